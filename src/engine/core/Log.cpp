@@ -1,0 +1,68 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace lorimend {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::vector<std::pair<int, Log::Sink>> sinks;
+  int nextId = 1;
+  LogLevel consoleLevel = LogLevel::Info;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+}  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+  }
+  return "info";
+}
+
+void Log::Write(LogLevel level, std::string_view line) {
+  auto& state = State();
+  std::scoped_lock lock(state.mutex);
+  if (level >= state.consoleLevel) {
+    const char* prefix = level == LogLevel::Error ? "E " : level == LogLevel::Warning ? "W " : "I ";
+    std::fwrite(prefix, 1, 2, stderr);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+  for (auto& [id, sink] : state.sinks) sink(level, line);
+}
+
+int Log::AddSink(Sink sink) {
+  auto& state = State();
+  std::scoped_lock lock(state.mutex);
+  state.sinks.emplace_back(state.nextId, std::move(sink));
+  return state.nextId++;
+}
+
+void Log::RemoveSink(int id) {
+  auto& state = State();
+  std::scoped_lock lock(state.mutex);
+  std::erase_if(state.sinks, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Log::SetConsoleLevel(LogLevel level) {
+  auto& state = State();
+  std::scoped_lock lock(state.mutex);
+  state.consoleLevel = level;
+}
+
+}  // namespace lorimend

@@ -1,0 +1,61 @@
+#pragma once
+// What a frame draws: triangles in world space (window pixels, origin bottom left, y up), each batch with one
+// texture, under a clip rectangle and a group opacity. Consecutive triangles with the same texture and clip are
+// drawn in one call; anything wholly outside the clip is dropped before it costs a draw.
+
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace lorimend {
+
+class Texture;
+
+struct Vertex {
+  Vec2 position;
+  Vec2 uv;
+  Color color;
+};
+
+class DrawList {
+ public:
+  // Intersects with the current clip; every push has its pop.
+  void PushClip(const Rect& worldRect);
+  void PopClip();
+  // Multiplies every colour's alpha below it; every push has its pop.
+  void PushAlpha(float alpha);
+  void PopAlpha();
+  float Alpha() const { return _alphas.empty() ? 1.f : _alphas.back(); }
+  const Rect* Clip() const { return _clips.empty() ? nullptr : &_clips.back(); }
+
+  // A quad from four world corners (bottom left, top left, top right, bottom right) and a texture region
+  // (u0, v0 at the bottom left; v grows downwards in the texture). A null texture draws the colour alone.
+  void AddQuad(const Texture* texture, const Vec2 corners[4], const Rect& uv, const Color& color);
+  void AddTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+
+  struct Batch {
+    const Texture* texture;
+    Rect clip;
+    bool clipped;
+    int firstIndex;
+    int indexCount;
+  };
+  const std::vector<Vertex>& Vertices() const { return _vertices; }
+  const std::vector<int>& Indices() const { return _indices; }
+  const std::vector<Batch>& Batches() const { return _batches; }
+  void Clear();
+
+ private:
+  Batch& BatchFor(const Texture* texture);
+
+  std::vector<Vertex> _vertices;
+  std::vector<int> _indices;
+  std::vector<Batch> _batches;
+  std::vector<Rect> _clips;
+  std::vector<float> _alphas;
+};
+
+}  // namespace lorimend

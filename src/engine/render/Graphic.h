@@ -1,0 +1,43 @@
+#pragma once
+// A component that draws: images, labels, video pictures, particles. The renderer visits every canvas's subtree in
+// tree order and asks each active graphic to add itself to the frame. A graphic that changes how it looks calls
+// SetDirty so that the frame is drawn again.
+
+#include "engine/core/Color.h"
+#include "engine/scene/Component.h"
+
+namespace lorimend {
+
+class DrawList;
+
+class Graphic : public Component {
+ public:
+  const Color& GetColor() const { return _color; }
+  void SetColor(const Color& color);
+  float Alpha() const { return _color.a; }
+  void SetAlpha(float alpha) { SetColor(_color.WithAlpha(alpha)); }
+
+  // Whether pointer input can land on it (the ui's raycaster asks).
+  bool RaycastTarget() const { return _raycastTarget; }
+  void SetRaycastTarget(bool target) { _raycastTarget = target; }
+
+  virtual void Draw(DrawList& list) = 0;
+
+ protected:
+  void SetDirty();
+  void OnEnable() override { SetDirty(); }
+  void OnDisable() override { SetDirty(); }
+
+ private:
+  Color _color = Color::White();
+  bool _raycastTarget = true;
+};
+
+// A component that wraps the drawing of its node's subtree: clipping, group opacity.
+class DrawScope : public Component {
+ public:
+  virtual void BeginDraw(DrawList& list) = 0;
+  virtual void EndDraw(DrawList& list) = 0;
+};
+
+}  // namespace lorimend

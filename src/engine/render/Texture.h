@@ -1,0 +1,41 @@
+#pragma once
+// A picture on the graphics device: RGBA pixels, YUV 4:2:0 planes (video frames go up as they were decoded), or a
+// target that can be drawn into. Made by the Renderer; shared by the sprites, labels and players that show it.
+
+#include <cstdint>
+#include <memory>
+
+struct SDL_Texture;
+
+namespace lorimend {
+
+enum class TextureFormat { Rgba, Yuv420, Target };
+
+class Texture {
+ public:
+  Texture(SDL_Texture* native, TextureFormat format, int width, int height);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  TextureFormat Format() const { return _format; }
+
+  // Replaces a region of an RGBA texture (the whole texture when width or height is 0).
+  bool UpdateRgba(const uint8_t* pixels, int pitch, int x = 0, int y = 0, int width = 0, int height = 0);
+  // Replaces the whole picture of a YUV texture.
+  bool UpdateYuv(const uint8_t* y, int yPitch, const uint8_t* u, int uPitch, const uint8_t* v, int vPitch);
+  // Linear filtering by default; nearest for pixel-exact copies.
+  void SetSmooth(bool smooth);
+
+  SDL_Texture* Native() const { return _native; }
+
+ private:
+  SDL_Texture* _native;
+  TextureFormat _format;
+  int _width;
+  int _height;
+};
+
+}  // namespace lorimend
