@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace lorimend {
@@ -13,6 +14,12 @@ enum class TextureFormat { Rgba, Yuv420, Target };
 
 class Texture {
  public:
+  // Null when there is no device, or it refused.
+  static std::shared_ptr<Texture> Create(TextureFormat format, int width, int height);
+  // The device textures are made on; the renderer sets it when it starts, and clears it before it goes.
+  static void SetDevice(SDL_Renderer* device);
+  static SDL_Renderer* Device();
+
   Texture(SDL_Texture* native, TextureFormat format, int width, int height);
   ~Texture();
   Texture(const Texture&) = delete;
