@@ -1,5 +1,6 @@
 #include "testing/SteppedFrames.h"
 
+#include "engine/core/Scheduler.h"
 #include "engine/scene/FrameLoop.h"
 
 #include <cmath>
@@ -10,6 +11,8 @@ SteppedFrames::SteppedFrames() : _clock(std::make_shared<SteppedClock>(1'800'000
 
 void SteppedFrames::Step(int frames) {
   for (int frame = 0; frame < frames; ++frame) {
+    // As on a device, a frame gives background work (requests, worker jobs, decoders) its real 1/60 s.
+    if (Scheduler::Get().BusyCount() > 0) Scheduler::Get().WaitForBackground(FRAME_SECONDS);
     _clock->Advance(FRAME_SECONDS);
     FrameLoop::Get().RunFrame(FRAME_SECONDS);
   }
