@@ -466,6 +466,8 @@ void Label::Draw(DrawList& list) {
   float rasterScale = _rasterScale;
   if (rasterScale == 0 || (worldScale == _lastWorldScale && worldScale != _rasterScale)) rasterScale = worldScale;
   _lastWorldScale = worldScale;
+  // Another frame will find the scale still and draw the glyphs sharp; a still frame would not be drawn otherwise.
+  if (rasterScale != worldScale) SetDirty();
   EnsureQuads(rasterScale);
   GlyphAtlas::Get().Upload();
 

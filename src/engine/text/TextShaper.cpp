@@ -324,7 +324,6 @@ class Builder {
     std::vector<Rect> extents;  // a line's content, white space excluded
     std::vector<bool> placed(result.characters.size(), false);
     int lineIndex = 0;
-    result.fits = true;
     for (GSList* lineLink = pango_layout_get_lines_readonly(layout); lineLink; lineLink = lineLink->next, ++lineIndex) {
       auto* line = static_cast<PangoLayoutLine*>(lineLink->data);
       float lineSize = line->runs ? 0 : SizeAt(_text, line->start_index, size);
@@ -336,7 +335,6 @@ class Builder {
       shapedLine.height = _style.lineSpacing * LineHeightEm() * lineSize;
       shapedLine.baseline = top + _ascent * lineSize + (_style.lineSpacing - 1) * LineHeightEm() * lineSize / 2;
       top += shapedLine.height;
-      if (!line->is_paragraph_start && !attrs[byteToIndex[line->start_index]].is_line_break) result.fits = false;
 
       float left = INFINITY, right = -INFINITY;
       int x = 0;

@@ -133,6 +133,15 @@ TEST_F(LabelPictureTest, TestCardShowsEveryScriptRevealOutlineAndShadow) {
   EXPECT_TRUE(Shows(PAPER * ACCENT, 0, 1390, CARD_WIDTH, 130));  // a character's colour multiplies the label's
   EXPECT_TRUE(Shows(Color::Rgb(0x3A2B5C), 0, 60, CARD_WIDTH, 100));
   EXPECT_TRUE(fitted.Fits());
+
+  // Every script half revealed, outlined and shadowed.
+  for (Label* label : SceneManager::Get().Active()->Root().FindAllInChildren<Label>()) {
+    label->SetOutline({3, Color::Rgb(0x5B3FA0)});
+    label->SetShadow({true, {4, -6}, 6, Color::Black().WithAlpha(0.9f)});
+    label->SetMaxVisibleCharacters(label->CharacterCount() / 2);
+  }
+  Render("text-card-reveal.png");
+  EXPECT_TRUE(Shows(Color::Rgb(0x5B3FA0), 0, 480, CARD_WIDTH, 700));
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ TEST_F(LabelTest, CountsClustersAsCharacters) {
            {"🇫🇷🇯🇵", 2},                   // two flags
            {"👍🏽!", 2},                  // a skin tone joins its emoji
            {"e\u0301a\u0308\u0323", 2},   // combining marks
+           {"a\nb\r\nc", 5},              // line breaks are characters too
            {"", 0},
        }) {
     Label& label = MakeLabel(text);
@@ -272,6 +273,28 @@ TEST_F(LabelTest, BadCharacterIndicesAndSizesAreLoggedAndIgnored) {
   EXPECT_EQ(label.FontSize(), 40);
   EXPECT_EQ(log.Errors().size(), 3u);
   EXPECT_EQ(Drawn(label).size(), 12u);
+}
+
+TEST_F(LabelTest, RasterisesAtTheScaleItIsShownAtOnceTheScaleSettles) {
+  Label& label = MakeLabel("Scaled");
+  std::vector<Vertex> full = Drawn(label);
+  label.GetNode().SetScale(0.5f);
+  int rasters = GlyphAtlas::RasterCount();
+  std::vector<Vertex> moving = Drawn(label);
+  EXPECT_EQ(GlyphAtlas::RasterCount(), rasters);  // the scale may still be animating
+  std::vector<Vertex> settled = Drawn(label);
+  EXPECT_GT(GlyphAtlas::RasterCount(), rasters);
+  rasters = GlyphAtlas::RasterCount();
+  ASSERT_EQ(settled.size(), full.size());
+  for (size_t index = 0; index < settled.size(); ++index) {
+    // Pixel for pixel: whole-pixel corners, and a texel a pixel.
+    EXPECT_EQ(settled[index].position, glm::round(settled[index].position));
+  }
+  float fullWidth = full[2].position.x - full[0].position.x, halfWidth = settled[2].position.x - settled[0].position.x;
+  EXPECT_NEAR(halfWidth, fullWidth / 2, 2);
+  EXPECT_NEAR(halfWidth, (settled[2].uv.x - settled[0].uv.x) * GlyphAtlas::PAGE_SIZE, 0.01f);
+  Drawn(label);
+  EXPECT_EQ(GlyphAtlas::RasterCount(), rasters);
 }
 
 TEST_F(LabelTest, MarksTheFrameOnlyWhenSomethingChanged) {
