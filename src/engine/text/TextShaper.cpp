@@ -90,27 +90,25 @@ struct MspaceCell {
 };
 using MspaceCells = std::map<int, MspaceCell>;
 
-struct Graphemes {
-  std::vector<int> starts;  // byte offsets, the end included
-};
-
-Graphemes GraphemesOf(const std::string& text) {
+// The byte offsets at which graphemes start, and the text's end.
+std::vector<int> GraphemeStarts(const std::string& text) {
   int chars = static_cast<int>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size())));
   std::vector<PangoLogAttr> attrs(chars + 1);
   pango_get_log_attrs(text.data(), static_cast<int>(text.size()), -1, pango_language_get_default(), attrs.data(),
                       chars + 1);
-  Graphemes result;
+  std::vector<int> starts;
   const char* at = text.data();
   for (int index = 0; index <= chars; ++index) {
-    if (attrs[index].is_cursor_position || index == chars) result.starts.push_back(static_cast<int>(at - text.data()));
+    if (attrs[index].is_cursor_position || index == chars) starts.push_back(static_cast<int>(at - text.data()));
     if (index < chars) at = g_utf8_next_char(at);
   }
-  return result;
+  return starts;
 }
 
-class Builder {
+// One shaping of a text: at one size, or at several while shrinking it to fit.
+class Shaping {
  public:
-  Builder(PangoContext* context, const ParsedText& text, const ShapeStyle& style, Vec2 box, float ascent, float descent)
+  Shaping(PangoContext* context, const ParsedText& text, const ShapeStyle& style, Vec2 box, float ascent, float descent)
       : _context(context), _text(text), _style(style), _box(box), _ascent(ascent), _descent(descent) {}
 
   ShapedText Shape() {
@@ -171,10 +169,10 @@ class Builder {
         insert(pango_attr_size_new_absolute(ToPango(SpanSize(span, size))), span.start, span.end);
       }
     }
+    // A sprite stands as tall as the line, from the descent to the ascent.
     for (const TextSprite& sprite : _text.sprites) {
-      float lineHeight = LineHeightEm() * SizeAt(_text, sprite.offset, size);
-      PangoRectangle box{0, -ToPango(_ascent * lineHeight / LineHeightEm()), ToPango(lineHeight * sprite.sprite.aspect),
-                         ToPango(lineHeight)};
+      float spriteSize = SizeAt(_text, sprite.offset, size), height = LineHeightEm() * spriteSize;
+      PangoRectangle box{0, -ToPango(_ascent * spriteSize), ToPango(height * sprite.sprite.aspect), ToPango(height)};
       insert(pango_attr_shape_new(&box, &box), sprite.offset,
              sprite.offset + static_cast<int>(OBJECT_REPLACEMENT.size()));
     }
@@ -206,11 +204,11 @@ class Builder {
 
   // Shapes the text without fixed advances once, to learn each grapheme's own glyphs and width.
   void MeasureMspaceCells(float size) {
-    Graphemes graphemes = GraphemesOf(_text.plain);
+    std::vector<int> starts = GraphemeStarts(_text.plain);
     for (const TextSpan& span : _text.spans) {
       if (span.kind != SpanKind::Mspace) continue;
-      for (size_t index = 0; index + 1 < graphemes.starts.size(); ++index) {
-        int start = graphemes.starts[index], end = graphemes.starts[index + 1];
+      for (size_t index = 0; index + 1 < starts.size(); ++index) {
+        int start = starts[index], end = starts[index + 1];
         if (start < span.start || start >= span.end) continue;
         if (_text.plain.compare(static_cast<size_t>(start), OBJECT_REPLACEMENT.size(), OBJECT_REPLACEMENT) == 0)
           continue;
@@ -262,25 +260,22 @@ class Builder {
 
   float LineHeightEm() const { return _ascent + _descent; }
 
-  ShapedText Extract(PangoLayout* layout, float size) {
-    ShapedText result;
-    result.fontSize = size;
+  // Splits the text into characters, grapheme boundaries that no shaping cluster crosses, and answers the
+  // character of each byte.
+  std::vector<int> FindCharacters(PangoLayout* layout, ShapedText& result) {
     const std::string& text = _text.plain;
     int attrCount = 0;
     const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &attrCount);
     int chars = attrCount - 1;
     std::vector<int> charByte(chars + 1);
-    {
-      const char* at = text.data();
-      for (int index = 0; index <= chars; ++index) {
-        charByte[index] = static_cast<int>(at - text.data());
-        if (index < chars) at = g_utf8_next_char(at);
-      }
+    const char* at = text.data();
+    for (int index = 0; index <= chars; ++index) {
+      charByte[index] = static_cast<int>(at - text.data());
+      if (index < chars) at = g_utf8_next_char(at);
     }
-    std::vector<int> byteToIndex(text.size() + 1, 0);
-    for (int index = 0; index <= chars; ++index) byteToIndex[charByte[index]] = index;
+    std::vector<int> charOfByte(text.size() + 1, 0);
+    for (int index = 0; index <= chars; ++index) charOfByte[charByte[index]] = index;
 
-    // Character boundaries: grapheme boundaries that no shaping cluster crosses.
     std::vector<bool> boundary(chars + 1);
     for (int index = 0; index <= chars; ++index) boundary[index] = attrs[index].is_cursor_position;
     boundary[0] = boundary[chars] = true;
@@ -293,13 +288,13 @@ class Builder {
           clusterStarts.push_back(run->item->offset + run->glyphs->log_clusters[index]);
         }
         std::sort(clusterStarts.begin(), clusterStarts.end());
-        int first = byteToIndex[run->item->offset], last = byteToIndex[run->item->offset + run->item->length];
+        int first = charOfByte[run->item->offset], last = charOfByte[run->item->offset + run->item->length];
         for (int index = first + 1; index < last; ++index) {
           if (!std::binary_search(clusterStarts.begin(), clusterStarts.end(), charByte[index])) boundary[index] = false;
         }
       }
     }
-    std::vector<int> charToCharacter(chars + 1, 0);
+    std::vector<int> characterOfChar(chars + 1, 0);
     for (int index = 0; index < chars; ++index) {
       if (boundary[index]) {
         ShapedCharacter character;
@@ -309,9 +304,18 @@ class Builder {
         result.characters.push_back(character);
       }
       result.characters.back().end = charByte[index + 1];
-      charToCharacter[index] = static_cast<int>(result.characters.size()) - 1;
+      characterOfChar[index] = static_cast<int>(result.characters.size()) - 1;
     }
-    auto characterAt = [&](int byte) { return charToCharacter[byteToIndex[byte]]; };
+    std::vector<int> characterOfByte(text.size() + 1);
+    for (size_t byte = 0; byte <= text.size(); ++byte) characterOfByte[byte] = characterOfChar[charOfByte[byte]];
+    return characterOfByte;
+  }
+
+  ShapedText Extract(PangoLayout* layout, float size) {
+    ShapedText result;
+    result.fontSize = size;
+    std::vector<int> characterOfByte = FindCharacters(layout, result);
+    auto characterAt = [&](int byte) { return characterOfByte[byte]; };
 
     std::unordered_map<PangoFont*, int> fontIndex;
     auto fontOf = [&](PangoFont* font) {
@@ -505,7 +509,7 @@ TextShaper::EmMetrics TextShaper::Metrics(const std::string& family) {
 ShapedText TextShaper::Shape(const ParsedText& text, const ShapeStyle& style, Vec2 box) {
   ++_shapeCount;
   EmMetrics em = Metrics(style.fontFamily);
-  return Builder(_context, text, style, box, em.ascent, em.descent).Shape();
+  return Shaping(_context, text, style, box, em.ascent, em.descent).Shape();
 }
 
 }  // namespace lorimend

@@ -168,6 +168,51 @@ TEST_F(LabelTest, ShrinksToTheLargestSizeThatFitsTheBox) {
   }
 }
 
+TEST_F(LabelTest, AlignsLinesInsideTheRectangleMirroredForRightToLeft) {
+  enum Edge { LEFT, CENTER, RIGHT, BOTH };
+  struct Case {
+    HorizontalAlign horizontal;
+    VerticalAlign vertical;
+    bool rightToLeft;
+    Edge firstLine, lastLine;
+    float top;  // of the text's block below the rectangle's top, as a share of the spare height
+  };
+  constexpr Vec2 BOX{600, 500};
+  for (auto [horizontal, vertical, rightToLeft, firstLine, lastLine, top] : {
+           Case{HorizontalAlign::Left, VerticalAlign::Top, false, LEFT, LEFT, 0},
+           {HorizontalAlign::Center, VerticalAlign::Middle, false, CENTER, CENTER, 0.5f},
+           {HorizontalAlign::Right, VerticalAlign::Bottom, false, RIGHT, RIGHT, 1},
+           {HorizontalAlign::Justified, VerticalAlign::Top, false, BOTH, LEFT, 0},
+           {HorizontalAlign::Left, VerticalAlign::Top, true, RIGHT, RIGHT, 0},
+           {HorizontalAlign::Right, VerticalAlign::Top, true, LEFT, LEFT, 0},
+           {HorizontalAlign::Justified, VerticalAlign::Top, true, BOTH, RIGHT, 0},
+       }) {
+    Label& label = MakeLabel("Words of a paragraph that wraps over three lines and ends in a short one.", BOX);
+    label.SetAlignment(horizontal, vertical);
+    label.SetRightToLeft(rightToLeft);
+    ASSERT_EQ(label.LineCount(), 3);
+    Rect rect = label.GetNode().LocalRect();
+    auto check = [&](int line, Edge edge) {
+      float left = INFINITY, right = -INFINITY;
+      for (int index = 0; index < label.CharacterCount(); ++index) {
+        if (label.Character(index).line != line || label.Character(index).white) continue;
+        left = std::min(left, label.CharacterBounds(index).x);
+        right = std::max(right, label.CharacterBounds(index).Max().x);
+      }
+      float spare = rect.width - (right - left);
+      float expectedLeft = edge == RIGHT ? spare : edge == CENTER ? spare / 2 : 0;
+      EXPECT_NEAR(left - rect.x, expectedLeft, 0.5f) << "line " << line;
+      if (edge == BOTH) EXPECT_NEAR(right, rect.Max().x, 0.5f) << "line " << line;
+    };
+    check(0, firstLine);
+    check(2, lastLine);
+    float textTop = label.CharacterBounds(0).Max().y;
+    float textBottom = label.CharacterBounds(label.CharacterCount() - 1).y;
+    float spare = rect.height - (textTop - textBottom);
+    EXPECT_NEAR(rect.Max().y - textTop, spare * top, 0.5f);
+  }
+}
+
 TEST_F(LabelTest, EllipsisCutsTextThatDoesNotFit) {
   Label& label = MakeLabel("This text is much too long for a single short line of its label.", {300, 60});
   label.SetWrap(false);
