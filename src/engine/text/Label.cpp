@@ -4,8 +4,6 @@
 #include "engine/scene/Node.h"
 #include "engine/text/TextShaper.h"
 
-#include <pango/pango.h>
-
 #include <algorithm>
 #include <cmath>
 
