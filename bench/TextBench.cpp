@@ -1,5 +1,5 @@
-// A reveal frame of a chat message: the visible count moves by one and the label's quads go into the frame again.
-// Shaping and rasterising happen once, before the timed loop.
+// The costs of a chat message's text: a reveal frame, where the visible count moves by one and the label's quads go
+// into the frame again (shaping and rasterising happen once, before the timed loop), and shaping a new message.
 
 #include "engine/render/DrawList.h"
 #include "engine/scene/Node.h"
@@ -50,7 +50,21 @@ void RevealFrame(benchmark::State& state, const TextOutline& outline) {
 void BM_RevealFrame(benchmark::State& state) { RevealFrame(state, {}); }
 void BM_RevealFrameOutlined(benchmark::State& state) { RevealFrame(state, {3, Color::Black()}); }
 
+// A new chat message: shaping its text and rasterising what the atlas has not seen yet.
+void BM_ShapeMessage(benchmark::State& state) {
+  Label& label = MessageLabel({});
+  DrawList list;
+  int variant = 0;
+  for (auto _ : state) {
+    label.SetText(fmt::format("{} {}", label.PlainText().substr(0, CHARACTERS - 8), variant++ % 1000));
+    list.Clear();
+    label.Draw(list);
+  }
+  label.GetNode().Destroy();
+}
+
 BENCHMARK(BM_RevealFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShapeMessage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RevealFrameOutlined)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

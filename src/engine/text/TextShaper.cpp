@@ -30,6 +30,8 @@ constexpr const char* DEFAULT_FAMILIES =
 constexpr float METRICS_SIZE = 1000;
 // Halvings of the range between the smallest and largest size when shrinking to fit.
 constexpr int SHRINK_STEPS = 10;
+// Every font's glyph for what it cannot show.
+constexpr PangoGlyph NOTDEF = 0;
 // Rounding slack when comparing the text's extent with its rectangle.
 constexpr float FIT_TOLERANCE = 0.5f;
 
@@ -366,8 +368,8 @@ class Shaping {
           Vec2 origin{FromPango(x + info.geometry.x_offset), shapedLine.baseline + FromPango(info.geometry.y_offset)};
           if (info.glyph == PANGO_GLYPH_EMPTY) {
             AddBox(result, byte, character, origin, advance, RunSize(*run), fontOf);
-          } else if (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
-            result.missing.push_back(info.glyph & ~PANGO_GLYPH_UNKNOWN_FLAG);
+          } else if ((info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) || info.glyph == NOTDEF) {
+            result.missing.push_back(result.characters[character].codepoint);
           } else {
             result.glyphs.push_back(
                 {fontOf(run->item->analysis.font), info.glyph, origin, character, ColorAt(_text, byte)});
