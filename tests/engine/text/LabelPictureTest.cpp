@@ -89,6 +89,16 @@ class LabelPictureTest : public ::testing::Test {
     return false;
   }
 
+  bool ShowsColorfulPixel(int y, int height) const {
+    for (int row = y; row < y + height; ++row) {
+      for (int column = 0; column < CARD_WIDTH; ++column) {
+        Color pixel = renderer.Pixel(column, row);
+        if (std::max({pixel.r, pixel.g, pixel.b}) - std::min({pixel.r, pixel.g, pixel.b}) > 0.6f) return true;
+      }
+    }
+    return false;
+  }
+
   testing::SteppedFrames frames;
   testing::OffscreenRenderer renderer{CARD_WIDTH, CARD_HEIGHT};
 };
@@ -134,6 +144,7 @@ TEST_F(LabelPictureTest, TestCardShowsEveryScriptRevealOutlineAndShadow) {
   EXPECT_TRUE(Shows(PAPER, 0, 180, CARD_WIDTH, 1400));
   EXPECT_TRUE(Shows(PAPER * ACCENT, 0, 1390, CARD_WIDTH, 130));  // a character's colour multiplies the label's
   EXPECT_TRUE(Shows(Color::Rgb(0x3A2B5C), 0, 60, CARD_WIDTH, 100));
+  EXPECT_TRUE(ShowsColorfulPixel(1240, 130));  // colour emoji keep their colours under a warm white label
   EXPECT_TRUE(fitted.Fits());
 
   // Every script half revealed, outlined and shadowed.

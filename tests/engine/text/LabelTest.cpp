@@ -2,6 +2,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/GlyphAtlas.h"
+#include "engine/text/InlineSprites.h"
 #include "engine/text/Label.h"
 #include "engine/text/TextShaper.h"
 #include "testing/LogCapture.h"
@@ -386,6 +387,19 @@ TEST_F(LabelTest, MarkupStylesAndInlineBoxesTakeTheirRoom) {
   EXPECT_NEAR(label.CharacterBounds(0).width, 50, 0.01f);
   EXPECT_NEAR(label.CharacterBounds(1).x - label.CharacterBounds(0).x, 50, 0.01f);
   EXPECT_GT(label.CharacterBounds(3).width, 1.8f * label.CharacterBounds(4).width);
+
+  InlineSprites::Register("wide", {nullptr, {0, 0, 1, 1}, 2});
+  Label& sprite = MakeLabel("a<sprite name=\"wide\">b");
+  Rect box = sprite.CharacterBounds(1), letter = sprite.CharacterBounds(0);
+  EXPECT_EQ(sprite.CharacterCount(), 3);
+  std::vector<CharacterQuad> quads = sprite.CharacterQuads(1);
+  ASSERT_EQ(quads.size(), 1u);
+  const CharacterQuad& quad = quads[0];
+  float height = quad.corners[1].y - quad.corners[0].y;
+  EXPECT_NEAR(height, letter.height, 0.5f);  // as tall as the line
+  EXPECT_NEAR(quad.corners[2].x - quad.corners[0].x, 2 * height, 0.5f);
+  EXPECT_NEAR(box.width, 2 * height, 0.5f);
+  InlineSprites::Unregister("wide");
 }
 
 }  // namespace
