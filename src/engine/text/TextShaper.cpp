@@ -286,6 +286,7 @@ class Shaping {
       for (GSList* runLink = line->runs; runLink; runLink = runLink->next) {
         auto* run = static_cast<PangoGlyphItem*>(runLink->data);
         std::vector<int> clusterStarts;
+        clusterStarts.reserve(run->glyphs->num_glyphs);
         for (int index = 0; index < run->glyphs->num_glyphs; ++index) {
           clusterStarts.push_back(run->item->offset + run->glyphs->log_clusters[index]);
         }
