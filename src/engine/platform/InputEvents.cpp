@@ -1,0 +1,10 @@
+#include "engine/platform/InputEvents.h"
+
+namespace lorimend {
+
+InputEvents& InputEvents::Get() {
+  static InputEvents events;
+  return events;
+}
+
+}  // namespace lorimend
