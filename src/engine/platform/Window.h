@@ -38,6 +38,7 @@ class Window {
 
   // Handles every pending event; the program calls it once before each frame.
   void PumpEvents();
+  // One event, as PumpEvents hands each over.
   void Handle(const SDL_Event& event);
 
   // The user closed the window. Signals are the program's own to handle.

@@ -97,6 +97,12 @@ std::optional<std::string> RefuseSize(Dimensions size) {
 
 ImageResult Failure(std::string error) { return {std::nullopt, std::move(error)}; }
 
+// The decoders count their users without a lock; starting them once, first, leaves the counts alone after that.
+void StartDecoders() {
+  static const int started = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  (void)started;
+}
+
 // Copies a decoded surface out as RGBA bytes, top row first.
 ImageResult FromSurface(SDL_Surface* surface) {
   if (!surface) return Failure(fmt::format("the decoder refused it: {}", IMG_GetError()));
@@ -133,6 +139,7 @@ ImageResult ImageLoader::Decode(std::span<const uint8_t> bytes) {
   }
   if (!dimensions) return Failure(error);
   if (auto refused = RefuseSize(*dimensions)) return Failure(*refused);
+  StartDecoders();
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   ImageResult result = FromSurface(IMG_LoadTyped_RW(source, 1, format == Format::Png ? "PNG" : "JPG"));
   if (result && (result.bitmap->Width() != dimensions->width || result.bitmap->Height() != dimensions->height)) {

@@ -2,7 +2,7 @@
 // Decodes pictures into bitmaps: PNG and JPEG (downloads and packaged art), and SVG, which is rasterised at the size
 // it will be shown at. Nothing here trusts its input: sizes are read from the header and refused before any pixel
 // is decoded, and an empty, truncated or foreign file is an error result, never a crash. Errors are returned, not
-// logged, so each caller words its own.
+// logged, so each caller words its own. Decoding touches no device, so it may run on a worker thread.
 
 #include "engine/render/Bitmap.h"
 

@@ -10,14 +10,17 @@
 namespace lorimend {
 namespace {
 
-constexpr size_t SCOPES_ON_ONE_NODE = 4;
-
 bool DrawsSeparately(const Node& node) {
   for (size_t index = 0; index < node.ComponentCount(); ++index) {
     auto* canvas = dynamic_cast<const Canvas*>(&node.ComponentAt(index));
     if (canvas && canvas->IsActiveAndEnabled() && canvas->OverrideSorting()) return true;
   }
   return false;
+}
+
+DrawScope* LiveScope(const Node& node, size_t index) {
+  auto* scope = dynamic_cast<DrawScope*>(&node.ComponentAt(index));
+  return scope && scope->IsActiveAndEnabled() ? scope : nullptr;
 }
 
 // A transparent subtree is still visited: a group below may ignore the groups above it.
@@ -48,22 +51,21 @@ void SceneDrawer::DrawCanvas(const Canvas& canvas, DrawList& list) {
 void SceneDrawer::DrawNode(const Node& node, const Node& canvasNode, DrawList& list) {
   if (!node.ActiveInHierarchy()) return;
   if (&node != &canvasNode && DrawsSeparately(node)) return;
-  DrawScope* scopes[SCOPES_ON_ONE_NODE];
-  size_t scopeCount = 0;
-  for (size_t index = 0; index < node.ComponentCount() && scopeCount < SCOPES_ON_ONE_NODE; ++index) {
-    auto* scope = dynamic_cast<DrawScope*>(&node.ComponentAt(index));
-    if (!scope || !scope->IsActiveAndEnabled()) continue;
-    scope->BeginDraw(list);
-    scopes[scopeCount++] = scope;
+  size_t count = node.ComponentCount();
+  for (size_t index = 0; index < count; ++index) {
+    if (auto* scope = LiveScope(node, index)) scope->BeginDraw(list);
   }
   if (!ClippedAway(list)) {
-    for (size_t index = 0; index < node.ComponentCount(); ++index) {
+    for (size_t index = 0; index < count; ++index) {
       auto* graphic = dynamic_cast<Graphic*>(&node.ComponentAt(index));
       if (graphic && graphic->IsActiveAndEnabled()) DrawGraphic(*graphic, list);
     }
     for (size_t index = 0; index < node.ChildCount(); ++index) DrawNode(node.Child(index), canvasNode, list);
   }
-  while (scopeCount > 0) scopes[--scopeCount]->EndDraw(list);
+  // Drawing changes no component's state, so the same scopes close, innermost first.
+  for (size_t index = count; index-- > 0;) {
+    if (auto* scope = LiveScope(node, index)) scope->EndDraw(list);
+  }
 }
 
 }  // namespace lorimend

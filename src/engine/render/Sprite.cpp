@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Image.h"
 #include "engine/render/ImageLoader.h"
 #include "engine/render/Texture.h"
 
@@ -26,6 +27,20 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path, Options options) {
   if (options.name.empty()) options.name = path.substr(path.find_last_of('/') + 1);
   auto sprite = FromBitmap(*image.bitmap, std::move(options));
   if (!sprite) Log::Error("[Sprite] {} was decoded but could not go to the device", path);
+  return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::LoadSvg(const std::string& path, Vec2 size, float pixelsPerUnit, Options options) {
+  Vec2 pixels = glm::ceil(size * pixelsPerUnit);
+  ImageResult image = ImageLoader::DecodeSvgFile(path, static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+  if (!image) {
+    Log::Error("[Sprite] Could not load {}", image.error);
+    return nullptr;
+  }
+  if (options.name.empty()) options.name = path.substr(path.find_last_of('/') + 1);
+  options.pixelsPerUnit = Image::REFERENCE_PIXELS_PER_UNIT * pixelsPerUnit;
+  auto sprite = FromBitmap(*image.bitmap, std::move(options));
+  if (!sprite) Log::Error("[Sprite] {} was drawn but could not go to the device", path);
   return sprite;
 }
 

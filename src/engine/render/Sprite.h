@@ -34,6 +34,9 @@ class Sprite {
   static std::shared_ptr<Sprite> FromBitmap(const Bitmap& bitmap) { return FromBitmap(bitmap, {}); }
   // A PNG or JPEG file over its whole picture. None, with the reason logged, when it cannot be decoded.
   static std::shared_ptr<Sprite> Load(const std::string& path, Options options);
+  // An SVG file drawn to fit size (canvas units) at the density it is shown at: pixelsPerUnit is the canvas's scale
+  // factor, and the sprite's own pixels-per-unit makes it that size when shown at its native size.
+  static std::shared_ptr<Sprite> LoadSvg(const std::string& path, Vec2 size, float pixelsPerUnit, Options options);
 
   Sprite(std::shared_ptr<Texture> texture, Options options);
 

@@ -1,4 +1,5 @@
 #include "engine/motion/ParticleSystem.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/SceneManager.h"
 #include "testing/SteppedFrames.h"
 
@@ -178,6 +179,35 @@ TEST_F(ParticleSystemTest, GravityBendsThePathAndShapesPlaceBirths) {
   frames.StepSeconds(2);
   // Up at 100 a second, slowed by 100 a second squared: falling by the second second.
   EXPECT_NEAR(system.Particles()[0].velocity.y, -100.f, 2.f);
+}
+
+TEST_F(ParticleSystemTest, SizeColourAndAlphaFollowEachParticlesLife) {
+  ParticleSettings settings = Quiet();
+  settings.bursts = {{0, 1}};
+  settings.speed = {0, 0};
+  settings.size = {10, 10};
+  settings.lifetime = {1, 1};
+  settings.sizeOverLifetime = Keyframes<float>({{0, 1}, {1, 3}});
+  settings.colorOverLifetime = Keyframes<Color>({{0, Color::White()}, {1, Color{1, 0, 0, 1}}});
+  settings.alphaOverLifetime = Keyframes<float>({{0.5f, 1}, {1, 0}});
+  Node& node = Root().AddChild("fx");
+  node.Place({0, 0}, {10, 10});
+  auto& system = System(node, settings);
+  system.SetColor(Color{1, 1, 0.5f, 1});
+  system.Play();
+  frames.Step();  // born
+  frames.StepSeconds(0.75);
+  ASSERT_EQ(system.ParticleCount(), 1u);
+  float life = system.Particles()[0].age;
+  DrawList list;
+  system.Draw(list);
+  ASSERT_EQ(list.Vertices().size(), 4u);
+  float width = list.Vertices()[2].position.x - list.Vertices()[0].position.x;
+  EXPECT_NEAR(width, 10 * (1 + 2 * life), 0.01f);
+  const Color& color = list.Vertices()[0].color;
+  EXPECT_NEAR(color.g, 1 - life, 0.01f);
+  EXPECT_NEAR(color.b, (1 - life) * 0.5f, 0.01f);
+  EXPECT_NEAR(color.a, 1 - (life - 0.5f) * 2, 0.01f);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "engine/motion/ParticleSystem.h"
 #include "engine/render/ClipRect.h"
 #include "engine/render/Image.h"
-#include "engine/render/ImageLoader.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Sprite.h"
 
@@ -59,10 +58,10 @@ TEST_F(GalleryTest, SampleSpritesAndImages) {
   // A meter's bar is sliced to its share of the track, so its rounded ends keep their shape.
   auto& meter = Add(cardNode, "meter", {300, 130, 560 * 0.7f, 48}, Shapes::RoundedRect(24, scale), VIOLET);
   meter.SetType(Image::Type::Sliced);
-  ImageResult badge =
-      ImageLoader::DecodeSvgFile(data + "badge.svg", static_cast<int>(120 * scale), static_cast<int>(120 * scale));
-  ASSERT_TRUE(badge) << badge.error;
-  auto& icon = Add(cardNode, "badge", {300, 230, 120, 120}, Sprite::FromBitmap(*badge.bitmap), Color::White());
+  auto badge = Sprite::LoadSvg(data + "badge.svg", {120, 120}, scale, {});
+  ASSERT_TRUE(badge);
+  EXPECT_EQ(badge->PixelRect().Size(), Vec2(120 * scale));
+  auto& icon = Add(cardNode, "badge", {300, 230, 120, 120}, badge, Color::White());
   icon.SetOutline(Image::Outline{.color = Color::Black().WithAlpha(0.8f), .width = 6, .soft = true});
 
   // A glow behind a gold coin, and a picture fitted with its aspect kept, clipped by a rounded window.

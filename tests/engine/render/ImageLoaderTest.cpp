@@ -133,6 +133,12 @@ TEST(Sprite, LoadingABadFileLogsWhyAndGivesNone) {
   EXPECT_TRUE(log.Contains("noise.png: the data is neither PNG nor JPEG"));
 }
 
+TEST(Sprite, LoadingAnSvgThatIsNotOneLogsWhy) {
+  testing::LogCapture log;
+  EXPECT_EQ(Sprite::LoadSvg(DataFile("quadrants.png"), {48, 48}, 2, {}), nullptr);
+  EXPECT_TRUE(log.Contains("quadrants.png: the data is not SVG"));
+}
+
 TEST(Bitmap, AddressesPixelsWithYUpAndStoresTheTopRowFirst) {
   Bitmap bitmap(2, 2);
   bitmap.Set(0, 1, Color::Rgb(0xFF0000));

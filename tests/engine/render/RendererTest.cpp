@@ -47,6 +47,29 @@ TEST_F(RendererTest, DrawsColoursAndSpritesTheRightWayUp) {
   EXPECT_TRUE(SameColor(CanvasPixel(shot, {960, 1080}), Color::Rgb(0x000000)));
 }
 
+TEST_F(RendererTest, CanvasesDrawInSortOrderAndAnOverridingNestedOneWaitsForItsTurn) {
+  // The back canvas holds an inline nested canvas and a popup that sorts above the front one.
+  Box(*canvasNode, {0, 0, 600, 600}, RED);
+  Node& inlineNode = Place(*canvasNode, "inline", {0, 0, 1080, 1920});
+  inlineNode.Add<Canvas>().SetSortOrder(50);
+  Box(inlineNode, {0, 0, 200, 200}, Color::White());
+  Node& popup = Place(*canvasNode, "popup", {0, 0, 1080, 1920});
+  auto& popupCanvas = popup.Add<Canvas>();
+  popupCanvas.SetOverrideSorting(true);
+  popupCanvas.SetSortOrder(5);
+  Box(popup, {400, 400, 400, 400}, BLUE);
+  Node& front = SceneManager::Get().Active()->Root().AddChild("front");
+  front.Add<Canvas>().SetSortOrder(1);
+  Box(front, {100, 100, 500, 500}, GREEN);
+
+  Bitmap shot = Shot();
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {50, 50}), Color::White()));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {150, 150}), GREEN));  // the inline canvas went under the front one
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {580, 50}), RED));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {500, 500}), BLUE));  // the popup went over it
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {700, 700}), BLUE));
+}
+
 TEST_F(RendererTest, AClipRectCutsItsSubtreeAndSkipsWhatLiesOutside) {
   Node& clip = Place(*canvasNode, "clip", {200, 200, 400, 400});
   clip.Add<ClipRect>();
@@ -59,6 +82,10 @@ TEST_F(RendererTest, AClipRectCutsItsSubtreeAndSkipsWhatLiesOutside) {
   EXPECT_TRUE(SameColor(CanvasPixel(shot, {400, 700}), INK));
   // Only the one quad that shows was submitted.
   EXPECT_EQ(renderer->LastDrawList().Vertices().size(), 4u);
+  // Input asks the same question of a point in window pixels, y up.
+  Node& inside = *clip.FindChildPath("inside");
+  EXPECT_TRUE(ClipRect::Shows(inside, {100, 100}));
+  EXPECT_FALSE(ClipRect::Shows(inside, {20, 100}));
 }
 
 TEST_F(RendererTest, GroupOpacityMultipliesUnlessAGroupIgnoresItsParents) {
@@ -181,6 +208,8 @@ TEST_F(RendererTest, ARenderScaleDrawsFewerPixelsAndStretchesThemOverTheWindow) 
   EXPECT_EQ(shot.Height(), HEIGHT);
   EXPECT_TRUE(SameColor(CanvasPixel(shot, {200, 960}), RED));
   EXPECT_TRUE(SameColor(CanvasPixel(shot, {880, 960}), INK));
+  // The scene still measures the window, so input lands where it did.
+  EXPECT_EQ(SceneManager::Get().ScreenSize(), Vec2(WIDTH, HEIGHT));
   renderer->SetRenderScale(0.01f);
   EXPECT_EQ(renderer->RenderScale(), Renderer::MIN_RENDER_SCALE);
 }
