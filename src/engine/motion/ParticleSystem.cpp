@@ -97,6 +97,8 @@ void ParticleSystem::Clear(bool withChildren) {
 
 void ParticleSystem::Emit(int count) {
   for (int index = 0; index < count; ++index) EmitOne();
+  // What was emitted outside a play still lives out its life.
+  if (!_particles.empty()) _playing = true;
 }
 
 void ParticleSystem::OnEnable() {

@@ -1,6 +1,8 @@
 #pragma once
 // Raw input as the window reports it, for the ui layer to turn into taps, drags and typing. Positions are window
 // pixels from the top left; the playtest driver feeds the same signals, so scripted input takes the finger's path.
+// Only the mouse's primary button presses; the mouse moves with its button up as well as down, a finger only
+// between its press and its release.
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Signal.h"
@@ -22,6 +24,9 @@ struct PointerEvent {
   // Wheel steps, x to the right and y away from the user; zero for other phases.
   Vec2 wheel{0, 0};
   bool touch = false;
+
+  // The position in the scene's world space, which has y up from the bottom of the screen.
+  Vec2 WorldPosition() const;
 };
 
 class InputEvents {

@@ -260,7 +260,8 @@ void Image::BuildRadial(const Rect& rect) {
   int center = static_cast<int>(_shape.size());
   _shape.push_back(place({0.5f, 0.5f}));
   for (Vec2 point : rim) _shape.push_back(place(point));
-  for (int index = 1; index + 1 < static_cast<int>(rim.size()) + 1; ++index) {
+  // A fan from the centre over each pair of neighbours on the rim.
+  for (int index = 1; index < static_cast<int>(rim.size()); ++index) {
     _indices.insert(_indices.end(), {center, center + index, center + index + 1});
   }
 }

@@ -110,8 +110,10 @@ void Renderer::Draw() {
   SceneDrawer::DrawAll(_list);
 
   Vec2 world = _window.Size();
+  // A minimised window can have no area on some systems; there is nothing to draw into until it comes back.
+  if (world.x <= 0 || world.y <= 0) return;
   Vec2 size = RenderSize();
-  if (!EnsureTarget(size) || world.x <= 0 || world.y <= 0) {
+  if (!EnsureTarget(size)) {
     Log::Error("[Renderer] Could not draw a {}x{} frame", size.x, size.y);
     return;
   }

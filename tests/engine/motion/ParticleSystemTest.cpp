@@ -47,6 +47,18 @@ TEST_F(ParticleSystemTest, BurstParticlesLiveTheirLifetimeAndTheSystemThenStops)
   EXPECT_FALSE(system.IsPlaying());
 }
 
+TEST_F(ParticleSystemTest, ParticlesEmittedByHandLiveOutTheirLivesWithoutAPlay) {
+  ParticleSettings settings = Quiet();
+  settings.lifetime = {0.2f, 0.2f};
+  auto& system = System(Root().AddChild("fx"), settings);
+  system.Emit(3);
+  EXPECT_EQ(system.ParticleCount(), 3u);
+  EXPECT_FALSE(system.IsEmitting());
+  frames.StepSeconds(0.25);
+  EXPECT_EQ(system.ParticleCount(), 0u);
+  EXPECT_FALSE(system.IsPlaying());
+}
+
 TEST_F(ParticleSystemTest, EmitsAtItsRateUpToItsMaximumAndLoops) {
   struct Case {
     float rate;

@@ -122,6 +122,7 @@ TEST_F(WindowTest, MouseAndFingersArriveInWindowPixelsFromTheTopLeft) {
   EXPECT_EQ(pointers[1].phase, PointerPhase::Move);
   EXPECT_EQ(pointers[1].pointer, 7);
   EXPECT_EQ(pointers[1].position, Vec2(270, 240));
+  EXPECT_EQ(pointers[1].WorldPosition(), Vec2(270, 720));
   EXPECT_TRUE(pointers[1].touch);
   EXPECT_EQ(pointers[2].phase, PointerPhase::Wheel);
   EXPECT_EQ(pointers[2].position, Vec2(30, 40));
