@@ -27,6 +27,21 @@ class RendererTest : public testing::DrawingFixture {
   }
 };
 
+// 30 x 30 pixels: green corners, red edges and a blue middle, each 10 pixels wide.
+std::shared_ptr<Sprite> NineSliceSprite() {
+  Bitmap bitmap(30, 30);
+  bitmap.Fill([](int x, int y) {
+    int column = x / 10, row = y / 10;
+    if (column == 1 && row == 1) return BLUE;
+    return column != 1 && row != 1 ? GREEN : RED;
+  });
+  // 25 pixels a unit draw each border 40 canvas units, 10 screen pixels, wide.
+  Sprite::Options options;
+  options.pixelsPerUnit = 25;
+  options.border = {10, 10, 10, 10};
+  return Sprite::FromBitmap(bitmap, options);
+}
+
 TEST_F(RendererTest, DrawsColoursAndSpritesTheRightWayUp) {
   Box(*canvasNode, {0, 0, 400, 400}, RED);
   auto sprite = Sprite::Load(std::string(std::getenv("LORIMEND_TEST_DATA")) + "/render/quadrants.png", {});
@@ -45,6 +60,43 @@ TEST_F(RendererTest, DrawsColoursAndSpritesTheRightWayUp) {
   EXPECT_TRUE(SameColor(CanvasPixel(shot, {960, 1240}), Color::Rgb(0x00FF00)));
   EXPECT_TRUE(SameColor(CanvasPixel(shot, {600, 1080}), Color::Rgb(0xFF0000)));
   EXPECT_TRUE(SameColor(CanvasPixel(shot, {960, 1080}), Color::Rgb(0x000000)));
+}
+
+TEST_F(RendererTest, SimpleImagesShowAPartOfTheirSpriteOrKeepItsAspect) {
+  auto sprite = Sprite::Load(std::string(std::getenv("LORIMEND_TEST_DATA")) + "/render/quadrants.png", {});
+  ASSERT_TRUE(sprite);
+  auto& part = Place(*canvasNode, "part", {0, 0, 400, 400}).Add<Image>();
+  part.SetSprite(sprite);
+  part.SetUvRect({0.5f, 0.5f, 0.5f, 0.5f});  // the top right quarter
+  auto& fitted = Place(*canvasNode, "fitted", {0, 1000, 400, 400}).Add<Image>();
+  fitted.SetSprite(sprite);
+  fitted.SetPreserveAspect(true);  // 2:1, so 400 x 200 in the middle
+
+  Bitmap shot = Shot();
+  for (Vec2 point : {Vec2{40, 40}, Vec2{360, 360}, Vec2{200, 200}}) {
+    EXPECT_TRUE(SameColor(CanvasPixel(shot, point), Color::Rgb(0x00FF00))) << point.x << "," << point.y;
+  }
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {200, 1060}), INK));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {60, 1140}), Color::Rgb(0xFF0000)));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {340, 1260}), Color::Rgb(0x00FF00)));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {200, 1340}), INK));
+}
+
+TEST_F(RendererTest, ConsecutiveDrawsOfOneTextureGoInOneBatch) {
+  auto sprite = NineSliceSprite();
+  ASSERT_TRUE(sprite);
+  for (int index = 0; index < 3; ++index) Box(*canvasNode, {index * 100.f, 0, 80, 80}, RED, "plain");
+  for (int index = 0; index < 2; ++index) {
+    Box(*canvasNode, {index * 100.f, 200, 80, 80}, Color::White(), "sprite").SetSprite(sprite);
+  }
+  Box(*canvasNode, {0, 400, 80, 80}, BLUE, "plainAgain");
+  Shot();
+  const auto& batches = renderer->LastDrawList().Batches();
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_EQ(batches[0].texture, nullptr);
+  EXPECT_EQ(batches[0].indexCount, 3 * 6);
+  EXPECT_EQ(batches[1].texture, sprite->GetTexture().get());
+  EXPECT_EQ(batches[1].indexCount, 2 * 6);
 }
 
 TEST_F(RendererTest, CanvasesDrawInSortOrderAndAnOverridingNestedOneWaitsForItsTurn) {
@@ -112,21 +164,6 @@ TEST_F(RendererTest, GroupOpacityMultipliesUnlessAGroupIgnoresItsParents) {
     EXPECT_TRUE(SameColor(CanvasPixel(shot, {200, 200}), testing::Over(Color::White().WithAlpha(shown), INK)))
         << parentAlpha << " " << childAlpha << " " << ignoreParents;
   }
-}
-
-// 30 x 30 pixels: green corners, red edges and a blue middle, each 10 pixels wide.
-std::shared_ptr<Sprite> NineSliceSprite() {
-  Bitmap bitmap(30, 30);
-  bitmap.Fill([](int x, int y) {
-    int column = x / 10, row = y / 10;
-    if (column == 1 && row == 1) return BLUE;
-    return column != 1 && row != 1 ? GREEN : RED;
-  });
-  // 25 pixels a unit draw each border 40 canvas units, 10 screen pixels, wide.
-  Sprite::Options options;
-  options.pixelsPerUnit = 25;
-  options.border = {10, 10, 10, 10};
-  return Sprite::FromBitmap(bitmap, options);
 }
 
 TEST_F(RendererTest, SlicedImagesKeepTheirCornersUnstretched) {
