@@ -44,9 +44,10 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
   return window;
 }
 
-Window::Window(SDL_Window* native) : _native(native) {}
+Window::Window(SDL_Window* native) : _native(native) { _current = this; }
 
 Window::~Window() {
+  if (_current == this) _current = nullptr;
   SDL_DestroyWindow(_native);
   SDL_QuitSubSystem(VIDEO_SYSTEMS);
 }

@@ -32,6 +32,8 @@ class Window {
 
   // None, with the reason logged, when the video system or the window cannot be made.
   static std::unique_ptr<Window> Open(const Options& options);
+  // The open window, for the parts that ask about the device; none before one is open.
+  static Window* Current() { return _current; }
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -68,6 +70,7 @@ class Window {
   bool _quitRequested = false;
   bool _paused = false;
   bool _focused = true;
+  static inline Window* _current = nullptr;
 };
 
 }  // namespace lorimend

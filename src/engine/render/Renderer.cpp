@@ -49,6 +49,7 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, Options options) {
 Renderer::Renderer(Window& window, SDL_Renderer* native, Options options)
     : _window(window), _native(native), _options(options) {
   Texture::SetDevice(_native);
+  _current = this;
   SDL_SetRenderDrawBlendMode(_native, SDL_BLENDMODE_BLEND);
   auto& loop = FrameLoop::Get();
   // Canvases fit the screen before any layout measures them.
@@ -60,6 +61,7 @@ Renderer::Renderer(Window& window, SDL_Renderer* native, Options options)
 
 Renderer::~Renderer() {
   for (int hook : _hooks) FrameLoop::Get().RemoveHook(hook);
+  if (_current == this) _current = nullptr;
   _target.reset();
   Texture::SetDevice(nullptr);
   SDL_DestroyRenderer(_native);
@@ -130,8 +132,6 @@ void Renderer::Draw() {
 void Renderer::Submit(Vec2 scale, float targetHeight) {
   const auto& vertices = _list.Vertices();
   const auto& indices = _list.Indices();
-  std::vector<SDL_Vertex> batchVertices;
-  std::vector<int> batchIndices;
   for (const DrawList::Batch& batch : _list.Batches()) {
     if (batch.indexCount == 0) continue;
     if (batch.clipped) {
@@ -151,19 +151,19 @@ void Renderer::Submit(Vec2 scale, float targetHeight) {
     auto last = first + batch.indexCount;
     auto [lowest, highest] = std::minmax_element(first, last);
     int base = *lowest;
-    batchVertices.clear();
+    _batchVertices.clear();
     for (int index = base; index <= *highest; ++index) {
       const Vertex& vertex = vertices[static_cast<size_t>(index)];
-      batchVertices.push_back(
+      _batchVertices.push_back(
           {{vertex.position.x * scale.x, targetHeight - vertex.position.y * scale.y},
            {Channel(vertex.color.r), Channel(vertex.color.g), Channel(vertex.color.b), Channel(vertex.color.a)},
            {vertex.uv.x, vertex.uv.y}});
     }
-    batchIndices.assign(first, last);
-    for (int& index : batchIndices) index -= base;
+    _batchIndices.assign(first, last);
+    for (int& index : _batchIndices) index -= base;
     SDL_Texture* texture = batch.texture ? batch.texture->Native() : nullptr;
-    if (SDL_RenderGeometry(_native, texture, batchVertices.data(), static_cast<int>(batchVertices.size()),
-                           batchIndices.data(), static_cast<int>(batchIndices.size())) != 0) {
+    if (SDL_RenderGeometry(_native, texture, _batchVertices.data(), static_cast<int>(_batchVertices.size()),
+                           _batchIndices.data(), static_cast<int>(_batchIndices.size())) != 0) {
       Log::Error("[Renderer] A batch of {} triangles was refused: {}", batch.indexCount / 3, SDL_GetError());
     }
   }

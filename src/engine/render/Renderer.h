@@ -15,6 +15,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Vertex;
 
 namespace lorimend {
 
@@ -35,6 +36,8 @@ class Renderer {
 
   // None, with the reason logged, when no device can be made for the window.
   static std::unique_ptr<Renderer> Create(Window& window, Options options);
+  // The renderer that is drawing, for the parts that tune it (the render scale); none before one is made.
+  static Renderer* Current() { return _current; }
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -75,7 +78,10 @@ class Renderer {
   bool _invalidated = true;
   int64_t _drawnFrames = 0;
   DrawList _list;
+  std::vector<SDL_Vertex> _batchVertices;
+  std::vector<int> _batchIndices;
   std::vector<int> _hooks;
+  static inline Renderer* _current = nullptr;
 };
 
 }  // namespace lorimend

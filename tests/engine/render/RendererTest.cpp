@@ -49,6 +49,8 @@ TEST_F(RendererTest, DrawsColoursAndSpritesTheRightWayUp) {
   auto& picture = Place(*canvasNode, "picture", {400, 1000, 640, 320}).Add<Image>();
   picture.SetSprite(sprite);
 
+  EXPECT_EQ(Renderer::Current(), renderer.get());
+  EXPECT_EQ(Window::Current(), window.get());
   Bitmap shot = Shot();
   ASSERT_EQ(shot.Width(), WIDTH);
   ASSERT_EQ(shot.Height(), HEIGHT);
