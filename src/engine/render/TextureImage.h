@@ -11,7 +11,7 @@ namespace lorimend {
 
 class Texture;
 
-class RawImage : public Graphic {
+class TextureImage : public Graphic {
  public:
   const std::shared_ptr<Texture>& GetTexture() const { return _texture; }
   void SetTexture(std::shared_ptr<Texture> texture);

@@ -1,23 +1,23 @@
-#include "engine/render/RawImage.h"
+#include "engine/render/TextureImage.h"
 
 #include "engine/render/DrawList.h"
 #include "engine/scene/Node.h"
 
 namespace lorimend {
 
-void RawImage::SetTexture(std::shared_ptr<Texture> texture) {
+void TextureImage::SetTexture(std::shared_ptr<Texture> texture) {
   if (texture == _texture) return;
   _texture = std::move(texture);
   SetDirty();
 }
 
-void RawImage::SetUvRect(const Rect& part) {
+void TextureImage::SetUvRect(const Rect& part) {
   if (part == _uvRect) return;
   _uvRect = part;
   SetDirty();
 }
 
-void RawImage::Draw(DrawList& list) {
+void TextureImage::Draw(DrawList& list) {
   if (!_texture) return;
   Vec2 corners[4];
   GetNode().WorldCorners(corners);
