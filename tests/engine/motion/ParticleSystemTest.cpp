@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace lorimend {
 namespace {
 
@@ -191,6 +193,47 @@ TEST_F(ParticleSystemTest, GravityBendsThePathAndShapesPlaceBirths) {
   frames.StepSeconds(2);
   // Up at 100 a second, slowed by 100 a second squared: falling by the second second.
   EXPECT_NEAR(system.Particles()[0].velocity.y, -100.f, 2.f);
+}
+
+TEST_F(ParticleSystemTest, EachShapePlacesBirthsAndAimsThemItsOwnWay) {
+  constexpr float SPEED = 100, RADIUS = 50, CONE = 30;
+  struct Case {
+    EmitterShape shape;
+    bool (*fits)(const Particle&);
+  };
+  const Case cases[] = {
+      {EmitterShape::Point, [](const Particle& p) { return p.position == Vec2(0, 0); }},
+      {EmitterShape::Circle,
+       [](const Particle& p) {
+         // Inside the radius, heading straight out.
+         float cross = p.position.x * p.velocity.y - p.position.y * p.velocity.x;
+         return glm::length(p.position) <= RADIUS + 1e-3f && std::abs(cross) < 1e-2f * SPEED * RADIUS &&
+                glm::dot(p.position, p.velocity) >= 0;
+       }},
+      {EmitterShape::ConeEdge,
+       [](const Particle& p) {
+         float degreesFromUp = std::atan2(-p.velocity.x, p.velocity.y) * 180 / 3.14159265f;
+         // Along the base, tilted outwards as far as it is from the middle.
+         return p.position.y == 0 && std::abs(p.position.x) <= RADIUS &&
+                std::abs(degreesFromUp + p.position.x / RADIUS * CONE) < 0.1f;
+       }},
+  };
+  for (const Case& test : cases) {
+    ParticleSettings settings = Quiet();
+    settings.bursts = {{0, 30}};
+    settings.shape = test.shape;
+    settings.radius = RADIUS;
+    settings.coneAngle = CONE;
+    settings.speed = {SPEED, SPEED};
+    auto& system = System(Root().AddChild("fx"), settings);
+    system.Emit(30);
+    for (const Particle& particle : system.Particles()) {
+      EXPECT_NEAR(glm::length(particle.velocity), SPEED, 1e-3f);
+      EXPECT_TRUE(test.fits(particle)) << static_cast<int>(test.shape) << " at " << particle.position.x << ","
+                                       << particle.position.y;
+    }
+    system.GetNode().Destroy();
+  }
 }
 
 TEST_F(ParticleSystemTest, SizeColourAndAlphaFollowEachParticlesLife) {

@@ -4,6 +4,7 @@
 #include "engine/render/ClipRect.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureImage.h"
 #include "testing/LogCapture.h"
 
 #include <cstdlib>
@@ -74,7 +75,12 @@ TEST_F(RendererTest, SimpleImagesShowAPartOfTheirSpriteOrKeepItsAspect) {
   fitted.SetSprite(sprite);
   fitted.SetPreserveAspect(true);  // 2:1, so 400 x 200 in the middle
 
+  auto& texture = Place(*canvasNode, "texture", {600, 0, 400, 400}).Add<TextureImage>();
+  texture.SetTexture(sprite->GetTexture());
+  texture.SetUvRect({0, 0.5f, 0.5f, 0.5f});  // the top left quarter
+
   Bitmap shot = Shot();
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {800, 200}), Color::Rgb(0xFFFF00)));
   for (Vec2 point : {Vec2{40, 40}, Vec2{360, 360}, Vec2{200, 200}}) {
     EXPECT_TRUE(SameColor(CanvasPixel(shot, point), Color::Rgb(0x00FF00))) << point.x << "," << point.y;
   }
