@@ -56,6 +56,7 @@ std::vector<Canvas*> Canvas::InDrawOrder() {
   }
   // Found in scene and tree order, which breaks ties.
   std::vector<std::pair<Canvas*, size_t>> ordered;
+  ordered.reserve(canvases.size());
   for (size_t index = 0; index < canvases.size(); ++index) ordered.emplace_back(canvases[index], index);
   std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
     return a.first->_sortOrder != b.first->_sortOrder ? a.first->_sortOrder < b.first->_sortOrder : a.second < b.second;
