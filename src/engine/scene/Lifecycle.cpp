@@ -102,4 +102,9 @@ void ComponentLifecycle::RectChanged(Component& component) {
   Guarded(component, "OnRectChanged", [&] { component.OnRectChanged(); });
 }
 
+void ComponentLifecycle::ChildrenChanged(Component& component) {
+  if (!component._live) return;
+  Guarded(component, "OnChildrenChanged", [&] { component.OnChildrenChanged(); });
+}
+
 }  // namespace lorimend
