@@ -1,4 +1,6 @@
 #include "UiScene.h"
+
+#include <cmath>
 #include "engine/ui/layout/AspectFitter.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/FlexLayout.h"
@@ -161,6 +163,16 @@ TEST_F(LayoutTest, LeavesOutInactiveAndIgnoredChildren) {
   hidden.SetActive(true);
   frames.Step();
   EXPECT_EQ(Placed(container.Child(3)), (Rect{100, 0, 50, 20}));
+}
+
+TEST_F(LayoutTest, ABadSizeIsLoggedAndCountsAsNothing) {
+  testing::LogCapture log;
+  Node& container = Container({300, 200}, {});
+  AddChild(container, {{std::nanf(""), 20}});
+  Node& next = AddChild(container, {{50, 20}});
+  frames.Step();
+  EXPECT_TRUE(log.Contains("[Layout] Sized on 'canvas/container/child' reports a size of nan; using 0"));
+  EXPECT_EQ(Placed(next), (Rect{0, 0, 50, 20}));
 }
 
 TEST_F(LayoutTest, RelaysOnlyWhatChanged) {

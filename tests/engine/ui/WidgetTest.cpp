@@ -227,6 +227,19 @@ TEST_F(ScrollViewTest, SpringsBackToTheEndsAndAPressStopsIt) {
   EXPECT_EQ(Top(), held);
 }
 
+TEST_F(ScrollViewTest, TheNearestDraggableTakesTheDrag) {
+  Node& node = AddBox(*content, "slider", {0, LENGTH - 200, VIEW, 100});
+  auto& slider = node.Add<Slider>();
+  Press({150, 350});
+  frames.Step();
+  Move({300, 340});
+  frames.Step();
+  Release();
+  frames.Step();
+  EXPECT_FLOAT_EQ(slider.Value(), 0.5f);
+  EXPECT_EQ(Top(), 0);
+}
+
 TEST_F(ScrollViewTest, WheelAndNormalizedPositionMoveWithinBounds) {
   PointerInput::Wheel(Window({300, 300}), {0, -2});
   frames.Step();

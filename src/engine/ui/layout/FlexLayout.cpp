@@ -95,8 +95,9 @@ void ResolveFlexible(std::vector<Planned>& items, const Line& line, float innerM
 class FlexPlanner {
  public:
   // The layout of the children in an inner area. An unbounded main axis neither wraps nor flexes (measuring); an
-  // unknown cross axis takes the largest child's (measuring a row's width).
-  static Plan Make(const FlexLayout& layout, float innerMain, std::optional<float> innerCross) {
+  // unknown cross axis takes the largest child's (measuring a row's width, which needs no heights at all).
+  static Plan Make(const FlexLayout& layout, float innerMain, std::optional<float> innerCross,
+                   bool measureCross = true) {
     bool row = layout.Direction() == FlexDirection::Row;
     bool flexes = innerMain != UNBOUNDED;
     float gap = layout.Gap();
@@ -130,7 +131,7 @@ class FlexPlanner {
       if (flexes) ResolveFlexible(plan.items, line, innerMain, gap);
       for (size_t index = line.first; index < line.first + line.count; ++index) {
         Planned& item = plan.items[index];
-        if (row) item.cross = MeasuredHeight(item, item.main);
+        if (row && measureCross) item.cross = MeasuredHeight(item, item.main);
         line.cross = std::max(line.cross, item.cross + item.CrossMargins());
       }
       if (singleKnownLine) line.cross = *innerCross;
@@ -214,7 +215,7 @@ LayoutSizes FlexLayout::LayoutWidth() const {
   float padding = _padding.left + _padding.right;
   LayoutSizes sizes{padding, padding, 0};
   if (_direction == FlexDirection::Row) {
-    Plan plan = FlexPlanner::Make(*this, UNBOUNDED, std::nullopt);
+    Plan plan = FlexPlanner::Make(*this, UNBOUNDED, std::nullopt, false);
     float minSum = 0, minMax = 0;
     for (const Planned& item : plan.items) {
       minSum += item.mainBounds.min + item.MainMargins();

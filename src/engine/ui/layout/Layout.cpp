@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/scene/Lifecycle.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace lorimend {
@@ -52,6 +54,16 @@ int Depth(const Node& node) {
   return depth;
 }
 
+// A size that is not a finite, non-negative number would spread through every rectangle laid out after it.
+LayoutSizes Checked(LayoutSizes sizes, const Component& element) {
+  for (float* size : {&sizes.min, &sizes.preferred, &sizes.flexible}) {
+    if (std::isfinite(*size) && *size >= 0) continue;
+    Log::Error("[Layout] {} on '{}' reports a size of {}; using 0", TypeName(element), element.GetNode().Path(), *size);
+    *size = 0;
+  }
+  return sizes;
+}
+
 template <typename Combine>
 LayoutSizes Combined(const Node& node, Combine&& sizesOf, float fallback) {
   LayoutSizes result;
@@ -60,7 +72,7 @@ LayoutSizes Combined(const Node& node, Combine&& sizesOf, float fallback) {
     Component& component = node.ComponentAt(index);
     auto* element = dynamic_cast<const ILayoutElement*>(&component);
     if (!element || !component.IsActiveAndEnabled()) continue;
-    LayoutSizes sizes = sizesOf(*element);
+    LayoutSizes sizes = Checked(sizesOf(*element), component);
     result = any ? LayoutSizes{std::max(result.min, sizes.min), std::max(result.preferred, sizes.preferred),
                                std::max(result.flexible, sizes.flexible)}
                  : sizes;
@@ -83,9 +95,9 @@ class LayoutPass {
     auto controllers = ControllersOn(node);
     if (controllers.empty()) return;
     ++State().rebuilds;
-    bool fitted = ArrangedByParent(node);
-    for (LayoutController* controller : controllers) {
-      if (!fitted) controller->FitSelf();
+    // A parent's layout wins over the node's own fitters.
+    if (!ArrangedByParent(node)) {
+      for (LayoutController* controller : controllers) controller->FitSelf();
     }
     std::vector<Vec2> sizesBefore;
     for (size_t index = 0; index < node.ChildCount(); ++index) sizesBefore.push_back(node.Child(index).Size());
