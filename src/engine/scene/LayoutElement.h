@@ -1,9 +1,13 @@
 #pragma once
 // What a component tells layout about the size its node would like: labels, images and layout groups answer it.
-// Whenever the answers change (new text, a new sprite, children that changed), the component calls
-// Layout::MarkDirty on its node.
+// It lives below everything that draws so that all of it can take part; layout, which sits above, listens for
+// changes through the hook here.
+
+#include <functional>
 
 namespace lorimend {
+
+class Node;
 
 struct LayoutSizes {
   float min = 0;
@@ -18,6 +22,11 @@ class ILayoutElement {
   virtual LayoutSizes LayoutWidth() const = 0;
   // For the width the node will have: wrapped text grows taller as it narrows.
   virtual LayoutSizes LayoutHeight(float width) const = 0;
+
+  // An element calls this on its node whenever its answers change (new text, a new sprite).
+  static void Changed(Node& node);
+  // Set by layout when it starts.
+  static void SetChangeListener(std::function<void(Node&)> listener);
 };
 
 }  // namespace lorimend
