@@ -19,7 +19,7 @@ class Sized : public Component, public ILayoutElement {
   }
   void SetArea(float area) {
     _area = area;
-    Layout::MarkDirty(GetNode());
+    ILayoutElement::Changed(GetNode());
   }
 
  private:

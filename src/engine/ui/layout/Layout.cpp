@@ -27,6 +27,7 @@ Pending& State() {
   if (!hooked) {
     hooked = true;
     FrameLoop::Get().AddHook(FramePhase::Layout, [] { Layout::RunPending(); });
+    ILayoutElement::SetChangeListener([](Node& node) { Layout::MarkDirty(node); });
   }
   return pending;
 }

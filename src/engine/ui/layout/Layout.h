@@ -6,7 +6,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/layout/ILayoutElement.h"
+#include "engine/scene/LayoutElement.h"
 
 #include <cstdint>
 #include <vector>
