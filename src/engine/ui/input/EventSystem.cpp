@@ -7,7 +7,6 @@
 #include "engine/ui/input/Raycaster.h"
 
 #include <algorithm>
-#include <set>
 
 namespace lorimend {
 namespace {
@@ -68,31 +67,11 @@ std::optional<Vec2> EventSystem::PointerPosition(int pointerId) const {
 
 void EventSystem::HandleFrame() {
   _touches.clear();
-  std::set<int> moved;
-  for (const PointerInput::Queued& input : PointerInput::TakeQueued()) {
-    auto known = _pointers.find(input.pointerId);
-    bool wasPressed = known != _pointers.end() && known->second.pressed;
-    switch (input.kind) {
-      case PointerInput::Kind::Press:
-        HandlePress(input.pointerId, *input.world);
-        _touches.push_back({input.pointerId, TouchPhase::Began, *input.world});
-        break;
-      case PointerInput::Kind::Move:
-        HandleMove(input.pointerId, *input.world);
-        if (wasPressed) _touches.push_back({input.pointerId, TouchPhase::Moved, *input.world});
-        break;
-      case PointerInput::Kind::Release:
-        HandleRelease(input.pointerId, input.world);
-        if (wasPressed) _touches.push_back({input.pointerId, TouchPhase::Ended, _pointers[input.pointerId].position});
-        break;
-      case PointerInput::Kind::Wheel:
-        HandleWheel(*input.world, input.scroll);
-        continue;
-    }
-    moved.insert(input.pointerId);
-  }
+  _reported.clear();
+  // Handlers may queue input of their own; it waits for the next frame.
+  for (const std::function<void()>& input : std::exchange(_queue, {})) input();
   for (const auto& [id, pointer] : _pointers) {
-    if (pointer.pressed && !moved.contains(id)) _touches.push_back({id, TouchPhase::Stationary, pointer.position});
+    if (pointer.pressed && !_reported.contains(id)) _touches.push_back({id, TouchPhase::Stationary, pointer.position});
   }
 }
 
@@ -136,6 +115,8 @@ void EventSystem::HandlePress(int pointerId, Vec2 world) {
   UpdateHover(pointer, event);
   pointer.pressed = true;
   pointer.dragging = false;
+  _touches.push_back({pointerId, TouchPhase::Began, world});
+  _reported.insert(pointerId);
   pointer.dragThresholdPixels = DRAG_THRESHOLD_UNITS * ScaleFactorAt(event.hit);
 
   pointer.dragTarget = HandlerNode<IDragHandler>(event.hit);
@@ -150,7 +131,10 @@ void EventSystem::HandleMove(int pointerId, Vec2 world) {
   PointerEvent event = EventFor(pointerId, pointer, world);
   pointer.position = world;
   UpdateHover(pointer, event);
-  if (!pointer.pressed || !pointer.dragTarget) return;
+  if (!pointer.pressed) return;
+  _touches.push_back({pointerId, TouchPhase::Moved, world});
+  _reported.insert(pointerId);
+  if (!pointer.dragTarget) return;
 
   if (!pointer.dragging && glm::length(world - pointer.pressPosition) >= pointer.dragThresholdPixels) {
     pointer.dragging = event.dragging = true;
@@ -172,6 +156,8 @@ void EventSystem::HandleRelease(int pointerId, std::optional<Vec2> world) {
   if (!pointer.pressed) return;
   PointerEvent event = EventFor(pointerId, pointer, pointer.position);
   pointer.pressed = false;
+  _touches.push_back({pointerId, TouchPhase::Ended, pointer.position});
+  _reported.insert(pointerId);
   Send<IPointerUpHandler>(pointer.pressTarget.Get(), [&](auto& handler) { handler.OnPointerUp(event); });
   if (pointer.clickTarget && HandlerNode<IPointerClickHandler>(event.hit) == pointer.clickTarget.Get()) {
     Send<IPointerClickHandler>(pointer.clickTarget.Get(), [&](auto& handler) { handler.OnPointerClick(event); });

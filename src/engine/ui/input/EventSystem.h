@@ -6,7 +6,9 @@
 #include "engine/core/Object.h"
 #include "engine/ui/input/PointerInput.h"
 
+#include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace lorimend {
@@ -21,10 +23,12 @@ class EventSystem {
   const std::vector<Touch>& Touches() const { return _touches; }
   std::optional<Vec2> PointerPosition(int pointerId) const;
 
-  // The input phase's work; public for the frame loop hook.
-  void HandleFrame();
+  // Input waits here for the next input phase, pointer and text input alike, and is handled in the order it came.
+  void Enqueue(std::function<void()> input) { _queue.push_back(std::move(input)); }
 
  private:
+  friend class PointerInput;
+
   struct Pointer {
     Vec2 position{0, 0};
     Vec2 pressPosition{0, 0};
@@ -38,6 +42,7 @@ class EventSystem {
   };
 
   EventSystem();
+  void HandleFrame();
   void HandlePress(int pointerId, Vec2 world);
   void HandleMove(int pointerId, Vec2 world);
   void HandleRelease(int pointerId, std::optional<Vec2> world);
@@ -45,8 +50,10 @@ class EventSystem {
   void UpdateHover(Pointer& pointer, PointerEvent& event);
   PointerEvent EventFor(int pointerId, const Pointer& pointer, Vec2 world) const;
 
+  std::vector<std::function<void()>> _queue;
   std::map<int, Pointer> _pointers;
   std::vector<Touch> _touches;
+  std::set<int> _reported;  // pointers with a touch this frame
 };
 
 }  // namespace lorimend

@@ -5,36 +5,27 @@
 #include "engine/ui/input/Raycaster.h"
 
 namespace lorimend {
-namespace {
-
-std::vector<PointerInput::Queued>& Queue() {
-  static std::vector<PointerInput::Queued> queue;
-  return queue;
-}
-
-void Enqueue(PointerInput::Queued input) {
-  EventSystem::Get();  // makes sure someone handles the queue
-  Queue().push_back(input);
-}
-
-}  // namespace
-
 Vec2 PointerInput::ToWorld(Vec2 windowPixels) {
   return {windowPixels.x, SceneManager::Get().ScreenSize().y - windowPixels.y};
 }
 
 void PointerInput::Press(Vec2 windowPixels, int pointerId) {
-  Enqueue({Kind::Press, pointerId, ToWorld(windowPixels), {}});
+  Vec2 world = ToWorld(windowPixels);
+  EventSystem::Get().Enqueue([=] { EventSystem::Get().HandlePress(pointerId, world); });
 }
 
 void PointerInput::Move(Vec2 windowPixels, int pointerId) {
-  Enqueue({Kind::Move, pointerId, ToWorld(windowPixels), {}});
+  Vec2 world = ToWorld(windowPixels);
+  EventSystem::Get().Enqueue([=] { EventSystem::Get().HandleMove(pointerId, world); });
 }
 
-void PointerInput::Release(int pointerId) { Enqueue({Kind::Release, pointerId, std::nullopt, {}}); }
+void PointerInput::Release(int pointerId) {
+  EventSystem::Get().Enqueue([=] { EventSystem::Get().HandleRelease(pointerId, std::nullopt); });
+}
 
 void PointerInput::Release(Vec2 windowPixels, int pointerId) {
-  Enqueue({Kind::Release, pointerId, ToWorld(windowPixels), {}});
+  Vec2 world = ToWorld(windowPixels);
+  EventSystem::Get().Enqueue([=] { EventSystem::Get().HandleRelease(pointerId, world); });
 }
 
 void PointerInput::Tap(Vec2 windowPixels, int pointerId) {
@@ -43,10 +34,9 @@ void PointerInput::Tap(Vec2 windowPixels, int pointerId) {
 }
 
 void PointerInput::Wheel(Vec2 windowPixels, Vec2 steps) {
-  Enqueue({Kind::Wheel, PRIMARY_POINTER, ToWorld(windowPixels), steps});
+  Vec2 world = ToWorld(windowPixels);
+  EventSystem::Get().Enqueue([=] { EventSystem::Get().HandleWheel(world, steps); });
 }
-
-std::vector<PointerInput::Queued> PointerInput::TakeQueued() { return std::exchange(Queue(), {}); }
 
 const std::vector<Touch>& PointerInput::Touches() { return EventSystem::Get().Touches(); }
 

@@ -6,7 +6,6 @@
 #include "engine/core/Geometry.h"
 #include "engine/ui/input/PointerEvents.h"
 
-#include <optional>
 #include <vector>
 
 namespace lorimend {
@@ -38,16 +37,6 @@ class PointerInput {
   static bool IsOverInterface(Vec2 windowPixels);
 
   static Vec2 ToWorld(Vec2 windowPixels);
-
-  enum class Kind { Press, Move, Release, Wheel };
-  struct Queued {
-    Kind kind;
-    int pointerId;
-    std::optional<Vec2> world;
-    Vec2 scroll;
-  };
-  // For the event system, once a frame.
-  static std::vector<Queued> TakeQueued();
 };
 
 }  // namespace lorimend
