@@ -1,0 +1,139 @@
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/InlineSprites.h"
+#include "engine/text/Label.h"
+#include "testing/OffscreenRenderer.h"
+#include "testing/SteppedFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace lorimend {
+namespace {
+
+constexpr int CARD_WIDTH = 1080, CARD_HEIGHT = 1920;
+constexpr Color INK = Color::Rgb(0x14121F);
+constexpr Color PAPER = Color::Rgb(0xF4EFE6);
+constexpr Color ACCENT = Color::Rgb(0xFFB347);
+constexpr float MARGIN = 56;
+
+// A round warm sprite drawn in code, to stand inline in text.
+std::shared_ptr<Texture> MakeSpriteTexture() {
+  constexpr int SIZE = 64;
+  std::vector<uint8_t> pixels(SIZE * SIZE * 4);
+  for (int y = 0; y < SIZE; ++y) {
+    for (int x = 0; x < SIZE; ++x) {
+      float dx = (x + 0.5f - SIZE / 2.f) / (SIZE / 2.f), dy = (y + 0.5f - SIZE / 2.f) / (SIZE / 2.f);
+      float inside = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * SIZE / 2, 0.f, 1.f);
+      uint8_t* pixel = &pixels[(y * SIZE + x) * 4];
+      pixel[0] = 255;
+      pixel[1] = static_cast<uint8_t>(120 + 100 * (1 - (dy + 1) / 2));
+      pixel[2] = 40;
+      pixel[3] = static_cast<uint8_t>(inside * 255);
+    }
+  }
+  auto texture = Texture::Create(TextureFormat::Rgba, SIZE, SIZE);
+  texture->UpdateRgba(pixels.data(), SIZE * 4);
+  return texture;
+}
+
+class LabelPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SceneManager::Get().SetScreenSize({CARD_WIDTH, CARD_HEIGHT});
+    SceneManager::Get().Register("card", [](Scene&) {});
+    SceneManager::Get().LoadNow("card");
+    InlineSprites::Register("sun", {MakeSpriteTexture(), {0, 0, 1, 1}, 1});
+  }
+  void TearDown() override { InlineSprites::Unregister("sun"); }
+
+  // A label across the card, its top this far down.
+  Label& Line(std::string_view text, float top, float height, float size = 44) {
+    Node& node = SceneManager::Get().Active()->Root().AddChild("line");
+    node.SetAnchors({0, 1}, {1, 1});
+    node.SetPivot({0.5f, 1});
+    node.SetSizeDelta({-2 * MARGIN, height});
+    node.SetAnchoredPosition({0, -top});
+    Label& label = node.Add<Label>();
+    label.SetFontSize(size);
+    label.SetColor(PAPER);
+    label.SetText(text);
+    return label;
+  }
+
+  void Render(const std::string& name) {
+    DrawList list;
+    for (Label* label : SceneManager::Get().Active()->Root().FindAllInChildren<Label>()) label->Draw(list);
+    renderer.Clear(INK);
+    renderer.Draw(list);
+    if (const char* folder = std::getenv("LORIMEND_SHOT_DIR")) renderer.SavePng(std::string(folder) + "/" + name);
+  }
+
+  // Whether some pixel in the card's rectangle (top left origin) is close to the colour.
+  bool Shows(const Color& color, int x, int y, int width, int height) const {
+    for (int row = y; row < y + height; ++row) {
+      for (int column = x; column < x + width; ++column) {
+        Color pixel = renderer.Pixel(column, row);
+        if (std::abs(pixel.r - color.r) + std::abs(pixel.g - color.g) + std::abs(pixel.b - color.b) < 0.1f) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  testing::SteppedFrames frames;
+  testing::OffscreenRenderer renderer{CARD_WIDTH, CARD_HEIGHT};
+};
+
+TEST_F(LabelPictureTest, TestCardShowsEveryScriptRevealOutlineAndShadow) {
+  Label& title = Line("<b>Lorimend</b> <size=70%>type card</size>", 60, 90, 72);
+  title.SetOutline({3, Color::Rgb(0x3A2B5C)});
+  title.SetShadow({true, {5, -6}, 8, Color::Black().WithAlpha(0.7f)});
+  Line(
+      "The office affiliate <b>bold</b> <i>italic</i> <color=#FFB347>warm accent</color> <sprite name=\"sun\"> "
+      "<size=56>big</size> <mspace=30>12:05</mspace>",
+      190, 130);
+  Line("Привет, мир! Съешь ещё этих булок. Γειά σου κόσμε! Ξεσκεπάζω", 340, 130);
+  Label& arabic = Line("مرحبا بالعالم! لدينا 42 قصة مع Lorimend اليوم.", 490, 130);
+  arabic.SetRightToLeft(true);
+  Label& hebrew = Line("שָׁלוֹם עוֹלָם! יש לנו 3 פרקים חדשים ב-Lorimend.", 640, 130);
+  hebrew.SetRightToLeft(true);
+  Line("नमस्ते दुनिया! क्षत्रिय, श्रीमान, द्वार और कृपया।", 790, 130);
+  Line("สวัสดีครับ ยินดีต้อนรับสู่เรื่องราวของเรา ภาษาไทยตัดคำได้ถูกต้อง", 940, 130);
+  Line("你好，世界！今天的故事开始了。こんにちは、世界。안녕하세요", 1090, 130);
+  Line("Emoji 👨‍👩‍👧 🇫🇷🇯🇵 👍🏽 ❤️ 🔥 and marks: é ñ ạ̈ Å", 1240, 130);
+
+  Label& reveal = Line("Mid-reveal: the message types itself out, one character after another.", 1390, 130);
+  reveal.SetOutline({2.5f, Color::Rgb(0x0A0912)});
+  reveal.SetShadow({true, {0, -5}, 6, Color::Black().WithAlpha(0.8f)});
+  int shown = reveal.CharacterCount() / 2;
+  reveal.SetMaxVisibleCharacters(shown);
+  for (int index = 0; index < shown; ++index) {
+    reveal.SetCharacterOffset(index, {0, 8 * std::sin(static_cast<float>(index) * 0.6f)});
+  }
+  reveal.SetCharacterScale(shown - 1, 1.35f);
+  reveal.SetCharacterColor(shown - 2, ACCENT);
+
+  Label& fitted = Line("Shrunk to fit: this long sentence is made smaller until it fits its box.", 1560, 100, 60);
+  fitted.SetAutoSize(true, 20, 60);
+  Label& ellipsis = Line(
+      "An ellipsis ends a text that is far too long for the two lines it has been given here, so the rest of it "
+      "is never shown on the card at all.",
+      1700, 110, 40);
+  ellipsis.SetOverflow(TextOverflow::Ellipsis);
+
+  Render("text-card.png");
+  EXPECT_TRUE(Shows(PAPER, 0, 180, CARD_WIDTH, 1400));
+  EXPECT_TRUE(Shows(PAPER * ACCENT, 0, 1390, CARD_WIDTH, 130));  // a character's colour multiplies the label's
+  EXPECT_TRUE(Shows(Color::Rgb(0x3A2B5C), 0, 60, CARD_WIDTH, 100));
+  EXPECT_TRUE(fitted.Fits());
+}
+
+}  // namespace
+}  // namespace lorimend
