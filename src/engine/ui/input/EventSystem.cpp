@@ -5,6 +5,7 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/input/Raycaster.h"
+#include "engine/ui/input/TextInput.h"
 
 #include <algorithm>
 
@@ -113,6 +114,7 @@ void EventSystem::HandlePress(int pointerId, Vec2 world) {
   pointer.position = world;
   pointer.pressPosition = world;
   UpdateHover(pointer, event);
+  TextInput::PointerPressed(event.hit);
   pointer.pressed = true;
   pointer.dragging = false;
   _touches.push_back({pointerId, TouchPhase::Began, world});
