@@ -17,22 +17,22 @@ void Selectable::SetTransition(Transition transition) {
   // Leave the old transition's look at rest before the new one takes over.
   if (IsActiveAndEnabled()) Show(SelectableState::Normal);
   _transition = transition;
-  Apply();
+  Restyle();
 }
 
 void Selectable::SetTintTarget(Graphic& target) {
   _tintTarget = target;
-  Apply();
+  Restyle();
 }
 
 void Selectable::SetTintColors(const TintColors& colors) {
   _colors = colors;
-  Apply();
+  Restyle();
 }
 
 void Selectable::SetPressedScale(float scale) {
   _pressedScale = scale;
-  Apply();
+  Restyle();
 }
 
 void Selectable::OnEnable() {
@@ -40,7 +40,7 @@ void Selectable::OnEnable() {
   if (!_tintTarget) _tintTarget = GetNode().Get<Graphic>();
   _hovered = _pressed = false;
   Refresh();
-  Apply();
+  Restyle();
 }
 
 void Selectable::OnDisable() {
@@ -79,10 +79,10 @@ void Selectable::Refresh() {
   SelectableState state = ComputeState();
   if (state == _state) return;
   _state = state;
-  Apply();
+  Restyle();
 }
 
-void Selectable::Apply() {
+void Selectable::Restyle() {
   // Before it wakes, the node's scale is not yet known to be its rest scale.
   if (IsActiveAndEnabled()) Show(_state);
 }

@@ -57,7 +57,7 @@ class Selectable : public Component,
 
  private:
   SelectableState ComputeState() const;
-  void Apply();
+  void Restyle();
   void Show(SelectableState state);
 
   bool _interactable = true;
