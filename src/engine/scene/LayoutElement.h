@@ -19,9 +19,10 @@ struct LayoutSizes {
 class ILayoutElement {
  public:
   virtual ~ILayoutElement() = default;
-  virtual LayoutSizes LayoutWidth() const = 0;
+  // Not const: answers are usually measured once and kept until the element changes.
+  virtual LayoutSizes LayoutWidth() = 0;
   // For the width the node will have: wrapped text grows taller as it narrows.
-  virtual LayoutSizes LayoutHeight(float width) const = 0;
+  virtual LayoutSizes LayoutHeight(float width) = 0;
 
   // An element calls this on its node whenever its answers change (new text, a new sprite).
   static void Changed(Node& node);
