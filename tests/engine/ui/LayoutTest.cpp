@@ -13,8 +13,8 @@ namespace {
 class Sized : public Component, public ILayoutElement {
  public:
   Sized(Vec2 preferred, float area = 0) : _preferred(preferred), _area(area) {}
-  LayoutSizes LayoutWidth() const override { return {0, _preferred.x, 0}; }
-  LayoutSizes LayoutHeight(float width) const override {
+  LayoutSizes LayoutWidth() override { return {0, _preferred.x, 0}; }
+  LayoutSizes LayoutHeight(float width) override {
     return {0, _area > 0 && width > 0 ? _area / width : _preferred.y, 0};
   }
   void SetArea(float area) {

@@ -210,7 +210,7 @@ class FlexPlanner {
   }
 };
 
-LayoutSizes FlexLayout::LayoutWidth() const {
+LayoutSizes FlexLayout::LayoutWidth() {
   if (_measuredWidth) return *_measuredWidth;
   float padding = _padding.left + _padding.right;
   LayoutSizes sizes{padding, padding, 0};
@@ -238,7 +238,7 @@ LayoutSizes FlexLayout::LayoutWidth() const {
   return sizes;
 }
 
-LayoutSizes FlexLayout::LayoutHeight(float width) const {
+LayoutSizes FlexLayout::LayoutHeight(float width) {
   if (_measuredHeight && _measuredHeight->first == width) return _measuredHeight->second;
   float padding = _padding.bottom + _padding.top;
   float innerWidth = std::max(0.f, width - _padding.left - _padding.right);

@@ -35,8 +35,8 @@ class FlexLayout : public LayoutController, public ILayoutElement {
   float Gap() const { return _gap; }
   void SetGap(float gap) { Change(_gap, gap); }
 
-  LayoutSizes LayoutWidth() const override;
-  LayoutSizes LayoutHeight(float width) const override;
+  LayoutSizes LayoutWidth() override;
+  LayoutSizes LayoutHeight(float width) override;
   void ArrangeChildren() override;
   bool Arranges(const Node& child) const override;
   void ForgetMeasures() override;
@@ -60,8 +60,8 @@ class FlexLayout : public LayoutController, public ILayoutElement {
   float _gap = 0;
 
   bool _arranging = false;
-  mutable std::optional<LayoutSizes> _measuredWidth;
-  mutable std::optional<std::pair<float, LayoutSizes>> _measuredHeight;
+  std::optional<LayoutSizes> _measuredWidth;
+  std::optional<std::pair<float, LayoutSizes>> _measuredHeight;
 };
 
 }  // namespace lorimend

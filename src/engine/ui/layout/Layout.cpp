@@ -71,7 +71,7 @@ LayoutSizes Combined(const Node& node, Combine&& sizesOf, float fallback) {
   bool any = false;
   for (size_t index = 0; index < node.ComponentCount(); ++index) {
     Component& component = node.ComponentAt(index);
-    auto* element = dynamic_cast<const ILayoutElement*>(&component);
+    auto* element = dynamic_cast<ILayoutElement*>(&component);
     if (!element || !component.IsActiveAndEnabled()) continue;
     LayoutSizes sizes = Checked(sizesOf(*element), component);
     result = any ? LayoutSizes{std::max(result.min, sizes.min), std::max(result.preferred, sizes.preferred),
@@ -130,11 +130,11 @@ void LayoutController::OnDisable() { Layout::MarkDirty(GetNode()); }
 void LayoutController::OnRectChanged() { Layout::MarkArrangeDirty(GetNode()); }
 
 LayoutSizes Layout::WidthOf(const Node& node) {
-  return Combined(node, [](const ILayoutElement& element) { return element.LayoutWidth(); }, node.Size().x);
+  return Combined(node, [](ILayoutElement& element) { return element.LayoutWidth(); }, node.Size().x);
 }
 
 LayoutSizes Layout::HeightOf(const Node& node, float width) {
-  return Combined(node, [&](const ILayoutElement& element) { return element.LayoutHeight(width); }, node.Size().y);
+  return Combined(node, [&](ILayoutElement& element) { return element.LayoutHeight(width); }, node.Size().y);
 }
 
 void Layout::MarkDirty(Node& node) {
