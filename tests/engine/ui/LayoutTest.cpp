@@ -128,6 +128,8 @@ TEST_F(LayoutTest, FlexBoxPlacesChildren) {
     for (const Child& child : test.children) AddChild(container, child);
     frames.Step();
     EXPECT_EQ(PlacedChildren(container), test.expected);
+    Layout::ForceRebuild(container);  // laying out again changes nothing
+    EXPECT_EQ(PlacedChildren(container), test.expected);
     container.Destroy();
     frames.Step();
   }

@@ -3,7 +3,7 @@
 // and shrinks them into the free space, spaces them along the main axis and aligns them across it, inside padding
 // and with a gap between children and between lines. It reports its content's size, so containers nest and a
 // ContentSizeFitter can size a node to what it holds. A child reports its sizes through its ILayoutElement
-// components; one that reports none asks for the size it has.
+// components; one that reports none asks for the size it has, so give such a child a basis if it grows or shrinks.
 
 #include "engine/core/Geometry.h"
 #include "engine/ui/layout/FlexItem.h"
