@@ -62,6 +62,23 @@ TEST_F(WidgetTest, ButtonTintsByStateAndClicksOnlyWhileInteractable) {
   EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(WidgetTest, APressThatWandersOffLooksReleasedAndDoesNotClick) {
+  auto& button = AddBox(*canvasNode, "button", {100, 100, 200, 100}).Add<Button>();
+  int clicks = 0;
+  button.Clicked.Connect(button, [&] { ++clicks; });
+  Press({150, 150});
+  Move({500, 150});
+  frames.Step();
+  EXPECT_EQ(button.State(), SelectableState::Normal);
+  Move({160, 150});
+  frames.Step();
+  EXPECT_EQ(button.State(), SelectableState::Pressed);
+  Move({500, 150});
+  Release();
+  frames.Step();
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(WidgetTest, ScaleTransitionSquashesWhilePressed) {
   Node& node = AddBox(*canvasNode, "button", {100, 100, 200, 100});
   node.SetScale(2);
