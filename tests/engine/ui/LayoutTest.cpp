@@ -207,7 +207,7 @@ TEST_F(LayoutTest, RelaysOnlyWhatChanged) {
   };
   uint64_t few = history(10);
   EXPECT_EQ(history(500), few);
-  EXPECT_LE(few, 3u);
+  EXPECT_EQ(few, 2u);  // the history and the message that changed
 }
 
 TEST_F(LayoutTest, ForceRebuildLaysOutWithinTheFrame) {
