@@ -107,4 +107,9 @@ void ComponentLifecycle::ChildrenChanged(Component& component) {
   Guarded(component, "OnChildrenChanged", [&] { component.OnChildrenChanged(); });
 }
 
+void ComponentLifecycle::ChildResized(Component& component, Node& child) {
+  if (!component._live) return;
+  Guarded(component, "OnChildResized", [&] { component.OnChildResized(child); });
+}
+
 }  // namespace lorimend

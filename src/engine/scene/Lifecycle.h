@@ -23,6 +23,7 @@ class ComponentLifecycle {
   static void LowMemory(Component& component);
   static void RectChanged(Component& component);
   static void ChildrenChanged(Component& component);
+  static void ChildResized(Component& component, Node& child);
 
   static bool WantsUpdate(const Component& component) {
     return component._started && !(component._flags & Component::NO_UPDATE);

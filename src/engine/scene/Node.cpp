@@ -342,7 +342,11 @@ void Node::ChildrenChanged() {
 
 void Node::RectChanged() {
   MarkSubtreeDirty();
-  if (_parent) _parent->ChildrenChanged();
+  if (_parent) {
+    for (size_t index = 0; index < _parent->_components.size(); ++index) {
+      ComponentLifecycle::ChildResized(*_parent->_components[index], *this);
+    }
+  }
   for (size_t index = 0; index < _components.size(); ++index) ComponentLifecycle::RectChanged(*_components[index]);
   for (size_t index = 0; index < _children.size(); ++index) {
     if (StretchesWithParent(*_children[index])) _children[index]->RectChanged();
