@@ -182,19 +182,24 @@ TEST_F(LayoutTest, RelaysOnlyWhatChanged) {
     Node& content = Container({600, 0}, {.direction = FlexDirection::Column, .align = FlexAlign::Stretch});
     content.Add<ContentSizeFitter>(false, true);
     std::vector<Sized*> texts;
+    std::vector<Node*> glows;
     for (int index = 0; index < messages; ++index) {
       Node& message = content.AddChild("message");
       message.Add<FlexLayout>(FlexDirection::Row).SetPadding({10, 10, 10, 10});
       Node& text = message.AddChild("text");
       texts.push_back(&text.Add<Sized>(Vec2{580, 0}, 580.f * 40));
       text.Add<FlexItem>().SetGrow(1);
+      Node& glow = message.AddChild("glow");  // outside the message's layout
+      glow.Add<FlexItem>().SetIgnoreLayout(true);
+      glows.push_back(&glow);
     }
     frames.Step();
     EXPECT_EQ(content.Size().y, messages * 60.f);
 
     uint64_t before = Layout::RebuildCount();
+    glows[0]->SetSize({90, 90});
     frames.Step();
-    EXPECT_EQ(Layout::RebuildCount(), before);  // nothing changed, nothing laid out
+    EXPECT_EQ(Layout::RebuildCount(), before);  // nothing that layout places changed
 
     texts[messages / 2]->SetArea(580.f * 80);
     frames.Step();

@@ -271,6 +271,11 @@ void FlexLayout::OnChildrenChanged() {
   if (!_arranging) Layout::MarkDirty(GetNode());
 }
 
+void FlexLayout::OnChildResized(Node& child) {
+  // Children it leaves alone may take any size without moving the others.
+  if (!_arranging && Arranges(child)) Layout::MarkDirty(GetNode());
+}
+
 void FlexLayout::ArrangeChildren() {
   bool row = _direction == FlexDirection::Row;
   Vec2 inner =

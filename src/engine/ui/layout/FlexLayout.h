@@ -43,6 +43,7 @@ class FlexLayout : public LayoutController, public ILayoutElement {
 
  protected:
   void OnChildrenChanged() override;
+  void OnChildResized(Node& child) override;
 
  private:
   template <typename T>
