@@ -4,12 +4,10 @@
 // phase, only those roots and the parts of their subtrees whose sizes moved are laid out again. ForceRebuild lays a
 // node out at once, for code that must read the result within the frame.
 
-#include "engine/core/Geometry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/LayoutElement.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace lorimend {
 
@@ -48,7 +46,7 @@ class Layout {
   static void MarkArrangeDirty(Node& node);
   // Lays out the dirty part above and below this node now.
   static void ForceRebuild(Node& node);
-  // The layout phase's work; also for tests.
+  // Lays out everything dirty now: the layout phase's work, and what code that must read sizes mid-frame calls.
   static void RunPending();
 
   // Nodes laid out since start: what a change costs.
