@@ -1,5 +1,7 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/core/Log.h"
+
 #include <chrono>
 
 namespace lorimend {
@@ -47,6 +49,10 @@ void Scheduler::WaitForBackground(double maxSeconds) {
   std::unique_lock lock(_mutex);
   _changed.wait_for(lock, std::chrono::duration<double>(maxSeconds),
                     [this] { return _busy.load() == 0 || !_posted.empty(); });
+}
+
+void ExpectOffMainThread(std::string_view what) {
+  if (Scheduler::Get().IsMainThread()) Log::Error("[Threads] {} ran on the main thread", what);
 }
 
 }  // namespace lorimend

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -56,6 +57,10 @@ class Scheduler {
   std::atomic<int> _busy{0};
   std::thread::id _mainThread;
 };
+
+// Heavy work (decoding, downloading, unpacking) calls this where it runs: on the main thread it logs an error, which
+// the tests and the playtest runs treat as a failure. Still images are decoded on the main thread by design.
+void ExpectOffMainThread(std::string_view what);
 
 // Marks background work in flight for as long as it lives.
 class BusyScope {

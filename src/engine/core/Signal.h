@@ -20,7 +20,7 @@ void KeepConnection(Object& owner, ScopedConnection connection);
 class ScopedConnection {
  public:
   ScopedConnection() = default;
-  explicit ScopedConnection(sigc::connection connection) : _connection(std::move(connection)) {}
+  explicit ScopedConnection(const sigc::connection& connection) : _connection(connection) {}
   ScopedConnection(ScopedConnection&& other) noexcept : _connection(std::exchange(other._connection, {})) {}
   ScopedConnection& operator=(ScopedConnection&& other) noexcept {
     if (this != &other) {

@@ -31,6 +31,7 @@ std::shared_ptr<Texture> Texture::Create(TextureFormat format, int width, int he
     return nullptr;
   }
   if (format != TextureFormat::Yuv420) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
   return std::make_shared<Texture>(native, format, width, height);
 }
 

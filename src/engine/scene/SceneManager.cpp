@@ -36,6 +36,7 @@ void SceneManager::Register(std::string name, Builder build) { _builders[std::mo
 
 std::vector<std::string> SceneManager::RegisteredNames() const {
   std::vector<std::string> names;
+  names.reserve(_builders.size());
   for (const auto& [name, build] : _builders) names.push_back(name);
   return names;
 }

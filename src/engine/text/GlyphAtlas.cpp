@@ -309,14 +309,14 @@ void GlyphAtlas::Upload() {
   SDL_Renderer* device = Texture::Device();
   if (!device) return;
   for (Page& page : _pages) {
-    if (!page.texture || page.device != device) {
+    // One attempt a device: a device that refuses the texture has said so in the log already.
+    if (page.device != device) {
       page.texture = Texture::Create(TextureFormat::Rgba, PAGE_SIZE, PAGE_SIZE);
       page.device = device;
       page.dirtyTop = 0;
       page.dirtyBottom = PAGE_SIZE;
-      if (!page.texture) continue;
     }
-    if (page.dirtyTop >= page.dirtyBottom) continue;
+    if (!page.texture || page.dirtyTop >= page.dirtyBottom) continue;
     page.texture->UpdateRgba(&page.pixels[static_cast<size_t>(page.dirtyTop) * PAGE_SIZE * 4], PAGE_SIZE * 4, 0,
                              page.dirtyTop, PAGE_SIZE, page.dirtyBottom - page.dirtyTop);
     page.dirtyTop = PAGE_SIZE;

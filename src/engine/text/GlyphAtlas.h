@@ -11,7 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier,modernize-use-using): the library's own declaration
 typedef struct _PangoFont PangoFont;
+// NOLINTNEXTLINE(bugprone-reserved-identifier,modernize-use-using): the library's own declaration
 typedef struct _cairo_scaled_font cairo_scaled_font_t;
 struct SDL_Renderer;
 

@@ -4,8 +4,6 @@
 #include "engine/scene/Node.h"
 #include "engine/text/TextShaper.h"
 
-#include <pango/pango.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -312,8 +310,10 @@ void Label::EnsureQuads(float rasterScale) {
   GlyphLook outline{rasterScale, GlyphLayer::Outline, _outline.width * rasterScale, 0};
   GlyphLook shadow{rasterScale, GlyphLayer::Shadow, outlined ? _outline.width * rasterScale : 0,
                    _shadow.softness * rasterScale};
-  // A full atlas starts over while glyphs are being found; those found before it are gone, so find them all again.
-  do {
+  // A full atlas starts over while glyphs are being found; those found before it are gone, so find them all again,
+  // once: a text whose glyphs alone overfill the atlas would go round for ever.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1 && _atlasGeneration == atlas.Generation()) break;
     _atlasGeneration = atlas.Generation();
     _quads.clear();
     for (const ShapedGlyph& glyph : shaped.glyphs) {
@@ -335,7 +335,12 @@ void Label::EnsureQuads(float rasterScale) {
       if (outlined) add(outline);
       if (_shadow.enabled) add(shadow);
     }
-  } while (_atlasGeneration != atlas.Generation());
+  }
+  if (_atlasGeneration != atlas.Generation()) {
+    Log::Error("[Label] {}: its glyphs do not fit the glyph atlas together; they are left out", GetNode().Path());
+    _quads.clear();
+    _atlasGeneration = atlas.Generation();
+  }
   for (const ShapedSprite& sprite : shaped.sprites) {
     _quads.push_back({{sprite.rect.x, sprite.rect.Max().y},
                       {0, 0, sprite.rect.width, sprite.rect.height},
@@ -466,6 +471,8 @@ void Label::Draw(DrawList& list) {
   float rasterScale = _rasterScale;
   if (rasterScale == 0 || (worldScale == _lastWorldScale && worldScale != _rasterScale)) rasterScale = worldScale;
   _lastWorldScale = worldScale;
+  // Another frame will find the scale still and draw the glyphs sharp; a still frame would not be drawn otherwise.
+  if (rasterScale != worldScale) SetDirty();
   EnsureQuads(rasterScale);
   GlyphAtlas::Get().Upload();
 

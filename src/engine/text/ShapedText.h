@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier,modernize-use-using): the library's own declaration
 typedef struct _PangoFont PangoFont;
 
 namespace lorimend {

@@ -30,6 +30,8 @@ constexpr const char* DEFAULT_FAMILIES =
 constexpr float METRICS_SIZE = 1000;
 // Halvings of the range between the smallest and largest size when shrinking to fit.
 constexpr int SHRINK_STEPS = 10;
+// Every font's glyph for what it cannot show.
+constexpr PangoGlyph NOTDEF = 0;
 // Rounding slack when comparing the text's extent with its rectangle.
 constexpr float FIT_TOLERANCE = 0.5f;
 
@@ -90,27 +92,25 @@ struct MspaceCell {
 };
 using MspaceCells = std::map<int, MspaceCell>;
 
-struct Graphemes {
-  std::vector<int> starts;  // byte offsets, the end included
-};
-
-Graphemes GraphemesOf(const std::string& text) {
+// The byte offsets at which graphemes start, and the text's end.
+std::vector<int> GraphemeStarts(const std::string& text) {
   int chars = static_cast<int>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size())));
   std::vector<PangoLogAttr> attrs(chars + 1);
   pango_get_log_attrs(text.data(), static_cast<int>(text.size()), -1, pango_language_get_default(), attrs.data(),
                       chars + 1);
-  Graphemes result;
+  std::vector<int> starts;
   const char* at = text.data();
   for (int index = 0; index <= chars; ++index) {
-    if (attrs[index].is_cursor_position || index == chars) result.starts.push_back(static_cast<int>(at - text.data()));
+    if (attrs[index].is_cursor_position || index == chars) starts.push_back(static_cast<int>(at - text.data()));
     if (index < chars) at = g_utf8_next_char(at);
   }
-  return result;
+  return starts;
 }
 
-class Builder {
+// One shaping of a text: at one size, or at several while shrinking it to fit.
+class Shaping {
  public:
-  Builder(PangoContext* context, const ParsedText& text, const ShapeStyle& style, Vec2 box, float ascent, float descent)
+  Shaping(PangoContext* context, const ParsedText& text, const ShapeStyle& style, Vec2 box, float ascent, float descent)
       : _context(context), _text(text), _style(style), _box(box), _ascent(ascent), _descent(descent) {}
 
   ShapedText Shape() {
@@ -171,10 +171,10 @@ class Builder {
         insert(pango_attr_size_new_absolute(ToPango(SpanSize(span, size))), span.start, span.end);
       }
     }
+    // A sprite stands as tall as the line, from the descent to the ascent.
     for (const TextSprite& sprite : _text.sprites) {
-      float lineHeight = LineHeightEm() * SizeAt(_text, sprite.offset, size);
-      PangoRectangle box{0, -ToPango(_ascent * lineHeight / LineHeightEm()), ToPango(lineHeight * sprite.sprite.aspect),
-                         ToPango(lineHeight)};
+      float spriteSize = SizeAt(_text, sprite.offset, size), height = LineHeightEm() * spriteSize;
+      PangoRectangle box{0, -ToPango(_ascent * spriteSize), ToPango(height * sprite.sprite.aspect), ToPango(height)};
       insert(pango_attr_shape_new(&box, &box), sprite.offset,
              sprite.offset + static_cast<int>(OBJECT_REPLACEMENT.size()));
     }
@@ -206,11 +206,11 @@ class Builder {
 
   // Shapes the text without fixed advances once, to learn each grapheme's own glyphs and width.
   void MeasureMspaceCells(float size) {
-    Graphemes graphemes = GraphemesOf(_text.plain);
+    std::vector<int> starts = GraphemeStarts(_text.plain);
     for (const TextSpan& span : _text.spans) {
       if (span.kind != SpanKind::Mspace) continue;
-      for (size_t index = 0; index + 1 < graphemes.starts.size(); ++index) {
-        int start = graphemes.starts[index], end = graphemes.starts[index + 1];
+      for (size_t index = 0; index + 1 < starts.size(); ++index) {
+        int start = starts[index], end = starts[index + 1];
         if (start < span.start || start >= span.end) continue;
         if (_text.plain.compare(static_cast<size_t>(start), OBJECT_REPLACEMENT.size(), OBJECT_REPLACEMENT) == 0)
           continue;
@@ -262,25 +262,22 @@ class Builder {
 
   float LineHeightEm() const { return _ascent + _descent; }
 
-  ShapedText Extract(PangoLayout* layout, float size) {
-    ShapedText result;
-    result.fontSize = size;
+  // Splits the text into characters, grapheme boundaries that no shaping cluster crosses, and answers the
+  // character of each byte.
+  std::vector<int> FindCharacters(PangoLayout* layout, ShapedText& result) {
     const std::string& text = _text.plain;
     int attrCount = 0;
     const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &attrCount);
     int chars = attrCount - 1;
     std::vector<int> charByte(chars + 1);
-    {
-      const char* at = text.data();
-      for (int index = 0; index <= chars; ++index) {
-        charByte[index] = static_cast<int>(at - text.data());
-        if (index < chars) at = g_utf8_next_char(at);
-      }
+    const char* at = text.data();
+    for (int index = 0; index <= chars; ++index) {
+      charByte[index] = static_cast<int>(at - text.data());
+      if (index < chars) at = g_utf8_next_char(at);
     }
-    std::vector<int> byteToIndex(text.size() + 1, 0);
-    for (int index = 0; index <= chars; ++index) byteToIndex[charByte[index]] = index;
+    std::vector<int> charOfByte(text.size() + 1, 0);
+    for (int index = 0; index <= chars; ++index) charOfByte[charByte[index]] = index;
 
-    // Character boundaries: grapheme boundaries that no shaping cluster crosses.
     std::vector<bool> boundary(chars + 1);
     for (int index = 0; index <= chars; ++index) boundary[index] = attrs[index].is_cursor_position;
     boundary[0] = boundary[chars] = true;
@@ -289,17 +286,18 @@ class Builder {
       for (GSList* runLink = line->runs; runLink; runLink = runLink->next) {
         auto* run = static_cast<PangoGlyphItem*>(runLink->data);
         std::vector<int> clusterStarts;
+        clusterStarts.reserve(run->glyphs->num_glyphs);
         for (int index = 0; index < run->glyphs->num_glyphs; ++index) {
           clusterStarts.push_back(run->item->offset + run->glyphs->log_clusters[index]);
         }
         std::sort(clusterStarts.begin(), clusterStarts.end());
-        int first = byteToIndex[run->item->offset], last = byteToIndex[run->item->offset + run->item->length];
+        int first = charOfByte[run->item->offset], last = charOfByte[run->item->offset + run->item->length];
         for (int index = first + 1; index < last; ++index) {
           if (!std::binary_search(clusterStarts.begin(), clusterStarts.end(), charByte[index])) boundary[index] = false;
         }
       }
     }
-    std::vector<int> charToCharacter(chars + 1, 0);
+    std::vector<int> characterOfChar(chars + 1, 0);
     for (int index = 0; index < chars; ++index) {
       if (boundary[index]) {
         ShapedCharacter character;
@@ -309,9 +307,18 @@ class Builder {
         result.characters.push_back(character);
       }
       result.characters.back().end = charByte[index + 1];
-      charToCharacter[index] = static_cast<int>(result.characters.size()) - 1;
+      characterOfChar[index] = static_cast<int>(result.characters.size()) - 1;
     }
-    auto characterAt = [&](int byte) { return charToCharacter[byteToIndex[byte]]; };
+    std::vector<int> characterOfByte(text.size() + 1);
+    for (size_t byte = 0; byte <= text.size(); ++byte) characterOfByte[byte] = characterOfChar[charOfByte[byte]];
+    return characterOfByte;
+  }
+
+  ShapedText Extract(PangoLayout* layout, float size) {
+    ShapedText result;
+    result.fontSize = size;
+    std::vector<int> characterOfByte = FindCharacters(layout, result);
+    auto characterAt = [&](int byte) { return characterOfByte[byte]; };
 
     std::unordered_map<PangoFont*, int> fontIndex;
     auto fontOf = [&](PangoFont* font) {
@@ -324,7 +331,6 @@ class Builder {
     std::vector<Rect> extents;  // a line's content, white space excluded
     std::vector<bool> placed(result.characters.size(), false);
     int lineIndex = 0;
-    result.fits = true;
     for (GSList* lineLink = pango_layout_get_lines_readonly(layout); lineLink; lineLink = lineLink->next, ++lineIndex) {
       auto* line = static_cast<PangoLayoutLine*>(lineLink->data);
       float lineSize = line->runs ? 0 : SizeAt(_text, line->start_index, size);
@@ -336,7 +342,6 @@ class Builder {
       shapedLine.height = _style.lineSpacing * LineHeightEm() * lineSize;
       shapedLine.baseline = top + _ascent * lineSize + (_style.lineSpacing - 1) * LineHeightEm() * lineSize / 2;
       top += shapedLine.height;
-      if (!line->is_paragraph_start && !attrs[byteToIndex[line->start_index]].is_line_break) result.fits = false;
 
       float left = INFINITY, right = -INFINITY;
       int x = 0;
@@ -364,8 +369,8 @@ class Builder {
           Vec2 origin{FromPango(x + info.geometry.x_offset), shapedLine.baseline + FromPango(info.geometry.y_offset)};
           if (info.glyph == PANGO_GLYPH_EMPTY) {
             AddBox(result, byte, character, origin, advance, RunSize(*run), fontOf);
-          } else if (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
-            result.missing.push_back(info.glyph & ~PANGO_GLYPH_UNKNOWN_FLAG);
+          } else if ((info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) || info.glyph == NOTDEF) {
+            result.missing.push_back(result.characters[character].codepoint);
           } else {
             result.glyphs.push_back(
                 {fontOf(run->item->analysis.font), info.glyph, origin, character, ColorAt(_text, byte)});
@@ -507,7 +512,7 @@ TextShaper::EmMetrics TextShaper::Metrics(const std::string& family) {
 ShapedText TextShaper::Shape(const ParsedText& text, const ShapeStyle& style, Vec2 box) {
   ++_shapeCount;
   EmMetrics em = Metrics(style.fontFamily);
-  return Builder(_context, text, style, box, em.ascent, em.descent).Shape();
+  return Shaping(_context, text, style, box, em.ascent, em.descent).Shape();
 }
 
 }  // namespace lorimend

@@ -12,7 +12,9 @@
 #include <map>
 #include <string>
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier,modernize-use-using): the library's own declaration
 typedef struct _PangoContext PangoContext;
+// NOLINTNEXTLINE(bugprone-reserved-identifier,modernize-use-using): the library's own declaration
 typedef struct _PangoFontMap PangoFontMap;
 
 namespace lorimend {

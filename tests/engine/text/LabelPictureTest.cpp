@@ -2,8 +2,10 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/text/InlineSprites.h"
 #include "engine/text/Label.h"
+#include "testing/LogCapture.h"
 #include "testing/OffscreenRenderer.h"
 #include "testing/SteppedFrames.h"
 
@@ -87,6 +89,16 @@ class LabelPictureTest : public ::testing::Test {
     return false;
   }
 
+  bool ShowsColorfulPixel(int y, int height) const {
+    for (int row = y; row < y + height; ++row) {
+      for (int column = 0; column < CARD_WIDTH; ++column) {
+        Color pixel = renderer.Pixel(column, row);
+        if (std::max({pixel.r, pixel.g, pixel.b}) - std::min({pixel.r, pixel.g, pixel.b}) > 0.6f) return true;
+      }
+    }
+    return false;
+  }
+
   testing::SteppedFrames frames;
   testing::OffscreenRenderer renderer{CARD_WIDTH, CARD_HEIGHT};
 };
@@ -132,7 +144,53 @@ TEST_F(LabelPictureTest, TestCardShowsEveryScriptRevealOutlineAndShadow) {
   EXPECT_TRUE(Shows(PAPER, 0, 180, CARD_WIDTH, 1400));
   EXPECT_TRUE(Shows(PAPER * ACCENT, 0, 1390, CARD_WIDTH, 130));  // a character's colour multiplies the label's
   EXPECT_TRUE(Shows(Color::Rgb(0x3A2B5C), 0, 60, CARD_WIDTH, 100));
+  EXPECT_TRUE(ShowsColorfulPixel(1240, 130));  // colour emoji keep their colours under a warm white label
   EXPECT_TRUE(fitted.Fits());
+
+  // Every script half revealed, outlined and shadowed.
+  for (Label* label : SceneManager::Get().Active()->Root().FindAllInChildren<Label>()) {
+    label->SetOutline({3, Color::Rgb(0x5B3FA0)});
+    label->SetShadow({true, {4, -6}, 6, Color::Black().WithAlpha(0.9f)});
+    label->SetMaxVisibleCharacters(label->CharacterCount() / 2);
+  }
+  Render("text-card-reveal.png");
+  EXPECT_TRUE(Shows(Color::Rgb(0x5B3FA0), 0, 480, CARD_WIDTH, 700));
+}
+
+TEST_F(LabelPictureTest, AFullAtlasStartsOverAndLabelsFindTheirGlyphsAgain) {
+  // Two sets of large ideographs, each filling most of the atlas.
+  auto ideographs = [](char32_t first) {
+    std::string text;
+    for (char32_t code = first; code < first + 150; ++code) {
+      text += static_cast<char>(0xE0 | (code >> 12));
+      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return text;
+  };
+  Label& first = Line(ideographs(0x4E00), 0, CARD_HEIGHT, 150);
+  auto picture = [&](Label& label) {
+    DrawList list;
+    label.Draw(list);
+    renderer.Clear(INK);
+    renderer.Draw(list);
+    std::vector<Color> pixels;
+    for (int y = 0; y < CARD_HEIGHT; y += 7) {
+      for (int x = 0; x < CARD_WIDTH; x += 3) pixels.push_back(renderer.Pixel(x, y));
+    }
+    return pixels;
+  };
+  std::vector<Color> before = picture(first);
+  int generation = GlyphAtlas::Get().Generation();
+
+  testing::LogCapture log;
+  Label& second = Line(ideographs(0x5E00), 0, CARD_HEIGHT, 150);
+  DrawList list;
+  second.Draw(list);
+  EXPECT_GT(GlyphAtlas::Get().Generation(), generation);
+  EXPECT_TRUE(log.Contains("starting over"));
+  EXPECT_TRUE(log.Errors().empty());
+  EXPECT_EQ(picture(first), before);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/GlyphAtlas.h"
+#include "engine/text/InlineSprites.h"
 #include "engine/text/Label.h"
 #include "engine/text/TextShaper.h"
 #include "testing/LogCapture.h"
@@ -60,6 +61,7 @@ TEST_F(LabelTest, CountsClustersAsCharacters) {
            {"🇫🇷🇯🇵", 2},                   // two flags
            {"👍🏽!", 2},                  // a skin tone joins its emoji
            {"e\u0301a\u0308\u0323", 2},   // combining marks
+           {"a\nb\r\nc", 5},              // line breaks are characters too
            {"", 0},
        }) {
     Label& label = MakeLabel(text);
@@ -164,6 +166,51 @@ TEST_F(LabelTest, ShrinksToTheLargestSizeThatFitsTheBox) {
       Label& larger = MakeLabel(text, box, size + 1);
       EXPECT_FALSE(larger.Fits()) << text << " would fit at " << size + 1;
     }
+  }
+}
+
+TEST_F(LabelTest, AlignsLinesInsideTheRectangleMirroredForRightToLeft) {
+  enum Edge { LEFT, CENTER, RIGHT, BOTH };
+  struct Case {
+    HorizontalAlign horizontal;
+    VerticalAlign vertical;
+    bool rightToLeft;
+    Edge firstLine, lastLine;
+    float top;  // of the text's block below the rectangle's top, as a share of the spare height
+  };
+  constexpr Vec2 BOX{600, 500};
+  for (auto [horizontal, vertical, rightToLeft, firstLine, lastLine, top] : {
+           Case{HorizontalAlign::Left, VerticalAlign::Top, false, LEFT, LEFT, 0},
+           {HorizontalAlign::Center, VerticalAlign::Middle, false, CENTER, CENTER, 0.5f},
+           {HorizontalAlign::Right, VerticalAlign::Bottom, false, RIGHT, RIGHT, 1},
+           {HorizontalAlign::Justified, VerticalAlign::Top, false, BOTH, LEFT, 0},
+           {HorizontalAlign::Left, VerticalAlign::Top, true, RIGHT, RIGHT, 0},
+           {HorizontalAlign::Right, VerticalAlign::Top, true, LEFT, LEFT, 0},
+           {HorizontalAlign::Justified, VerticalAlign::Top, true, BOTH, RIGHT, 0},
+       }) {
+    Label& label = MakeLabel("Words of a paragraph that wraps over three lines and ends in a short one.", BOX);
+    label.SetAlignment(horizontal, vertical);
+    label.SetRightToLeft(rightToLeft);
+    ASSERT_EQ(label.LineCount(), 3);
+    Rect rect = label.GetNode().LocalRect();
+    auto check = [&](int line, Edge edge) {
+      float left = INFINITY, right = -INFINITY;
+      for (int index = 0; index < label.CharacterCount(); ++index) {
+        if (label.Character(index).line != line || label.Character(index).white) continue;
+        left = std::min(left, label.CharacterBounds(index).x);
+        right = std::max(right, label.CharacterBounds(index).Max().x);
+      }
+      float spare = rect.width - (right - left);
+      float expectedLeft = edge == RIGHT ? spare : edge == CENTER ? spare / 2 : 0;
+      EXPECT_NEAR(left - rect.x, expectedLeft, 0.5f) << "line " << line;
+      if (edge == BOTH) EXPECT_NEAR(right, rect.Max().x, 0.5f) << "line " << line;
+    };
+    check(0, firstLine);
+    check(2, lastLine);
+    float textTop = label.CharacterBounds(0).Max().y;
+    float textBottom = label.CharacterBounds(label.CharacterCount() - 1).y;
+    float spare = rect.height - (textTop - textBottom);
+    EXPECT_NEAR(rect.Max().y - textTop, spare * top, 0.5f);
   }
 }
 
@@ -274,6 +321,28 @@ TEST_F(LabelTest, BadCharacterIndicesAndSizesAreLoggedAndIgnored) {
   EXPECT_EQ(Drawn(label).size(), 12u);
 }
 
+TEST_F(LabelTest, RasterisesAtTheScaleItIsShownAtOnceTheScaleSettles) {
+  Label& label = MakeLabel("Scaled");
+  std::vector<Vertex> full = Drawn(label);
+  label.GetNode().SetScale(0.5f);
+  int rasters = GlyphAtlas::RasterCount();
+  std::vector<Vertex> moving = Drawn(label);
+  EXPECT_EQ(GlyphAtlas::RasterCount(), rasters);  // the scale may still be animating
+  std::vector<Vertex> settled = Drawn(label);
+  EXPECT_GT(GlyphAtlas::RasterCount(), rasters);
+  rasters = GlyphAtlas::RasterCount();
+  ASSERT_EQ(settled.size(), full.size());
+  for (size_t index = 0; index < settled.size(); ++index) {
+    // Pixel for pixel: whole-pixel corners, and a texel a pixel.
+    EXPECT_EQ(settled[index].position, glm::round(settled[index].position));
+  }
+  float fullWidth = full[2].position.x - full[0].position.x, halfWidth = settled[2].position.x - settled[0].position.x;
+  EXPECT_NEAR(halfWidth, fullWidth / 2, 2);
+  EXPECT_NEAR(halfWidth, (settled[2].uv.x - settled[0].uv.x) * GlyphAtlas::PAGE_SIZE, 0.01f);
+  Drawn(label);
+  EXPECT_EQ(GlyphAtlas::RasterCount(), rasters);
+}
+
 TEST_F(LabelTest, MarksTheFrameOnlyWhenSomethingChanged) {
   Label& label = MakeLabel("Same");
   label.SetMaxVisibleCharacters(2);
@@ -318,6 +387,19 @@ TEST_F(LabelTest, MarkupStylesAndInlineBoxesTakeTheirRoom) {
   EXPECT_NEAR(label.CharacterBounds(0).width, 50, 0.01f);
   EXPECT_NEAR(label.CharacterBounds(1).x - label.CharacterBounds(0).x, 50, 0.01f);
   EXPECT_GT(label.CharacterBounds(3).width, 1.8f * label.CharacterBounds(4).width);
+
+  InlineSprites::Register("wide", {nullptr, {0, 0, 1, 1}, 2});
+  Label& sprite = MakeLabel("a<sprite name=\"wide\">b");
+  Rect box = sprite.CharacterBounds(1), letter = sprite.CharacterBounds(0);
+  EXPECT_EQ(sprite.CharacterCount(), 3);
+  std::vector<CharacterQuad> quads = sprite.CharacterQuads(1);
+  ASSERT_EQ(quads.size(), 1u);
+  const CharacterQuad& quad = quads[0];
+  float height = quad.corners[1].y - quad.corners[0].y;
+  EXPECT_NEAR(height, letter.height, 0.5f);  // as tall as the line
+  EXPECT_NEAR(quad.corners[2].x - quad.corners[0].x, 2 * height, 0.5f);
+  EXPECT_NEAR(box.width, 2 * height, 0.5f);
+  InlineSprites::Unregister("wide");
 }
 
 }  // namespace
