@@ -6,8 +6,10 @@
 // FormatText fills "{0}"-style placeholders in texts that come from servers and translators, so it never throws:
 // a placeholder it cannot fill is left as written and the result says the text was malformed.
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,12 +55,17 @@ class TextArg {
   TextArg(long value) : _value(static_cast<int64_t>(value)) {}               // NOLINT(google-explicit-constructor)
   TextArg(long long value) : _value(static_cast<int64_t>(value)) {}          // NOLINT(google-explicit-constructor)
   TextArg(unsigned value) : _value(static_cast<int64_t>(value)) {}           // NOLINT(google-explicit-constructor)
+  TextArg(unsigned long value) : _value(Clamped(value)) {}                   // NOLINT(google-explicit-constructor)
+  TextArg(unsigned long long value) : _value(Clamped(value)) {}              // NOLINT(google-explicit-constructor)
   TextArg(float value) : _value(value) {}                                    // NOLINT(google-explicit-constructor)
   TextArg(double value) : _value(value) {}                                   // NOLINT(google-explicit-constructor)
 
   const std::variant<std::string_view, bool, int64_t, float, double>& Value() const { return _value; }
 
  private:
+  static int64_t Clamped(unsigned long long value) {
+    return static_cast<int64_t>(std::min<unsigned long long>(value, std::numeric_limits<int64_t>::max()));
+  }
   std::variant<std::string_view, bool, int64_t, float, double> _value;
 };
 

@@ -26,8 +26,10 @@ namespace detail {
 
 bool TweenAwaiter::await_ready() const { return EntryOf(_index, _generation) == nullptr; }
 
-void TweenAwaiter::Attach() {
-  if (auto* entry = EntryOf(_index, _generation)) entry->waiters.PushBack(*this);
+bool TweenAwaiter::Attach() {
+  auto* entry = EntryOf(_index, _generation);
+  if (entry) entry->waiters.PushBack(*this);
+  return entry != nullptr;
 }
 
 }  // namespace detail
@@ -145,7 +147,12 @@ Sequence Sequence::Insert(float atSeconds, const TweenHandle& tween) const {
 }
 
 Sequence Sequence::AppendInterval(float seconds) const {
-  if (auto* entry = EntryOf(_index, _generation); entry && entry->time < 0) entry->duration += std::max(seconds, 0.f);
+  auto* entry = EntryOf(_index, _generation);
+  if (!entry) return *this;
+  if (entry->time >= 0)
+    Log::Error("[Tween] a sequence that has started takes no more items");
+  else
+    entry->duration += std::max(seconds, 0.f);
   return *this;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Handles to tweens and sequences. A tween moves one value of a target from the value it has when the tween starts
 // (after its delay, not when it is made) to an end value; a sequence lays tweens, intervals and callbacks out on one
-// timeline. Both begin timing at the first motion step after they are made, and are set up by chaining:
+// timeline. Time that passed before one was made does not count toward it. Both are set up by chaining:
 //
 //   co_await TweenX(node, 100, 0.3f).Ease(OutBack{1.4f}).Unscaled();
 //
@@ -45,9 +45,9 @@ class TweenAwaiter final : public Waiter {
   TweenAwaiter(uint32_t index, uint32_t generation) : _index(index), _generation(generation) {}
   bool await_ready() const;
   template <typename Promise>
-  void await_suspend(std::coroutine_handle<Promise> handle) {
+  bool await_suspend(std::coroutine_handle<Promise> handle) {
     _awaiting = &CoreOf(handle);
-    Attach();
+    return Attach();
   }
   bool await_resume() const noexcept { return _completed; }
 
@@ -56,7 +56,8 @@ class TweenAwaiter final : public Waiter {
 
  private:
   friend class lorimend::TweenManager;
-  void Attach();
+  // False when the tween has already ended, and the coroutine goes on at once.
+  bool Attach();
 
   uint32_t _index;
   uint32_t _generation;

@@ -317,13 +317,23 @@ void TweenManager::Advance(TweenEntry& entry) {
   if (entry.alive && entry.version == version && entry.elapsed >= full) End(entry, Ending::Completed);
 }
 
-bool TweenManager::Invoke(std::function<void()>& callback, const TweenEntry& root, uint32_t version) {
-  if (!callback) return true;
+void TweenManager::Call(std::function<void()>& callback) {
+  if (!callback) return;
+  // Held aside while it runs, so that a callback may replace itself without destroying the running function.
+  std::function<void()> running = std::move(callback);
   try {
-    callback();
+    running();
   } catch (const std::exception& error) {
     Log::Error("[Tween] A callback threw: {}", error.what());
+  } catch (...) {
+    Log::Error("[Tween] A callback threw something that is not an exception");
   }
+  if (!callback) callback = std::move(running);
+}
+
+bool TweenManager::Invoke(std::function<void()>& callback, const TweenEntry& root, uint32_t version) {
+  if (!callback) return true;
+  Call(callback);
   return root.alive && root.version == version;
 }
 
@@ -495,16 +505,7 @@ void TweenManager::End(TweenEntry& entry, Ending ending) {
   ++entry.version;
   _ended.push_back(entry.index);
   EndChildren(entry);
-  if (ending != Ending::Died) {
-    auto& callback = ending == Ending::Completed ? entry.onComplete : entry.onKill;
-    if (callback) {
-      try {
-        callback();
-      } catch (const std::exception& error) {
-        Log::Error("[Tween] A callback threw: {}", error.what());
-      }
-    }
-  }
+  if (ending != Ending::Died) Call(ending == Ending::Completed ? entry.onComplete : entry.onKill);
   WakeWaiters(entry, ending == Ending::Completed);
 }
 
@@ -577,7 +578,9 @@ void TweenManager::Compact() {
     const TweenEntry& entry = At(index);
     return !entry.alive || entry.parent >= 0;
   });
-  for (uint32_t index : _ended) {
+  // Dropping a callback may run destructors that end other tweens; those wait for the next step.
+  _recycling.swap(_ended);
+  for (uint32_t index : _recycling) {
     TweenEntry& entry = At(index);
     uint32_t generation = entry.generation;
     uint32_t version = entry.version;
@@ -595,7 +598,7 @@ void TweenManager::Compact() {
     entry.path = std::move(path);
     _free.push_back(index);
   }
-  _ended.clear();
+  _recycling.clear();
 }
 
 }  // namespace lorimend

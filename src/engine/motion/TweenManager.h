@@ -2,7 +2,7 @@
 // Owns and steps every tween and sequence, once a frame in the motion phase (it joins the frame loop when the first
 // tween is made). Tweens live in fixed blocks that are reused, so handles are an index and a generation, and a frame
 // of running tweens allocates nothing. A tween that ends mid-frame is recycled only after the step, so callbacks
-// may kill, complete or make tweens freely.
+// may kill, complete or make tweens freely. Main thread only.
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Object.h"
@@ -134,13 +134,17 @@ class TweenManager {
   void End(detail::TweenEntry& entry, Ending ending);
   void EndChildren(detail::TweenEntry& entry);
   static void WakeWaiters(detail::TweenEntry& entry, bool completed);
-  bool Invoke(std::function<void()>& callback, const detail::TweenEntry& root, uint32_t version);
+  // Runs a callback, logging what it throws.
+  static void Call(std::function<void()>& callback);
+  // Calls, then answers whether the root still plays as it did.
+  static bool Invoke(std::function<void()>& callback, const detail::TweenEntry& root, uint32_t version);
   void Compact();
 
   std::vector<std::unique_ptr<Block>> _blocks;
   std::vector<uint32_t> _free;
   std::vector<uint32_t> _active;  // top-level entries, in the order they were made
   std::vector<uint32_t> _ended;   // entries to recycle after the step
+  std::vector<uint32_t> _recycling;
   uint32_t _nextSeed = 1;
   bool _hooked = false;
 };

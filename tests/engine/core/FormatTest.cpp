@@ -113,6 +113,7 @@ TEST(FormatText, FillsPlaceholdersWithTheirFormats) {
       {"{0:F2}", {3}, "3.00"},
       {"{{{0}}}", {1}, "{1}"},
       {"{0}{0}", {"ab"}, "abab"},
+      {"{0} items", {size_t{3}}, "3 items"},
   };
   for (const auto& [pattern, args, expected] : cases) {
     auto result = FormatTextChecked(pattern, args);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -421,6 +422,23 @@ TEST_F(TweenTest, MisuseIsLoggedAndLeavesTweensAlone) {
   EXPECT_TRUE(started.IsActive());
   EXPECT_TRUE(nested.IsActive());
   EXPECT_FLOAT_EQ(sequence.Duration(), 1);
+}
+
+TEST_F(TweenTest, CallbacksMayReplaceThemselvesAndOnesThatThrowAreLogged) {
+  LogCapture log;
+  Node& node = Add("a");
+  int updates = 0;
+  Tween replacing;
+  replacing = TweenX(node, 5, 1).OnUpdate([&] {
+    ++updates;
+    replacing.OnUpdate([&] { updates += 10; });
+  });
+  TweenY(node, 5, 0.1f).OnUpdate([] { throw std::runtime_error("bad frame"); });
+  frames_.Step(2);
+  EXPECT_EQ(updates, 11);
+  EXPECT_TRUE(log.Contains("[Tween] A callback threw: bad frame"));
+  StepTo(0.2);
+  EXPECT_EQ(node.AnchoredPosition().y, 5);
 }
 
 TEST_F(TweenTest, SteppingRunningTweensAllocatesNothing) {
