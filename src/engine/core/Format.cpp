@@ -87,7 +87,7 @@ std::optional<int> Count(std::string_view digits, int fallback) {
   if (digits.empty()) return fallback;
   int count = 0;
   auto result = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-  if (result.ec != std::errc() || result.ptr != digits.data() + digits.size() || count > MAX_DECIMALS) {
+  if (result.ec != std::errc() || result.ptr != digits.data() + digits.size() || count < 0 || count > MAX_DECIMALS) {
     return std::nullopt;
   }
   return count;

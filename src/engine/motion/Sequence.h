@@ -28,6 +28,7 @@ class Sequence final : public TweenSettings<Sequence> {
   Sequence AppendInterval(float seconds) const;
   Sequence AppendCallback(std::function<void()> callback) const;
   Sequence InsertCallback(float atSeconds, std::function<void()> callback) const;
+  // Delay and every loop included; infinity when it loops for ever.
   float Duration() const;
 
  private:

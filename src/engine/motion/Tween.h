@@ -115,7 +115,8 @@ class TweenSettings : public TweenHandle {
     SetLoops(count, type);
     return self();
   }
-  // Runs on unscaled time, as interface motion does, so that it plays while the game is paused.
+  // Runs on unscaled time, as interface motion does, so that it plays while the game is paused. Items of a sequence
+  // follow their sequence's time.
   Self Unscaled(bool unscaled = true) const {
     SetUnscaled(unscaled);
     return self();
@@ -159,7 +160,7 @@ class Tween final : public TweenSettings<Tween> {
 
   Tween Ease(const Easing& easing) const;
   Tween Ease(const AnimationCurve& curve) const;
-  // Runs from the given value to the value the target has when it starts.
+  // Runs from the given value to the value the target has when it starts; during a delay the target keeps its value.
   Tween From() const;
   // The given value is an offset from the start value.
   Tween Relative() const;
