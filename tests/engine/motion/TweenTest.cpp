@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -464,6 +465,58 @@ TEST_F(TweenTest, CallbacksMayReplaceThemselvesAndOnesThatThrowAreLogged) {
   EXPECT_TRUE(log.Contains("[Tween] A callback threw: bad frame"));
   StepTo(0.2);
   EXPECT_EQ(node.AnchoredPosition().y, 5);
+}
+
+// Tweens and sequences that kill, complete, restart and make one another from their callbacks, on nodes that are
+// destroyed under them: the sanitizers watch for any use of what has ended.
+TEST_F(TweenTest, SurvivesCallbacksThatChurnTweensAndTargets) {
+  std::mt19937 random(7);
+  std::vector<Ref<Node>> nodes;
+  std::vector<TweenHandle> handles;
+  auto pick = [&](size_t size) { return std::uniform_int_distribution<size_t>(0, size - 1)(random); };
+  auto anyHandle = [&]() -> TweenHandle { return handles.empty() ? TweenHandle() : handles[pick(handles.size())]; };
+  std::function<void()> churn = [&] {
+    switch (pick(5)) {
+      case 0:
+        anyHandle().Kill();
+        break;
+      case 1:
+        anyHandle().Complete();
+        break;
+      case 2:
+        anyHandle().Restart();
+        break;
+      case 3:
+        if (Node* node = nodes[pick(nodes.size())].Get()) handles.push_back(TweenX(*node, 5, 0.05f));
+        break;
+      default:
+        if (Node* node = nodes[pick(nodes.size())].Get()) KillTweensOf(*node);
+        break;
+    }
+  };
+  for (int i = 0; i < 12; ++i) nodes.emplace_back(Add("n" + std::to_string(i)));
+  for (int frame = 0; frame < 240; ++frame) {
+    Node* node = nodes[pick(nodes.size())].Get();
+    if (!node) node = &Add("late");
+    if (frame % 3 == 0) {
+      handles.push_back(TweenScale(*node, 2, 0.1f).OnUpdate(churn).OnKill(churn).OnComplete(churn));
+    } else if (frame % 3 == 1) {
+      Sequence sequence = Sequence::Create(*node)
+                              .Append(TweenY(*node, 3, 0.05f).OnStart(churn))
+                              .AppendCallback(churn)
+                              .Join(TweenRotation(*node, 90, 0.05f))
+                              .Loops(2, LoopType::Yoyo)
+                              .OnKill(churn);
+      handles.push_back(sequence);
+    } else if (pick(4) == 0) {
+      node->Destroy();
+    }
+    frames_.Step();
+  }
+  KillAllTweens();
+  frames_.Step();
+  EXPECT_EQ(RunningTweenCount(), 0);
+  for (const TweenHandle& handle : handles) EXPECT_FALSE(handle.IsActive());
 }
 
 TEST_F(TweenTest, SteppingRunningTweensAllocatesNothing) {
