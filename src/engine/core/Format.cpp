@@ -1,6 +1,7 @@
 #include "engine/core/Format.h"
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <charconv>
@@ -280,7 +281,9 @@ FormattedText FormatTextChecked(std::string_view pattern, std::initializer_list<
 }
 
 std::string FormatText(std::string_view pattern, std::initializer_list<TextArg> args) {
-  return FormatTextChecked(pattern, args).text;
+  FormattedText result = FormatTextChecked(pattern, args);
+  if (result.malformed) Log::Warning("[Format] Left what it could not fill as written in \"{}\"", pattern);
+  return std::move(result.text);
 }
 
 }  // namespace lorimend

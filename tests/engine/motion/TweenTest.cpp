@@ -138,7 +138,7 @@ TEST_F(TweenTest, TargetsMoveTheirOwnValues) {
   TweenSizeDelta(node, {50, 60}, 0.2f);
   TweenAlpha(group, 0.25f, 0.2f);
   TweenRotation(node, 350, 0.2f);  // from 0, the short way: back through 355
-  TweenValue(Root(), std::function<float()>([&] { return custom; }), [&](float value) { custom = value; }, 5, 0.2f);
+  TweenValue(Root(), [&] { return custom; }, [&](float value) { custom = value; }, 5.f, 0.2f);
   std::vector<float> floats;
   TweenFloat(Root(), 0, 1, 0.2f, [&](float value) { floats.push_back(value); }).Ease(Linear);
   StepTo(0.1);
@@ -445,6 +445,10 @@ TEST_F(TweenTest, MisuseIsLoggedAndLeavesTweensAlone) {
   EXPECT_TRUE(log.Contains("The timing of a tween inside a sequence is set before it joins"));
   EXPECT_TRUE(log.Contains("an endless tween cannot join a sequence"));
   EXPECT_TRUE(log.Contains("a sequence that has started takes no more items"));
+  Tween endlessDelay = TweenX(node, 1, NAN).Delay(INFINITY);
+  EXPECT_TRUE(log.Contains("A time of nan seconds is taken as 0"));
+  frames_.Step();
+  EXPECT_FALSE(endlessDelay.IsActive());
   EXPECT_TRUE(started.IsActive());
   EXPECT_TRUE(nested.IsActive());
   EXPECT_FLOAT_EQ(sequence.Duration(), 1);
