@@ -5,11 +5,15 @@
 //     float chapterId = 0;
 //     std::string url;
 //     std::vector<Item> items;
-//     template <typename Visitor> void Fields(Visitor& v) { v("chapterId", chapterId); v("url", url); v("items",
-//     items); }
+//     template <typename Visitor>
+//     void Fields(Visitor& v) {
+//       v("chapterId", chapterId);
+//       v("url", url);
+//       v("items", items);
+//     }
 //   };
 //   std::optional<Entry> entry = ParseJson<Entry>(text, &error);
-//   std::string text = WriteJson(entry);
+//   std::string text = WriteJson(*entry);
 //
 // Fields may be bool, any integer, float, double, std::string, an enum (as its integer), std::optional, std::vector,
 // std::map with text keys, another record, or a JsonValue for free-form data.
