@@ -427,6 +427,27 @@ TEST_F(TweenTest, AwaitingResumesOnCompletionAndOnKill) {
   EXPECT_TRUE(AwaitTween(killed, &results).Succeeded());  // an ended tween does not wait
 }
 
+Task<> PlayInTurn(Node* node, std::vector<std::string>* trace) {
+  Tween inner = TweenX(*node, 10, 0.1f);
+  Sequence sequence = Sequence::Create(*node).Append(inner).AppendInterval(0.2f);
+  trace->push_back(co_await inner ? "inner done" : "inner killed");
+  trace->push_back(co_await sequence ? "sequence done" : "sequence killed");
+  trace->push_back(co_await TweenY(*node, 10, 0.1f) ? "y done" : "y killed");
+}
+
+TEST_F(TweenTest, SequencesAndTheirItemsAreAwaitable) {
+  Node& node = Add("a");
+  std::vector<std::string> trace;
+  Task<> task = PlayInTurn(&node, &trace);
+  StepTo(0.2);
+  EXPECT_EQ(trace, std::vector<std::string>{"inner done"});
+  StepTo(0.35);
+  EXPECT_EQ(trace, (std::vector<std::string>{"inner done", "sequence done"}));
+  KillTweensOf(node);
+  EXPECT_EQ(trace, (std::vector<std::string>{"inner done", "sequence done", "y killed"}));
+  EXPECT_TRUE(task.Succeeded());
+}
+
 TEST_F(TweenTest, MisuseIsLoggedAndLeavesTweensAlone) {
   LogCapture log;
   Node& node = Add("a");
