@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -349,6 +350,32 @@ TEST_F(HttpTest, AFailedDownloadLeavesNoFileBehind) {
     EXPECT_TRUE(log.Contains(fmt::format("[STUCK][DL] Download FAILED ({} — ", HttpErrorName(error))));
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
+TEST(Https, RefusesACertificateThatNobodyVouchesFor) {
+  const char* data = std::getenv("LORIMEND_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  std::filesystem::path folder = std::filesystem::path(data) / "io";
+  httplib::SSLServer server((folder / "self-signed.crt").c_str(), (folder / "self-signed.key").c_str());
+  ASSERT_TRUE(server.is_valid());
+  std::atomic<int> answered = 0;
+  server.Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
+    ++answered;
+    res.set_content("hello", "text/plain");
+  });
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+
+  SteppedFrames frames;
+  HttpCall call = Http::Get(HttpRequest(fmt::format("https://127.0.0.1:{}/ok", port)));
+  for (int frame = 0; frame < MAX_FRAMES && !call.IsDone(); ++frame) frames.Step();
+  ASSERT_TRUE(call.GetTask().Succeeded());
+  const HttpResponse& response = call.GetTask().Result();
+  EXPECT_EQ(response.error, HttpError::Unreachable);
+  EXPECT_NE(response.message.find("certificate"), std::string::npos) << response.message;
+  EXPECT_EQ(answered.load(), 0);
+  server.stop();
+  thread.join();
 }
 
 }  // namespace
