@@ -79,6 +79,11 @@ TEST(StoryActor, FramesThePortraitAroundItsCentreAndKeepsTheCropInside) {
                                     << aspect);
     ExpectRect(FramedActor(zoom, center).GetPortraitTextureRect(aspect), expected);
   }
+
+  // A sliver narrower than the one-pixel minimum crop leaves no room to move: the crop keeps the sprite's corner.
+  StoryActor sliver = FramedActor(1, {0.5f, 0.5f});
+  sliver.portrait->rect = {10, 20, 0.5f, 40};
+  ExpectRect(sliver.GetPortraitTextureRect(1), {10, 39.5f, 1, 1});
 }
 
 TEST(StoryActor, UsesTheWholeSpriteWithoutFraming) {
