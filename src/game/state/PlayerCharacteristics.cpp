@@ -1,7 +1,6 @@
 #include "game/state/PlayerCharacteristics.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace lorimend {
 namespace {
@@ -16,10 +15,12 @@ bool SameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 float PlayerCharacteristics::GetStat(std::string_view statName) const {
-  if (statName.empty()) return 0;
-  auto found = std::ranges::find_if(stats | std::views::reverse,
-                                    [&](const StatEntry& entry) { return SameName(entry.name, statName); });
-  return found == std::ranges::end(stats | std::views::reverse) ? 0 : found->value;
+  float value = 0;
+  if (statName.empty()) return value;
+  for (const StatEntry& entry : stats) {
+    if (SameName(entry.name, statName)) value = entry.value;
+  }
+  return value;
 }
 
 void PlayerCharacteristics::SetStat(std::string_view statName, float value) {

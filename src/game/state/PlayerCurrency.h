@@ -1,5 +1,5 @@
 #pragma once
-// The two balances and the ticket refill's schedule. Balances are floats because grants and prices may be.
+// The two balances and the ticket refill's schedule. Balances are floats, as every amount that changes them is.
 
 #include <cstdint>
 

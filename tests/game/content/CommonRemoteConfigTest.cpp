@@ -48,12 +48,9 @@ T Read(std::string_view text) {
   return record.value_or(T{});
 }
 
-TEST(CommonRemoteConfig, IsWrittenWithItsDefaultsInKeyOrder) {
+TEST(CommonRemoteConfig, AnEmptyDocumentGivesTheDefaultsWrittenInKeyOrder) {
   EXPECT_EQ(WriteJson(CommonRemoteConfig{}), DEFAULT_CONFIG);
-}
-
-TEST(CommonRemoteConfig, AnEmptyDocumentGivesTheDefaults) {
-  EXPECT_EQ(WriteJson(Read<CommonRemoteConfig>("{}")), DEFAULT_CONFIG);
+  EXPECT_EQ(Read<CommonRemoteConfig>("{}"), CommonRemoteConfig{});
 }
 
 TEST(CommonRemoteConfig, ADocumentRoundTripsByteForByte) {
