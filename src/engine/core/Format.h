@@ -6,7 +6,6 @@
 // FormatText fills "{0}"-style placeholders in texts that come from servers and translators, so it never throws:
 // a placeholder it cannot fill is left as written and the result says the text was malformed.
 
-#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -64,7 +63,8 @@ class TextArg {
 
  private:
   static int64_t Clamped(unsigned long long value) {
-    return static_cast<int64_t>(std::min<unsigned long long>(value, std::numeric_limits<int64_t>::max()));
+    constexpr auto LARGEST = static_cast<unsigned long long>(std::numeric_limits<int64_t>::max());
+    return static_cast<int64_t>(value > LARGEST ? LARGEST : value);
   }
   std::variant<std::string_view, bool, int64_t, float, double> _value;
 };

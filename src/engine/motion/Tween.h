@@ -1,7 +1,7 @@
 #pragma once
-// Handles to tweens and sequences. A tween moves one value of a target from the value it has when the tween starts
-// (after its delay, not when it is made) to an end value; a sequence lays tweens, intervals and callbacks out on one
-// timeline. Time that passed before one was made does not count toward it. Both are set up by chaining:
+// Handles to tweens. A tween moves one value of a target from the value it has when the tween starts (after its
+// delay, not when it is made) to an end value. Time that passed before it was made does not count toward it. Tweens
+// and sequences share these controls and are set up by chaining:
 //
 //   co_await TweenX(node, 100, 0.3f).Ease(OutBack{1.4f}).Unscaled();
 //
@@ -167,28 +167,6 @@ class Tween final : public TweenSettings<Tween> {
  private:
   friend class TweenManager;
   Tween(uint32_t index, uint32_t generation) : TweenSettings(index, generation) {}
-};
-
-class Sequence final : public TweenSettings<Sequence> {
- public:
-  Sequence() = default;
-  // A sequence belongs to an owner: it ends with it, and KillTweensOf(owner) kills it.
-  static Sequence Create(Object& owner);
-
-  // Tweens and sequences join a sequence before they start (in the frame they are made), once, and not
-  // endlessly looping; anything else is logged and left alone.
-  Sequence Append(const TweenHandle& tween) const;
-  // At the same time as the last appended, joined or inserted item.
-  Sequence Join(const TweenHandle& tween) const;
-  Sequence Insert(float atSeconds, const TweenHandle& tween) const;
-  Sequence AppendInterval(float seconds) const;
-  Sequence AppendCallback(std::function<void()> callback) const;
-  Sequence InsertCallback(float atSeconds, std::function<void()> callback) const;
-  float Duration() const;
-
- private:
-  friend class TweenManager;
-  Sequence(uint32_t index, uint32_t generation) : TweenSettings(index, generation) {}
 };
 
 // Kills the running tweens and sequences whose target or owner is this object (OnKill runs), or completes them.

@@ -547,7 +547,9 @@ void TweenManager::Restart(TweenEntry& entry) {
 
 int TweenManager::KillTweensOf(const Object& target, bool complete) {
   int count = 0;
-  for (size_t position = 0; position < _active.size(); ++position) {
+  // Tweens that kill callbacks make are spared, so that a callback that makes one cannot keep this going.
+  size_t running = _active.size();
+  for (size_t position = 0; position < running; ++position) {
     TweenEntry& entry = At(_active[position]);
     if (!entry.alive || entry.parent >= 0) continue;
     if (entry.target.Get() != &target && !(entry.hasOwner && entry.owner.Get() == &target)) continue;
@@ -558,7 +560,8 @@ int TweenManager::KillTweensOf(const Object& target, bool complete) {
 }
 
 void TweenManager::KillAll(bool complete) {
-  for (size_t position = 0; position < _active.size(); ++position) {
+  size_t running = _active.size();
+  for (size_t position = 0; position < running; ++position) {
     TweenEntry& entry = At(_active[position]);
     if (entry.alive && entry.parent < 0) Kill(entry, complete);
   }

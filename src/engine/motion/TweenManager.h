@@ -7,6 +7,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Object.h"
 #include "engine/motion/AnimationCurve.h"
+#include "engine/motion/Sequence.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Node.h"
 

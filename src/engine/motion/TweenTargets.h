@@ -5,6 +5,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
+#include "engine/motion/Sequence.h"
 #include "engine/motion/Tween.h"
 
 #include <functional>

@@ -63,7 +63,6 @@ struct ChapterProgress {
     v("appliedClipIds", appliedClipIds);
     v("activeMission", activeMission);
   }
-  friend bool operator==(const ChapterProgress&, const ChapterProgress&) = default;
 };
 
 }  // namespace lorimend

@@ -58,7 +58,6 @@ struct GameData {
     v("rvCaps", rvCaps);
     v("trackerValues", trackerValues);
   }
-  friend bool operator==(const GameData&, const GameData&) = default;
 };
 
 }  // namespace lorimend

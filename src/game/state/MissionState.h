@@ -4,7 +4,8 @@
 // which steps it already made.
 
 #include "game/state/NamedFloat.h"
-#include "story/TranslationItem.h"
+#include "story/SpriteAsset.h"
+#include "story/StoryLocalizationData.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace lorimend {
-
-class Sprite;
 
 struct MissionRewardTier {
   // The progress, in percent, at which the tier pays.
@@ -66,7 +65,7 @@ struct MissionState {
   std::string nameClipId;
   std::vector<TranslationItem> nameTranslations;
   // Lives only while the process runs; the save never holds pictures.
-  std::shared_ptr<Sprite> icon;
+  std::shared_ptr<SpriteAsset> icon;
 
   // Current progress from the start and the ledger; the highest is raised to it, never lowered.
   void Recompute();
@@ -91,7 +90,6 @@ struct MissionState {
     v("nameClipId", nameClipId);
     v("nameTranslations", nameTranslations);
   }
-  friend bool operator==(const MissionState&, const MissionState&) = default;
 
  private:
   float ProgressFromLedger() const;

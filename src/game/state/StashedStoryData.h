@@ -24,7 +24,6 @@ struct StashedStoryData {
     v("progress", progress);
     v("lastPlayedAtUnix", lastPlayedAtUnix);
   }
-  friend bool operator==(const StashedStoryData&, const StashedStoryData&) = default;
 };
 
 }  // namespace lorimend

@@ -193,6 +193,26 @@ TEST(Json, NeverWritesNaNOrInfinity) {
   EXPECT_EQ(ParseJson<Document>(text)->lastEpisode, 1);
 }
 
+TEST(Json, APatchOverARecordsDefaultsReadsBackIntoTheRecord) {
+  Document shipped;
+  shipped.chapters = {{1, 0, {"a.zip"}}};
+  JsonValue settings = ToJsonValue(shipped);
+  settings.MergePatch(*JsonValue::Parse(R"({"name": "patched", "language": null, "stats": {"heat": 2}})"));
+  Document patched;
+  std::string error;
+  ASSERT_TRUE(FromJsonValue(settings, patched, &error)) << error;
+  EXPECT_EQ(patched.name, "patched");
+  EXPECT_EQ(patched.stats.at("heat"), 2);
+  ASSERT_EQ(patched.chapters.size(), 1u);
+  EXPECT_EQ(patched.chapters[0].bundle.url, "a.zip");
+
+  const uint8_t bytes[] = {'{', '"', 'm', 'u', 's', 'i', 'c', 'O', 'n', '"', ':', 'f', 'a', 'l', 's', 'e', '}'};
+  auto parsed = JsonValue::Parse(std::span<const uint8_t>(bytes));
+  ASSERT_TRUE(parsed);
+  EXPECT_TRUE(FromJsonValue(*parsed, patched));
+  EXPECT_FALSE(patched.musicOn);
+}
+
 TEST(JsonValue, MergePatchFollowsTheStandardCases) {
   struct Case {
     const char* target;

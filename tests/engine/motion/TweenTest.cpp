@@ -276,6 +276,31 @@ TEST_F(TweenTest, KillNeverCompletesAndIsSafeInsideItsOwnCallbacks) {
   EXPECT_FALSE(endless.IsActive());
 }
 
+TEST_F(TweenTest, CompletingAndRestartingASequenceRunsEveryItem) {
+  Node& node = Add("a");
+  Trace trace;
+  Sequence sequence = Sequence::Create(trace)
+                          .AppendCallback(trace.Log("first"))
+                          .Append(TweenX(node, 10, 0.5f).Delay(0.1f))
+                          .AppendCallback(trace.Log("second"))
+                          .Append(TweenY(node, 20, 0.5f));
+  StepTo(0.3);
+  sequence.Restart();
+  EXPECT_EQ(node.AnchoredPosition().x, 0);
+  sequence.Complete();
+  EXPECT_EQ(node.AnchoredPosition(), Vec2(10, 20));
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"first", "first", "second"}));
+  EXPECT_FALSE(sequence.IsActive());
+
+  TweenX(node, 0, 1);
+  TweenScale(node, 3, 1).Loops(-1);
+  frames_.Step();
+  KillAllTweens(true);
+  EXPECT_EQ(node.AnchoredPosition().x, 0);
+  EXPECT_EQ(node.Scale(), Vec2(3, 3));
+  EXPECT_EQ(RunningTweenCount(), 0);
+}
+
 TEST_F(TweenTest, KillingByTargetSparesTweensNestedInAnotherTargetsSequence) {
   Node& panel = Add("panel");
   Node& item = Add("item");

@@ -1,7 +1,9 @@
+#include "engine/core/Json.h"
 #include "game/state/MissionState.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,8 +84,10 @@ TEST(MissionState, ClearReturnsToTheEmptyMission) {
   mission.rewardTiers = {{50, 3, {{"power", 1}}}};
   mission.nameClipId = "beat1";
   mission.nameTranslations = {{"fr", "Conquérir"}};
+  mission.icon = std::make_shared<SpriteAsset>();
   mission.Clear();
-  EXPECT_EQ(mission, MissionState{});
+  EXPECT_EQ(WriteJson(mission), WriteJson(MissionState{}));
+  EXPECT_EQ(mission.icon, nullptr);
 }
 
 }  // namespace
