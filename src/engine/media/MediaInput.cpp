@@ -104,7 +104,8 @@ std::unique_ptr<MediaInput> MediaInput::Finish(std::unique_ptr<MediaInput> input
     // A format off the list is refused as an invalid argument.
     bool unsupported = result == AVERROR_INVALIDDATA || result == AVERROR(EINVAL);
     error = unsupported ? fmt::format("not a supported {} file", kind == MediaKind::Video ? "video" : "sound")
-                        : AvErrorText(result);
+            : result == AVERROR_EOF ? "the file ends inside its header"
+                                    : AvErrorText(result);
     return nullptr;
   }
   result = avformat_find_stream_info(input->_format, nullptr);

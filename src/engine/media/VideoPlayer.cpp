@@ -264,8 +264,8 @@ void VideoPlayer::CheckPrepared() {
   if (_startFrame >= 0) _time = static_cast<double>(_startFrame) / _facts.frameRate;
   _time = std::min(_time, _facts.length);
   _startFrame = -1;
-  ShowPicture(_decoder->TakeDue(_time));
   _notices.push_back({NoticeKind::Prepared, {}});
+  ShowPicture(_decoder->TakeDue(_time));
   if (std::exchange(_playWhenPrepared, false)) _playing = true;
 }
 
@@ -318,10 +318,14 @@ void VideoPlayer::FeedSound(double step) {
   _sound->SetGain(DirectAudioMute(PLAYED_TRACK) ? 0.f : 1.f);
   bool inRange = _speed >= MIN_SOUND_SPEED && _speed <= MAX_SOUND_SPEED;
   std::vector<SoundChunk> chunks;
-  if (!_playing || _seeking || !inRange) {
+  if (!inRange) {
+    // Sound that will never be heard must not hold the decoder back, nor be heard late when the speed returns.
+    _sound->Flush();
+    _decoder->TakeSound(_time, chunks);
+    return;
+  }
+  if (!_playing || _seeking) {
     _sound->Pause();
-    // Sound that will never be heard must not hold the decoder back.
-    if (!inRange && _playing) _decoder->TakeSound(_time, chunks);
     return;
   }
   _decoder->TakeSound(_time + SOUND_LEAD_SECONDS * std::max(1.f, _speed), chunks);

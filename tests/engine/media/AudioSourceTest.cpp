@@ -48,12 +48,24 @@ TEST_F(AudioSourceTest, ClipsLoadWithWhatTheirFilesSay) {
 }
 
 TEST_F(AudioSourceTest, FilesThatAreNotSoundFailToLoadWithAReason) {
-  for (const char* file : {"empty.wav", "random.mp3", "missing.wav", "counted.mp4"}) {
+  for (const char* file : {"empty.wav", "truncated.ogg", "random.mp3", "missing.wav", "counted.mp4"}) {
     SCOPED_TRACE(file);
     EXPECT_EQ(Clip(file), nullptr);
     EXPECT_TRUE(log.Contains(file));
   }
-  EXPECT_EQ(log.Errors().size(), 4u);
+  EXPECT_EQ(log.Errors().size(), 5u);
+}
+
+TEST_F(AudioSourceTest, ACutOffFilePlaysWhatItHoldsAndEnds) {
+  auto clip = Clip("cut.ogg");
+  ASSERT_NE(clip, nullptr);
+  AudioSource& source = MakeSource();
+  source.SetClip(clip);
+  source.Play();
+  frames.StepSeconds(0.1);
+  EXPECT_TRUE(source.IsPlaying());
+  frames.StepSeconds(clip->Length() + 0.5);
+  EXPECT_FALSE(source.IsPlaying());
 }
 
 TEST_F(AudioSourceTest, PlaysAndKeepsTimeByTheSteppedClock) {

@@ -46,6 +46,8 @@ class MediaTest : public ::testing::Test {
     SceneManager::Get().LoadNow("media");
     ASSERT_TRUE(AudioDevice::Get().IsLoopback());
   }
+  // Players and streams end their threads here, as the program ends its scenes, before anything static goes.
+  void TearDown() override { SceneManager::Get().UnloadAll(); }
   Node& Root() { return SceneManager::Get().Active()->Root(); }
 
   SteppedFrames frames;

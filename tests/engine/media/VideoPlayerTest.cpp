@@ -1,5 +1,6 @@
 #include "engine/media/VideoPlayer.h"
 
+#include "engine/core/Scheduler.h"
 #include "engine/media/MediaTesting.h"
 #include "engine/media/VideoFrame.h"
 
@@ -46,11 +47,30 @@ class VideoPlayerTest : public testing::MediaTest {
   int ends = 0;
 };
 
+TEST_F(VideoPlayerTest, AClipKnowsItsFactsBeforeAnyPlayerOpensIt) {
+  auto clip = VideoClip::Load(MediaPath("counted.webm"));
+  EXPECT_EQ(clip->Name(), "counted");
+  EXPECT_EQ(clip->Width(), 320);
+  EXPECT_EQ(clip->Height(), 568);
+  EXPECT_DOUBLE_EQ(clip->FrameRate(), 30);
+  EXPECT_EQ(clip->FrameCount(), 30);
+  EXPECT_DOUBLE_EQ(clip->Length(), 1.0);
+
+  auto broken = VideoClip::Load(MediaPath("random.mp4"));
+  EXPECT_EQ(broken->Name(), "random");
+  EXPECT_EQ(broken->Length(), 0);
+  EXPECT_TRUE(log.Contains("random.mp4 is not a playable video"));
+}
+
 TEST_F(VideoPlayerTest, PreparesAndPlaysByTheSteppedClock) {
   VideoPlayer& player = MakePlayer("counted.mp4");
   int prepared = 0;
   player.PrepareCompleted.Connect(player, [&](VideoPlayer&) { ++prepared; });
+  player.Prepare();
+  // Opening counts as background work, so stepped frames wait for it; a prepared player that waits does not.
+  EXPECT_GT(Scheduler::Get().BusyCount(), 0);
   Prepare(player);
+  EXPECT_EQ(Scheduler::Get().BusyCount(), 0);
   EXPECT_EQ(prepared, 1);
   EXPECT_EQ(player.FrameCount(), 60);
   EXPECT_DOUBLE_EQ(player.FrameRate(), 30);
@@ -59,6 +79,8 @@ TEST_F(VideoPlayerTest, PreparesAndPlaysByTheSteppedClock) {
   EXPECT_EQ(player.Height(), 568);
   EXPECT_FALSE(player.IsPlaying());
   EXPECT_EQ(Shown(player), 0);
+  // Without a graphics device the picture stays on the CPU.
+  EXPECT_EQ(player.GetTexture(), nullptr);
 
   player.Play();
   EXPECT_TRUE(player.IsPlaying());
