@@ -15,11 +15,15 @@ constexpr double LOW_WATER_SECONDS = 0.25;
 }  // namespace
 
 ClipStreamer::ClipStreamer(std::shared_ptr<AudioClip> clip, double startSeconds, bool loop)
-    : _clip(std::move(clip)), _seekRequest(startSeconds), _loop(loop) {
-  {
-    std::scoped_lock lock(_mutex);
-    UpdateBusy();
+    : _clip(std::move(clip)), _reader(_clip->OpenReader()), _loop(loop) {
+  if (!_reader) {
+    // Unreadable now, though it loaded: it simply ends.
+    _ended = true;
+    return;
   }
+  // The first moments are decoded at once, so the sound starts in the frame it was asked for.
+  if (startSeconds > 0) _reader->Seek(startSeconds);
+  while (!_ended && ReadySeconds() < LOW_WATER_SECONDS) ReadBatch(_generation);
   _thread = std::thread([this] { Run(); });
 }
 
@@ -29,7 +33,7 @@ ClipStreamer::~ClipStreamer() {
     _stop = true;
   }
   _wake.notify_all();
-  _thread.join();
+  if (_thread.joinable()) _thread.join();
   std::scoped_lock lock(_mutex);
   if (_busy) Scheduler::Get().RemoveBusy();
 }
@@ -91,8 +95,6 @@ void ClipStreamer::UpdateBusy() {
 }
 
 void ClipStreamer::Run() {
-  std::unique_ptr<SoundReader> reader = _clip->OpenReader();
-  std::vector<SoundChunk> chunks;
   for (;;) {
     uint64_t generation;
     {
@@ -101,33 +103,30 @@ void ClipStreamer::Run() {
         return _stop || _seekRequest || (!_ended && ReadySeconds() < READY_AHEAD_SECONDS) || (_ended && _loop);
       });
       if (_stop) return;
-      if (!reader) {
-        // Unreadable now, though it loaded: it simply ends.
-        _ended = true;
-        _seekRequest.reset();
-        UpdateBusy();
-        continue;
-      }
-      if (_seekRequest) reader->Seek(*std::exchange(_seekRequest, std::nullopt));
+      if (_seekRequest) _reader->Seek(*std::exchange(_seekRequest, std::nullopt));
       if (_ended && _loop) {
-        reader->Seek(0);
+        _reader->Seek(0);
         _ended = false;
       }
       generation = _generation;
     }
-    chunks.clear();
-    bool more = reader->Next(chunks);
-    std::scoped_lock lock(_mutex);
-    if (generation != _generation) continue;
-    for (SoundChunk& chunk : chunks) _ready.push_back(std::move(chunk));
-    if (!more) {
-      if (_loop)
-        reader->Seek(0);
-      else
-        _ended = true;
-    }
-    UpdateBusy();
+    ReadBatch(generation);
   }
+}
+
+void ClipStreamer::ReadBatch(uint64_t generation) {
+  std::vector<SoundChunk> chunks;
+  bool more = _reader->Next(chunks);
+  std::scoped_lock lock(_mutex);
+  if (generation != _generation) return;
+  for (SoundChunk& chunk : chunks) _ready.push_back(std::move(chunk));
+  if (!more) {
+    if (_loop)
+      _reader->Seek(0);
+    else
+      _ended = true;
+  }
+  UpdateBusy();
 }
 
 }  // namespace lorimend

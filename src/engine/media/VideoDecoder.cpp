@@ -60,7 +60,11 @@ VideoDecoder::VideoDecoder(std::string path, int64_t startFrame, double startSec
 }
 
 VideoDecoder::~VideoDecoder() {
-  _stop = true;
+  {
+    // Under the lock, or the thread could miss the wake between checking and waiting.
+    std::scoped_lock lock(_mutex);
+    _stop = true;
+  }
   _wake.notify_all();
   _thread.join();
   sws_freeContext(_scaler);
