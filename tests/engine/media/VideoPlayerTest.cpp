@@ -5,7 +5,6 @@
 #include "engine/media/VideoFrame.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -218,6 +217,41 @@ TEST_F(VideoPlayerTest, FrameReadyNoticesOnlyWhenAskedFor) {
   ASSERT_GE(ready.size(), 5u);
   EXPECT_TRUE(std::is_sorted(ready.begin(), ready.end()));
   EXPECT_EQ(ready.back(), player.Frame());
+}
+
+TEST_F(VideoPlayerTest, StoppingOrChangingTheClipClosesTheFile) {
+  VideoPlayer& player = MakePlayer("counted.mp4");
+  player.Play();
+  StepUntil([&] { return player.IsPlaying(); });
+  frames.StepSeconds(0.5);
+  player.Stop();
+  EXPECT_FALSE(player.IsPrepared());
+  EXPECT_EQ(player.Frame(), -1);
+  EXPECT_EQ(player.Time(), 0);
+  player.Play();
+  StepUntil([&] { return player.IsPlaying(); });
+  EXPECT_EQ(Shown(player), 0);
+
+  frames.StepSeconds(0.5);
+  player.SetClip(VideoClip::Load(MediaPath("counted.webm")));
+  EXPECT_FALSE(player.IsPrepared());
+  EXPECT_FALSE(player.IsPlaying());
+  player.SetTime(0.8);
+  player.Play();
+  StepUntil([&] { return player.IsPlaying(); });
+  EXPECT_DOUBLE_EQ(player.Length(), 1.0);
+  EXPECT_EQ(Shown(player), 24);
+}
+
+TEST_F(VideoPlayerTest, PlaysOnAwakeWhenEnabledWithASourceAndStopsWhenDisabled) {
+  Node& node = Root().AddChild("holder", false);
+  VideoPlayer& player = node.Add<VideoPlayer>();
+  player.SetClip(VideoClip::Load(MediaPath("counted.mp4")));
+  node.SetActive(true);
+  StepUntil([&] { return player.IsPlaying(); });
+  node.SetActive(false);
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_FALSE(player.IsPrepared());
 }
 
 TEST_F(VideoPlayerTest, PlaysALocalFileByUrl) {
