@@ -56,6 +56,8 @@ void AudioSource::Play() {
   double start = _startTime;
   StopClip();
   _playing = true;
+  // Reported until the first sound is heard.
+  _startTime = start;
   if (_clip->IsStreamed()) {
     if (!_stream) _stream = std::make_unique<AudioStream>();
     _stream->SetGain(Gain());
@@ -111,7 +113,7 @@ void AudioSource::SetLoop(bool loop) {
 
 double AudioSource::Time() const {
   if (!_playing) return _startTime;
-  if (_streamer) return _stream->HeardTime().value_or(0);
+  if (_streamer) return _stream->HeardTime().value_or(_startTime);
   float seconds = 0;
   if (_source) alGetSourcef(_source, AL_SEC_OFFSET, &seconds);
   return seconds;
@@ -126,6 +128,7 @@ void AudioSource::SetTime(double seconds) {
   if (_streamer) {
     _stream->Flush();
     _streamer->Seek(seconds);
+    _startTime = seconds;
     return;
   }
   if (_source) alSourcef(_source, AL_SEC_OFFSET, static_cast<float>(seconds));

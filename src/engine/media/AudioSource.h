@@ -73,7 +73,7 @@ class AudioSource : public Component {
   float _volume = 1;
   bool _mute = false;
   bool _playOnAwake = true;
-  double _startTime = 0;
+  double _startTime = 0;  // where the next Play starts; reported until the first sound is heard
 
   unsigned _source = 0;  // plays a decoded clip
   std::unique_ptr<AudioStream> _stream;
