@@ -99,7 +99,7 @@ std::optional<std::string> VideoPlayer::SourcePath(std::string& error) const {
     return std::nullopt;
   }
   auto path = LocalPathFromUrl(_url);
-  if (!path) error = fmt::format("only local files can play, not {}", _url);
+  if (!path) error = fmt::format("{} is not a local file; only local files play", _url);
   return path;
 }
 

@@ -271,7 +271,8 @@ TEST_F(VideoPlayerTest, BadSourcesFailToPrepareWithAReason) {
                              {"truncated.mp4", ""},
                              {"random.mp4", ""},
                              {"missing.mp4", ""},
-                             {"http://example.com/video.mp4", "only local files"},
+                             {"http://example.com/video.mp4", "not a local file"},
+                             {"file://relative/video.mp4", "not a local file"},
                              {"tone.wav", ""}}) {
     SCOPED_TRACE(url);
     errors.clear();
