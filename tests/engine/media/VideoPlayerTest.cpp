@@ -1,5 +1,6 @@
 #include "engine/media/VideoPlayer.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Scheduler.h"
 #include "engine/media/MediaTesting.h"
 #include "engine/media/VideoFrame.h"
@@ -150,6 +151,15 @@ TEST_F(VideoPlayerTest, SpeedScalesTheClock) {
     EXPECT_EQ(Shown(player), frame);
     player.Stop();
   }
+}
+
+TEST_F(VideoPlayerTest, TheGameTimeScaleLeavesVideoAlone) {
+  VideoPlayer& player = MakePlayer("counted.mp4");
+  Prepare(player);
+  FrameTime::SetTimeScale(0.25f);
+  player.Play();
+  frames.StepSeconds(1.0);
+  EXPECT_EQ(Shown(player), 30);
 }
 
 TEST_F(VideoPlayerTest, StopsOnTheLastFrameAtTheEndAndPlayDoesNotRewind) {
@@ -310,6 +320,22 @@ TEST_F(VideoSoundTest, TheSoundStaysWithThePicture) {
     EXPECT_GT(MixPeak(), AUDIBLE);
     player.Stop();
     frames.Step();
+  }
+}
+
+TEST_F(VideoSoundTest, TwoPlayersEachKeepTheirSoundInStep) {
+  VideoPlayer& first = MakePlayer("counted.mp4", "first");
+  VideoPlayer& second = MakePlayer("counted.webm", "second");
+  Prepare(first);
+  Prepare(second);
+  first.Play();
+  frames.StepSeconds(0.3);
+  second.Play();
+  frames.StepSeconds(0.5);
+  for (VideoPlayer* player : {&first, &second}) {
+    SCOPED_TRACE(player->GetNode().Name());
+    ASSERT_TRUE(player->AudioTime().has_value());
+    EXPECT_NEAR(*player->AudioTime(), player->Time(), 1.0 / player->FrameRate());
   }
 }
 
