@@ -51,7 +51,7 @@ void AudioDevice::Configure(AudioOutput output) {
 
 AudioDevice::AudioDevice() {
   Open();
-  _hook = FrameLoop::Get().AddHook(FramePhase::AfterFrame, [this] { EndFrame(FrameTime::UnscaledDelta()); });
+  FrameLoop::Get().AddHook(FramePhase::AfterFrame, [this] { EndFrame(FrameTime::UnscaledDelta()); });
 }
 
 void AudioDevice::Close() {

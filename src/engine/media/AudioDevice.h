@@ -55,7 +55,6 @@ class AudioDevice {
   std::vector<int16_t> _mix;
   std::vector<Service> _services;
   int _nextServiceId = 1;
-  int _hook = 0;
 };
 
 }  // namespace lorimend

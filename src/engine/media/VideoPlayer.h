@@ -111,9 +111,6 @@ class VideoPlayer : public Component {
   // The end of the video was reached (looping or not).
   Signal<VideoPlayer&> LoopPointReached;
 
-  // The frame loop's step for every player; installed with the first player.
-  static void StepAll();
-
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -126,6 +123,8 @@ class VideoPlayer : public Component {
     int64_t frame = 0;
   };
 
+  // The frame loop's step for every player; installed with the first player.
+  static void StepAll();
   const VideoFacts& Facts() const;
   bool HasSource() const;
   std::optional<std::string> SourcePath(std::string& error) const;
