@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,41 @@ TEST_F(VideoPlayerTest, TwoPlayersRunAtOnce) {
   EXPECT_EQ(Shown(second), 7);
 }
 
+TEST_F(VideoPlayerTest, KeepsItsPictureTrueThroughAnyMixOfSeeksSpeedsAndPauses) {
+  VideoPlayer& player = MakePlayer("counted.mp4");
+  Prepare(player);
+  std::mt19937 random(11);
+  auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+  for (int round = 0; round < 60; ++round) {
+    switch (pick(6)) {
+      case 0:
+        player.SetFrame(pick(60));
+        break;
+      case 1:
+        player.SetTime(pick(200) / 100.0);
+        break;
+      case 2:
+        player.Play();
+        break;
+      case 3:
+        player.Pause();
+        break;
+      case 4:
+        player.SetPlaybackSpeed(static_cast<float>(1 + pick(8)) / 2);
+        break;
+      case 5:
+        player.SetLooping(pick(2) == 1);
+        break;
+    }
+    frames.Step(1 + pick(8));
+    // Once any seek has landed, the picture on show is the frame the player reports.
+    StepUntil([&] { return Shown(player) == player.Frame(); });
+    EXPECT_GE(player.Time(), 0);
+    EXPECT_LE(player.Time(), player.Length());
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(VideoPlayerTest, FrameReadyNoticesOnlyWhenAskedFor) {
   VideoPlayer& player = MakePlayer("counted.mp4");
   std::vector<int64_t> ready;
@@ -336,6 +372,33 @@ TEST_F(VideoSoundTest, TwoPlayersEachKeepTheirSoundInStep) {
     SCOPED_TRACE(player->GetNode().Name());
     ASSERT_TRUE(player->AudioTime().has_value());
     EXPECT_NEAR(*player->AudioTime(), player->Time(), 1.0 / player->FrameRate());
+  }
+}
+
+TEST_F(VideoSoundTest, StaysInStepThroughAnyMixOfSeeksSpeedsAndPauses) {
+  VideoPlayer& player = MakePlayer("counted.mp4");
+  player.SetLooping(true);
+  Prepare(player);
+  std::mt19937 random(5);
+  auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+  for (int round = 0; round < 30; ++round) {
+    switch (pick(3)) {
+      case 0:
+        player.SetFrame(pick(50));
+        break;
+      case 1:
+        player.Pause();
+        frames.Step(1 + pick(5));
+        break;
+      case 2:
+        player.SetPlaybackSpeed(static_cast<float>(1 + pick(4)) / 2);
+        break;
+    }
+    player.Play();
+    frames.StepSeconds(0.25);
+    // Right after a loop the sound waits a frame or two for the first picture; then it is back, in step.
+    StepUntil([&] { return player.AudioTime().has_value(); });
+    EXPECT_NEAR(*player.AudioTime(), player.Time(), 1.0 / player.FrameRate());
   }
 }
 
