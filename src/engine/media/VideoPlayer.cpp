@@ -288,6 +288,8 @@ void VideoPlayer::ShowPicture(std::unique_ptr<VideoFrame> picture) {
   if (!picture) return;
   _picture = std::move(picture);
   _seeking = false;
+  // A renderer that went and came back took its textures with it.
+  if (_texture && !_texture->IsLive()) _texture.reset();
   if (Texture::Device()) {
     if (!_texture || _texture->Width() != _picture->Width() || _texture->Height() != _picture->Height())
       _texture = Texture::Create(TextureFormat::Yuv420, _picture->Width(), _picture->Height());

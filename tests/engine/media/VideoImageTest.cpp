@@ -30,6 +30,14 @@ class VideoImageTest : public testing::MediaTest {
     SDL_FreeSurface(_surface);
   }
 
+  // As when a device loses its graphics context: every texture of the old renderer is gone.
+  void RestartRenderer() {
+    Texture::SetDevice(nullptr);
+    SDL_DestroyRenderer(_renderer);
+    _renderer = SDL_CreateSoftwareRenderer(_surface);
+    Texture::SetDevice(_renderer);
+  }
+
   VideoPlayer& PreparedPlayer() {
     VideoPlayer& player = Root().AddChild("player").Add<VideoPlayer>();
     player.SetPlayOnAwake(false);
@@ -102,6 +110,18 @@ TEST_F(VideoImageTest, AReleasedTextureIsMadeAgainByTheNextPicture) {
   ASSERT_NE(player.GetTexture(), nullptr);
   image.Draw(list);
   EXPECT_EQ(list.Batches().size(), 1u);
+}
+
+TEST_F(VideoImageTest, ARendererThatCameBackGetsTexturesOfItsOwn) {
+  VideoPlayer& player = PreparedPlayer();
+  ASSERT_NE(player.GetTexture(), nullptr);
+  RestartRenderer();
+  player.Play();
+  frames.StepSeconds(0.1);
+  ASSERT_NE(player.GetTexture(), nullptr);
+  int width = 0;
+  EXPECT_EQ(SDL_QueryTexture(player.GetTexture()->Native(), nullptr, nullptr, &width, nullptr), 0) << SDL_GetError();
+  EXPECT_EQ(width, 320);
 }
 
 TEST_F(VideoImageTest, DrawsNothingWithoutAPlayerOrPicture) {
