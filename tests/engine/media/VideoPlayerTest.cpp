@@ -154,6 +154,23 @@ TEST_F(VideoPlayerTest, SpeedScalesTheClock) {
   }
 }
 
+TEST_F(VideoPlayerTest, WaitingForEveryPictureKeepsTimeWhileTheDecoderKeepsUp) {
+  VideoPlayer& player = MakePlayer("counted.mp4");
+  player.SetSkipOnDrop(false);
+  std::vector<int64_t> ready;
+  player.SetSendFrameReadyEvents(true);
+  player.FrameReady.Connect(player, [&](VideoPlayer&, int64_t frame) { ready.push_back(frame); });
+  Prepare(player);
+  player.Play();
+  frames.StepSeconds(1.0);
+  EXPECT_EQ(Shown(player), 30);
+  frames.StepSeconds(1.1);
+  EXPECT_EQ(ends, 1);
+  // Not one picture was skipped.
+  ASSERT_EQ(ready.size(), 60u);
+  EXPECT_EQ(ready.back(), 59);
+}
+
 TEST_F(VideoPlayerTest, TheGameTimeScaleLeavesVideoAlone) {
   VideoPlayer& player = MakePlayer("counted.mp4");
   Prepare(player);
