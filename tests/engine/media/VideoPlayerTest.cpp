@@ -208,14 +208,15 @@ TEST_F(VideoPlayerTest, StopsOnTheLastFrameAtTheEndAndPlayDoesNotRewind) {
 TEST_F(VideoPlayerTest, ALoopingPlayerGoesOnFromTheStart) {
   VideoPlayer& player = MakePlayer("counted.mp4");
   player.SetLooping(true);
+  player.SetFrame(50);
   player.Play();
-  StepUntil([&] { return player.IsPlaying(); });
-  frames.StepSeconds(2.5);
-  EXPECT_EQ(ends, 1);
+  StepUntil([&] { return ends == 1; });
   EXPECT_TRUE(player.IsPlaying());
-  int shown = Shown(player);
-  EXPECT_GE(shown, 13);
-  EXPECT_LE(shown, 17);
+  // The clock waits at the start for its first picture, then runs on.
+  StepUntil([&] { return Shown(player) == 0; });
+  frames.StepSeconds(0.5);
+  EXPECT_EQ(Shown(player), 15);
+  EXPECT_EQ(ends, 1);
 }
 
 TEST_F(VideoPlayerTest, TwoPlayersRunAtOnce) {
