@@ -46,14 +46,11 @@ function(lorimend_tests name dir)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE lorimend_options GTest::gtest GTest::gmock GTest::gtest_main lorimend_testing ${ARGN})
+  # Test discovery writes each list item of a property as an argument of its own, so ENVIRONMENT would keep only
+  # its first variable; the tests start through `cmake -E env` instead.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LORIMEND_ASSETS=${PROJECT_SOURCE_DIR}/assets;LORIMEND_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
-  # Test discovery in this CMake takes a list-valued property apart (only the first variable would survive), so
-  # the environment is set by a script that runs once the discovered tests are known.
-  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LORIMEND_ASSETS=${PROJECT_SOURCE_DIR}/assets;LORIMEND_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
-  set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
-  file(WRITE ${environment_script}
-    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${environment}\")\nendif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
 endfunction()
 
 include(GoogleTest)
