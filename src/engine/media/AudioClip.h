@@ -3,6 +3,7 @@
 // decoded once, when it first plays, and kept decoded for every source that plays it; a long one (music) is decoded
 // as it plays, a second or so ahead, so its memory stays small however long it runs.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ class AudioClip {
   const std::string& Name() const { return _name; }
   double Length() const { return _length; }
   // Sample frames (one sample of each channel) in the whole clip.
-  int64_t Samples() const { return static_cast<int64_t>(_length * _frequency + 0.5); }
+  int64_t Samples() const { return std::llround(_length * _frequency); }
   int Frequency() const { return _frequency; }
   int Channels() const { return _channels; }
   bool IsStreamed() const { return _length > STREAM_ABOVE_SECONDS; }

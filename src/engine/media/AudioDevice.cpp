@@ -133,7 +133,7 @@ void AudioDevice::Render(double seconds) {
   auto frames = static_cast<int>(std::floor(_pendingFrames));
   if (frames <= 0) return;
   _pendingFrames -= frames;
-  _mix.resize(static_cast<size_t>(frames * LOOPBACK_CHANNELS));
+  _mix.resize(static_cast<size_t>(frames) * LOOPBACK_CHANNELS);
   render(_device, _mix.data(), frames);
 }
 

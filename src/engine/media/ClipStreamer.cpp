@@ -63,8 +63,7 @@ void ClipStreamer::Take(double seconds, std::vector<SoundChunk>& out) {
     std::scoped_lock lock(_mutex);
     double taken = 0;
     while (!_ready.empty() && taken < seconds) {
-      taken += static_cast<double>(_ready.front().samples.size() / static_cast<size_t>(_clip->Channels())) /
-               _clip->Frequency();
+      taken += static_cast<double>(_ready.front().Frames(_clip->Channels())) / _clip->Frequency();
       out.push_back(std::move(_ready.front()));
       _ready.pop_front();
     }
@@ -79,9 +78,9 @@ bool ClipStreamer::Finished() const {
 }
 
 double ClipStreamer::ReadySeconds() const {
-  size_t samples = 0;
-  for (const SoundChunk& chunk : _ready) samples += chunk.samples.size();
-  return static_cast<double>(samples / static_cast<size_t>(_clip->Channels())) / _clip->Frequency();
+  size_t frames = 0;
+  for (const SoundChunk& chunk : _ready) frames += chunk.Frames(_clip->Channels());
+  return static_cast<double>(frames) / _clip->Frequency();
 }
 
 void ClipStreamer::UpdateBusy() {

@@ -119,7 +119,7 @@ std::unique_ptr<MediaInput> MediaInput::Finish(std::unique_ptr<MediaInput> input
 MediaInput::~MediaInput() {
   if (_format) avformat_close_input(&_format);
   if (_memoryIo) {
-    av_freep(&_memoryIo->buffer);
+    av_freep(static_cast<void*>(&_memoryIo->buffer));
     avio_context_free(&_memoryIo);
   }
 }

@@ -55,12 +55,12 @@ void SoundDecoder::Convert(const AVFrame& frame, std::vector<SoundChunk>& out) {
                    ? static_cast<double>(frame.best_effort_timestamp) * av_q2d(_timeBase) - _startSeconds
                    : _nextTime;
   int capacity = swr_get_out_samples(_resampler, frame.nb_samples);
-  chunk.samples.resize(static_cast<size_t>(capacity * _channels));
+  chunk.samples.resize(static_cast<size_t>(capacity) * static_cast<size_t>(_channels));
   auto* output = reinterpret_cast<uint8_t*>(chunk.samples.data());
   int frames =
       swr_convert(_resampler, &output, capacity, const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples);
   if (frames <= 0) return;
-  chunk.samples.resize(static_cast<size_t>(frames * _channels));
+  chunk.samples.resize(static_cast<size_t>(frames) * static_cast<size_t>(_channels));
   _nextTime = chunk.time + static_cast<double>(frames) / _rate;
   out.push_back(std::move(chunk));
 }

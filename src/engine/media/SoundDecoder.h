@@ -16,6 +16,9 @@ namespace lorimend {
 struct SoundChunk {
   double time = 0;               // media seconds of the first sample
   std::vector<int16_t> samples;  // interleaved
+
+  // Sample frames: one sample of each channel.
+  size_t Frames(int channels) const { return samples.size() / static_cast<size_t>(channels); }
 };
 
 class SoundDecoder {

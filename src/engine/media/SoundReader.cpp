@@ -42,7 +42,7 @@ bool SoundReader::Next(std::vector<SoundChunk>& out) {
     auto channels = static_cast<size_t>(Channels());
     for (size_t index = first; index < out.size();) {
       SoundChunk& chunk = out[index];
-      double end = chunk.time + static_cast<double>(chunk.samples.size() / channels) / Rate();
+      double end = chunk.time + static_cast<double>(chunk.Frames(Channels())) / Rate();
       if (end <= _from) {
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(index));
         continue;

@@ -408,7 +408,7 @@ void VideoDecoder::HandleSound(const AVPacket* packet) {
   std::scoped_lock lock(_mutex);
   if (_threadGeneration != _generation || !_wantSound) return;
   for (SoundChunk& chunk : chunks) {
-    double frames = static_cast<double>(chunk.samples.size() / static_cast<size_t>(channels));
+    auto frames = static_cast<double>(chunk.Frames(channels));
     if (chunk.time + frames / rate <= _soundFrom) continue;
     if (chunk.time < _soundFrom) {
       auto cut = static_cast<size_t>(std::llround((_soundFrom - chunk.time) * rate)) * static_cast<size_t>(channels);
