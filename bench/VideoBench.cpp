@@ -47,5 +47,3 @@ BENCHMARK(BM_VideoDecodeAll)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lorimend
-
-BENCHMARK_MAIN();
