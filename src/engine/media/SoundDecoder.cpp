@@ -1,5 +1,7 @@
 #include "engine/media/SoundDecoder.h"
 
+#include "engine/core/Scheduler.h"
+
 extern "C" {
 #include <libswresample/swresample.h>
 }
@@ -40,6 +42,7 @@ std::unique_ptr<SoundDecoder> SoundDecoder::Open(const AVStream& stream, std::st
 SoundDecoder::~SoundDecoder() { swr_free(&_resampler); }
 
 bool SoundDecoder::Decode(const AVPacket* packet, std::vector<SoundChunk>& out) {
+  ExpectOffMainThread("sound decoding");
   int result = avcodec_send_packet(_codec.get(), packet);
   bool ok = result >= 0 || result == AVERROR_EOF;
   while (avcodec_receive_frame(_codec.get(), _frame.get()) >= 0) {

@@ -181,6 +181,7 @@ void VideoDecoder::Fail(std::string error) {
 }
 
 void VideoDecoder::Run() {
+  ExpectOffMainThread("video decoding");
   std::string error;
   _input = MediaInput::OpenFile(_path, MediaKind::Video, &_stop, error);
   if (!_input || !OpenStreams(error)) {
