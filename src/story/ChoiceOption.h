@@ -11,7 +11,7 @@
 
 namespace lorimend {
 
-struct SpriteAsset;
+class Sprite;
 
 struct ChoiceOption {
   // Named by a branch scene's branchOptionId.
@@ -20,7 +20,7 @@ struct ChoiceOption {
   // The button's second line.
   std::string desc;
   // Shown by the two-option icon panel.
-  std::shared_ptr<SpriteAsset> icon;
+  std::shared_ptr<Sprite> icon;
   // Above 0 makes the option a premium one.
   int32_t gems = 0;
   bool forceGemCost = false;

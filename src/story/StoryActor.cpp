@@ -1,7 +1,7 @@
 #include "story/StoryActor.h"
 
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "story/SpriteAsset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,7 @@ bool Approximately(float a, float b) {
 
 float SquaredLength(Vec2 v) { return v.x * v.x + v.y * v.y; }
 
-bool HasPicture(const std::shared_ptr<SpriteAsset>& sprite) { return sprite && sprite->texture; }
+bool HasPicture(const std::shared_ptr<Sprite>& sprite) { return sprite && sprite->GetTexture(); }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ Vec2 StoryActor::EffectivePortraitCenter() const {
 
 Rect StoryActor::GetPortraitTextureRect(float targetAspect) const {
   if (!HasPicture(portrait)) return {};
-  const Rect& sprite = portrait->rect;
+  const Rect& sprite = portrait->PixelRect();
   if (!usePortraitZoom) return sprite;
 
   float aspect = std::max(targetAspect, MIN_TARGET_ASPECT);
@@ -74,13 +74,13 @@ Rect StoryActor::GetPortraitTextureRect(float targetAspect) const {
 Rect StoryActor::GetPortraitTexCoords(float targetAspect) const {
   if (!HasPicture(portrait)) return WHOLE_TEXTURE;
   Rect pixels = GetPortraitTextureRect(targetAspect);
-  auto textureWidth = static_cast<float>(portrait->texture->Width());
-  auto textureHeight = static_cast<float>(portrait->texture->Height());
+  auto textureWidth = static_cast<float>(portrait->GetTexture()->Width());
+  auto textureHeight = static_cast<float>(portrait->GetTexture()->Height());
   return {pixels.x / textureWidth, pixels.y / textureHeight, pixels.width / textureWidth,
           pixels.height / textureHeight};
 }
 
-std::shared_ptr<SpriteAsset> StoryActor::CreateFramedPortraitSprite(float targetAspect) const {
+std::shared_ptr<Sprite> StoryActor::CreateFramedPortraitSprite(float targetAspect) const {
   if (!HasPicture(portrait) || !usePortraitZoom) return portrait;
 
   float zoom = EffectivePortraitZoom();
@@ -92,8 +92,12 @@ std::shared_ptr<SpriteAsset> StoryActor::CreateFramedPortraitSprite(float target
     return _framedPortraitCache;
   }
 
-  _framedPortraitCache = std::make_shared<SpriteAsset>(
-      SpriteAsset{portrait->texture, GetPortraitTextureRect(targetAspect), UNFRAMED_CENTER, portrait->pixelsPerUnit});
+  Sprite::Options framing;
+  framing.rect = GetPortraitTextureRect(targetAspect);
+  framing.pivot = UNFRAMED_CENTER;
+  framing.pixelsPerUnit = portrait->PixelsPerUnit();
+  framing.name = portrait->Name();
+  _framedPortraitCache = Sprite::Create(portrait->GetTexture(), framing);
   _framedPortraitSource = portrait;
   _framedPortraitZoom = zoom;
   _framedPortraitCenter = center;

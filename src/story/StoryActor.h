@@ -10,7 +10,7 @@
 namespace lorimend {
 
 class Texture;
-struct SpriteAsset;
+class Sprite;
 
 // A pair of floats as authored: a portrait centre in fractions of the picture's width and height from its
 // bottom-left corner.
@@ -39,7 +39,7 @@ class StoryActor {
   std::string color = "#4a9eff";
   // The player character speaks from the player's side of the chat.
   bool isPlayer = false;
-  std::shared_ptr<SpriteAsset> portrait;
+  std::shared_ptr<Sprite> portrait;
   std::shared_ptr<Texture> displayImage;
   std::string voiceId;
   bool usePortraitZoom = false;
@@ -58,7 +58,7 @@ class StoryActor {
   Rect GetPortraitTexCoords(float targetAspect) const;
   // The portrait cut to that part. Views ask for it each time they show a message, so the last cut is kept until
   // the zoom, the centre, the portrait or the ratio changes; a sprite handed out earlier stays valid for its holders.
-  std::shared_ptr<SpriteAsset> CreateFramedPortraitSprite(float targetAspect) const;
+  std::shared_ptr<Sprite> CreateFramedPortraitSprite(float targetAspect) const;
 
   // Asset references and the framing cache are not listed.
   template <typename Visitor>
@@ -74,8 +74,8 @@ class StoryActor {
   }
 
  private:
-  mutable std::shared_ptr<SpriteAsset> _framedPortraitCache;
-  mutable std::shared_ptr<SpriteAsset> _framedPortraitSource;
+  mutable std::shared_ptr<Sprite> _framedPortraitCache;
+  mutable std::shared_ptr<Sprite> _framedPortraitSource;
   mutable float _framedPortraitZoom = 0;
   mutable Vec2 _framedPortraitCenter{0, 0};
   mutable float _framedPortraitAspect = 0;

@@ -15,7 +15,7 @@
 namespace lorimend {
 
 class AudioClip;
-struct SpriteAsset;
+class Sprite;
 
 enum class ContentType : int32_t {
   Dialogue = 0,
@@ -116,7 +116,7 @@ struct StoryClip {
   std::string missionName;
   // Percent; clamped to 0..100 when the mission starts.
   float missionStartProgress = 0;
-  std::shared_ptr<SpriteAsset> missionIcon;
+  std::shared_ptr<Sprite> missionIcon;
   float missionProgressAmount = 0;
   std::vector<MissionRewardBracket> missionRewardBrackets;
 

@@ -7,14 +7,14 @@
 
 namespace lorimend {
 
-struct SpriteAsset;
+class Sprite;
 
 struct StoryVariable {
   std::string id;
   // Display name; the variable system and the HUD find the stat by it.
   std::string name;
   std::string color = "#e5a500";
-  std::shared_ptr<SpriteAsset> icon;
+  std::shared_ptr<Sprite> icon;
   // Configuration may override it.
   float startVal = 0;
 

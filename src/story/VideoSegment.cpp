@@ -1,7 +1,7 @@
 #include "story/VideoSegment.h"
 
+#include "engine/media/VideoClip.h"
 #include "story/StoryIds.h"
-#include "story/VideoClipAsset.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ constexpr float MIN_PLAYED_SECONDS = 0.1f;
 
 float VideoSegment::GetTrimmedDuration() const {
   if (!videoClip) return dur;
-  float length = std::max(videoClip->length, 0.f);
+  float length = std::max(static_cast<float>(videoClip->Length()), 0.f);
   float end = vidIn < vidOut && vidOut > 0 && vidOut < length ? vidOut : length;
   float begin = std::clamp(vidIn, 0.f, length);
   return std::max(end - begin, MIN_PLAYED_SECONDS);
@@ -23,7 +23,7 @@ float VideoSegment::GetTrimmedDuration() const {
 
 float VideoSegment::GetEffectiveTrimEnd() const {
   if (videoClip) {
-    float length = std::max(videoClip->length, 0.f);
+    float length = std::max(static_cast<float>(videoClip->Length()), 0.f);
     if (vidOut <= 0) return length;
     return vidOut > std::clamp(vidIn, 0.f, length) && vidOut < length ? vidOut : length;
   }

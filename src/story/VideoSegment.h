@@ -12,13 +12,13 @@
 
 namespace lorimend {
 
-struct VideoClipAsset;
+class VideoClip;
 
 struct VideoSegment {
   // Written into the stall diagnostics.
   std::string name;
   // Chapters from the content server name their video through the loaded-asset map and leave this empty.
-  std::shared_ptr<VideoClipAsset> videoClip;
+  std::shared_ptr<VideoClip> videoClip;
   float start = 0;
   float dur = 10;
   // Positions inside the video. A negative in-point counts as 0; an out-point of 0, one not after the in-point or

@@ -1,7 +1,7 @@
 #include "story/StoryActor.h"
 
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "story/SpriteAsset.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@ namespace {
 constexpr float PIXEL_TOLERANCE = 0.1f;
 
 // A portrait over a whole texture of this size; no device is needed to measure it.
-std::shared_ptr<SpriteAsset> Portrait(int width, int height) {
-  auto texture = std::make_shared<Texture>(nullptr, TextureFormat::Rgba, width, height);
-  return std::make_shared<SpriteAsset>(
-      SpriteAsset{texture, {0, 0, static_cast<float>(width), static_cast<float>(height)}});
+std::shared_ptr<Sprite> Portrait(int width, int height, std::optional<Rect> rect = std::nullopt) {
+  Sprite::Options options;
+  options.rect = rect.value_or(Rect{0, 0, static_cast<float>(width), static_cast<float>(height)});
+  return Sprite::Create(std::make_shared<Texture>(nullptr, TextureFormat::Rgba, width, height), options);
 }
 
 StoryActor FramedActor(float zoom, FloatPair center) {
@@ -82,7 +82,7 @@ TEST(StoryActor, FramesThePortraitAroundItsCentreAndKeepsTheCropInside) {
 
   // A sliver narrower than the one-pixel minimum crop leaves no room to move: the crop keeps the sprite's corner.
   StoryActor sliver = FramedActor(1, {0.5f, 0.5f});
-  sliver.portrait->rect = {10, 20, 0.5f, 40};
+  sliver.portrait = Portrait(1000, 2000, Rect{10, 20, 0.5f, 40});
   ExpectRect(sliver.GetPortraitTextureRect(1), {10, 39.5f, 1, 1});
 }
 
@@ -92,8 +92,7 @@ TEST(StoryActor, UsesTheWholeSpriteWithoutFraming) {
   EXPECT_EQ(actor.GetPortraitTexCoords(1), (Rect{0, 0, 1, 1}));
   EXPECT_EQ(actor.CreateFramedPortraitSprite(1), nullptr);
 
-  actor.portrait = Portrait(400, 400);
-  actor.portrait->rect = {100, 50, 200, 300};
+  actor.portrait = Portrait(400, 400, Rect{100, 50, 200, 300});
   EXPECT_EQ(actor.GetPortraitTextureRect(1), (Rect{100, 50, 200, 300}));
   ExpectRect(actor.GetPortraitTexCoords(1), {0.25f, 0.125f, 0.5f, 0.75f});
   EXPECT_EQ(actor.CreateFramedPortraitSprite(1), actor.portrait);
@@ -101,24 +100,24 @@ TEST(StoryActor, UsesTheWholeSpriteWithoutFraming) {
 
 TEST(StoryActor, KeepsTheFramedSpriteUntilItsInputsChange) {
   StoryActor actor = FramedActor(1.45f, StoryActor::DefaultPortraitCenter);
-  std::shared_ptr<SpriteAsset> framed = actor.CreateFramedPortraitSprite(1);
+  std::shared_ptr<Sprite> framed = actor.CreateFramedPortraitSprite(1);
   ASSERT_NE(framed, nullptr);
-  EXPECT_EQ(framed->texture, actor.portrait->texture);
-  ExpectRect(framed->rect, actor.GetPortraitTextureRect(1));
-  EXPECT_EQ(framed->pivot, Vec2(0.5f, 0.5f));
+  EXPECT_EQ(framed->GetTexture(), actor.portrait->GetTexture());
+  ExpectRect(framed->PixelRect(), actor.GetPortraitTextureRect(1));
+  EXPECT_EQ(framed->Pivot(), Vec2(0.5f, 0.5f));
   EXPECT_EQ(actor.CreateFramedPortraitSprite(1), framed);
 
-  std::shared_ptr<SpriteAsset> narrower = actor.CreateFramedPortraitSprite(0.8f);
+  std::shared_ptr<Sprite> narrower = actor.CreateFramedPortraitSprite(0.8f);
   EXPECT_NE(narrower, framed);
   EXPECT_EQ(actor.CreateFramedPortraitSprite(0.8f), narrower);
 
   actor.portraitCenter = {0.5f, 0.9f};
   EXPECT_NE(actor.CreateFramedPortraitSprite(0.8f), narrower);
-  std::shared_ptr<SpriteAsset> moved = actor.CreateFramedPortraitSprite(0.8f);
+  std::shared_ptr<Sprite> moved = actor.CreateFramedPortraitSprite(0.8f);
   actor.portrait = Portrait(1000, 2000);
   EXPECT_NE(actor.CreateFramedPortraitSprite(0.8f), moved);
   // A sprite handed out earlier stays whole for whoever still shows it.
-  EXPECT_EQ(framed->texture->Width(), 1000);
+  EXPECT_EQ(framed->GetTexture()->Width(), 1000);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "story/VideoClipAsset.h"
+#include "engine/media/VideoClip.h"
 #include "story/VideoSegment.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ namespace {
 
 VideoSegment Segment(std::optional<float> videoLength, float vidIn, float vidOut, float dur = 10) {
   VideoSegment segment;
-  if (videoLength) segment.videoClip = std::make_shared<VideoClipAsset>(VideoClipAsset{"a.mp4", "a", *videoLength});
+  if (videoLength) segment.videoClip = std::make_shared<VideoClip>("a.mp4", "a", VideoFacts{.length = *videoLength});
   segment.vidIn = vidIn;
   segment.vidOut = vidOut;
   segment.dur = dur;

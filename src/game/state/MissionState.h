@@ -3,8 +3,8 @@
 // each beat that moved it, so a replayed chapter can take back exactly its own steps and a resumed one can see
 // which steps it already made.
 
+#include "engine/render/Sprite.h"
 #include "game/state/NamedFloat.h"
-#include "story/SpriteAsset.h"
 #include "story/StoryLocalizationData.h"
 
 #include <cstdint>
@@ -65,7 +65,7 @@ struct MissionState {
   std::string nameClipId;
   std::vector<TranslationItem> nameTranslations;
   // Lives only while the process runs; the save never holds pictures.
-  std::shared_ptr<SpriteAsset> icon;
+  std::shared_ptr<Sprite> icon;
 
   // Current progress from the start and the ledger; the highest is raised to it, never lowered.
   void Recompute();

@@ -1,4 +1,5 @@
 #include "engine/core/Json.h"
+#include "engine/render/Texture.h"
 #include "game/state/MissionState.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST(MissionState, ClearReturnsToTheEmptyMission) {
   mission.rewardTiers = {{50, 3, {{"power", 1}}}};
   mission.nameClipId = "beat1";
   mission.nameTranslations = {{"fr", "Conquérir"}};
-  mission.icon = std::make_shared<SpriteAsset>();
+  mission.icon = Sprite::Create(std::make_shared<Texture>(nullptr, TextureFormat::Rgba, 4, 4));
   mission.Clear();
   EXPECT_EQ(WriteJson(mission), WriteJson(MissionState{}));
   EXPECT_EQ(mission.icon, nullptr);
