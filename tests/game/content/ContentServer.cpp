@@ -28,9 +28,18 @@ ContentServer::~ContentServer() {
 }
 
 void ContentServer::Serve(const std::string& path, std::string body, int status) {
-  _server.Get(path, [body = std::move(body), status](const httplib::Request&, httplib::Response& res) {
-    res.status = status;
-    if (!body.empty()) res.set_content(body, "application/octet-stream");
+  bool known = false;
+  {
+    std::scoped_lock lock(_mutex);
+    known = _files.contains(path);
+    _files[path] = File{status, std::move(body)};
+  }
+  if (known) return;
+  _server.Get(path, [this, path](const httplib::Request&, httplib::Response& res) {
+    std::scoped_lock lock(_mutex);
+    const File& file = _files.at(path);
+    res.status = file.status;
+    if (!file.body.empty()) res.set_content(file.body, "application/octet-stream");
   });
 }
 

@@ -25,7 +25,7 @@ class ContentServer {
   ContentServer(const ContentServer&) = delete;
   ContentServer& operator=(const ContentServer&) = delete;
 
-  // Answers GET path with this status and body from now on.
+  // Answers GET path with this status and body from now on; serving a path again replaces its answer.
   void Serve(const std::string& path, std::string body, int status = 200);
   // Sends a little of a longer declared body, then nothing until the server stops.
   void Stall(const std::string& path);
@@ -41,6 +41,10 @@ class ContentServer {
   int Count(const std::string& path) const;
 
  private:
+  struct File {
+    int status;
+    std::string body;
+  };
   bool WaitForRelease();
 
   httplib::Server _server;
@@ -50,6 +54,7 @@ class ContentServer {
   std::condition_variable _changed;
   std::vector<std::string> _requests;
   std::map<std::string, int> _counts;
+  std::map<std::string, File> _files;
   int _released = 0;
   bool _stopping = false;
 };
