@@ -2,7 +2,7 @@
 
 namespace lorimend {
 
-void LibraryRouter::SetActiveStoryId(std::optional<std::string> storyId) {
+void LibraryRouter::SetActiveStoryId(const std::optional<std::string>& storyId) {
   std::string next = storyId.value_or(std::string());
   if (_activeStoryId == next) return;
   _activeStoryId = next;

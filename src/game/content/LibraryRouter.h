@@ -14,7 +14,7 @@ class LibraryRouter {
   // None until first set; an empty id means no active story as well.
   static const std::optional<std::string>& ActiveStoryId() { return _activeStoryId; }
   // None is stored as the empty string; a change is announced.
-  static void SetActiveStoryId(std::optional<std::string> storyId);
+  static void SetActiveStoryId(const std::optional<std::string>& storyId);
 
   static inline Signal<const std::string&> OnActiveStoryChanged;
 

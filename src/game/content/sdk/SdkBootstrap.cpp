@@ -5,7 +5,6 @@
 #include "game/content/sdk/StoryGameSDK.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace lorimend {
 
@@ -30,11 +29,9 @@ void SdkBootstrap::OnStart() {
 void SdkBootstrap::OnDestroy() { _cts.Cancel(); }
 
 Task<> SdkBootstrap::Boot(StoryGameSdkSettings bootSettings) {
-  try {
-    co_await StoryGameSDK::InitAsync(ConfigFrom(bootSettings), _cts);
-  } catch (const std::logic_error&) {
-    // A second bootstrap (the boot scene loaded again): the first initialisation stays in force.
-  }
+  // A second bootstrap (the boot scene loaded again) leaves the first initialisation in force.
+  if (StoryGameSDK::IsReady()) co_return;
+  co_await StoryGameSDK::InitAsync(ConfigFrom(bootSettings), _cts);
 }
 
 }  // namespace lorimend

@@ -27,7 +27,7 @@ CloudFacade& StoryGameSDK::Cloud() {
   return cloud;
 }
 
-Task<> StoryGameSDK::InitAsync(SdkConfig config, CancelToken ct) {
+Task<> StoryGameSDK::InitAsync(SdkConfig config, const CancelToken& ct) {
   if (_isReady) throw std::logic_error("StoryGameSDK.InitAsync called twice.");
   _config = std::move(config);
   storysdk::SdkLogger::SetVerbose(_config->VerboseLogging);
@@ -41,7 +41,7 @@ std::string StoryGameSDK::ActiveLocale() {
   return _config && !_config->Locale.empty() ? _config->Locale : std::string(DEFAULT_LOCALE);
 }
 
-void StoryGameSDK::SetLocale(std::optional<std::string> locale) {
+void StoryGameSDK::SetLocale(const std::optional<std::string>& locale) {
   if (!_isReady) throw std::logic_error("StoryGameSDK not initialised.");
   // Ready without a configuration when the flag was set by hand.
   if (!_config) _config.emplace();

@@ -32,10 +32,10 @@ class StoryGameSDK {
   static CloudFacade& Cloud();
 
   // Completes at once. A second call while ready throws std::logic_error at the call and changes nothing.
-  static Task<> InitAsync(SdkConfig config, CancelToken ct = CancelToken());
+  static Task<> InitAsync(SdkConfig config, const CancelToken& ct = CancelToken());
   static std::string ActiveLocale();
   // Throws std::logic_error before initialisation. None stores "en".
-  static void SetLocale(std::optional<std::string> locale);
+  static void SetLocale(const std::optional<std::string>& locale);
   // Forgets the configuration and the ready flag; facades, providers and the event bus stay.
   static void Shutdown();
 
