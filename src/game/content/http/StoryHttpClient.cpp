@@ -41,18 +41,6 @@ struct Sent {
   std::string body;
 };
 
-// Lives in the polling coroutine's frame: when that coroutine is stopped, its request stops with it.
-class StopOnExit {
- public:
-  explicit StopOnExit(TaskHandle task) : _task(std::move(task)) {}
-  ~StopOnExit() { _task.Stop(); }
-  StopOnExit(const StopOnExit&) = delete;
-  StopOnExit& operator=(const StopOnExit&) = delete;
-
- private:
-  TaskHandle _task;
-};
-
 Result<bool> MapOutcome(const HttpResponse& response) {
   const std::string& message = response.message;
   switch (response.error) {
@@ -92,9 +80,9 @@ Task<Sent> SendAsync(HttpRequest request, std::optional<fs::path> destination, C
     seen->received = p.received;
     seen->totalKnown = p.total.has_value();
   });
-  Task<HttpResponse> send =
-      destination ? Http::Download(std::move(request), *destination) : Http::Get(std::move(request));
-  StopOnExit stopOnExit(send);
+  // Ends with this frame: a stopped caller stops its request too.
+  HttpCall call = destination ? Http::Download(std::move(request), *destination) : Http::Get(std::move(request));
+  const Task<HttpResponse>& send = call.GetTask();
   auto settled = [&send, &ct] { return send.IsDone() || ct.IsCancelled(); };
   auto done = [&send] { return send.IsDone(); };
 

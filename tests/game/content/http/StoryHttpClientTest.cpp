@@ -1,3 +1,4 @@
+#include "engine/core/Scheduler.h"
 #include "engine/io/TempFolder.h"
 #include "engine/render/Bitmap.h"
 #include "game/content/ContentServer.h"
@@ -197,6 +198,14 @@ TEST_F(StoryHttpClientTest, CancellationIsFinalAndNeverTriedAgain) {
   Result<bool> cancelled = Await(download);
   EXPECT_EQ(cancelled.Kind(), SdkErrorKind::Cancelled);
   EXPECT_EQ(server.Count("/stall.zip"), 1);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+
+  // Stopping the awaiting task stops its transfer.
+  Task<Result<bool>> stopped = SdkHttp::DownloadFileAsync(server.Url("/stall.zip"), target);
+  frames.StepSeconds(0.5);
+  stopped.Stop();
+  for (int frame = 0; frame < MAX_FRAMES && Scheduler::Get().BusyCount() > 0; ++frame) frames.Step();
+  EXPECT_EQ(Scheduler::Get().BusyCount(), 0);
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 
   // A cancellation during the pause between attempts ends the call there.
