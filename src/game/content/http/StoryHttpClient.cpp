@@ -41,6 +41,19 @@ struct Sent {
   std::string body;
 };
 
+// Awaiting a task does not own it: this stops the inner task when the awaiting coroutine is stopped, so that a
+// stopped caller stops its transfer.
+class StopWithFrame {
+ public:
+  explicit StopWithFrame(TaskHandle task) : _task(std::move(task)) {}
+  ~StopWithFrame() { _task.Stop(); }
+  StopWithFrame(const StopWithFrame&) = delete;
+  StopWithFrame& operator=(const StopWithFrame&) = delete;
+
+ private:
+  TaskHandle _task;
+};
+
 Result<bool> MapOutcome(const HttpResponse& response) {
   const std::string& message = response.message;
   switch (response.error) {
@@ -126,20 +139,26 @@ Result<T> FailureOf(const Result<bool>& failed) {
 }
 
 Task<Result<std::string>> TextAttempt(std::string url, int timeoutSeconds, CancelToken ct) {
-  Sent sent = co_await SendAsync(HttpRequest(std::move(url)).Timeout(timeoutSeconds), std::nullopt, ct, {}, 0);
+  Task<Sent> sending = SendAsync(HttpRequest(std::move(url)).Timeout(timeoutSeconds), std::nullopt, ct, {}, 0);
+  StopWithFrame stopWithFrame(sending);
+  Sent sent = co_await sending;
   if (!sent.result.Ok()) co_return FailureOf<std::string>(sent.result);
   co_return Result<std::string>::Success(std::move(sent.body));
 }
 
 Task<Result<std::vector<uint8_t>>> BytesAttempt(std::string url, int timeoutSeconds, CancelToken ct) {
-  Sent sent = co_await SendAsync(HttpRequest(std::move(url)).Timeout(timeoutSeconds), std::nullopt, ct, {}, 0);
+  Task<Sent> sending = SendAsync(HttpRequest(std::move(url)).Timeout(timeoutSeconds), std::nullopt, ct, {}, 0);
+  StopWithFrame stopWithFrame(sending);
+  Sent sent = co_await sending;
   if (!sent.result.Ok()) co_return FailureOf<std::vector<uint8_t>>(sent.result);
   co_return Result<std::vector<uint8_t>>::Success(std::vector<uint8_t>(sent.body.begin(), sent.body.end()));
 }
 
 Task<Result<std::shared_ptr<Bitmap>>> ImageAttempt(std::string url, int timeoutSeconds, CancelToken ct) {
   using ImageResultRecord = Result<std::shared_ptr<Bitmap>>;
-  Sent sent = co_await SendAsync(HttpRequest(std::move(url)).Timeout(timeoutSeconds), std::nullopt, ct, {}, 0);
+  Task<Sent> sending = SendAsync(HttpRequest(std::move(url)).Timeout(timeoutSeconds), std::nullopt, ct, {}, 0);
+  StopWithFrame stopWithFrame(sending);
+  Sent sent = co_await sending;
   if (!sent.result.Ok()) co_return FailureOf<std::shared_ptr<Bitmap>>(sent.result);
   ImageResult decoded = ImageLoader::Decode(
       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(sent.body.data()), sent.body.size()));
@@ -163,7 +182,9 @@ Task<Result<bool>> DownloadAttempt(std::string url, std::string destPath, int st
   Log::Info("[STUCK][DL] Downloading: {}", url);
   Stopwatch stopwatch;
   if (progress) progress(0);
-  Sent sent = co_await SendAsync(HttpRequest(url).Timeout(0), destination, ct, progress, stallSeconds);
+  Task<Sent> sending = SendAsync(HttpRequest(url).Timeout(0), destination, ct, progress, stallSeconds);
+  StopWithFrame stopWithFrame(sending);
+  Sent sent = co_await sending;
   if (!sent.result.Ok()) {
     const std::string& message = sent.result.Message();
     Log::Warning("[STUCK][DL] Download FAILED ({} — {}) after {:.1f}s: {}", SdkErrorKindName(sent.result.Kind()),
@@ -188,7 +209,9 @@ Task<Result<T>> RetryAsync(Settings settings, std::function<Task<Result<T>>()> a
   std::optional<Result<T>> latest;
   for (int number = 1; number <= settings.maxRetries; ++number) {
     if (ct.IsCancelled()) co_return Result<T>::Failure(SdkErrorKind::Cancelled, "cancelled");
-    latest.emplace(co_await attempt());
+    Task<Result<T>> attempting = attempt();
+    StopWithFrame stopWithFrame(attempting);
+    latest.emplace(co_await attempting);
     SdkErrorKind kind = latest->Kind();
     if (latest->Ok() || kind == SdkErrorKind::Cancelled || kind == SdkErrorKind::NotFound) break;
     if (number < settings.maxRetries) co_await Until([ct] { return ct.IsCancelled(); }, settings.retryDelaySeconds);
