@@ -1,9 +1,12 @@
+#include "engine/core/Json.h"
+#include "game/content/LibraryRouter.h"
 #include "game/content/cloud/R2CloudConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace lorimend {
 namespace {
@@ -91,6 +94,31 @@ TEST(R2CloudConfig, RefusesToBuildContentUrlsWithoutStoryOrVersion) {
   EXPECT_EQ(message([&] { config.GetChapterZipUrl("", "1.0", 1); }).substr(0, 30), "storyId must be non-empty for ");
   EXPECT_EQ(message([&] { config.GetThemeFolderUrl("  "); }), "themeId is required");
   EXPECT_EQ(config.GetStoryBaseUrl(""), config.EnvironmentBaseUrl());
+}
+
+TEST(R2CloudConfig, LoadsFromTheAuthorsSettings) {
+  R2CloudConfig config;
+  std::string error;
+  ASSERT_TRUE(ReadJson(R"({"mode":1,"prodBaseUrl":"https://live.test/lorimend/","prodEnvFolder":"prod",)"
+                       R"("contentVersion":"2.1","verboseLogging":false})",
+                       config, &error))
+      << error;
+  EXPECT_EQ(config.mode, R2CloudConfig::Mode::Prod);
+  EXPECT_EQ(config.devEnvFolder, "development");
+  EXPECT_EQ(config.GetContentRootUrl("wexborne", config.contentVersion),
+            "https://live.test/lorimend/stories/wexborne/content/2.1/prod");
+}
+
+TEST(LibraryRouter, StoresNoneAsEmptyAndAnnouncesOnlyChanges) {
+  std::vector<std::string> announced;
+  ScopedConnection listening =
+      LibraryRouter::OnActiveStoryChanged.Connect([&](const std::string& id) { announced.push_back(id); });
+  EXPECT_FALSE(LibraryRouter::ActiveStoryId());
+  LibraryRouter::SetActiveStoryId(std::nullopt);
+  EXPECT_EQ(LibraryRouter::ActiveStoryId(), "");
+  LibraryRouter::SetActiveStoryId("wexborne");
+  LibraryRouter::SetActiveStoryId("wexborne");
+  EXPECT_EQ(announced, (std::vector<std::string>{"", "wexborne"}));
 }
 
 }  // namespace
