@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <span>
 #include <system_error>
@@ -125,11 +126,15 @@ Task<Sent> SendAsync(HttpRequest request, std::optional<fs::path> destination, C
     }
     co_await Until(settled, POLL_SECONDS);
   }
-  if (!send.Succeeded()) {
-    std::string why = send.Failed() ? DescribeError(send.Core()->Error()) : std::string("the request was stopped");
-    co_return Sent{Result<bool>::Failure(SdkErrorKind::Unknown, std::move(why)), {}};
+  if (send.IsStopped()) co_return Sent{Result<bool>::Failure(SdkErrorKind::Unknown, "the request was stopped"), {}};
+  HttpResponse response;
+  std::exception_ptr error;
+  try {
+    response = send.Result();
+  } catch (...) {
+    error = std::current_exception();
   }
-  HttpResponse response = send.Result();
+  if (error) co_return Sent{Result<bool>::Failure(SdkErrorKind::Unknown, DescribeError(error)), {}};
   co_return Sent{MapOutcome(response), std::move(response.body)};
 }
 
