@@ -8,8 +8,8 @@ void MediaFacade::RegisterChapterImageProvider(std::shared_ptr<IChapterImageProv
   _chapterImages = std::move(provider);
 }
 
-std::shared_ptr<SpriteAsset> MediaFacade::GetChapterImage(const std::string& storyId, float chapterId,
-                                                          const std::string& fileName) const {
+std::shared_ptr<Sprite> MediaFacade::GetChapterImage(const std::string& storyId, float chapterId,
+                                                     const std::string& fileName) const {
   return _chapterImages ? _chapterImages->GetPortrait(storyId, chapterId, fileName) : nullptr;
 }
 

@@ -17,8 +17,8 @@ class MediaFacade {
 
   void RegisterChapterImageProvider(std::shared_ptr<IChapterImageProvider> provider);
 
-  std::shared_ptr<SpriteAsset> GetChapterImage(const std::string& storyId, float chapterId,
-                                               const std::string& fileName) const;
+  std::shared_ptr<Sprite> GetChapterImage(const std::string& storyId, float chapterId,
+                                          const std::string& fileName) const;
   std::shared_ptr<Texture> GetChapterTexture(const std::string& storyId, float chapterId,
                                              const std::string& fileName) const;
   // Before a chapter is loaded again, so that its images are read afresh.

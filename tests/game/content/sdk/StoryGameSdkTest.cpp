@@ -1,5 +1,7 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Wait.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/sdk/EventBus.h"
@@ -7,7 +9,6 @@
 #include "game/content/sdk/SdkBootstrap.h"
 #include "game/content/sdk/SdkLogger.h"
 #include "game/content/sdk/StoryGameSDK.h"
-#include "story/SpriteAsset.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedFrames.h"
 
@@ -51,11 +52,11 @@ class FakeLoader final : public IChapterLoader {
 
 class FakeImages final : public IChapterImageProvider {
  public:
-  std::shared_ptr<SpriteAsset> GetPortrait(const std::string&, float, const std::string&) override { return portrait; }
+  std::shared_ptr<Sprite> GetPortrait(const std::string&, float, const std::string&) override { return portrait; }
   std::shared_ptr<Texture> GetDisplayImage(const std::string&, float, const std::string&) override { return {}; }
   void ClearChapter(const std::string& storyId, float) override { cleared.push_back(storyId); }
 
-  std::shared_ptr<SpriteAsset> portrait = std::make_shared<SpriteAsset>();
+  std::shared_ptr<Sprite> portrait = Sprite::Create(std::make_shared<Texture>(nullptr, TextureFormat::Rgba, 2, 2));
   std::vector<std::string> cleared;
 };
 
