@@ -22,7 +22,7 @@ class Folders {
  public:
   // Reads XDG_DATA_HOME, XDG_CACHE_HOME, HOME and LORIMEND_ASSETS for what the options leave open.
   static Folders Resolve(const FolderOptions& options);
-  // Until something is installed, Get() resolves the defaults.
+  // Once at start-up, before anything reads the folders; until then Get() resolves the defaults.
   static void Install(Folders folders);
   static const Folders& Get();
 

@@ -94,7 +94,8 @@ class Http {
   static Task<HttpResponse> Get(HttpRequest request);
   static Task<HttpResponse> Head(HttpRequest request);
   // Streams the body to destination + PARTIAL_SUFFIX and renames it into place once it is whole. The folder must
-  // exist. On failure neither file is left.
+  // exist. On failure neither file is left. The whole-request time-out applies here too: a large download usually
+  // wants Timeout(0) and watches the received bytes for a stall.
   static Task<HttpResponse> Download(HttpRequest request, std::filesystem::path destination);
 
   static constexpr std::string_view PARTIAL_SUFFIX = ".part";

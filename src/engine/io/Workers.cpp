@@ -44,8 +44,6 @@ class WorkerPool {
     _changed.notify_one();
   }
 
-  int Count() const { return static_cast<int>(_threads.size()); }
-
  private:
   void Serve() {
     for (;;) {
@@ -79,7 +77,5 @@ WorkerPool& Pool() {
 namespace detail {
 void SubmitToWorkers(std::function<void()> job) { Pool().Submit(std::move(job)); }
 }  // namespace detail
-
-int Workers::ThreadCount() { return Pool().Count(); }
 
 }  // namespace lorimend

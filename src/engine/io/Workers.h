@@ -96,13 +96,11 @@ using JobResult = std::conditional_t<std::is_invocable_v<F&, const CancelToken&>
 class Workers {
  public:
   // The function takes nothing, or the job's CancelToken to poll. Stopping the awaiting Task cancels the token.
-  // The job starts when it is awaited. Awaiting it from the Task that should own it is what ties the two together.
+  // The job starts when it is awaited, from the awaiting frame, which is what ties its end to that Task.
   template <typename F>
   [[nodiscard]] static detail::JobAwaiter<detail::JobResult<F>, F> Run(F function, CancelToken cancel = CancelToken()) {
     return detail::JobAwaiter<detail::JobResult<F>, F>(std::move(function), std::move(cancel));
   }
-
-  static int ThreadCount();
 };
 
 }  // namespace lorimend

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -178,6 +179,18 @@ TEST_F(HttpTest, AnswersAndFailuresCarryTheirKind) {
     if (!response.Ok()) EXPECT_FALSE(response.message.empty());
   }
   EXPECT_EQ(Scheduler::Get().BusyCount(), 0);
+}
+
+TEST_F(HttpTest, RunsManyTransfersAtOnce) {
+  constexpr int PARALLEL = 4;
+  std::vector<Task<HttpResponse>> tasks;
+  for (int index = 0; index < PARALLEL; ++index) tasks.push_back(Http::Get(HttpRequest(server.Url("/big"))));
+  StepUntil([&] { return std::all_of(tasks.begin(), tasks.end(), [](const auto& task) { return task.IsDone(); }); });
+  for (const auto& task : tasks) {
+    ASSERT_TRUE(task.Succeeded());
+    EXPECT_EQ(task.Result().body, LoopbackServer::BigBody());
+  }
+  EXPECT_EQ(server.requests.load(), PARALLEL);
 }
 
 TEST_F(HttpTest, HeadAsksWithoutABodyAndHeadersReachTheServer) {
