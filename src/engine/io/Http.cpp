@@ -272,8 +272,11 @@ class TransferThread {
     }
     if (!t.result.Ok()) t.result.body.clear();
     Release(t);
-    Scheduler::Get().Post([transfer] { transfer->finished = true; });
-    Scheduler::Get().RemoveBusy();
+    // Busy ends on the main thread with the delivery, so that nobody sees the result while it still counts as busy.
+    Scheduler::Get().Post([transfer] {
+      transfer->finished = true;
+      Scheduler::Get().RemoveBusy();
+    });
   }
 
   static void CloseFile(Transfer& t) {

@@ -60,11 +60,12 @@ class JobAwaiter {
       } catch (...) {
         state->error = std::current_exception();
       }
+      // Busy ends on the main thread with the delivery, so that nobody sees the result while it still counts as busy.
       Scheduler::Get().Post([state] {
         state->finished = true;
+        Scheduler::Get().RemoveBusy();
         state->waiters.WakeAll();
       });
-      Scheduler::Get().RemoveBusy();
     });
   }
 

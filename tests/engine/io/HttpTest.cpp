@@ -98,6 +98,11 @@ class LoopbackServer {
                                  return sink.write(std::string(SENT_BEFORE_STALL, 'c').data(), SENT_BEFORE_STALL);
                                });
     });
+    _server.Get("/chunks-cut", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+        return offset == 0 && sink.write(std::string(CHUNK_BYTES, 'k').data(), CHUNK_BYTES);
+      });
+    });
     _server.Get("/chunks", [this](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
         if (!chunkGate.Pass()) return false;
@@ -169,6 +174,7 @@ TEST_F(HttpTest, AnswersAndFailuresCarryTheirKind) {
            {"/redirect/20", HttpError::Status, 302, ""},
            {"/to-file", HttpError::BadUrl, 302, ""},
            {"/cut", HttpError::Truncated, 200, ""},
+           {"/chunks-cut", HttpError::Truncated, 200, ""},
        }) {
     SCOPED_TRACE(path);
     HttpResponse response = Await(Http::Get(HttpRequest(server.Url(path))));
@@ -222,6 +228,8 @@ TEST_F(HttpTest, RefusesWhatItMayNotRequestWithoutAsking) {
   HttpResponse badHeader = Await(Http::Get(HttpRequest(server.Url("/ok")).Header("X-Evil", "a\r\nHost: b")));
   EXPECT_EQ(badHeader.error, HttpError::BadUrl);
   EXPECT_EQ(server.requests.load(), 0);
+  // A server that speaks no TLS fails the handshake.
+  EXPECT_EQ(Await(Http::Get(HttpRequest("https://" + server.Url("/ok").substr(7)))).error, HttpError::Unreachable);
 }
 
 TEST_F(HttpTest, FailsAtOnceWhileTheNetworkIsOffAndCutsTransfersWhenItGoes) {
