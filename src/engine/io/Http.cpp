@@ -405,7 +405,7 @@ Task<HttpResponse> Send(HttpRequest request, Method method, std::optional<fs::pa
   transfer->method = method;
   transfer->allowFile = request.allowFileUrl;
   transfer->destination = std::move(destination);
-  for (const auto& [name, value] : request.headers) transfer->headers.push_back(name + ": " + value);
+  for (const auto& [name, value] : request.headers) transfer->headers.push_back(fmt::format("{}: {}", name, value));
   AbortOnStop abortOnStop(transfer);
   Transfers().Start(transfer);
 

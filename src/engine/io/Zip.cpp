@@ -199,6 +199,7 @@ std::string_view ZipErrorName(ZipError error) {
 
 ZipResult Zip::ExtractNow(const fs::path& archivePath, const fs::path& folder, const Progress& onProgress,
                           const CancelToken& cancel) {
+  ExpectOffMainThread("zip extraction");
   ZipResult failure;
   auto archive = Open(archivePath, failure);
   std::optional<std::vector<Entry>> entries;

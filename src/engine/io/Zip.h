@@ -45,7 +45,7 @@ class Zip {
   // Extracts on a worker thread; progress arrives on the main thread. Stopping the Task cancels the token.
   static Task<ZipResult> Extract(std::filesystem::path archive, std::filesystem::path folder, Progress onProgress = {},
                                  CancelToken cancel = CancelToken());
-  // The same on the calling thread, with progress called there too.
+  // The same on the calling thread, which must not be the main thread; progress is called there too.
   static ZipResult ExtractNow(const std::filesystem::path& archive, const std::filesystem::path& folder,
                               const Progress& onProgress, const CancelToken& cancel);
   // Writes one entry, found by its exact name, to destination (replacing it). The destination's folder must exist.

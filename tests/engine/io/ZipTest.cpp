@@ -1,4 +1,5 @@
 #include "engine/io/TempFolder.h"
+#include "engine/io/Workers.h"
 #include "engine/io/Zip.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedFrames.h"
@@ -135,12 +136,22 @@ TEST_F(ZipTest, FailsCleanlyOnWhatIsNoSoundArchive) {
   EXPECT_EQ(AwaitExtract(folder / "missing.zip", out).error, ZipError::NotAZip);
 }
 
+Task<ZipResult> ExtractCancellingAtFirstProgress(fs::path archive, fs::path into) {
+  co_return co_await Workers::Run([archive, into](const CancelToken& cancel) {
+    return Zip::ExtractNow(archive, into, [&cancel](float) { cancel.Cancel(); }, cancel);
+  });
+}
+
 TEST_F(ZipTest, CancellingStopsEarlyAndRemovesWhatWasWritten) {
   MakeZip(folder / "package.zip", Package());
-  CancelToken cancel;
-  ZipResult result = Zip::ExtractNow(folder / "package.zip", out, [&](float) { cancel.Cancel(); }, cancel);
-  EXPECT_EQ(result.error, ZipError::Cancelled);
+  LogCapture log;
+  Task<ZipResult> task = ExtractCancellingAtFirstProgress(folder / "package.zip", out);
+  for (int frame = 0; frame < MAX_FRAMES && !task.IsDone(); ++frame) frames.Step();
+  ASSERT_TRUE(task.Succeeded());
+  EXPECT_EQ(task.Result().error, ZipError::Cancelled);
+  EXPECT_EQ(task.Result().entry, "Videos/intro.mp4");
   EXPECT_FALSE(fs::exists(out));
+  EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(ZipTest, ExtractsOneEntryByItsExactName) {
