@@ -14,8 +14,8 @@ namespace lorimend {
 
 struct FolderOptions {
   // Holds persistent/ and temp/ in place of the XDG folders.
-  std::optional<std::filesystem::path> dataDir;
-  std::optional<std::filesystem::path> assetsDir;
+  std::optional<std::filesystem::path> dataDir{};
+  std::optional<std::filesystem::path> assetsDir{};
 };
 
 class Folders {

@@ -35,8 +35,9 @@ TEST(Folders, FollowXdgUnlessADataFolderIsGiven) {
   EXPECT_EQ(given.Temp(), fs::path("/runs/one/temp"));
   EXPECT_EQ(given.Assets(), fs::path("/other/assets"));
 
-  Folders::Install(given);
-  EXPECT_EQ(Folders::Get().Temp(), fs::path("/runs/one/temp"));
+  Folders::Install(Folders::Resolve({.dataDir = "/runs/two"}));
+  EXPECT_EQ(Folders::Get().Temp(), fs::path("/runs/two/temp"));
+  EXPECT_EQ(Folders::Get().Assets(), fs::path("/shipped/assets"));
 }
 
 TEST(Folders, SafeJoinKeepsEveryNameInsideItsFolder) {
