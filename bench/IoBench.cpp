@@ -1,0 +1,65 @@
+// How much memory a large download takes beyond what the program already holds: the body must stream to disk. A
+// sparse file stands in for a chapter package and is fetched through file://, so no server is needed.
+
+#include "engine/core/Scheduler.h"
+#include "engine/io/Http.h"
+#include "engine/scene/FrameLoop.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace lorimend {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t PACKAGE_BYTES = 200LL * 1024 * 1024;
+constexpr float FRAME_SECONDS = 1.f / 60.f;
+constexpr double KILOBYTES_PER_MEGABYTE = 1024;
+
+// A field of /proc/self/status, in kilobytes.
+int64_t StatusKilobytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(field + ":")) return std::atoll(line.c_str() + field.size() + 1);
+  }
+  return 0;
+}
+
+// Lets the next reading of the peak start from what is resident now.
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void BM_DownloadStreamsToDisk(benchmark::State& state) {
+  fs::path folder = fs::temp_directory_path() / ("lorimend-bench-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  fs::path package = folder / "package.zip";
+  {
+    std::ofstream(package, std::ios::binary);
+  }
+  fs::resize_file(package, PACKAGE_BYTES);
+  double extraMegabytes = 0;
+  for (auto _ : state) {
+    ResetPeakMemory();
+    int64_t before = StatusKilobytes("VmRSS");
+    Task<HttpResponse> download =
+        Http::Download(HttpRequest("file://" + package.string()).AllowFileUrl().Timeout(0), folder / "copy.zip");
+    while (!download.IsDone()) {
+      Scheduler::Get().WaitForBackground(FRAME_SECONDS);
+      FrameLoop::Get().RunFrame(FRAME_SECONDS);
+    }
+    if (!download.Result().Ok()) return state.SkipWithError(download.Result().message.c_str());
+    extraMegabytes = static_cast<double>(StatusKilobytes("VmHWM") - before) / KILOBYTES_PER_MEGABYTE;
+  }
+  state.counters["extra_MB"] = extraMegabytes;
+  state.SetBytesProcessed(state.iterations() * PACKAGE_BYTES);
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_DownloadStreamsToDisk)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+}  // namespace lorimend

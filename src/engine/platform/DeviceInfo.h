@@ -1,0 +1,29 @@
+#pragma once
+// Facts about the device and the running app, for display settings, support mails and analytics.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lorimend {
+
+class DeviceInfo {
+ public:
+  static constexpr std::string_view DEFAULT_LANGUAGE = "en-US";
+
+  static int64_t SystemMemoryMegabytes();
+  static int ProcessorCount();
+  // The device language from LANG as a language tag: "de_DE.UTF-8" gives "de-DE".
+  static std::string Language();
+  // DEFAULT_LANGUAGE for "C", "POSIX", an empty or a malformed locale.
+  static std::string LanguageFromLocale(std::string_view locale);
+  // The kernel's name and release, as "Linux 6.1.0-18-amd64".
+  static std::string OperatingSystem();
+
+  // The app tells the engine who it is at start-up.
+  static void SetAppVersion(std::string version, int versionCode);
+  static const std::string& AppVersion();
+  static int AppVersionCode();
+};
+
+}  // namespace lorimend

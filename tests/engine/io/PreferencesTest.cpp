@@ -1,0 +1,157 @@
+#include "engine/io/InstanceLock.h"
+#include "engine/io/Preferences.h"
+#include "engine/io/TempFolder.h"
+#include "testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace lorimend {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LogCapture;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  fs::path file = folder / "persistent" / std::string(Preferences::FILE_NAME);
+};
+
+TEST_F(PreferencesTest, KeepsEachTypeAcrossARestartAndReadsOtherTypesAsTheFallback) {
+  {
+    Preferences preferences(file);
+    preferences.SetInt("fresh_start_done_v1", 1);
+    preferences.SetFloat("wexborne_confidence_value", 62.5f);
+    preferences.SetString("GameData", R"({"currentStoryId":"s1"})");
+    preferences.SetString("empty", "");
+    ASSERT_TRUE(preferences.Flush());
+  }
+  Preferences preferences(file);
+  EXPECT_EQ(preferences.GetInt("fresh_start_done_v1"), 1);
+  EXPECT_EQ(preferences.GetFloat("wexborne_confidence_value"), 62.5f);
+  EXPECT_EQ(preferences.GetString("GameData"), R"({"currentStoryId":"s1"})");
+  EXPECT_TRUE(preferences.Has("empty"));
+  EXPECT_EQ(preferences.GetString("empty", "fallback"), "");
+  EXPECT_FALSE(preferences.Has("missing"));
+  EXPECT_EQ(preferences.GetInt("missing", 7), 7);
+  EXPECT_EQ(preferences.GetInt("GameData", -1), -1);
+  EXPECT_EQ(preferences.GetFloat("fresh_start_done_v1", 0.5f), 0.5f);
+  EXPECT_EQ(preferences.GetString("wexborne_confidence_value", "none"), "none");
+}
+
+TEST_F(PreferencesTest, AFlushIsTheCommitThatOthersSee) {
+  Preferences writer(file);
+  Preferences reader(file);
+  writer.SetInt("launches", 3);
+  EXPECT_EQ(writer.GetInt("launches"), 3);
+  EXPECT_FALSE(Preferences(file).Has("launches"));
+  ASSERT_TRUE(writer.Flush());
+  EXPECT_EQ(Preferences(file).GetInt("launches"), 3);
+  EXPECT_FALSE(reader.Has("launches"));  // what a store has read stays until it is opened again
+}
+
+TEST_F(PreferencesTest, DeletesOneKeyOrEveryKey) {
+  {
+    Preferences preferences(file);
+    for (const char* key : {"a", "b", "c"}) preferences.SetInt(key, 1);
+    preferences.Flush();
+    preferences.Delete("a");
+    EXPECT_FALSE(preferences.Has("a"));
+  }
+  EXPECT_FALSE(Preferences(file).Has("a"));
+  EXPECT_TRUE(Preferences(file).Has("b"));
+  {
+    Preferences preferences(file);
+    preferences.DeleteAll();
+    preferences.SetInt("fresh_start_done_v1", 1);
+    EXPECT_FALSE(preferences.Has("b"));
+  }
+  Preferences preferences(file);
+  EXPECT_FALSE(preferences.Has("b"));
+  EXPECT_FALSE(preferences.Has("c"));
+  EXPECT_EQ(preferences.GetInt("fresh_start_done_v1"), 1);
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileIsMovedAsideAndReplaced) {
+  fs::create_directories(file.parent_path());
+  WriteFile(file, std::string(8192, 'g'));
+  LogCapture log;
+  {
+    Preferences preferences(file);
+    EXPECT_FALSE(preferences.Has("anything"));
+    preferences.SetInt("after", 2);
+    EXPECT_TRUE(preferences.Flush());
+  }
+  EXPECT_TRUE(log.Contains("moved aside"));
+  EXPECT_EQ(Preferences(file).GetInt("after"), 2);
+  int aside = 0;
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+    if (entry.path().filename().string().starts_with("preferences.db.corrupt-")) {
+      ++aside;
+      EXPECT_EQ(ReadFile(entry.path()), std::string(8192, 'g'));
+    }
+  }
+  EXPECT_EQ(aside, 1);
+}
+
+// A child flushes a counter and a text made from it in one transaction, over and over, and is killed at whatever
+// instant it has reached: the store must open cleanly and hold one whole flush no older than the last one reported.
+TEST_F(PreferencesTest, SurvivesAKillAtAnyInstant) {
+  constexpr int FLUSHES_BEFORE_KILL = 40;
+  constexpr int CHILD_LIMIT = 100'000;
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  Preferences(file).Flush();
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipe[0]);
+    Preferences preferences(file);
+    for (int count = 1; count < CHILD_LIMIT; ++count) {
+      preferences.SetInt("counter", count);
+      preferences.SetString("blob", std::string(4096, static_cast<char>('a' + count % 26)) + std::to_string(count));
+      if (!preferences.Flush() || ::write(pipe[1], &count, sizeof count) != sizeof count) ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  ::close(pipe[1]);
+  int reported = 0;
+  while (reported < FLUSHES_BEFORE_KILL && ::read(pipe[0], &reported, sizeof reported) == sizeof reported) {
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(pipe[0]);
+  ASSERT_GE(reported, FLUSHES_BEFORE_KILL);
+
+  LogCapture log;
+  Preferences preferences(file);
+  EXPECT_TRUE(log.Errors().empty());
+  int counter = preferences.GetInt("counter");
+  EXPECT_GE(counter, reported);
+  EXPECT_EQ(preferences.GetString("blob"),
+            std::string(4096, static_cast<char>('a' + counter % 26)) + std::to_string(counter));
+}
+
+TEST(InstanceLock, ASecondInstanceOnTheSameFolderIsTurnedAway) {
+  TempFolder folder;
+  LogCapture log;
+  {
+    auto first = InstanceLock::Acquire(folder / "persistent");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_FALSE(InstanceLock::Acquire(folder / "persistent").has_value());
+    EXPECT_TRUE(log.Contains("another instance is already running"));
+    EXPECT_TRUE(InstanceLock::Acquire(folder / "other").has_value());
+  }
+  EXPECT_TRUE(InstanceLock::Acquire(folder / "persistent").has_value());
+}
+
+}  // namespace
+}  // namespace lorimend

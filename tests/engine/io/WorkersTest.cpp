@@ -1,0 +1,106 @@
+#include "engine/core/Scheduler.h"
+#include "engine/io/Workers.h"
+#include "testing/SteppedFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace lorimend {
+namespace {
+
+using testing::SteppedFrames;
+
+constexpr int MAX_FRAMES = 600;
+
+template <typename Condition>
+void StepUntil(SteppedFrames& frames, Condition condition) {
+  for (int frame = 0; frame < MAX_FRAMES && !condition(); ++frame) frames.Step();
+}
+
+Task<std::string> WhereItRuns(std::thread::id* workerThread, std::thread::id* resumedOn) {
+  std::string text = co_await Workers::Run([workerThread] {
+    *workerThread = std::this_thread::get_id();
+    return std::string("done");
+  });
+  *resumedOn = std::this_thread::get_id();
+  co_return text;
+}
+
+TEST(Workers, RunsOnAWorkerAndResumesOnTheMainThreadWithTheResult) {
+  SteppedFrames frames;
+  std::thread::id worker, resumed;
+  Task<std::string> task = WhereItRuns(&worker, &resumed);
+  StepUntil(frames, [&] { return task.IsDone(); });
+  EXPECT_EQ(task.Result(), "done");
+  EXPECT_NE(worker, std::this_thread::get_id());
+  EXPECT_EQ(resumed, std::this_thread::get_id());
+  EXPECT_EQ(Scheduler::Get().BusyCount(), 0);
+}
+
+Task<std::string> CatchesWorkerFailure() {
+  try {
+    co_await Workers::Run([] { throw std::runtime_error("disk on fire"); });
+  } catch (const std::exception& error) {
+    co_return std::string(error.what());
+  }
+  co_return "nothing thrown";
+}
+
+TEST(Workers, RethrowsWhatTheJobThrew) {
+  SteppedFrames frames;
+  Task<std::string> task = CatchesWorkerFailure();
+  StepUntil(frames, [&] { return task.IsDone(); });
+  EXPECT_EQ(task.Result(), "disk on fire");
+}
+
+Task<> AwaitsLongJob(std::atomic<bool>* started, std::atomic<bool>* sawCancel, bool* resumed) {
+  co_await Workers::Run([started, sawCancel](const CancelToken& cancel) {
+    started->store(true);
+    // The job ends only once it is asked to, so the test controls when.
+    while (!cancel.IsCancelled()) std::this_thread::yield();
+    sawCancel->store(true);
+  });
+  *resumed = true;
+}
+
+TEST(Workers, StoppingTheAwaiterCancelsTheJobAndNothingResumes) {
+  SteppedFrames frames;
+  std::atomic<bool> started = false, sawCancel = false;
+  bool resumed = false;
+  Task<> task = AwaitsLongJob(&started, &sawCancel, &resumed);
+  EXPECT_GT(Scheduler::Get().BusyCount(), 0);
+  StepUntil(frames, [&] { return started.load(); });
+  task.Stop();
+  StepUntil(frames, [&] { return Scheduler::Get().BusyCount() == 0; });
+  frames.Step(2);
+  EXPECT_TRUE(sawCancel.load());
+  EXPECT_FALSE(resumed);
+  EXPECT_TRUE(task.IsStopped());
+}
+
+Task<int> CountsUntilCancelled(CancelToken cancel) {
+  co_return co_await Workers::Run(
+      [](const CancelToken& token) {
+        while (!token.IsCancelled()) std::this_thread::yield();
+        return 1;
+      },
+      cancel);
+}
+
+TEST(Workers, ACallersTokenReachesTheJob) {
+  SteppedFrames frames;
+  CancelToken cancel;
+  Task<int> task = CountsUntilCancelled(cancel);
+  frames.Step(2);
+  EXPECT_FALSE(task.IsDone());
+  cancel.Cancel();
+  StepUntil(frames, [&] { return task.IsDone(); });
+  EXPECT_EQ(task.Result(), 1);
+}
+
+}  // namespace
+}  // namespace lorimend

@@ -1,0 +1,167 @@
+#include "engine/io/TempFolder.h"
+#include "engine/io/Workers.h"
+#include "engine/io/Zip.h"
+#include "testing/LogCapture.h"
+#include "testing/SteppedFrames.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <string>
+#include <vector>
+
+namespace lorimend {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LogCapture;
+using testing::ReadFile;
+using testing::SteppedFrames;
+using testing::TempFolder;
+using testing::WriteFile;
+
+constexpr int MAX_FRAMES = 600;
+constexpr int UNIX_MODE_SHIFT = 16;
+
+struct ZipEntry {
+  std::string name;
+  std::string content;
+  mode_t type = S_IFREG;
+};
+
+// Builds an archive the way a packaging tool would, without compressing, so tests can find and damage the data.
+void MakeZip(const fs::path& path, const std::vector<ZipEntry>& entries) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  for (const auto& entry : entries) {
+    zip_int64_t index;
+    if (entry.type == S_IFDIR) {
+      index = zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_RAW);
+    } else {
+      zip_source_t* source = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
+      index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_RAW);
+      zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    ASSERT_GE(index, 0) << entry.name;
+    zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                     static_cast<zip_uint32_t>((entry.type | 0644) << UNIX_MODE_SHIFT));
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+}
+
+std::vector<ZipEntry> Package() {
+  return {{"Videos/", "", S_IFDIR},
+          {"Videos/intro.mp4", std::string(300'000, 'v')},
+          {"Audio/theme.ogg", std::string(1000, 'a')},
+          {".version", "7"}};
+}
+
+class ZipTest : public ::testing::Test {
+ protected:
+  ZipResult AwaitExtract(const fs::path& archive, const fs::path& into, Zip::Progress progress = {}) {
+    Task<ZipResult> task = Zip::Extract(archive, into, std::move(progress));
+    for (int frame = 0; frame < MAX_FRAMES && !task.IsDone(); ++frame) frames.Step();
+    EXPECT_TRUE(task.Succeeded());
+    return task.Succeeded() ? task.Result() : ZipResult{};
+  }
+
+  SteppedFrames frames;
+  TempFolder folder;
+  fs::path out = folder / "out";
+};
+
+TEST_F(ZipTest, ExtractsEveryEntryOnAWorkerWithRisingProgress) {
+  MakeZip(folder / "package.zip", Package());
+  std::vector<float> fractions;
+  ZipResult result = AwaitExtract(folder / "package.zip", out, [&](float f) { fractions.push_back(f); });
+  ASSERT_TRUE(result.Ok()) << result.message;
+  EXPECT_EQ(result.files, 3);
+  EXPECT_EQ(result.bytes, 301'001);
+  EXPECT_EQ(ReadFile(out / "Videos" / "intro.mp4"), std::string(300'000, 'v'));
+  EXPECT_EQ(ReadFile(out / "Audio" / "theme.ogg"), std::string(1000, 'a'));
+  EXPECT_EQ(ReadFile(out / ".version"), "7");
+  ASSERT_GT(fractions.size(), 2u);
+  for (size_t index = 1; index < fractions.size(); ++index) EXPECT_GE(fractions[index], fractions[index - 1]);
+  EXPECT_EQ(fractions.back(), 1.f);
+}
+
+TEST_F(ZipTest, RefusesTheWholeArchiveForOneEntryThatWouldLeaveItsFolder) {
+  struct Case {
+    ZipEntry hostile;
+  };
+  for (const auto& [hostile] : {Case{{"../escaped.txt", "x"}},
+                                {{"Videos/../../escaped.txt", "x"}},
+                                {{"/tmp/escaped.txt", "x"}},
+                                {{"C:/escaped.txt", "x"}},
+                                {{"Videos\\escaped.txt", "x"}},
+                                {{"link", "/etc/passwd", S_IFLNK}},
+                                {{"pipe", "", S_IFIFO}}}) {
+    SCOPED_TRACE(hostile.name);
+    LogCapture log;
+    auto entries = Package();
+    entries.push_back(hostile);
+    MakeZip(folder / "hostile.zip", entries);
+    ZipResult result = AwaitExtract(folder / "hostile.zip", out);
+    EXPECT_EQ(result.error, ZipError::UnsafeEntry);
+    EXPECT_EQ(result.entry, hostile.name);
+    EXPECT_TRUE(log.Contains(hostile.name));
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(folder / "escaped.txt"));
+  }
+}
+
+TEST_F(ZipTest, FailsCleanlyOnWhatIsNoSoundArchive) {
+  MakeZip(folder / "good.zip", Package());
+  std::string good = ReadFile(folder / "good.zip");
+  std::string damaged = good;
+  damaged[damaged.find(std::string(1000, 'v')) + 500] = 'X';
+  struct Case {
+    std::string name, bytes;
+    ZipError error;
+  };
+  for (const auto& [name, bytes, error] : {Case{"empty", "", ZipError::NotAZip},
+                                           {"random", std::string(4096, '\x5a'), ZipError::NotAZip},
+                                           {"truncated", good.substr(0, good.size() / 2), ZipError::NotAZip},
+                                           {"damaged", damaged, ZipError::Corrupt}}) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    WriteFile(folder / name, bytes);
+    ZipResult result = AwaitExtract(folder / name, out);
+    EXPECT_EQ(result.error, error) << result.message;
+    EXPECT_FALSE(log.Errors().empty());
+    EXPECT_FALSE(fs::exists(out));
+  }
+  EXPECT_EQ(AwaitExtract(folder / "missing.zip", out).error, ZipError::NotAZip);
+}
+
+Task<ZipResult> ExtractCancellingAtFirstProgress(fs::path archive, fs::path into) {
+  co_return co_await Workers::Run([archive, into](const CancelToken& cancel) {
+    return Zip::ExtractNow(archive, into, [&cancel](float) { cancel.Cancel(); }, cancel);
+  });
+}
+
+TEST_F(ZipTest, CancellingStopsEarlyAndRemovesWhatWasWritten) {
+  MakeZip(folder / "package.zip", Package());
+  LogCapture log;
+  Task<ZipResult> task = ExtractCancellingAtFirstProgress(folder / "package.zip", out);
+  for (int frame = 0; frame < MAX_FRAMES && !task.IsDone(); ++frame) frames.Step();
+  ASSERT_TRUE(task.Succeeded());
+  EXPECT_EQ(task.Result().error, ZipError::Cancelled);
+  EXPECT_EQ(task.Result().entry, "Videos/intro.mp4");
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(ZipTest, ExtractsOneEntryByItsExactName) {
+  MakeZip(folder / "package.zip", Package());
+  ZipResult found = Zip::ExtractEntry(folder / "package.zip", "Audio/theme.ogg", folder / "theme.ogg");
+  ASSERT_TRUE(found.Ok()) << found.message;
+  EXPECT_EQ(ReadFile(folder / "theme.ogg"), std::string(1000, 'a'));
+  EXPECT_EQ(Zip::ExtractEntry(folder / "package.zip", "theme.ogg", folder / "other.ogg").error, ZipError::MissingEntry);
+  EXPECT_FALSE(fs::exists(folder / "other.ogg"));
+}
+
+}  // namespace
+}  // namespace lorimend
