@@ -58,17 +58,22 @@ std::string LevelNameOrDefault(int level, std::optional<std::string_view> levelN
 
 bool TarsidoGame::IsReady() { return State().isReady; }
 
-ScopedConnection TarsidoGame::OnReady(const std::function<void()>& handler) { return State().onReady.Connect(handler); }
+ScopedConnection TarsidoGame::OnReady(const std::function<void()>& handler) {
+  // Readiness is announced only once, so one failing handler must not keep it from the others.
+  return State().onReady.Connect([handler] {
+    try {
+      handler();
+    } catch (...) {
+      TarsidoLog::Error(LOG_MODULE, "OnReady subscriber threw: {}", DescribeError(std::current_exception()));
+    }
+  });
+}
 
 void TarsidoGame::NotifyReady() {
   auto& state = State();
   if (state.isReady) return;
   state.isReady = true;
-  try {
-    state.onReady.Emit();
-  } catch (...) {
-    TarsidoLog::Error(LOG_MODULE, "OnReady subscriber threw: {}", DescribeError(std::current_exception()));
-  }
+  state.onReady.Emit();
 }
 
 // Ads

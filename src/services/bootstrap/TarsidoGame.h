@@ -32,6 +32,7 @@ class TarsidoGame {
   // True once the bootstrap has finished; it never turns false again.
   static bool IsReady();
   // Raised once, when the services become ready; a handler connected later is never called, so test IsReady first.
+  // A handler that throws is logged, and the others are still called.
   [[nodiscard]] static ScopedConnection OnReady(const std::function<void()>& handler);
   // The bootstrap's last step.
   static void NotifyReady();

@@ -322,7 +322,7 @@ TEST(TarsidoGame, ReadinessIsAnnouncedOnceAndOnlyToThoseAlreadyListening) {
   std::vector<std::string> calls;
   ScopedConnection first = TarsidoGame::OnReady([&] { calls.push_back("first"); });
   ScopedConnection thrower = TarsidoGame::OnReady([] { throw std::runtime_error("not now"); });
-  ScopedConnection skipped = TarsidoGame::OnReady([&] { calls.push_back("skipped"); });
+  ScopedConnection after = TarsidoGame::OnReady([&] { calls.push_back("after"); });
   EXPECT_FALSE(TarsidoGame::IsReady());
 
   TarsidoGame::NotifyReady();
@@ -331,7 +331,7 @@ TEST(TarsidoGame, ReadinessIsAnnouncedOnceAndOnlyToThoseAlreadyListening) {
   TarsidoSDK::Shutdown();
 
   EXPECT_TRUE(TarsidoGame::IsReady());
-  EXPECT_EQ(calls, std::vector<std::string>{"first"});
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "after"}));
   EXPECT_EQ(log.Errors(), std::vector<std::string>{"[Tarsido.TarsidoGame] OnReady subscriber threw: not now"});
 }
 

@@ -60,6 +60,7 @@ void TarsidoLog::SetEnvironment(Environment environment) {
   Configure(std::nullopt);
 }
 
+// Called with the lock held.
 void TarsidoLog::RestoreDefaults() {
   auto& state = State();
   state.useColors = false;
