@@ -47,11 +47,14 @@ function(lorimend_tests name dir)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/LeakSuppressions.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE lorimend_options GTest::gtest GTest::gmock GTest::gtest_main lorimend_testing ${ARGN})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LORIMEND_ASSETS=${PROJECT_SOURCE_DIR}/assets;LORIMEND_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  # Test discovery writes each list item of a property as an argument of its own, so ENVIRONMENT would keep only
+  # its first variable; the tests start through `cmake -E env` instead.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LORIMEND_ASSETS=${PROJECT_SOURCE_DIR}/assets;LORIMEND_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 include(GoogleTest)

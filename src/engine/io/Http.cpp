@@ -382,18 +382,6 @@ class AbortOnStop {
   std::shared_ptr<Transfer> _transfer;
 };
 
-// Awaiting a Task does not own it: this stops the inner request when the outer Task is stopped.
-class StopWithFrame {
- public:
-  explicit StopWithFrame(TaskHandle task) : _task(std::move(task)) {}
-  ~StopWithFrame() { _task.Stop(); }
-  StopWithFrame(const StopWithFrame&) = delete;
-  StopWithFrame& operator=(const StopWithFrame&) = delete;
-
- private:
-  TaskHandle _task;
-};
-
 Task<HttpResponse> Send(HttpRequest request, Method method, std::optional<fs::path> destination) {
   if (!Reachability::IsReachable()) co_return Failure(HttpError::Unreachable, "the network is not reachable");
   if (auto refusal = RefuseUrl(request.url, request.allowFileUrl)) co_return Failure(HttpError::BadUrl, *refusal);
@@ -446,6 +434,22 @@ Task<HttpResponse> Send(HttpRequest request, Method method, std::optional<fs::pa
   co_return response;
 }
 
+Task<HttpResponse> LoggedDownload(HttpRequest request, fs::path destination) {
+  std::string url = request.url;
+  Log::Info("[STUCK][DL] Downloading: {}", url);
+  Stopwatch stopwatch;
+  HttpResponse response = co_await HttpCall(Send(std::move(request), Method::Get, destination));
+  if (response.Ok()) {
+    Log::Info("[STUCK][DL] Download finished: {} ({} KB in {:.1f}s)", destination.filename().string(),
+              static_cast<int64_t>(static_cast<double>(response.received) / BYTES_PER_KILOBYTE),
+              stopwatch.ElapsedSeconds());
+  } else {
+    Log::Warning("[STUCK][DL] Download FAILED ({} — {}) after {:.1f}s: {}", HttpErrorName(response.error),
+                 response.message, stopwatch.ElapsedSeconds(), url);
+  }
+  co_return response;
+}
+
 }  // namespace
 
 std::string_view HttpErrorName(HttpError error) {
@@ -470,26 +474,12 @@ std::string_view HttpErrorName(HttpError error) {
   return "Unknown";
 }
 
-Task<HttpResponse> Http::Get(HttpRequest request) { return Send(std::move(request), Method::Get, std::nullopt); }
+HttpCall Http::Get(HttpRequest request) { return HttpCall(Send(std::move(request), Method::Get, std::nullopt)); }
 
-Task<HttpResponse> Http::Head(HttpRequest request) { return Send(std::move(request), Method::Head, std::nullopt); }
+HttpCall Http::Head(HttpRequest request) { return HttpCall(Send(std::move(request), Method::Head, std::nullopt)); }
 
-Task<HttpResponse> Http::Download(HttpRequest request, fs::path destination) {
-  std::string url = request.url;
-  Log::Info("[STUCK][DL] Downloading: {}", url);
-  Stopwatch stopwatch;
-  Task<HttpResponse> send = Send(std::move(request), Method::Get, destination);
-  StopWithFrame stopWithFrame(send);
-  HttpResponse response = co_await send;
-  if (response.Ok()) {
-    Log::Info("[STUCK][DL] Download finished: {} ({} KB in {:.1f}s)", destination.filename().string(),
-              static_cast<int64_t>(static_cast<double>(response.received) / BYTES_PER_KILOBYTE),
-              stopwatch.ElapsedSeconds());
-  } else {
-    Log::Warning("[STUCK][DL] Download FAILED ({} — {}) after {:.1f}s: {}", HttpErrorName(response.error),
-                 response.message, stopwatch.ElapsedSeconds(), url);
-  }
-  co_return response;
+HttpCall Http::Download(HttpRequest request, fs::path destination) {
+  return HttpCall(LoggedDownload(std::move(request), std::move(destination)));
 }
 
 }  // namespace lorimend

@@ -33,6 +33,7 @@ class Canvas : public Component {
 
   // Refits the node to the screen; the renderer calls it before layout each frame.
   void Fit();
+  static void FitAll();
 
  protected:
   void OnEnable() override;

@@ -49,8 +49,10 @@ bool CanvasGroup::EffectiveBlocksRaycasts(const Node& node) {
 }
 
 void CanvasGroup::BeginDraw(DrawList& list) {
-  // A group that ignores its parents starts from full opacity.
-  list.PushAlpha(_ignoreParentGroups ? _alpha / std::max(list.Alpha(), 1e-6f) : _alpha);
+  if (_ignoreParentGroups)
+    list.PushAbsoluteAlpha(_alpha);
+  else
+    list.PushAlpha(_alpha);
 }
 
 void CanvasGroup::EndDraw(DrawList& list) { list.PopAlpha(); }

@@ -30,6 +30,8 @@ void DrawList::PopClip() {
 
 void DrawList::PushAlpha(float alpha) { _alphas.push_back(Alpha() * alpha); }
 
+void DrawList::PushAbsoluteAlpha(float alpha) { _alphas.push_back(alpha); }
+
 void DrawList::PopAlpha() {
   if (!_alphas.empty()) _alphas.pop_back();
 }

@@ -27,6 +27,8 @@ class DrawList {
   void PopClip();
   // Multiplies every colour's alpha below it; every push has its pop.
   void PushAlpha(float alpha);
+  // Replaces the opacity of everything above for what follows, until its pop.
+  void PushAbsoluteAlpha(float alpha);
   void PopAlpha();
   float Alpha() const { return _alphas.empty() ? 1.f : _alphas.back(); }
   const Rect* Clip() const { return _clips.empty() ? nullptr : &_clips.back(); }

@@ -1,0 +1,192 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/SceneManager.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lorimend {
+namespace {
+
+uint8_t Channel(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.f, 1.f) * 255.f)); }
+
+SDL_Renderer* MakeDevice(SDL_Window* window, bool software) {
+  constexpr Uint32 ACCELERATED = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+  constexpr Uint32 SOFTWARE = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+  // The frame pacer sets the rate; waiting for the display as well would halve it on a slow frame.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  if (!software) {
+    if (SDL_Renderer* device = SDL_CreateRenderer(window, -1, ACCELERATED)) return device;
+    Log::Warning("[Renderer] No accelerated device ({}); drawing in software", SDL_GetError());
+  }
+  // Software drawing all the way to the window: a hardware surface under it would bring back what was refused.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SOFTWARE);
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(Window& window, Options options) {
+  SDL_Renderer* native = MakeDevice(window.Native(), options.software);
+  if (!native) {
+    Log::Error("[Renderer] Could not make a graphics device: {}", SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(native, &info) == 0) Log::Info("[Renderer] Drawing with {}", info.name);
+  return std::unique_ptr<Renderer>(new Renderer(window, native, options));
+}
+
+Renderer::Renderer(Window& window, SDL_Renderer* native, Options options)
+    : _window(window), _native(native), _options(options) {
+  Texture::SetDevice(_native);
+  _current = this;
+  SDL_SetRenderDrawBlendMode(_native, SDL_BLENDMODE_BLEND);
+  auto& loop = FrameLoop::Get();
+  // Canvases fit the screen before any layout measures them.
+  _hooks.push_back(loop.AddHook(FramePhase::Layout, [] { Canvas::FitAll(); }));
+  _hooks.push_back(loop.AddHook(FramePhase::Render, [this] {
+    if (!_options.headless) RenderFrame();
+  }));
+}
+
+Renderer::~Renderer() {
+  for (int hook : _hooks) FrameLoop::Get().RemoveHook(hook);
+  if (_current == this) _current = nullptr;
+  _target.reset();
+  Texture::SetDevice(nullptr);
+  SDL_DestroyRenderer(_native);
+}
+
+void Renderer::SetRenderScale(float scale) {
+  scale = std::clamp(scale, MIN_RENDER_SCALE, 1.f);
+  if (scale == _renderScale) return;
+  _renderScale = scale;
+  _invalidated = true;
+}
+
+Vec2 Renderer::OutputSize() const {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(_native, &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Vec2 Renderer::RenderSize() const {
+  Vec2 output = OutputSize();
+  return {std::max(1.f, std::round(output.x * _renderScale)), std::max(1.f, std::round(output.y * _renderScale))};
+}
+
+bool Renderer::RenderFrame() {
+  bool changed = SceneManager::Get().TakeChanged();
+  if (!changed && !_invalidated) return false;
+  Draw();
+  if (!_options.headless) SDL_RenderPresent(_native);
+  return true;
+}
+
+bool Renderer::EnsureTarget(Vec2 size) {
+  if (_target && _target->Width() == static_cast<int>(size.x) && _target->Height() == static_cast<int>(size.y))
+    return true;
+  _target = Texture::Create(TextureFormat::Target, static_cast<int>(size.x), static_cast<int>(size.y));
+  if (!_target) return false;
+  // The stretch to the window replaces what is there, and smooths when the scene was drawn smaller.
+  SDL_SetTextureBlendMode(_target->Native(), SDL_BLENDMODE_NONE);
+  _target->SetSmooth(true);
+  return true;
+}
+
+void Renderer::Draw() {
+  _invalidated = false;
+  ++_drawnFrames;
+  Canvas::FitAll();
+  _list.Clear();
+  SceneDrawer::DrawAll(_list);
+
+  Vec2 world = _window.Size();
+  // A minimised window can have no area on some systems; there is nothing to draw into until it comes back.
+  if (world.x <= 0 || world.y <= 0) return;
+  Vec2 size = RenderSize();
+  if (!EnsureTarget(size)) {
+    Log::Error("[Renderer] Could not draw a {}x{} frame", size.x, size.y);
+    return;
+  }
+  SDL_SetRenderTarget(_native, _target->Native());
+  SDL_SetRenderDrawColor(_native, Channel(CLEAR_COLOR.r), Channel(CLEAR_COLOR.g), Channel(CLEAR_COLOR.b), 255);
+  SDL_RenderSetClipRect(_native, nullptr);
+  SDL_RenderClear(_native);
+  Submit(size / world, size.y);
+  SDL_RenderSetClipRect(_native, nullptr);
+  SDL_SetRenderTarget(_native, nullptr);
+  SDL_RenderCopy(_native, _target->Native(), nullptr, nullptr);
+}
+
+void Renderer::Submit(Vec2 scale, float targetHeight) {
+  const auto& vertices = _list.Vertices();
+  const auto& indices = _list.Indices();
+  for (const DrawList::Batch& batch : _list.Batches()) {
+    if (batch.indexCount == 0) continue;
+    if (batch.clipped) {
+      // World space has y up from the bottom; the device counts rows down from the top.
+      int left = static_cast<int>(std::floor(batch.clip.x * scale.x));
+      int right = static_cast<int>(std::ceil((batch.clip.x + batch.clip.width) * scale.x));
+      int top = static_cast<int>(std::floor(targetHeight - (batch.clip.y + batch.clip.height) * scale.y));
+      int bottom = static_cast<int>(std::ceil(targetHeight - batch.clip.y * scale.y));
+      if (right <= left || bottom <= top) continue;
+      SDL_Rect clip{left, top, right - left, bottom - top};
+      SDL_RenderSetClipRect(_native, &clip);
+    } else {
+      SDL_RenderSetClipRect(_native, nullptr);
+    }
+    // Each batch goes with only the vertices it uses.
+    auto first = indices.begin() + batch.firstIndex;
+    auto last = first + batch.indexCount;
+    auto [lowest, highest] = std::minmax_element(first, last);
+    int base = *lowest;
+    _batchVertices.clear();
+    for (int index = base; index <= *highest; ++index) {
+      const Vertex& vertex = vertices[static_cast<size_t>(index)];
+      _batchVertices.push_back(
+          {{vertex.position.x * scale.x, targetHeight - vertex.position.y * scale.y},
+           {Channel(vertex.color.r), Channel(vertex.color.g), Channel(vertex.color.b), Channel(vertex.color.a)},
+           {vertex.uv.x, vertex.uv.y}});
+    }
+    _batchIndices.assign(first, last);
+    for (int& index : _batchIndices) index -= base;
+    SDL_Texture* texture = batch.texture ? batch.texture->Native() : nullptr;
+    if (SDL_RenderGeometry(_native, texture, _batchVertices.data(), static_cast<int>(_batchVertices.size()),
+                           _batchIndices.data(), static_cast<int>(_batchIndices.size())) != 0) {
+      Log::Error("[Renderer] A batch of {} triangles was refused: {}", batch.indexCount / 3, SDL_GetError());
+    }
+  }
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  Draw();
+  Vec2 output = OutputSize();
+  int width = static_cast<int>(output.x), height = static_cast<int>(output.y);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) {
+    Log::Error("[Renderer] Could not hold a {}x{} screenshot: {}", width, height, SDL_GetError());
+    return false;
+  }
+  bool saved = SDL_RenderReadPixels(_native, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels, surface->pitch) == 0;
+  if (!saved) {
+    Log::Error("[Renderer] Could not read the frame back: {}", SDL_GetError());
+  } else if (IMG_SavePNG(surface, path.c_str()) != 0) {
+    Log::Error("[Renderer] Could not write the screenshot {}: {}", path, IMG_GetError());
+    saved = false;
+  }
+  SDL_FreeSurface(surface);
+  return saved;
+}
+
+}  // namespace lorimend

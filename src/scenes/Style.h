@@ -1,0 +1,35 @@
+#pragma once
+// The look of every screen: colours, type sizes and spacing, in canvas units on the 1080x1920 reference.
+
+#include "engine/core/Color.h"
+
+namespace lorimend::Style {
+
+// ---- Colours
+inline constexpr Color INK = Color::Rgb(0x0C0A14);
+inline constexpr Color SURFACE = Color::Rgb(0x1A1626);
+inline constexpr Color ACCENT = Color::Rgb(0xFF8A4C);
+inline constexpr Color DIAMOND = Color::Rgb(0x9B7BFF);
+inline constexpr Color TICKET = Color::Rgb(0xF5C04A);
+inline constexpr Color TEXT = Color::Rgb(0xF4F0FA);
+inline constexpr Color TEXT_MUTED = Color::Rgb(0xA8A0BC);
+
+// ---- Type
+inline constexpr float TITLE_SIZE = 120;
+inline constexpr float HEADING_SIZE = 64;
+inline constexpr float BODY_SIZE = 44;
+inline constexpr float CAPTION_SIZE = 34;
+
+// ---- Spacing, on an 8-unit grid
+inline constexpr float GRID = 8;
+inline constexpr float CONTENT_WIDTH = 1080 - 2 * 12 * GRID;
+inline constexpr float TOUCH_TARGET = 120;
+
+// Canvases match the reference width on a portrait screen.
+inline constexpr float CANVAS_MATCH = 0;
+
+// ---- Boot scene
+inline constexpr float BOOT_TITLE_Y = 120;
+inline constexpr float BOOT_GLOW_SIZE = 900;
+
+}  // namespace lorimend::Style

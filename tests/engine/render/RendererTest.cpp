@@ -1,0 +1,299 @@
+#include "DrawingFixture.h"
+
+#include "engine/render/CanvasGroup.h"
+#include "engine/render/ClipRect.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureImage.h"
+#include "testing/LogCapture.h"
+
+#include <cstdlib>
+
+namespace lorimend {
+namespace {
+
+using testing::SameColor;
+
+const Color RED = Color::Rgb(0xE03030);
+const Color BLUE = Color::Rgb(0x3050E0);
+const Color GREEN = Color::Rgb(0x30C040);
+const Color INK = Renderer::CLEAR_COLOR;
+
+class RendererTest : public testing::DrawingFixture {
+ protected:
+  Image& Box(Node& parent, Rect rect, Color color, const std::string& name = "box") {
+    auto& image = Place(parent, name, rect).Add<Image>();
+    image.SetColor(color);
+    return image;
+  }
+};
+
+// 30 x 30 pixels: green corners, red edges and a blue middle, each 10 pixels wide.
+std::shared_ptr<Sprite> NineSliceSprite() {
+  Bitmap bitmap(30, 30);
+  bitmap.Fill([](int x, int y) {
+    int column = x / 10, row = y / 10;
+    if (column == 1 && row == 1) return BLUE;
+    return column != 1 && row != 1 ? GREEN : RED;
+  });
+  // 25 pixels a unit draw each border 40 canvas units, 10 screen pixels, wide.
+  Sprite::Options options;
+  options.pixelsPerUnit = 25;
+  options.border = {10, 10, 10, 10};
+  return Sprite::FromBitmap(bitmap, options);
+}
+
+TEST_F(RendererTest, DrawsColoursAndSpritesTheRightWayUp) {
+  Box(*canvasNode, {0, 0, 400, 400}, RED);
+  auto sprite = Sprite::Load(std::string(std::getenv("LORIMEND_TEST_DATA")) + "/render/quadrants.png", {});
+  ASSERT_TRUE(sprite);
+  auto& picture = Place(*canvasNode, "picture", {400, 1000, 640, 320}).Add<Image>();
+  picture.SetSprite(sprite);
+
+  EXPECT_EQ(Renderer::Current(), renderer.get());
+  EXPECT_EQ(Window::Current(), window.get());
+  Bitmap shot = Shot();
+  ASSERT_EQ(shot.Width(), WIDTH);
+  ASSERT_EQ(shot.Height(), HEIGHT);
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {200, 200}), RED));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {600, 200}), INK));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {200, 1800}), INK));
+  // The file's top left is yellow, top right green, bottom left red and bottom right black.
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {600, 1240}), Color::Rgb(0xFFFF00)));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {960, 1240}), Color::Rgb(0x00FF00)));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {600, 1080}), Color::Rgb(0xFF0000)));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {960, 1080}), Color::Rgb(0x000000)));
+}
+
+TEST_F(RendererTest, SimpleImagesShowAPartOfTheirSpriteOrKeepItsAspect) {
+  auto sprite = Sprite::Load(std::string(std::getenv("LORIMEND_TEST_DATA")) + "/render/quadrants.png", {});
+  ASSERT_TRUE(sprite);
+  auto& part = Place(*canvasNode, "part", {0, 0, 400, 400}).Add<Image>();
+  part.SetSprite(sprite);
+  part.SetUvRect({0.5f, 0.5f, 0.5f, 0.5f});  // the top right quarter
+  auto& fitted = Place(*canvasNode, "fitted", {0, 1000, 400, 400}).Add<Image>();
+  fitted.SetSprite(sprite);
+  fitted.SetPreserveAspect(true);  // 2:1, so 400 x 200 in the middle
+
+  auto& texture = Place(*canvasNode, "texture", {600, 0, 400, 400}).Add<TextureImage>();
+  texture.SetTexture(sprite->GetTexture());
+  texture.SetUvRect({0, 0.5f, 0.5f, 0.5f});  // the top left quarter
+
+  Bitmap shot = Shot();
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {800, 200}), Color::Rgb(0xFFFF00)));
+  for (Vec2 point : {Vec2{40, 40}, Vec2{360, 360}, Vec2{200, 200}}) {
+    EXPECT_TRUE(SameColor(CanvasPixel(shot, point), Color::Rgb(0x00FF00))) << point.x << "," << point.y;
+  }
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {200, 1060}), INK));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {60, 1140}), Color::Rgb(0xFF0000)));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {340, 1260}), Color::Rgb(0x00FF00)));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {200, 1340}), INK));
+}
+
+TEST_F(RendererTest, ConsecutiveDrawsOfOneTextureGoInOneBatch) {
+  auto sprite = NineSliceSprite();
+  ASSERT_TRUE(sprite);
+  for (int index = 0; index < 3; ++index) Box(*canvasNode, {index * 100.f, 0, 80, 80}, RED, "plain");
+  for (int index = 0; index < 2; ++index) {
+    Box(*canvasNode, {index * 100.f, 200, 80, 80}, Color::White(), "sprite").SetSprite(sprite);
+  }
+  Box(*canvasNode, {0, 400, 80, 80}, BLUE, "plainAgain");
+  Shot();
+  const auto& batches = renderer->LastDrawList().Batches();
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_EQ(batches[0].texture, nullptr);
+  EXPECT_EQ(batches[0].indexCount, 3 * 6);
+  EXPECT_EQ(batches[1].texture, sprite->GetTexture().get());
+  EXPECT_EQ(batches[1].indexCount, 2 * 6);
+}
+
+TEST_F(RendererTest, CanvasesDrawInSortOrderAndAnOverridingNestedOneWaitsForItsTurn) {
+  // The back canvas holds an inline nested canvas and a popup that sorts above the front one.
+  Box(*canvasNode, {0, 0, 600, 600}, RED);
+  Node& inlineNode = Place(*canvasNode, "inline", {0, 0, 1080, 1920});
+  inlineNode.Add<Canvas>().SetSortOrder(50);
+  Box(inlineNode, {0, 0, 200, 200}, Color::White());
+  Node& popup = Place(*canvasNode, "popup", {0, 0, 1080, 1920});
+  auto& popupCanvas = popup.Add<Canvas>();
+  popupCanvas.SetOverrideSorting(true);
+  popupCanvas.SetSortOrder(5);
+  Box(popup, {400, 400, 400, 400}, BLUE);
+  Node& front = SceneManager::Get().Active()->Root().AddChild("front");
+  front.Add<Canvas>().SetSortOrder(1);
+  Box(front, {100, 100, 500, 500}, GREEN);
+
+  Bitmap shot = Shot();
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {50, 50}), Color::White()));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {150, 150}), GREEN));  // the inline canvas went under the front one
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {580, 50}), RED));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {500, 500}), BLUE));  // the popup went over it
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {700, 700}), BLUE));
+}
+
+TEST_F(RendererTest, AClipRectCutsItsSubtreeAndSkipsWhatLiesOutside) {
+  Node& clip = Place(*canvasNode, "clip", {200, 200, 400, 400});
+  clip.Add<ClipRect>();
+  Box(clip, {-200, -200, 800, 800}, BLUE, "inside");
+  Box(clip, {1000, 1000, 100, 100}, GREEN, "outside");
+
+  Bitmap shot = Shot();
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {400, 400}), BLUE));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {100, 400}), INK));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {400, 700}), INK));
+  // Only the one quad that shows was submitted.
+  EXPECT_EQ(renderer->LastDrawList().Vertices().size(), 4u);
+  // Input asks the same question of a point in window pixels, y up.
+  Node& inside = *clip.FindChildPath("inside");
+  EXPECT_TRUE(ClipRect::Shows(inside, {100, 100}));
+  EXPECT_FALSE(ClipRect::Shows(inside, {20, 100}));
+}
+
+TEST_F(RendererTest, GroupOpacityMultipliesUnlessAGroupIgnoresItsParents) {
+  struct Case {
+    float parentAlpha, childAlpha;
+    bool ignoreParents;
+    float shown;
+  };
+  for (auto [parentAlpha, childAlpha, ignoreParents, shown] :
+       {Case{0.5f, 0.5f, false, 0.25f}, {0.5f, 1, true, 1}, {0, 0.6f, true, 0.6f}, {0, 1, false, 0}}) {
+    SceneManager::Get().UnloadAll();
+    SceneManager::Get().LoadNow("drawing");
+    Node& root = SceneManager::Get().Active()->Root().AddChild("canvas");
+    root.Add<Canvas>();
+    Node& parent = Place(root, "parent", {0, 0, 1080, 1920});
+    parent.Add<CanvasGroup>().SetAlpha(parentAlpha);
+    Node& child = Place(parent, "child", {0, 0, 1080, 1920});
+    auto& group = child.Add<CanvasGroup>();
+    group.SetAlpha(childAlpha);
+    group.SetIgnoreParentGroups(ignoreParents);
+    Box(child, {0, 0, 400, 400}, Color::White());
+
+    Bitmap shot = Shot();
+    EXPECT_TRUE(SameColor(CanvasPixel(shot, {200, 200}), testing::Over(Color::White().WithAlpha(shown), INK)))
+        << parentAlpha << " " << childAlpha << " " << ignoreParents;
+  }
+}
+
+TEST_F(RendererTest, SlicedImagesKeepTheirCornersUnstretched) {
+  auto sprite = NineSliceSprite();
+  ASSERT_TRUE(sprite);
+  auto& filled = Place(*canvasNode, "filled", {0, 0, 800, 400}).Add<Image>();
+  filled.SetSprite(sprite);
+  filled.SetType(Image::Type::Sliced);
+  auto& hollow = Place(*canvasNode, "hollow", {0, 1000, 800, 400}).Add<Image>();
+  hollow.SetSprite(sprite);
+  hollow.SetType(Image::Type::Sliced);
+  hollow.SetFillCenter(false);
+
+  Bitmap shot = Shot();
+  for (float x : {20.f, 780.f}) {
+    for (float y : {20.f, 380.f}) EXPECT_TRUE(SameColor(CanvasPixel(shot, {x, y}), GREEN)) << x << "," << y;
+  }
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {60, 20}), RED));    // the bottom edge starts just past the corner
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {400, 380}), RED));  // and the top edge stretches along
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {20, 200}), RED));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {400, 200}), BLUE));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {20, 1020}), GREEN));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {400, 1200}), INK));
+}
+
+TEST_F(RendererTest, FilledImagesShowTheirShare) {
+  struct Case {
+    Image::FillMethod method;
+    Image::FillOrigin origin;
+    bool clockwise;
+    float amount;
+    // Which quarters of the image show: bottom left, top left, top right, bottom right.
+    bool shown[4];
+  };
+  using enum Image::FillMethod;
+  using enum Image::FillOrigin;
+  const Case cases[] = {
+      {Radial360, Top, true, 0.25f, {false, false, true, false}},
+      {Radial360, Top, false, 0.25f, {false, true, false, false}},
+      {Radial360, Bottom, true, 0.75f, {true, true, true, false}},
+      {Radial360, Right, true, 0.5f, {true, false, false, true}},
+      {Horizontal, Left, true, 0.5f, {true, true, false, false}},
+      {Vertical, Top, true, 0.5f, {false, true, true, false}},
+  };
+  const Vec2 quarters[4] = {{100, 100}, {100, 300}, {300, 300}, {300, 100}};
+  for (const Case& test : cases) {
+    auto& image = Box(*canvasNode, {0, 0, 400, 400}, GREEN);
+    image.SetType(Image::Type::Filled);
+    image.SetFillMethod(test.method);
+    image.SetFillOrigin(test.origin);
+    image.SetFillClockwise(test.clockwise);
+    image.SetFillAmount(test.amount);
+    Bitmap shot = Shot();
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      EXPECT_TRUE(SameColor(CanvasPixel(shot, quarters[quarter]), test.shown[quarter] ? GREEN : INK))
+          << "case " << (&test - cases) << ", quarter " << quarter;
+    }
+    image.GetNode().Destroy();
+    frames.Step();
+  }
+}
+
+TEST_F(RendererTest, AnOutlineSurroundsTheImage) {
+  auto& image = Box(*canvasNode, {400, 400, 400, 400}, Color::White());
+  image.SetOutline(Image::Outline{.color = Color::Black(), .width = 24});
+  Bitmap shot = Shot();
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {600, 600}), Color::White()));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {388, 600}), Color::Black()));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {600, 812}), Color::Black()));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {360, 600}), INK));
+}
+
+TEST_F(RendererTest, ARenderScaleDrawsFewerPixelsAndStretchesThemOverTheWindow) {
+  Box(*canvasNode, {0, 0, 540, 1920}, RED);
+  renderer->SetRenderScale(0.5f);
+  EXPECT_EQ(renderer->RenderSize(), Vec2(WIDTH / 2, HEIGHT / 2));
+  Bitmap shot = Shot();
+  EXPECT_EQ(shot.Width(), WIDTH);
+  EXPECT_EQ(shot.Height(), HEIGHT);
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {200, 960}), RED));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {880, 960}), INK));
+  // The scene still measures the window, so input lands where it did.
+  EXPECT_EQ(SceneManager::Get().ScreenSize(), Vec2(WIDTH, HEIGHT));
+  renderer->SetRenderScale(0.01f);
+  EXPECT_EQ(renderer->RenderScale(), Renderer::MIN_RENDER_SCALE);
+}
+
+TEST_F(RendererTest, AScreenshotThatCannotBeWrittenIsALoggedFailure) {
+  testing::LogCapture log;
+  EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent-folder/shot.png"));
+  EXPECT_TRUE(log.Contains("Could not write the screenshot /nonexistent-folder/shot.png"));
+}
+
+class ShownRendererTest : public RendererTest {
+ protected:
+  ShownRendererTest() { headless = false; }
+};
+
+TEST_F(ShownRendererTest, AFrameInWhichNothingChangedIsNotDrawn) {
+  auto& image = Box(*canvasNode, {0, 0, 400, 400}, RED);
+  frames.Step();
+  EXPECT_EQ(renderer->DrawnFrames(), 1);
+  frames.Step(3);
+  EXPECT_EQ(renderer->DrawnFrames(), 1);
+  image.SetColor(BLUE);
+  frames.Step();
+  EXPECT_EQ(renderer->DrawnFrames(), 2);
+  image.GetNode().SetAnchoredPosition({10, 10});
+  frames.Step();
+  EXPECT_EQ(renderer->DrawnFrames(), 3);
+  renderer->Invalidate();
+  frames.Step(2);
+  EXPECT_EQ(renderer->DrawnFrames(), 4);
+}
+
+TEST_F(RendererTest, AHeadlessRendererDrawsOnlyWhenAskedForAPicture) {
+  Box(*canvasNode, {0, 0, 400, 400}, RED);
+  frames.Step(3);
+  EXPECT_EQ(renderer->DrawnFrames(), 0);
+  Shot();
+  EXPECT_EQ(renderer->DrawnFrames(), 1);
+}
+
+}  // namespace
+}  // namespace lorimend
