@@ -1,6 +1,7 @@
 #include "services/core/events/EventBus.h"
 
 #include "services/core/events/EventPayloads.h"
+#include "services/core/logging/TarsidoLog.h"
 #include "testing/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -147,26 +148,40 @@ TEST(EventBus, ASubscriptionMayOutliveItsBus) {
 TEST(EventBus, PublishingFromSeveralThreadsWhileSubscriptionsComeAndGo) {
   constexpr int THREADS = 4;
   constexpr int PAYLOADS_PER_THREAD = 2000;
+  constexpr int THROW_EVERY = 500;
+  LogCapture log;
+  Log::SetConsoleLevel(LogLevel::Error);
   EventBus bus;
   std::atomic<int> steady = 0;
-  auto counter = bus.Subscribe<AdRewardedEvent>([&](const AdRewardedEvent&) { ++steady; });
+  auto counter = bus.Subscribe<AdRewardedEvent>([&](const AdRewardedEvent&) {
+    if (++steady % THROW_EVERY == 0) throw std::runtime_error("now and then");
+  });
   std::atomic<bool> publishing = true;
 
   std::vector<std::thread> publishers;
   for (int thread = 0; thread < THREADS; ++thread) {
     publishers.emplace_back([&] {
-      for (int payload = 0; payload < PAYLOADS_PER_THREAD; ++payload)
+      for (int payload = 0; payload < PAYLOADS_PER_THREAD; ++payload) {
         bus.Publish(AdRewardedEvent{"unit", "shop", "diamonds", 1});
+      }
     });
   }
+  // Subscriptions come and go, and the logger meets new modules, while the others publish and log their failures.
   std::thread churn([&] {
-    while (publishing) auto passing = bus.Subscribe<AdRewardedEvent>([](const AdRewardedEvent&) {});
+    for (int turn = 0; publishing; ++turn) {
+      auto passing = bus.Subscribe<AdRewardedEvent>([](const AdRewardedEvent&) {});
+      TarsidoLog::Warn("Churn" + std::to_string(turn % 50), "passing");
+    }
   });
   for (auto& publisher : publishers) publisher.join();
   publishing = false;
   churn.join();
+  Log::SetConsoleLevel(LogLevel::Info);
 
   EXPECT_EQ(steady, THREADS * PAYLOADS_PER_THREAD);
+  size_t failures = 0;
+  for (const auto& line : log.Errors()) failures += line.ends_with("AdRewardedEvent threw: now and then");
+  EXPECT_EQ(failures, static_cast<size_t>(THREADS * PAYLOADS_PER_THREAD / THROW_EVERY));
 }
 
 }  // namespace
