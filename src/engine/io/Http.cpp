@@ -29,7 +29,6 @@ constexpr long MAX_REDIRECTS = 10;
 constexpr int POLL_MILLISECONDS = 1000;
 constexpr int FIRST_ERROR_STATUS = 400;
 constexpr int MISSING_FILE_STATUS = 404;
-constexpr double BYTES_PER_KILOBYTE = 1024;
 // Without a known length the fraction is received / (received + this): halfway at one mebibyte, never 1.
 constexpr double UNKNOWN_LENGTH_HALFWAY_BYTES = 1024.0 * 1024.0;
 constexpr float MAX_UNFINISHED_FRACTION = 0.999f;
@@ -434,22 +433,6 @@ Task<HttpResponse> Send(HttpRequest request, Method method, std::optional<fs::pa
   co_return response;
 }
 
-Task<HttpResponse> LoggedDownload(HttpRequest request, fs::path destination) {
-  std::string url = request.url;
-  Log::Info("[STUCK][DL] Downloading: {}", url);
-  Stopwatch stopwatch;
-  HttpResponse response = co_await HttpCall(Send(std::move(request), Method::Get, destination));
-  if (response.Ok()) {
-    Log::Info("[STUCK][DL] Download finished: {} ({} KB in {:.1f}s)", destination.filename().string(),
-              static_cast<int64_t>(static_cast<double>(response.received) / BYTES_PER_KILOBYTE),
-              stopwatch.ElapsedSeconds());
-  } else {
-    Log::Warning("[STUCK][DL] Download FAILED ({} — {}) after {:.1f}s: {}", HttpErrorName(response.error),
-                 response.message, stopwatch.ElapsedSeconds(), url);
-  }
-  co_return response;
-}
-
 }  // namespace
 
 std::string_view HttpErrorName(HttpError error) {
@@ -479,7 +462,7 @@ HttpCall Http::Get(HttpRequest request) { return HttpCall(Send(std::move(request
 HttpCall Http::Head(HttpRequest request) { return HttpCall(Send(std::move(request), Method::Head, std::nullopt)); }
 
 HttpCall Http::Download(HttpRequest request, fs::path destination) {
-  return HttpCall(LoggedDownload(std::move(request), std::move(destination)));
+  return HttpCall(Send(std::move(request), Method::Get, std::move(destination)));
 }
 
 }  // namespace lorimend

@@ -328,8 +328,6 @@ TEST_F(HttpTest, DownloadsStreamToTheFileAndRenameItIntoPlace) {
   EXPECT_FALSE(std::filesystem::exists(destination.string() + std::string(Http::PARTIAL_SUFFIX)));
   ASSERT_FALSE(fractions.empty());
   EXPECT_EQ(fractions.back(), 1.f);
-  EXPECT_TRUE(log.Contains("[STUCK][DL] Downloading: " + server.Url("/big")));
-  EXPECT_TRUE(log.Contains("[STUCK][DL] Download finished: big.bin (256 KB in "));
 }
 
 TEST_F(HttpTest, AFailedDownloadLeavesNoFileBehind) {
@@ -347,7 +345,6 @@ TEST_F(HttpTest, AFailedDownloadLeavesNoFileBehind) {
     LogCapture log;
     HttpResponse response = Await(Http::Download(HttpRequest(server.Url(path)), destination));
     EXPECT_EQ(response.error, error) << response.message;
-    EXPECT_TRUE(log.Contains(fmt::format("[STUCK][DL] Download FAILED ({} — ", HttpErrorName(error))));
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
