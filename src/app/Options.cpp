@@ -34,11 +34,14 @@ std::variant<Options, int> ParseOptions(int argc, const char* const* argv, const
   Options options;
   CLI::App app{"Lorimend: an interactive story in video and chat."};
   std::string contentUrl, dataDir, settings, size, scene;
-  app.add_option("--content-url", contentUrl, "The content server's base URL (default: the sample story on loopback)");
-  app.add_option("--data-dir", dataDir, "Keep DIR/persistent and DIR/temp in place of the usual folders");
-  app.add_option("--settings", settings, "A JSON merge patch over the shipped settings");
-  app.add_option("--size", size, "Window size as WxH (default 540x960)");
-  app.add_option("--scene", scene, "Open a developer scene in place of the game: " + SceneList(scenes));
+  app.add_option("--content-url", contentUrl, "The content server's base URL (default: the sample story on loopback)")
+      ->type_name("URL");
+  app.add_option("--data-dir", dataDir, "Keep DIR/persistent and DIR/temp in place of the usual folders")
+      ->type_name("DIR");
+  app.add_option("--settings", settings, "A JSON merge patch over the shipped settings")->type_name("FILE");
+  app.add_option("--size", size, "Window size (default 540x960)")->type_name("WxH");
+  app.add_option("--scene", scene, "Open a developer scene in place of the game: " + SceneList(scenes))
+      ->type_name("NAME");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
