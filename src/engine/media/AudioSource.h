@@ -3,9 +3,9 @@
 // one-shots on top of it (short sounds played once, which the volume and mute also govern). Short clips play from
 // their decoded buffer; long ones stream. Everything is heard without position: the game's sound is all 2D.
 //
-// A clip sounds once its sound is ready: at once for a short clip decoded before, else when the worker has decoded
-// it (short) or the streamer has its first moments (long), usually in the next frame, since stepped frames wait for
-// that work. The clip's time starts with its sound: until then it stays where Play started, so nothing is skipped.
+// A clip sounds as soon as its sound is ready: at once when a short clip was decoded before; otherwise once a worker
+// has decoded it (short) or the streamer has its first moments (long), usually by the next frame, since frames wait
+// for that work. Its time starts with its sound: until then it stays where Play started, so no start is skipped.
 
 #include "engine/core/Task.h"
 #include "engine/media/AudioClip.h"

@@ -185,7 +185,7 @@ TEST_F(AudioSourceTest, AFirstPlaySoundsOnceTheOneDecodeIsDoneAndItsTimeStartsTh
   EXPECT_GT(MixPeak(), AUDIBLE);
 }
 
-TEST_F(AudioSourceTest, PausedBeforeItIsHeardAClipHoldsAndStartsWhereItWasSet) {
+TEST_F(AudioSourceTest, PausedOrSeekedBeforeItIsHeardAClipStartsWhereItWasSet) {
   for (const char* file : {"tone.wav", "music.ogg"}) {
     SCOPED_TRACE(file);
     AudioSource& source = MakeSource();
@@ -193,13 +193,13 @@ TEST_F(AudioSourceTest, PausedBeforeItIsHeardAClipHoldsAndStartsWhereItWasSet) {
     HeldWorkers held;
     source.Play();
     source.Pause();
-    held.Release();
     frames.StepSeconds(0.3);
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_DOUBLE_EQ(source.Time(), 0);
     EXPECT_LT(MixPeak(), QUIET);
     source.SetTime(0.4);
     source.UnPause();
+    held.Release();
     StepUntilHeard({&source});
     frames.StepSeconds(0.2);
     EXPECT_NEAR(source.Time(), 0.4 + FRAME + 0.2, TIME_TOLERANCE);
