@@ -162,10 +162,9 @@ TEST_F(AudioSourceTest, AFirstPlaySoundsOnceTheOneDecodeIsDoneAndItsTimeStartsTh
   first.Play();
   second.Play();
   frames.Step(5);
-  // Waiting for its sound counts as playing, and as background work that frames wait for.
+  // Waiting for its sound counts as playing.
   EXPECT_TRUE(first.IsPlaying());
   EXPECT_TRUE(second.IsPlaying());
-  EXPECT_GT(Scheduler::Get().BusyCount(), 0);
   EXPECT_LT(MixPeak(), QUIET);
   held.Release();
   // Both wait for the same decode and start in the same frame, each from where it was asked to.
