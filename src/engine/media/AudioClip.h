@@ -1,7 +1,10 @@
 #pragma once
 // A sound the game plays: music, a voice line, an effect. A loaded clip stays compressed in memory. A short one is
-// decoded once, when it first plays, and kept decoded for every source that plays it; a long one (music) is decoded
-// as it plays, a second or so ahead, so its memory stays small however long it runs.
+// decoded once, on a worker, when it first plays, and kept decoded for every source that plays it; a long one
+// (music) is decoded as it plays, a second or so ahead, so its memory stays small however long it runs. Nothing of a
+// clip is read or decoded on the main thread.
+
+#include "engine/core/Task.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,13 +16,14 @@ namespace lorimend {
 
 class SoundReader;
 
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
  public:
   // Clips longer than this stream as they play.
   static constexpr double STREAM_ABOVE_SECONDS = 10;
 
-  // Reads a WAV, Ogg Vorbis or MP3 file and checks that it decodes; null, with the reason logged, when it does not.
-  static std::shared_ptr<AudioClip> Load(const std::string& path);
+  // Reads a WAV, Ogg Vorbis or MP3 file on a worker and checks that it decodes; null, with the reason logged, when
+  // it does not.
+  static Task<std::shared_ptr<AudioClip>> LoadAsync(std::string path);
 
   AudioClip(std::string name, std::shared_ptr<const std::vector<uint8_t>> bytes, double length, int frequency,
             int channels);
@@ -36,19 +40,25 @@ class AudioClip {
   int Channels() const { return _channels; }
   bool IsStreamed() const { return _length > STREAM_ABOVE_SECONDS; }
 
-  // The whole clip decoded into a sound buffer at the first call, for short clips; 0 when it cannot be decoded.
-  unsigned Buffer();
-  // A fresh reader over the compressed bytes, for streaming.
+  // For short clips: the whole clip decoded into one sound buffer. The first call starts the decode on a worker;
+  // every call waits for that one decode, and once it is done answers at once. 0 when the clip cannot be decoded or
+  // no sound device is open.
+  Task<unsigned> Buffer();
+  // A fresh reader over the compressed bytes, for streaming. Not on the main thread: opening one probes the file.
   std::unique_ptr<SoundReader> OpenReader() const;
 
  private:
+  static Task<unsigned> DecodeOnce(std::shared_ptr<AudioClip> clip);
+  static Task<unsigned> AwaitBuffer(Task<unsigned> decoding);
+  // On a worker.
+  std::vector<int16_t> DecodeAll() const;
+
   std::string _name;
   std::shared_ptr<const std::vector<uint8_t>> _bytes;
   double _length;
   int _frequency;
   int _channels;
-  unsigned _buffer = 0;
-  bool _decodeFailed = false;
+  Task<unsigned> _decoding;  // the one decode, from the first Buffer on
 };
 
 }  // namespace lorimend

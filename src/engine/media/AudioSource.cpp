@@ -64,19 +64,28 @@ void AudioSource::Play() {
     _streamer = std::make_unique<ClipStreamer>(_clip, start, _loop);
     return;
   }
-  unsigned buffer = _clip->Buffer();
   if (!_source) _source = MakeSource();
-  if (!buffer || !_source) return;
+  // Without a source nothing can be heard, and the frame's service ends the clip.
+  if (_source) _starting = StartWhenDecoded();
+}
+
+Task<> AudioSource::StartWhenDecoded() {
+  unsigned buffer = co_await _clip->Buffer();
+  // A clip that cannot be decoded never starts, and the frame's service ends it.
+  if (!buffer) co_return;
   alSourcei(_source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(_source, AL_LOOPING, _loop ? AL_TRUE : AL_FALSE);
   alSourcef(_source, AL_GAIN, Gain());
-  alSourcef(_source, AL_SEC_OFFSET, static_cast<float>(start));
+  alSourcef(_source, AL_SEC_OFFSET, static_cast<float>(_startTime));
   alSourcePlay(_source);
+  // Paused while it waited: it holds at its start until UnPause.
+  if (_paused) alSourcePause(_source);
 }
 
 void AudioSource::StopClip() {
   _playing = _paused = false;
   _startTime = 0;
+  _starting.Stop();
   _streamer.reset();
   if (_stream) _stream->Flush();
   if (_source) {
@@ -87,7 +96,10 @@ void AudioSource::StopClip() {
 
 void AudioSource::Stop() {
   StopClip();
-  for (const OneShot& shot : _oneShots) alDeleteSources(1, &shot.source);
+  for (const OneShot& shot : _oneShots) {
+    shot.starting.Stop();
+    alDeleteSources(1, &shot.source);
+  }
   _oneShots.clear();
 }
 
@@ -112,7 +124,7 @@ void AudioSource::SetLoop(bool loop) {
 }
 
 double AudioSource::Time() const {
-  if (!_playing) return _startTime;
+  if (!_playing || _starting.IsRunning()) return _startTime;
   if (_streamer) return _stream->HeardTime().value_or(_startTime);
   float seconds = 0;
   if (_source) alGetSourcef(_source, AL_SEC_OFFSET, &seconds);
@@ -121,7 +133,7 @@ double AudioSource::Time() const {
 
 void AudioSource::SetTime(double seconds) {
   seconds = std::clamp(seconds, 0.0, _clip ? _clip->Length() : 0.0);
-  if (!_playing) {
+  if (!_playing || _starting.IsRunning()) {
     _startTime = seconds;
     return;
   }
@@ -156,14 +168,20 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     Log::Warning("[Audio] {} is too long for a one-shot; give it a source of its own", clip->Name());
     return;
   }
-  unsigned buffer = clip->Buffer();
-  unsigned source = buffer ? MakeSource() : 0;
+  unsigned source = MakeSource();
   if (!source) return;
   volumeScale = std::max(volumeScale, 0.f);
-  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcef(source, AL_GAIN, Gain(volumeScale));
+  Task<> starting = StartOneShot(source, clip);
+  _oneShots.push_back({source, std::move(clip), volumeScale, std::move(starting)});
+}
+
+Task<> AudioSource::StartOneShot(unsigned source, std::shared_ptr<AudioClip> clip) {
+  unsigned buffer = co_await clip->Buffer();
+  // One that cannot be decoded never starts, and the frame's service lets it go.
+  if (!buffer) co_return;
+  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcePlay(source);
-  _oneShots.push_back({source, std::move(clip), volumeScale});
 }
 
 void AudioSource::Refill() {
@@ -178,7 +196,7 @@ void AudioSource::Refill() {
 
 void AudioSource::Service() {
   std::erase_if(_oneShots, [](const OneShot& shot) {
-    if (StateOf(shot.source) != AL_STOPPED) return false;
+    if (shot.starting.IsRunning() || StateOf(shot.source) == AL_PLAYING) return false;
     alDeleteSources(1, &shot.source);
     return true;
   });
@@ -186,7 +204,7 @@ void AudioSource::Service() {
   if (_streamer) {
     Refill();
     if (_streamer->Finished() && _stream->Exhausted()) StopClip();
-  } else if (!_paused && StateOf(_source) == AL_STOPPED) {
+  } else if (!_paused && !_starting.IsRunning() && StateOf(_source) != AL_PLAYING) {
     StopClip();
   }
 }

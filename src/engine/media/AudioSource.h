@@ -2,7 +2,12 @@
 // Plays clips, as a component: one clip at a time that can loop, pause, seek and report its time, and any number of
 // one-shots on top of it (short sounds played once, which the volume and mute also govern). Short clips play from
 // their decoded buffer; long ones stream. Everything is heard without position: the game's sound is all 2D.
+//
+// A clip sounds as soon as its sound is ready: at once when a short clip was decoded before; otherwise once a worker
+// has decoded it (short) or the streamer has its first moments (long), usually by the next frame, since frames wait
+// for that work. Its time starts with its sound: until then it stays where Play started, so no start is skipped.
 
+#include "engine/core/Task.h"
 #include "engine/media/AudioClip.h"
 #include "engine/scene/Component.h"
 
@@ -29,12 +34,12 @@ class AudioSource : public Component {
   void Stop();
   void Pause();
   void UnPause();
-  // False while paused.
+  // From Play on, also while the sound is not ready yet; false while paused.
   bool IsPlaying() const { return _playing && !_paused; }
 
   bool Loop() const { return _loop; }
   void SetLoop(bool loop);
-  // Seconds into the clip.
+  // Seconds into the clip, as heard; it stays where Play started until the sound begins.
   double Time() const;
   void SetTime(double seconds);
   float Volume() const { return _volume; }
@@ -45,8 +50,10 @@ class AudioSource : public Component {
   bool PlayOnAwake() const { return _playOnAwake; }
   void SetPlayOnAwake(bool play) { _playOnAwake = play; }
 
-  // Plays a short clip once on top of whatever plays, at the source's volume times this scale.
+  // Plays a short clip once on top of whatever plays, at the source's volume times this scale, as soon as the clip is
+  // decoded.
   void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1);
+  // Those that have not ended, counting those waiting for their clip's decode.
   int OneShotsPlaying() const { return static_cast<int>(_oneShots.size()); }
 
  protected:
@@ -56,13 +63,16 @@ class AudioSource : public Component {
  private:
   struct OneShot {
     unsigned source;
-    std::shared_ptr<AudioClip> clip;
+    std::shared_ptr<AudioClip> clip;  // owns the buffer the source plays
     float scale;
+    Task<> starting;  // until the clip's buffer is ready
   };
 
   float Gain(float scale = 1) const { return _mute ? 0.f : _volume * scale; }
   void ApplyGain();
   void StopClip();
+  Task<> StartWhenDecoded();
+  Task<> StartOneShot(unsigned source, std::shared_ptr<AudioClip> clip);
   void Refill();
   void Service();
 
@@ -76,6 +86,7 @@ class AudioSource : public Component {
   double _startTime = 0;  // where the next Play starts; reported until the first sound is heard
 
   unsigned _source = 0;  // plays a decoded clip
+  Task<> _starting;      // until a decoded clip's buffer is ready
   std::unique_ptr<AudioStream> _stream;
   std::unique_ptr<ClipStreamer> _streamer;
   std::vector<OneShot> _oneShots;

@@ -15,15 +15,13 @@ constexpr double LOW_WATER_SECONDS = 0.25;
 }  // namespace
 
 ClipStreamer::ClipStreamer(std::shared_ptr<AudioClip> clip, double startSeconds, bool loop)
-    : _clip(std::move(clip)), _reader(_clip->OpenReader()), _loop(loop) {
-  if (!_reader) {
-    // Unreadable now, though it loaded: it simply ends.
-    _ended = true;
-    return;
+    : _clip(std::move(clip)), _loop(loop) {
+  {
+    // The thread opens the clip and decodes from here; until it has the first moments, the stream is busy.
+    std::scoped_lock lock(_mutex);
+    if (startSeconds > 0) _seekRequest = startSeconds;
+    UpdateBusy();
   }
-  // The first moments are decoded at once, so the sound starts in the frame it was asked for.
-  if (startSeconds > 0) _reader->Seek(startSeconds);
-  while (!_ended && ReadySeconds() < LOW_WATER_SECONDS) ReadBatch(_generation);
   _thread = std::thread([this] { Run(); });
 }
 
@@ -33,7 +31,7 @@ ClipStreamer::~ClipStreamer() {
     _stop = true;
   }
   _wake.notify_all();
-  if (_thread.joinable()) _thread.join();
+  _thread.join();
   std::scoped_lock lock(_mutex);
   if (_busy) Scheduler::Get().RemoveBusy();
 }
@@ -49,6 +47,7 @@ void ClipStreamer::SetLoop(bool loop) {
 void ClipStreamer::Seek(double seconds) {
   {
     std::scoped_lock lock(_mutex);
+    if (_unreadable) return;
     _seekRequest = seconds;
     _ready.clear();
     _ended = false;
@@ -93,7 +92,19 @@ void ClipStreamer::UpdateBusy() {
     Scheduler::Get().RemoveBusy();
 }
 
+bool ClipStreamer::Open() {
+  _reader = _clip->OpenReader();
+  if (_reader) return true;
+  // Unreadable now, though it loaded: it simply ends.
+  std::scoped_lock lock(_mutex);
+  _unreadable = _ended = true;
+  _seekRequest.reset();
+  UpdateBusy();
+  return false;
+}
+
 void ClipStreamer::Run() {
+  if (!Open()) return;
   for (;;) {
     uint64_t generation;
     {

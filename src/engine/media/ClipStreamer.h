@@ -1,8 +1,8 @@
 #pragma once
 // Decodes a long clip on a thread of its own, keeping about a second of sound ready ahead of the source that plays
-// it, and goes back to the start at the end while it loops. The first moments are decoded at once, on the caller's
-// thread; afterwards, whenever it has less than a little sound ready, it counts as busy background work, so a stepped
-// frame waits for it.
+// it, and goes back to the start at the end while it loops. Everything, opening the clip too, happens on that thread.
+// Whenever it has less than a little sound ready (from the start until its first moments are decoded, too) it counts
+// as busy background work, so a stepped frame waits for it.
 
 #include "engine/media/AudioClip.h"
 #include "engine/media/SoundDecoder.h"
@@ -37,18 +37,20 @@ class ClipStreamer {
 
  private:
   void Run();
+  bool Open();
   void ReadBatch(uint64_t generation);
   double ReadySeconds() const;  // under _mutex
   void UpdateBusy();            // under _mutex
 
   std::shared_ptr<AudioClip> _clip;
-  std::unique_ptr<SoundReader> _reader;  // the decoding thread's, once it runs
+  std::unique_ptr<SoundReader> _reader;  // the decoding thread's
   mutable std::mutex _mutex;
   std::condition_variable _wake;
   std::deque<SoundChunk> _ready;
   std::optional<double> _seekRequest;  // taken by the decoding thread
   bool _loop;
   bool _ended = false;
+  bool _unreadable = false;  // its thread has given up
   bool _stop = false;
   bool _busy = false;
   uint64_t _generation = 0;

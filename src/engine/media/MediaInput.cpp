@@ -1,5 +1,7 @@
 #include "engine/media/MediaInput.h"
 
+#include "engine/core/Scheduler.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -93,6 +95,8 @@ std::unique_ptr<MediaInput> MediaInput::OpenBytes(std::shared_ptr<const std::vec
 
 std::unique_ptr<MediaInput> MediaInput::Finish(std::unique_ptr<MediaInput> input, const char* url, MediaKind kind,
                                                std::string& error) {
+  // Finding the streams decodes the first packets of each.
+  ExpectOffMainThread("reading a media file's streams");
   AVDictionary* options = nullptr;
   av_dict_set(&options, "format_whitelist", kind == MediaKind::Video ? VIDEO_FORMATS : SOUND_FORMATS, 0);
   av_dict_set(&options, "protocol_whitelist", "file", 0);

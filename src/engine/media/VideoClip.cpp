@@ -1,14 +1,16 @@
 #include "engine/media/VideoClip.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/Workers.h"
 #include "engine/media/MediaInput.h"
 #include "engine/media/VideoDecoder.h"
 
 #include <filesystem>
 
 namespace lorimend {
+namespace {
 
-std::shared_ptr<VideoClip> VideoClip::Load(const std::string& path) {
+VideoFacts ReadFacts(const std::string& path) {
   VideoFacts facts;
   std::string error;
   auto input = MediaInput::OpenFile(path, MediaKind::Video, nullptr, error);
@@ -22,7 +24,14 @@ std::shared_ptr<VideoClip> VideoClip::Load(const std::string& path) {
       facts.hasSound = av_find_best_stream(&input->Format(), AVMEDIA_TYPE_AUDIO, -1, video, nullptr, 0) >= 0;
   }
   if (!error.empty()) Log::Warning("[Video] {} is not a playable video: {}", path, error);
-  return std::make_shared<VideoClip>(path, std::filesystem::path(path).stem().string(), facts);
+  return facts;
+}
+
+}  // namespace
+
+Task<std::shared_ptr<VideoClip>> VideoClip::LoadAsync(std::string path) {
+  VideoFacts facts = co_await Workers::Run([path] { return ReadFacts(path); });
+  co_return std::make_shared<VideoClip>(path, std::filesystem::path(path).stem().string(), facts);
 }
 
 VideoClip::VideoClip(std::string path, std::string name, VideoFacts facts)

@@ -2,6 +2,8 @@
 // A video file as the game's assets name it: where it is, what it is called, and the facts its header gives (size,
 // frame rate, frame count, length). A clip is only a description; players decode it.
 
+#include "engine/core/Task.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,9 +23,9 @@ struct VideoFacts {
 
 class VideoClip {
  public:
-  // Reads the header at once. A file that cannot be read still gives a clip, with facts of 0 and a logged warning;
-  // a player that prepares it reports why it cannot play.
-  static std::shared_ptr<VideoClip> Load(const std::string& path);
+  // Reads the header on a worker, since finding the streams decodes their first packets. A file that cannot be read
+  // still gives a clip, with facts of 0 and a logged warning; a player that prepares it reports why it cannot play.
+  static Task<std::shared_ptr<VideoClip>> LoadAsync(std::string path);
 
   VideoClip(std::string path, std::string name, VideoFacts facts);
 

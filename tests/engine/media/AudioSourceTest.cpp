@@ -1,27 +1,84 @@
 #include "engine/media/AudioSource.h"
 
+#include "engine/core/Scheduler.h"
+#include "engine/io/Workers.h"
 #include "engine/media/MediaTesting.h"
 
+#include <algorithm>
+#include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace lorimend {
 namespace {
 
 using testing::AUDIBLE;
+using testing::FRAME_LIMIT;
 using testing::MediaPath;
 using testing::MixPeak;
 using testing::QUIET;
+using testing::SteppedFrames;
 
+constexpr double FRAME = SteppedFrames::FRAME_SECONDS;
 // One frame of slack: a sound started between frames is first heard in the next one.
-constexpr double TIME_TOLERANCE = 1.0 / 60 + 1e-3;
+constexpr double TIME_TOLERANCE = FRAME + 1e-3;
+// How far the mixer's count of what was heard may stray from the frames that were mixed.
+constexpr double MIX_TOLERANCE = 2e-3;
+
+// Keeps every worker waiting until it is let go, so that a test decides when a clip's decode may run.
+class HeldWorkers {
+ public:
+  HeldWorkers() {
+    // At least as many jobs as the pool has threads; the rest queue, and any later job queues behind them.
+    unsigned count = std::max(2u, std::thread::hardware_concurrency());
+    for (unsigned job = 0; job < count; ++job) _holds.push_back(Hold(_gate));
+  }
+  ~HeldWorkers() { Release(); }
+  HeldWorkers(const HeldWorkers&) = delete;
+  HeldWorkers& operator=(const HeldWorkers&) = delete;
+
+  void Release() {
+    if (!std::exchange(_released, true)) _open.set_value();
+  }
+
+ private:
+  static Task<> Hold(std::shared_future<void> gate) {
+    co_await Workers::Run([gate] { gate.wait(); });
+  }
+
+  std::promise<void> _open;
+  std::shared_future<void> _gate = _open.get_future().share();
+  bool _released = false;
+  std::vector<Task<>> _holds;
+};
 
 class AudioSourceTest : public testing::MediaTest {
  protected:
-  AudioSource& MakeSource() {
-    AudioSource& source = Root().AddChild("source").Add<AudioSource>();
+  AudioSource& MakeSource(const std::string& name = "source") {
+    AudioSource& source = Root().AddChild(name).Add<AudioSource>();
     return source;
   }
-  static std::shared_ptr<AudioClip> Clip(const std::string& file) { return AudioClip::Load(MediaPath(file)); }
+  std::shared_ptr<AudioClip> Clip(const std::string& file) { return Await(AudioClip::LoadAsync(MediaPath(file))); }
+
+  // Steps until the sources are heard. Until then each one's time holds where it started; in the frame they are
+  // first heard, it has moved by that one frame.
+  void StepUntilHeard(const std::vector<AudioSource*>& sources) {
+    std::vector<double> starts;
+    for (AudioSource* source : sources) starts.push_back(source->Time());
+    int frame = 0;
+    do {
+      for (size_t index = 0; index < sources.size(); ++index) EXPECT_DOUBLE_EQ(sources[index]->Time(), starts[index]);
+      frames.Step();
+    } while (MixPeak() < AUDIBLE && ++frame < FRAME_LIMIT);
+    ASSERT_GT(MixPeak(), AUDIBLE);
+    for (size_t index = 0; index < sources.size(); ++index)
+      EXPECT_NEAR(sources[index]->Time(), starts[index] + FRAME, MIX_TOLERANCE);
+  }
+  void PlayUntilHeard(AudioSource& source) {
+    source.Play();
+    StepUntilHeard({&source});
+  }
 };
 
 TEST_F(AudioSourceTest, ClipsLoadWithWhatTheirFilesSay) {
@@ -61,7 +118,7 @@ TEST_F(AudioSourceTest, ACutOffFilePlaysWhatItHoldsAndEnds) {
   ASSERT_NE(clip, nullptr);
   AudioSource& source = MakeSource();
   source.SetClip(clip);
-  source.Play();
+  PlayUntilHeard(source);
   frames.StepSeconds(0.1);
   EXPECT_TRUE(source.IsPlaying());
   frames.StepSeconds(clip->Length() + 0.5);
@@ -73,24 +130,104 @@ TEST_F(AudioSourceTest, PlaysAndKeepsTimeByTheSteppedClock) {
     SCOPED_TRACE(file);
     AudioSource& source = MakeSource();
     source.SetClip(Clip(file));
-    source.Play();
+    PlayUntilHeard(source);
     frames.StepSeconds(0.5);
     EXPECT_TRUE(source.IsPlaying());
-    EXPECT_NEAR(source.Time(), 0.5, TIME_TOLERANCE);
+    EXPECT_NEAR(source.Time(), FRAME + 0.5, TIME_TOLERANCE);
     EXPECT_GT(MixPeak(), AUDIBLE);
     source.Pause();
+    double paused = source.Time();
     frames.StepSeconds(0.3);
     EXPECT_FALSE(source.IsPlaying());
-    EXPECT_NEAR(source.Time(), 0.5, TIME_TOLERANCE);
+    EXPECT_NEAR(source.Time(), paused, TIME_TOLERANCE);
     EXPECT_LT(MixPeak(), QUIET);
     source.UnPause();
     frames.StepSeconds(0.2);
-    EXPECT_NEAR(source.Time(), 0.7, TIME_TOLERANCE);
+    EXPECT_NEAR(source.Time(), paused + 0.2, TIME_TOLERANCE);
     source.Stop();
     EXPECT_DOUBLE_EQ(source.Time(), 0);
     source.GetNode().Destroy();
     frames.Step();
   }
+}
+
+TEST_F(AudioSourceTest, AFirstPlaySoundsOnceTheOneDecodeIsDoneAndItsTimeStartsThen) {
+  auto clip = Clip("tone.ogg");
+  AudioSource& first = MakeSource("first");
+  AudioSource& second = MakeSource("second");
+  first.SetClip(clip);
+  second.SetClip(clip);
+  first.SetTime(0.25);
+  HeldWorkers held;
+  first.Play();
+  second.Play();
+  frames.Step(5);
+  // Waiting for its sound counts as playing.
+  EXPECT_TRUE(first.IsPlaying());
+  EXPECT_TRUE(second.IsPlaying());
+  EXPECT_LT(MixPeak(), QUIET);
+  held.Release();
+  // Both wait for the same decode and start in the same frame, each from where it was asked to.
+  StepUntilHeard({&first, &second});
+  frames.StepSeconds(0.5);
+  EXPECT_NEAR(first.Time(), 0.25 + FRAME + 0.5, MIX_TOLERANCE);
+  EXPECT_NEAR(second.Time(), FRAME + 0.5, MIX_TOLERANCE);
+
+  // Decoded once for good: another source starts at once, with nothing to wait for.
+  frames.StepSeconds(0.5);
+  AudioSource& third = MakeSource("third");
+  third.SetClip(clip);
+  third.Play();
+  EXPECT_EQ(Scheduler::Get().BusyCount(), 0);
+  frames.Step();
+  EXPECT_NEAR(third.Time(), FRAME, MIX_TOLERANCE);
+  EXPECT_GT(MixPeak(), AUDIBLE);
+}
+
+TEST_F(AudioSourceTest, PausedOrSeekedBeforeItIsHeardAClipStartsWhereItWasSet) {
+  for (const char* file : {"tone.wav", "music.ogg"}) {
+    SCOPED_TRACE(file);
+    AudioSource& source = MakeSource();
+    source.SetClip(Clip(file));
+    HeldWorkers held;
+    source.Play();
+    source.Pause();
+    frames.StepSeconds(0.3);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_DOUBLE_EQ(source.Time(), 0);
+    EXPECT_LT(MixPeak(), QUIET);
+    source.SetTime(0.4);
+    source.UnPause();
+    held.Release();
+    StepUntilHeard({&source});
+    frames.StepSeconds(0.2);
+    EXPECT_NEAR(source.Time(), 0.4 + FRAME + 0.2, TIME_TOLERANCE);
+    source.GetNode().Destroy();
+    frames.Step();
+  }
+}
+
+TEST_F(AudioSourceTest, NothingIsHeardFromASourceStoppedOrDestroyedBeforeItsClipIsDecoded) {
+  auto clip = Clip("tone.mp3");
+  AudioSource& stopped = MakeSource("stopped");
+  AudioSource& destroyed = MakeSource("destroyed");
+  {
+    HeldWorkers held;
+    for (AudioSource* source : {&stopped, &destroyed}) {
+      source->SetClip(clip);
+      source->Play();
+      source->PlayOneShot(clip);
+    }
+    EXPECT_EQ(stopped.OneShotsPlaying(), 1);
+    stopped.Stop();
+    destroyed.GetNode().Destroy();
+    frames.Step();
+  }
+  for (int frame = 0; frame < FRAME_LIMIT && Scheduler::Get().BusyCount() > 0; ++frame) frames.Step();
+  frames.StepSeconds(0.2);
+  EXPECT_FALSE(stopped.IsPlaying());
+  EXPECT_EQ(stopped.OneShotsPlaying(), 0);
+  EXPECT_LT(MixPeak(), QUIET);
 }
 
 TEST_F(AudioSourceTest, EndsAtTheEndUnlessItLoops) {
@@ -100,17 +237,17 @@ TEST_F(AudioSourceTest, EndsAtTheEndUnlessItLoops) {
     auto clip = Clip(file);
     source.SetClip(clip);
     source.SetTime(clip->Length() - 0.5);
-    source.Play();
+    PlayUntilHeard(source);
     frames.StepSeconds(0.7);
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_LT(MixPeak(), QUIET);
 
     source.SetTime(clip->Length() - 0.5);
     source.SetLoop(true);
-    source.Play();
+    PlayUntilHeard(source);
     frames.StepSeconds(0.7);
     EXPECT_TRUE(source.IsPlaying());
-    EXPECT_NEAR(source.Time(), 0.2, 0.05);
+    EXPECT_NEAR(source.Time(), FRAME + 0.2, 0.05);
     source.GetNode().Destroy();
     frames.Step();
   }
@@ -121,7 +258,7 @@ TEST_F(AudioSourceTest, SeeksWhilePlaying) {
     SCOPED_TRACE(file);
     AudioSource& source = MakeSource();
     source.SetClip(Clip(file));
-    source.Play();
+    PlayUntilHeard(source);
     frames.StepSeconds(0.2);
     source.SetTime(0.6);
     frames.StepSeconds(0.1);
@@ -133,10 +270,12 @@ TEST_F(AudioSourceTest, SeeksWhilePlaying) {
 }
 
 TEST_F(AudioSourceTest, VolumeAndMuteGovernTheClipAndItsOneShots) {
+  auto tone = Clip("tone.wav");
+  auto shot = Clip("tone.mp3");
   AudioSource& source = MakeSource();
-  source.SetClip(Clip("tone.wav"));
+  source.SetClip(tone);
   source.SetLoop(true);
-  source.Play();
+  PlayUntilHeard(source);
   frames.Step(3);
   int full = MixPeak();
   EXPECT_GT(full, AUDIBLE);
@@ -144,22 +283,32 @@ TEST_F(AudioSourceTest, VolumeAndMuteGovernTheClipAndItsOneShots) {
   frames.Step(3);
   EXPECT_NEAR(MixPeak(), full / 2, full / 10);
   source.SetMute(true);
-  source.PlayOneShot(Clip("tone.mp3"));
+  source.PlayOneShot(shot);
   frames.Step(3);
   EXPECT_LT(MixPeak(), QUIET);
   EXPECT_EQ(source.OneShotsPlaying(), 1);
   source.SetMute(false);
+  // The one-shot alone, at the source's volume.
+  source.Pause();
   frames.Step(3);
-  EXPECT_GT(MixPeak(), full * 3 / 4);
+  EXPECT_NEAR(MixPeak(), full / 2, full / 10);
 }
 
 TEST_F(AudioSourceTest, OneShotsPlayOnTopAndEndByThemselves) {
-  AudioSource& source = MakeSource();
-  source.SetClip(Clip("music.ogg"));
-  source.Play();
+  auto music = Clip("music.ogg");
   auto tone = Clip("tone.wav");
-  source.PlayOneShot(tone, 0.8f);
-  source.PlayOneShot(tone, 0.8f);
+  AudioSource& source = MakeSource();
+  source.SetClip(music);
+  PlayUntilHeard(source);
+  {
+    // A one-shot whose clip is not decoded yet counts from the call, and starts with the decode.
+    HeldWorkers held;
+    source.PlayOneShot(tone, 0.8f);
+    source.PlayOneShot(tone, 0.8f);
+    frames.Step();
+    EXPECT_EQ(source.OneShotsPlaying(), 2);
+  }
+  for (int frame = 0; frame < FRAME_LIMIT && Scheduler::Get().BusyCount() > 0; ++frame) frames.Step();
   frames.StepSeconds(0.5);
   EXPECT_EQ(source.OneShotsPlaying(), 2);
   EXPECT_TRUE(source.IsPlaying());
@@ -167,15 +316,16 @@ TEST_F(AudioSourceTest, OneShotsPlayOnTopAndEndByThemselves) {
   EXPECT_EQ(source.OneShotsPlaying(), 0);
   EXPECT_TRUE(source.IsPlaying());
   // A long clip needs a source of its own.
-  source.PlayOneShot(Clip("music.ogg"));
+  source.PlayOneShot(music);
   EXPECT_EQ(source.OneShotsPlaying(), 0);
   EXPECT_TRUE(log.Contains("too long for a one-shot"));
 }
 
 TEST_F(AudioSourceTest, PlaysOnAwakeWhenEnabledWithAClip) {
+  auto clip = Clip("tone.wav");
   Node& node = Root().AddChild("holder", false);
   AudioSource& source = node.Add<AudioSource>();
-  source.SetClip(Clip("tone.wav"));
+  source.SetClip(clip);
   EXPECT_FALSE(source.IsPlaying());
   node.SetActive(true);
   EXPECT_TRUE(source.IsPlaying());

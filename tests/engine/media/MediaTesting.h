@@ -1,7 +1,9 @@
 #pragma once
-// What the media tests share: the generated media files, a scene to put players on, and a reader for the frame
-// number that the test videos draw into each picture.
+// What the media tests share: the generated media files, a scene to put players on, a reader for the frame number
+// that the test videos draw into each picture, and the check that nothing decoded on the main thread.
 
+#include "engine/core/Scheduler.h"
+#include "engine/core/Task.h"
 #include "engine/media/AudioDevice.h"
 #include "engine/media/VideoFrame.h"
 #include "engine/scene/SceneManager.h"
@@ -15,6 +17,9 @@
 #include <string>
 
 namespace lorimend::testing {
+
+// Far more frames than any wait in the media tests needs; reaching it means a hang.
+constexpr int FRAME_LIMIT = 600;
 
 inline std::string MediaPath(const std::string& name) { return std::string(LORIMEND_TEST_MEDIA) + "/" + name; }
 
@@ -46,9 +51,22 @@ class MediaTest : public ::testing::Test {
     SceneManager::Get().LoadNow("media");
     ASSERT_TRUE(AudioDevice::Get().IsLoopback());
   }
-  // Players and streams end their threads here, as the program ends its scenes, before anything static goes.
-  void TearDown() override { SceneManager::Get().UnloadAll(); }
+  // Players and streams end their threads here, as the program ends its scenes, before anything static goes; and
+  // work still in flight (a clip's decode) ends before the test does.
+  void TearDown() override {
+    SceneManager::Get().UnloadAll();
+    for (int frame = 0; frame < FRAME_LIMIT && Scheduler::Get().BusyCount() > 0; ++frame) frames.Step();
+    for (const std::string& line : log.Errors()) EXPECT_EQ(line.find("[Threads]"), std::string::npos) << line;
+  }
   Node& Root() { return SceneManager::Get().Active()->Root(); }
+
+  // Steps frames until the task is done, as a game's frames would go on while it loads; its result.
+  template <typename T>
+  T Await(const Task<T>& task) {
+    for (int frame = 0; frame < FRAME_LIMIT && !task.IsDone(); ++frame) frames.Step();
+    EXPECT_TRUE(task.Succeeded());
+    return task.Succeeded() ? task.Result() : T{};
+  }
 
   SteppedFrames frames;
   LogCapture log;

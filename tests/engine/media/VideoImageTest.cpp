@@ -41,9 +41,9 @@ class VideoImageTest : public testing::MediaTest {
   VideoPlayer& PreparedPlayer() {
     VideoPlayer& player = Root().AddChild("player").Add<VideoPlayer>();
     player.SetPlayOnAwake(false);
-    player.SetClip(VideoClip::Load(MediaPath("counted.mp4")));
+    player.SetClip(Await(VideoClip::LoadAsync(MediaPath("counted.mp4"))));
     player.Prepare();
-    for (int frame = 0; frame < 600 && !player.IsPrepared(); ++frame) frames.Step();
+    for (int frame = 0; frame < testing::FRAME_LIMIT && !player.IsPrepared(); ++frame) frames.Step();
     EXPECT_TRUE(player.IsPrepared());
     return player;
   }

@@ -15,17 +15,15 @@ namespace lorimend {
 namespace {
 
 using testing::DrawnFrameNumber;
+using testing::FRAME_LIMIT;
 using testing::MediaPath;
-
-// Far more frames than any wait below needs; reaching it means a hang.
-constexpr int FRAME_LIMIT = 600;
 
 class VideoPlayerTest : public testing::MediaTest {
  protected:
   VideoPlayer& MakePlayer(const std::string& file, const std::string& name = "player") {
     VideoPlayer& player = Root().AddChild(name).Add<VideoPlayer>();
     player.SetPlayOnAwake(false);
-    player.SetClip(VideoClip::Load(MediaPath(file)));
+    player.SetClip(Await(VideoClip::LoadAsync(MediaPath(file))));
     player.ErrorReceived.Connect(player,
                                  [this](VideoPlayer&, const std::string& message) { errors.push_back(message); });
     player.LoopPointReached.Connect(player, [this](VideoPlayer&) { ++ends; });
@@ -49,7 +47,7 @@ class VideoPlayerTest : public testing::MediaTest {
 };
 
 TEST_F(VideoPlayerTest, AClipKnowsItsFactsBeforeAnyPlayerOpensIt) {
-  auto clip = VideoClip::Load(MediaPath("counted.webm"));
+  auto clip = Await(VideoClip::LoadAsync(MediaPath("counted.webm")));
   EXPECT_EQ(clip->Name(), "counted");
   EXPECT_EQ(clip->Width(), 320);
   EXPECT_EQ(clip->Height(), 568);
@@ -57,7 +55,7 @@ TEST_F(VideoPlayerTest, AClipKnowsItsFactsBeforeAnyPlayerOpensIt) {
   EXPECT_EQ(clip->FrameCount(), 30);
   EXPECT_DOUBLE_EQ(clip->Length(), 1.0);
 
-  auto broken = VideoClip::Load(MediaPath("random.mp4"));
+  auto broken = Await(VideoClip::LoadAsync(MediaPath("random.mp4")));
   EXPECT_EQ(broken->Name(), "random");
   EXPECT_EQ(broken->Length(), 0);
   EXPECT_TRUE(log.Contains("random.mp4 is not a playable video"));
@@ -284,6 +282,7 @@ TEST_F(VideoPlayerTest, FrameReadyNoticesOnlyWhenAskedFor) {
 }
 
 TEST_F(VideoPlayerTest, StoppingOrChangingTheClipClosesTheFile) {
+  auto webm = Await(VideoClip::LoadAsync(MediaPath("counted.webm")));
   VideoPlayer& player = MakePlayer("counted.mp4");
   player.Play();
   StepUntil([&] { return player.IsPlaying(); });
@@ -297,7 +296,7 @@ TEST_F(VideoPlayerTest, StoppingOrChangingTheClipClosesTheFile) {
   EXPECT_EQ(Shown(player), 0);
 
   frames.StepSeconds(0.5);
-  player.SetClip(VideoClip::Load(MediaPath("counted.webm")));
+  player.SetClip(webm);
   EXPECT_FALSE(player.IsPrepared());
   EXPECT_FALSE(player.IsPlaying());
   player.SetTime(0.8);
@@ -310,7 +309,7 @@ TEST_F(VideoPlayerTest, StoppingOrChangingTheClipClosesTheFile) {
 TEST_F(VideoPlayerTest, PlaysOnAwakeWhenEnabledWithASourceAndStopsWhenDisabled) {
   Node& node = Root().AddChild("holder", false);
   VideoPlayer& player = node.Add<VideoPlayer>();
-  player.SetClip(VideoClip::Load(MediaPath("counted.mp4")));
+  player.SetClip(Await(VideoClip::LoadAsync(MediaPath("counted.mp4"))));
   node.SetActive(true);
   StepUntil([&] { return player.IsPlaying(); });
   node.SetActive(false);
