@@ -4,7 +4,10 @@
 // SetDirty so that the frame is drawn again.
 
 #include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
 #include "engine/scene/Component.h"
+
+#include <optional>
 
 namespace lorimend {
 
@@ -38,6 +41,9 @@ class DrawScope : public Component {
  public:
   virtual void BeginDraw(DrawList& list) = 0;
   virtual void EndDraw(DrawList& list) = 0;
+  // A scope that clips answers the world rectangle it clips its subtree to, so that pointer input cannot land on
+  // what is clipped away.
+  virtual std::optional<Rect> HitClip() const { return std::nullopt; }
 };
 
 }  // namespace lorimend

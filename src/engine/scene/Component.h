@@ -44,6 +44,10 @@ class Component : public Object {
   virtual void OnLowMemory() {}
   // The node's rectangle changed size (its own values, or its parent's size through stretching anchors).
   virtual void OnRectChanged() {}
+  // A direct child was added, removed, reordered, activated or deactivated: what layout reacts to.
+  virtual void OnChildrenChanged() {}
+  // A direct child's rectangle changed size.
+  virtual void OnChildResized(Node& child) {}
 
  private:
   friend class Node;

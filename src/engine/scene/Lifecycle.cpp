@@ -102,4 +102,14 @@ void ComponentLifecycle::RectChanged(Component& component) {
   Guarded(component, "OnRectChanged", [&] { component.OnRectChanged(); });
 }
 
+void ComponentLifecycle::ChildrenChanged(Component& component) {
+  if (!component._live) return;
+  Guarded(component, "OnChildrenChanged", [&] { component.OnChildrenChanged(); });
+}
+
+void ComponentLifecycle::ChildResized(Component& component, Node& child) {
+  if (!component._live) return;
+  Guarded(component, "OnChildResized", [&] { component.OnChildResized(child); });
+}
+
 }  // namespace lorimend

@@ -22,6 +22,8 @@ class ComponentLifecycle {
   static void Quit(Component& component);
   static void LowMemory(Component& component);
   static void RectChanged(Component& component);
+  static void ChildrenChanged(Component& component);
+  static void ChildResized(Component& component, Node& child);
 
   static bool WantsUpdate(const Component& component) {
     return component._started && !(component._flags & Component::NO_UPDATE);

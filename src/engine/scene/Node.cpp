@@ -37,6 +37,7 @@ Node& Node::AddChild(std::string name, bool active) {
   Node& result = *child;
   _children.push_back(std::move(child));
   MarkVisualChange();
+  ChildrenChanged();
   return result;
 }
 
@@ -46,7 +47,8 @@ std::unique_ptr<Node> Node::Detach() {
       std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
   std::unique_ptr<Node> self = std::move(*found);
   siblings.erase(found);
-  _parent = nullptr;
+  Node* parent = std::exchange(_parent, nullptr);
+  if (!parent->_destroying) parent->ChildrenChanged();
   return self;
 }
 
@@ -69,6 +71,7 @@ void Node::SetParent(Node& parent, int index) {
   RectChanged();
   UpdateActiveInHierarchy();
   MarkVisualChange();
+  parent.ChildrenChanged();
 }
 
 int Node::SiblingIndex() const {
@@ -91,6 +94,7 @@ void Node::SetSiblingIndex(int index) {
   siblings.erase(siblings.begin() + current);
   siblings.insert(siblings.begin() + target, std::move(self));
   MarkVisualChange();
+  _parent->ChildrenChanged();
 }
 
 bool Node::IsDescendantOf(const Node& ancestor) const {
@@ -146,6 +150,7 @@ void Node::SetActive(bool active) {
   _activeSelf = active;
   UpdateActiveInHierarchy();
   MarkVisualChange();
+  if (_parent) _parent->ChildrenChanged();
 }
 
 void Node::UpdateActiveInHierarchy() {
@@ -182,6 +187,7 @@ void Node::Destroy() {
   if (_destroying || !_parent) return;
   _destroying = true;
   SceneManager::Get().ScheduleDestroy(*this);
+  _parent->ChildrenChanged();
 }
 
 // ---- Components
@@ -330,8 +336,17 @@ void Node::MarkSubtreeDirty() {
   for (auto& child : _children) child->MarkSubtreeDirty();
 }
 
+void Node::ChildrenChanged() {
+  for (size_t index = 0; index < _components.size(); ++index) ComponentLifecycle::ChildrenChanged(*_components[index]);
+}
+
 void Node::RectChanged() {
   MarkSubtreeDirty();
+  if (_parent) {
+    for (size_t index = 0; index < _parent->_components.size(); ++index) {
+      ComponentLifecycle::ChildResized(*_parent->_components[index], *this);
+    }
+  }
   for (size_t index = 0; index < _components.size(); ++index) ComponentLifecycle::RectChanged(*_components[index]);
   for (size_t index = 0; index < _children.size(); ++index) {
     if (StretchesWithParent(*_children[index])) _children[index]->RectChanged();

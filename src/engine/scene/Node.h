@@ -172,6 +172,7 @@ class Node final : public Object {
 
   void Attach(std::unique_ptr<Component> component);
   void RectChanged();
+  void ChildrenChanged();
   void MarkSubtreeDirty();
   void UpdateActiveInHierarchy();
   std::unique_ptr<Node> Detach();
