@@ -79,5 +79,3 @@ BENCHMARK(BM_FrameWithTweens)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lorimend
-
-BENCHMARK_MAIN();
