@@ -38,14 +38,14 @@ enum class BannerPlacement { TopCenter, BottomCenter };
 
 // The life of one full-screen format, each signal naming the ad unit.
 struct FullscreenAdEvents {
-  Signal<std::string> loaded;
-  Signal<std::string, AdError> loadFailed;
-  Signal<std::string> displayed;
-  Signal<std::string, AdError> displayFailed;
-  Signal<std::string> hidden;
-  Signal<std::string> clicked;
+  Signal<const std::string&> loaded;
+  Signal<const std::string&, const AdError&> loadFailed;
+  Signal<const std::string&> displayed;
+  Signal<const std::string&, const AdError&> displayFailed;
+  Signal<const std::string&> hidden;
+  Signal<const std::string&> clicked;
   // No impression when the service could not say what was shown.
-  Signal<std::string, std::optional<AdImpression>> revenuePaid;
+  Signal<const std::string&, const std::optional<AdImpression>&> revenuePaid;
 };
 
 class AdNetwork {
@@ -78,8 +78,8 @@ class AdNetwork {
   FullscreenAdEvents interstitial;
   FullscreenAdEvents rewarded;
   // Fires before the rewarded ad's hidden, when it was watched long enough.
-  Signal<std::string, AdReward> rewardReceived;
-  Signal<std::string, std::optional<AdImpression>> bannerRevenuePaid;
+  Signal<const std::string&, const AdReward&> rewardReceived;
+  Signal<const std::string&, const std::optional<AdImpression>&> bannerRevenuePaid;
 };
 
 }  // namespace lorimend

@@ -105,13 +105,13 @@ class AppStore {
   virtual std::optional<StoreSubscriptionInfo> SubscriptionInfo(std::string_view productId) const = 0;
 
   Signal<> connected;
-  Signal<std::string> disconnected;
-  Signal<std::vector<StoreProduct>> productsFetched;
-  Signal<StoreFetchFailure> productsFetchFailed;
-  Signal<std::vector<StoreOrder>> purchasesFetched;
-  Signal<StoreFetchFailure> purchasesFetchFailed;
-  Signal<StoreOrder> purchasePending;
-  Signal<FailedOrder> purchaseFailed;
+  Signal<const std::string&> disconnected;
+  Signal<const std::vector<StoreProduct>&> productsFetched;
+  Signal<const StoreFetchFailure&> productsFetchFailed;
+  Signal<const std::vector<StoreOrder>&> purchasesFetched;
+  Signal<const StoreFetchFailure&> purchasesFetchFailed;
+  Signal<const StoreOrder&> purchasePending;
+  Signal<const FailedOrder&> purchaseFailed;
 };
 
 }  // namespace lorimend

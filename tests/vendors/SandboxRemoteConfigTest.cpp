@@ -37,6 +37,8 @@ class ContentServer {
     });
     _port = _server.bind_to_any_port("127.0.0.1");
     _thread = std::thread([this] { _server.listen_after_bind(); });
+    // A stop that comes before the server listens would be missed, and the thread would never end.
+    while (!_server.is_running()) std::this_thread::yield();
   }
   ~ContentServer() {
     Release();
@@ -139,7 +141,7 @@ TEST_F(SandboxRemoteConfigTest, ATimeOutOfZeroMeansTheDefault) {
   }
 }
 
-TEST_F(SandboxRemoteConfigTest, ValuesConvertOrThrow) {
+TEST(RemoteConfigValue, ConvertsOrThrows) {
   struct Case {
     const char* text;
     std::optional<bool> boolean;

@@ -64,6 +64,7 @@ void SandboxConsent::Load() {
 
 void SandboxConsent::Save() const {
   StoredAnswers answers{_stored.answered, {}};
+  answers.consents.reserve(_stored.consents.size());
   for (const auto& consent : _stored.consents) answers.consents.push_back({consent.templateId, consent.granted});
   SandboxFiles::Write(_file, WriteJson(answers, true));
 }
@@ -86,6 +87,7 @@ Task<> SandboxConsent::InitializeNextFrame(std::function<void(ConsentReadyStatus
 
 std::vector<ServiceConsent> SandboxConsent::AllServices(bool granted) const {
   std::vector<ServiceConsent> consents;
+  consents.reserve(_settings.services.size());
   for (const auto& service : _settings.services) consents.push_back({service.templateId, granted});
   return consents;
 }

@@ -60,7 +60,7 @@ Task<> SandboxStore::AnswerProducts(std::vector<StoreProductDefinition> definiti
     _products[definition.id] = product;
     products.push_back(std::move(product));
   }
-  productsFetched.Emit(std::move(products));
+  productsFetched.Emit(products);
 }
 
 bool SandboxStore::IsActive(const LedgerOrder& order) const {
@@ -82,7 +82,7 @@ Task<> SandboxStore::AnswerPurchases() {
       owned.push_back(StoreLedger::ToStoreOrder(order));
     }
   }
-  purchasesFetched.Emit(std::move(owned));
+  purchasesFetched.Emit(owned);
   if (!std::exchange(_deliveredUnconfirmed, true)) DeliverUnconfirmed();
 }
 
@@ -98,7 +98,7 @@ void SandboxStore::DeliverUnconfirmed() {
   }
   if (due.empty()) return;
   _ledger.Save();
-  for (StoreOrder& order : due) purchasePending.Emit(std::move(order));
+  for (const StoreOrder& order : due) purchasePending.Emit(order);
 }
 
 std::optional<PurchaseFailureReason> SandboxStore::RefusalFor(const std::string& productId) const {
@@ -168,7 +168,7 @@ void SandboxStore::Buy(const StoreProduct& product) {
     Log::Info("[Sandbox] Store: payment for {} waits for approval until the next launch", id);
     return;
   }
-  purchasePending.Emit(std::move(delivered));
+  purchasePending.Emit(delivered);
 }
 
 void SandboxStore::CloseSheet() {
