@@ -1,5 +1,6 @@
 #include "SandboxFixture.h"
 #include "engine/io/TempFolder.h"
+#include "engine/platform/Reachability.h"
 #include "testing/LogCapture.h"
 #include "vendors/sandbox/SandboxStore.h"
 
@@ -65,7 +66,7 @@ TEST_F(SandboxStoreTest, TheSheetBuysOrCancels) {
   EXPECT_FALSE(Shown("storeBuyButton"));
 }
 
-TEST_F(SandboxStoreTest, SettingsDeclineOrDeferThePaymentOrKeepTheStoreAway) {
+TEST_F(SandboxStoreTest, SettingsOrTheNetworkDeclineDeferOrRefuseThePayment) {
   struct Case {
     StoreSandboxSettings settings;
     std::vector<std::string> expected;
@@ -86,6 +87,11 @@ TEST_F(SandboxStoreTest, SettingsDeclineOrDeferThePaymentOrKeepTheStoreAway) {
   // The deferred payment is approved by the next launch.
   Launch();
   EXPECT_EQ(Take(), (std::vector<std::string>{"connected", "pending sandbox.noads"}));
+
+  Reachability::Set(false);
+  store->Purchase(GEMS);
+  Reachability::Set(true);
+  EXPECT_EQ(Take(), std::vector<std::string>{"failed NetworkError"});
 }
 
 TEST_F(SandboxStoreTest, AnUnconfirmedOrderIsDeliveredAgainAtTheNextLaunchUntilConfirmed) {

@@ -152,7 +152,7 @@ void SandboxAds::Close(Format format, const std::string& adUnit) {
   if (!_showing) return;
   _rewardTimer.Stop();
   _showing = false;
-  if (Node* screen = SandboxScreens::Layer().FindChildPath(AD_SCREEN)) screen->Destroy();
+  SandboxScreens::Close(AD_SCREEN);
   if (format == Format::Rewarded && !_rewardEarned) Log::Info("[Sandbox] Ads: rewarded ad closed before its reward");
   EventsOf(format).hidden.Emit(adUnit);
 }

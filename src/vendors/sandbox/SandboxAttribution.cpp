@@ -19,6 +19,10 @@ void SandboxAttribution::Start() {
     Log::Error("[Sandbox] Attribution: an SDK key and secret are needed; events stay held");
     return;
   }
+  if (_settings.failInitialization) {
+    Log::Warning("[Sandbox] Attribution: the service fails to start (sandbox setting); events stay held");
+    return;
+  }
   _journal.Start();
   if (_settings.deepLink) std::ignore = Run(ResolveLater(*_settings.deepLink));
 }

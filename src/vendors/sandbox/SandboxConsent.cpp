@@ -38,10 +38,6 @@ struct StoredAnswers {
   }
 };
 
-void CloseScreen() {
-  if (Node* screen = SandboxScreens::Layer().FindChildPath(SCREEN)) screen->Destroy();
-}
-
 }  // namespace
 
 SandboxConsent::SandboxConsent(ConsentSandboxSettings settings)
@@ -94,7 +90,7 @@ std::vector<ServiceConsent> SandboxConsent::AllServices(bool granted) const {
 
 void SandboxConsent::Answer(ConsentInteraction interaction, std::vector<ServiceConsent> consents,
                             const DismissHandler& onDismiss) {
-  CloseScreen();
+  SandboxScreens::Close(SCREEN);
   if (interaction != ConsentInteraction::NoInteraction) {
     _stored = Record{true, consents};
     Save();

@@ -14,6 +14,7 @@ namespace {
 using namespace SandboxStyle;
 
 constexpr const char* LAYER_NAME = "SandboxCanvas";
+constexpr const char* CLOSING_SUFFIX = ".closing";
 constexpr float BADGE_WIDTH = 240;
 constexpr float BADGE_HEIGHT = 64;
 constexpr float TITLE_HEIGHT = 96;
@@ -62,9 +63,17 @@ Node& SandboxScreens::Layer() {
   return layer;
 }
 
+void SandboxScreens::Close(std::string_view screenName) {
+  Node* screen = Layer().FindChildPath(screenName);
+  if (!screen) return;
+  screen->SetName(std::string(screenName) + CLOSING_SUFFIX);
+  screen->SetActive(false);
+  screen->Destroy();
+}
+
 SandboxCard::SandboxCard(std::string_view screenName, std::string_view title) {
+  SandboxScreens::Close(screenName);
   Node& layer = SandboxScreens::Layer();
-  if (Node* earlier = layer.FindChildPath(screenName)) earlier->Destroy();
   _screen = &layer.AddChild(std::string(screenName), false);
   _screen->Stretch();
   // The scrim is a raycast target over the whole screen, so nothing below can be touched.

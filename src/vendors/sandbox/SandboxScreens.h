@@ -46,6 +46,8 @@ class SandboxScreens {
  public:
   // The sandbox's canvas, made on first use.
   static Node& Layer();
+  // Takes the screen off at once, so that a new one of the same name can take its place within the frame.
+  static void Close(std::string_view screenName);
 };
 
 // Builds one card, top to bottom; Finish sizes it and shows the screen.

@@ -184,6 +184,7 @@ struct SandboxDeepLink {
 struct AttributionSandboxSettings {
   std::string sdkKey = "sandbox-attribution-key-0000";
   std::string sdkSecret = "sandbox-attribution-secret-0000";
+  bool failInitialization = false;
   // Resolved once the service has started, as if the app had been opened through it.
   std::optional<SandboxDeepLink> deepLink;
   float linkDelaySeconds = 1;
@@ -193,6 +194,7 @@ struct AttributionSandboxSettings {
   void Fields(Visitor& v) {
     v("sdkKey", sdkKey);
     v("sdkSecret", sdkSecret);
+    v("failInitialization", failInitialization);
     v("deepLink", deepLink);
     v("linkDelaySeconds", linkDelaySeconds);
     v("journal", journal);

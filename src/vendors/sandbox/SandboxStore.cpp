@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Wait.h"
+#include "engine/platform/Reachability.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
@@ -103,6 +104,7 @@ void SandboxStore::DeliverUnconfirmed() {
 
 std::optional<PurchaseFailureReason> SandboxStore::RefusalFor(const std::string& productId) const {
   if (!_connected) return PurchaseFailureReason::PurchasingUnavailable;
+  if (!Reachability::IsReachable()) return PurchaseFailureReason::NetworkError;
   if (_sheetOpen) return PurchaseFailureReason::ExistingPurchasePending;
   auto product = _products.find(productId);
   if (product == _products.end()) return PurchaseFailureReason::ProductUnavailable;
@@ -173,7 +175,7 @@ void SandboxStore::Buy(const StoreProduct& product) {
 
 void SandboxStore::CloseSheet() {
   _sheetOpen = false;
-  if (Node* sheet = SandboxScreens::Layer().FindChildPath(SHEET)) sheet->Destroy();
+  SandboxScreens::Close(SHEET);
 }
 
 void SandboxStore::Fail(const std::string& productId, PurchaseFailureReason reason, std::string details) {
