@@ -15,9 +15,11 @@ class Vendor {
   static void Install(std::shared_ptr<Client> client) { Slot() = std::move(client); }
 
  private:
+  // Never destroyed: a client owns tasks and screens of the engine's singletons, which may already be gone when
+  // statics are torn down at exit.
   static std::shared_ptr<Client>& Slot() {
-    static std::shared_ptr<Client> slot;
-    return slot;
+    static auto* slot = new std::shared_ptr<Client>();
+    return *slot;
   }
 };
 

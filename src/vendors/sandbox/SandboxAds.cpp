@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Wait.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
@@ -165,11 +166,15 @@ void SandboxAds::CreateBanner(std::string_view adUnit, BannerPlacement placement
   Ref<Node>& slot = _banners[std::string(adUnit)];
   if (slot) slot->Destroy();
   bool top = placement == BannerPlacement::TopCenter;
-  Node& banner = SandboxScreens::Layer().AddChild("sandboxBanner", false);
+  Node& layer = SandboxScreens::Layer();
+  Node& banner = layer.AddChild("sandboxBanner", false);
   slot = banner;
+  // Clear of the notch above or the gesture bar below.
+  Insets safe = layer.Get<Canvas>()->SafeArea();
   banner.SetAnchors({0, top ? 1.f : 0.f}, {1, top ? 1.f : 0.f});
   banner.SetPivot({0.5f, top ? 1.f : 0.f});
   banner.SetSizeDelta({0, BANNER_HEIGHT});
+  banner.SetAnchoredPosition({0, top ? -safe.top : safe.bottom});
   banner.Add<Image>().SetColor(SURFACE);
   Node& line = banner.AddChild("accentLine");
   line.SetAnchors({0, top ? 0.f : 1.f}, {1, top ? 0.f : 1.f});
