@@ -46,13 +46,14 @@ void BM_DownloadStreamsToDisk(benchmark::State& state) {
   for (auto _ : state) {
     ResetPeakMemory();
     int64_t before = StatusKilobytes("VmRSS");
-    Task<HttpResponse> download =
+    HttpCall download =
         Http::Download(HttpRequest("file://" + package.string()).AllowFileUrl().Timeout(0), folder / "copy.zip");
     while (!download.IsDone()) {
       Scheduler::Get().WaitForBackground(FRAME_SECONDS);
       FrameLoop::Get().RunFrame(FRAME_SECONDS);
     }
-    if (!download.Result().Ok()) return state.SkipWithError(download.Result().message.c_str());
+    const HttpResponse& response = download.GetTask().Result();
+    if (!response.Ok()) return state.SkipWithError(response.message.c_str());
     extraMegabytes = static_cast<double>(StatusKilobytes("VmHWM") - before) / KILOBYTES_PER_MEGABYTE;
   }
   state.counters["extra_MB"] = extraMegabytes;

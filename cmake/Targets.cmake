@@ -47,7 +47,7 @@ function(lorimend_tests name dir)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/LeakSuppressions.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE lorimend_options GTest::gtest GTest::gmock GTest::gtest_main lorimend_testing ${ARGN})
   # Test discovery writes each list item of a property as an argument of its own, so ENVIRONMENT would keep only

@@ -1,6 +1,7 @@
 #include "engine/core/Format.h"
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <charconv>
@@ -94,11 +95,11 @@ std::optional<int> Count(std::string_view digits, int fallback) {
 }
 
 // "0.00", "#,##0", "0.#": the only custom patterns the texts use.
-std::optional<NumberLayout> CustomLayout(std::string_view spec) {
+std::optional<NumberLayout> CustomLayout(std::string_view style) {
   NumberLayout layout;
-  size_t point = spec.find('.');
-  std::string_view integer = spec.substr(0, point);
-  std::string_view decimals = point == std::string_view::npos ? std::string_view() : spec.substr(point + 1);
+  size_t point = style.find('.');
+  std::string_view integer = style.substr(0, point);
+  std::string_view decimals = point == std::string_view::npos ? std::string_view() : style.substr(point + 1);
   if (integer.find_first_not_of("0#,") != std::string_view::npos) return std::nullopt;
   if (decimals.find_first_not_of("0#") != std::string_view::npos) return std::nullopt;
   if (integer.empty() && decimals.empty()) return std::nullopt;
@@ -113,7 +114,7 @@ std::optional<NumberLayout> CustomLayout(std::string_view spec) {
 }
 
 // The argument formatted, or nothing when the format does not suit it.
-std::optional<std::string> FormatArgument(const TextArg& arg, std::string_view spec) {
+std::optional<std::string> FormatArgument(const TextArg& arg, std::string_view style) {
   const auto& value = arg.Value();
   if (const auto* text = std::get_if<std::string_view>(&value)) return std::string(*text);
   if (const auto* flag = std::get_if<bool>(&value)) return std::string(BoolText(*flag));
@@ -121,24 +122,24 @@ std::optional<std::string> FormatArgument(const TextArg& arg, std::string_view s
   double number = integer                                ? static_cast<double>(*integer)
                   : std::holds_alternative<float>(value) ? std::get<float>(value)
                                                          : std::get<double>(value);
-  if (spec.empty()) {
+  if (style.empty()) {
     if (integer) return std::to_string(*integer);
     if (const auto* single = std::get_if<float>(&value)) return ShortestText(*single);
     return ShortestText(number);
   }
-  char kind = spec.front();
+  char kind = style.front();
   if (kind == 'D' || kind == 'd') {
-    auto digits = Count(spec.substr(1), 1);
+    auto digits = Count(style.substr(1), 1);
     if (!digits || !integer) return std::nullopt;
     return PaddedText(*integer, *digits);
   }
   std::optional<NumberLayout> layout;
   if (kind == 'F' || kind == 'f' || kind == 'N' || kind == 'n') {
-    auto decimals = Count(spec.substr(1), 2);
+    auto decimals = Count(style.substr(1), 2);
     if (!decimals) return std::nullopt;
     layout = NumberLayout{1, *decimals, *decimals, kind == 'N' || kind == 'n'};
   } else {
-    layout = CustomLayout(spec);
+    layout = CustomLayout(style);
   }
   if (!layout) return std::nullopt;
   return integer ? LayoutInteger(*integer, *layout) : LayoutDouble(number, *layout);
@@ -261,9 +262,9 @@ FormattedText FormatTextChecked(std::string_view pattern, std::span<const TextAr
     std::string_view inside = pattern.substr(at + 1, close - at - 1);
     size_t colon = inside.find(':');
     auto index = ParseIndex(inside.substr(0, colon));
-    std::string_view spec = colon == std::string_view::npos ? std::string_view() : inside.substr(colon + 1);
+    std::string_view style = colon == std::string_view::npos ? std::string_view() : inside.substr(colon + 1);
     std::optional<std::string> filled;
-    if (index && *index < args.size()) filled = FormatArgument(args[*index], spec);
+    if (index && *index < args.size()) filled = FormatArgument(args[*index], style);
     if (filled) {
       result.text += *filled;
     } else {
@@ -280,7 +281,9 @@ FormattedText FormatTextChecked(std::string_view pattern, std::initializer_list<
 }
 
 std::string FormatText(std::string_view pattern, std::initializer_list<TextArg> args) {
-  return FormatTextChecked(pattern, args).text;
+  FormattedText result = FormatTextChecked(pattern, args);
+  if (result.malformed) Log::Warning("[Format] Left what it could not fill as written in \"{}\"", pattern);
+  return std::move(result.text);
 }
 
 }  // namespace lorimend

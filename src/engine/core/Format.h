@@ -83,6 +83,7 @@ struct FormattedText {
 // lone brace or a placeholder that does not close is left in the text as written.
 FormattedText FormatTextChecked(std::string_view pattern, std::span<const TextArg> args);
 FormattedText FormatTextChecked(std::string_view pattern, std::initializer_list<TextArg> args);
+// The same, with a warning in the log for a malformed text.
 std::string FormatText(std::string_view pattern, std::initializer_list<TextArg> args);
 
 }  // namespace lorimend

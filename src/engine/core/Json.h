@@ -5,21 +5,26 @@
 //     float chapterId = 0;
 //     std::string url;
 //     std::vector<Item> items;
-//     template <typename Visitor> void Fields(Visitor& v) { v("chapterId", chapterId); v("url", url); v("items",
-//     items); }
+//     template <typename Visitor>
+//     void Fields(Visitor& v) {
+//       v("chapterId", chapterId);
+//       v("url", url);
+//       v("items", items);
+//     }
 //   };
 //   std::optional<Entry> entry = ParseJson<Entry>(text, &error);
-//   std::string text = WriteJson(entry);
+//   std::string text = WriteJson(*entry);
 //
 // Fields may be bool, any integer, float, double, std::string, an enum (as its integer), std::optional, std::vector,
 // std::map with text keys, another record, or a JsonValue for free-form data.
 //
 // Reading rules, the same everywhere: a key that is absent or null keeps the field's default; keys that name no
 // field are ignored; a null element of a list or map reads as a default element (none, for optional elements). A
-// value of the wrong type, or a number that does not fit its field, is an error naming the field's path
-// ("scenes[2].duration: expected a number"); every other field is still read, and the bad one keeps its default,
-// so a caller that prefers a partly read record may keep it. Nesting deeper than MAX_JSON_DEPTH is rejected before
-// anything is read. Floats are 32-bit and written in their shortest form; NaN and infinity are written as null.
+// value of the wrong type, or a number that does not fit its field (a whole number written as 3.0 fits an integer),
+// is an error naming the field's path ("scenes[2].duration: expected a number"); every other field is still read,
+// and the bad one keeps its default, so a caller that prefers a partly read record may keep it. Nesting deeper than
+// MAX_JSON_DEPTH is rejected before anything is read. Floats are 32-bit and written in their shortest form; NaN and
+// infinity are written as null.
 
 #include <cstddef>
 #include <cstdint>

@@ -35,6 +35,18 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view line) {
+  // One entry, one line: line breaks inside a message are written as \n.
+  std::string escaped;
+  if (line.find_first_of("\r\n") != std::string_view::npos) {
+    escaped.reserve(line.size() + 8);
+    for (char character : line) {
+      if (character == '\n')
+        escaped += "\\n";
+      else if (character != '\r')
+        escaped += character;
+    }
+    line = escaped;
+  }
   auto& state = State();
   std::scoped_lock lock(state.mutex);
   if (level >= state.consoleLevel) {

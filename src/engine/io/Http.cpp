@@ -29,7 +29,6 @@ constexpr long MAX_REDIRECTS = 10;
 constexpr int POLL_MILLISECONDS = 1000;
 constexpr int FIRST_ERROR_STATUS = 400;
 constexpr int MISSING_FILE_STATUS = 404;
-constexpr double BYTES_PER_KILOBYTE = 1024;
 // Without a known length the fraction is received / (received + this): halfway at one mebibyte, never 1.
 constexpr double UNKNOWN_LENGTH_HALFWAY_BYTES = 1024.0 * 1024.0;
 constexpr float MAX_UNFINISHED_FRACTION = 0.999f;
@@ -382,18 +381,6 @@ class AbortOnStop {
   std::shared_ptr<Transfer> _transfer;
 };
 
-// Awaiting a Task does not own it: this stops the inner request when the outer Task is stopped.
-class StopWithFrame {
- public:
-  explicit StopWithFrame(TaskHandle task) : _task(std::move(task)) {}
-  ~StopWithFrame() { _task.Stop(); }
-  StopWithFrame(const StopWithFrame&) = delete;
-  StopWithFrame& operator=(const StopWithFrame&) = delete;
-
- private:
-  TaskHandle _task;
-};
-
 Task<HttpResponse> Send(HttpRequest request, Method method, std::optional<fs::path> destination) {
   if (!Reachability::IsReachable()) co_return Failure(HttpError::Unreachable, "the network is not reachable");
   if (auto refusal = RefuseUrl(request.url, request.allowFileUrl)) co_return Failure(HttpError::BadUrl, *refusal);
@@ -470,26 +457,12 @@ std::string_view HttpErrorName(HttpError error) {
   return "Unknown";
 }
 
-Task<HttpResponse> Http::Get(HttpRequest request) { return Send(std::move(request), Method::Get, std::nullopt); }
+HttpCall Http::Get(HttpRequest request) { return HttpCall(Send(std::move(request), Method::Get, std::nullopt)); }
 
-Task<HttpResponse> Http::Head(HttpRequest request) { return Send(std::move(request), Method::Head, std::nullopt); }
+HttpCall Http::Head(HttpRequest request) { return HttpCall(Send(std::move(request), Method::Head, std::nullopt)); }
 
-Task<HttpResponse> Http::Download(HttpRequest request, fs::path destination) {
-  std::string url = request.url;
-  Log::Info("[STUCK][DL] Downloading: {}", url);
-  Stopwatch stopwatch;
-  Task<HttpResponse> send = Send(std::move(request), Method::Get, destination);
-  StopWithFrame stopWithFrame(send);
-  HttpResponse response = co_await send;
-  if (response.Ok()) {
-    Log::Info("[STUCK][DL] Download finished: {} ({} KB in {:.1f}s)", destination.filename().string(),
-              static_cast<int64_t>(static_cast<double>(response.received) / BYTES_PER_KILOBYTE),
-              stopwatch.ElapsedSeconds());
-  } else {
-    Log::Warning("[STUCK][DL] Download FAILED ({} — {}) after {:.1f}s: {}", HttpErrorName(response.error),
-                 response.message, stopwatch.ElapsedSeconds(), url);
-  }
-  co_return response;
+HttpCall Http::Download(HttpRequest request, fs::path destination) {
+  return HttpCall(Send(std::move(request), Method::Get, std::move(destination)));
 }
 
 }  // namespace lorimend

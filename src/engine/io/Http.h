@@ -4,8 +4,9 @@
 // request allows it). A request never throws for a network problem: the response says what went wrong.
 //
 // The whole-request time-out runs on the installed clock's real time, checked from the main thread once a frame, so
-// a test on a stepped clock steps past it. Stopping the awaiting Task, or cancelling the request's token, aborts the
-// transfer. While the platform reports no network, requests fail at once and transfers in flight are cut.
+// a test on a stepped clock steps past it. Stopping the awaiting Task, dropping the call, or cancelling the request's
+// token aborts the transfer. While the platform reports no network, requests fail at once and transfers in flight are
+// cut.
 
 #include "engine/core/Task.h"
 #include "engine/io/CancelToken.h"
@@ -89,14 +90,40 @@ struct HttpResponse {
   bool Ok() const { return error == HttpError::None; }
 };
 
+// A request in flight, owned by whoever holds it. Awaiting it gives the response; dropping it aborts the transfer,
+// and so does stopping a Task that awaits it, since the call ends with that Task's frame.
+class [[nodiscard]] HttpCall {
+ public:
+  explicit HttpCall(Task<HttpResponse> task) : _task(std::move(task)) {}
+  HttpCall(HttpCall&& other) noexcept = default;
+  HttpCall& operator=(HttpCall&& other) noexcept {
+    if (this != &other) {
+      _task.Stop();
+      _task = std::move(other._task);
+    }
+    return *this;
+  }
+  HttpCall(const HttpCall&) = delete;
+  HttpCall& operator=(const HttpCall&) = delete;
+  ~HttpCall() { _task.Stop(); }
+
+  bool IsDone() const { return _task.IsDone(); }
+  // For waits on several tasks at once; the call must outlive them.
+  const Task<HttpResponse>& GetTask() const { return _task; }
+  auto operator co_await() const { return _task.operator co_await(); }
+
+ private:
+  Task<HttpResponse> _task;
+};
+
 class Http {
  public:
-  static Task<HttpResponse> Get(HttpRequest request);
-  static Task<HttpResponse> Head(HttpRequest request);
+  static HttpCall Get(HttpRequest request);
+  static HttpCall Head(HttpRequest request);
   // Streams the body to destination + PARTIAL_SUFFIX and renames it into place once it is whole. The folder must
   // exist. On failure neither file is left. The whole-request time-out applies here too: a large download usually
   // wants Timeout(0) and watches the received bytes for a stall.
-  static Task<HttpResponse> Download(HttpRequest request, std::filesystem::path destination);
+  static HttpCall Download(HttpRequest request, std::filesystem::path destination);
 
   static constexpr std::string_view PARTIAL_SUFFIX = ".part";
 };

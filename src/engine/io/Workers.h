@@ -96,6 +96,10 @@ using JobResult = std::conditional_t<std::is_invocable_v<F&, const CancelToken&>
 
 class Workers {
  public:
+  // A job of a type that can be named, for functions that hand one to their caller to await.
+  template <typename T>
+  using Job = detail::JobAwaiter<T, std::function<T(const CancelToken&)>>;
+
   // The function takes nothing, or the job's CancelToken to poll. Stopping the awaiting Task cancels the token.
   // The job starts when it is awaited, from the awaiting frame, which is what ties its end to that Task.
   template <typename F>

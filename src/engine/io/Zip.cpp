@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/io/Folders.h"
-#include "engine/io/Workers.h"
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -257,22 +256,21 @@ ZipResult Zip::ExtractNow(const fs::path& archivePath, const fs::path& folder, c
   return result;
 }
 
-Task<ZipResult> Zip::Extract(fs::path archive, fs::path folder, Progress onProgress, CancelToken cancel) {
-  co_return co_await Workers::Run(
-      [archive = std::move(archive), folder = std::move(folder),
-       onProgress = std::move(onProgress)](const CancelToken& token) {
-        Progress relay;
-        if (onProgress) {
-          // A Task stopped meanwhile cancels the token first, so no report reaches a caller that is gone.
-          relay = [onProgress, token](float fraction) {
-            Scheduler::Get().Post([onProgress, token, fraction] {
-              if (!token.IsCancelled()) onProgress(fraction);
-            });
-          };
-        }
-        return ExtractNow(archive, folder, relay, token);
-      },
-      std::move(cancel));
+Workers::Job<ZipResult> Zip::Extract(fs::path archive, fs::path folder, Progress onProgress, CancelToken cancel) {
+  std::function<ZipResult(const CancelToken&)> job = [archive = std::move(archive), folder = std::move(folder),
+                                                      onProgress = std::move(onProgress)](const CancelToken& token) {
+    Progress relay;
+    if (onProgress) {
+      // A Task stopped meanwhile cancels the token first, so no report reaches a caller that is gone.
+      relay = [onProgress, token](float fraction) {
+        Scheduler::Get().Post([onProgress, token, fraction] {
+          if (!token.IsCancelled()) onProgress(fraction);
+        });
+      };
+    }
+    return Zip::ExtractNow(archive, folder, relay, token);
+  };
+  return Workers::Job<ZipResult>(std::move(job), std::move(cancel));
 }
 
 ZipResult Zip::ExtractEntry(const fs::path& archivePath, std::string_view name, const fs::path& destination) {

@@ -4,8 +4,8 @@
 // entry is checked, and one absolute name, "..", backslash, drive letter, symbolic link or other special entry
 // refuses the whole archive. A failed or cancelled extraction removes what it had written.
 
-#include "engine/core/Task.h"
 #include "engine/io/CancelToken.h"
+#include "engine/io/Workers.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -42,9 +42,10 @@ class Zip {
  public:
   using Progress = std::function<void(float fraction)>;
 
-  // Extracts on a worker thread; progress arrives on the main thread. Stopping the Task cancels the token.
-  static Task<ZipResult> Extract(std::filesystem::path archive, std::filesystem::path folder, Progress onProgress = {},
-                                 CancelToken cancel = CancelToken());
+  // Extracts on a worker thread once awaited; progress arrives on the main thread. Stopping the awaiting Task cancels
+  // the token, and the extraction stops at its next chunk.
+  static Workers::Job<ZipResult> Extract(std::filesystem::path archive, std::filesystem::path folder,
+                                         Progress onProgress = {}, CancelToken cancel = CancelToken());
   // The same on the calling thread, which must not be the main thread; progress is called there too.
   static ZipResult ExtractNow(const std::filesystem::path& archive, const std::filesystem::path& folder,
                               const Progress& onProgress, const CancelToken& cancel);

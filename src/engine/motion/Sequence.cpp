@@ -41,7 +41,7 @@ Sequence Sequence::AppendInterval(float seconds) const {
   if (entry->time >= 0)
     Log::Error("[Tween] a sequence that has started takes no more items");
   else
-    entry->duration += std::max(seconds, 0.f);
+    entry->duration += TweenManager::ValidSeconds(seconds);
   return *this;
 }
 

@@ -62,7 +62,7 @@ void TweenHandle::Restart() const {
 }
 
 void TweenHandle::SetDelay(float seconds) const {
-  if (auto* entry = TimingOf(_index, _generation)) entry->delay = std::max(seconds, 0.f);
+  if (auto* entry = TimingOf(_index, _generation)) entry->delay = TweenManager::ValidSeconds(seconds);
 }
 
 void TweenHandle::SetLoops(int count, LoopType type) const {

@@ -136,11 +136,11 @@ class TweenSettings : public TweenHandle {
   Self OnComplete(std::function<void()> callback) const { return Set(ON_COMPLETE, std::move(callback)); }
   Self OnKill(std::function<void()> callback) const { return Set(ON_KILL, std::move(callback)); }
 
- protected:
+ private:
+  friend Self;
   TweenSettings() = default;
   TweenSettings(uint32_t index, uint32_t generation) : TweenHandle(index, generation) {}
 
- private:
   // The order TweenHandle::SetCallback keeps them in.
   static constexpr int ON_START = 0;
   static constexpr int ON_UPDATE = 1;

@@ -207,6 +207,14 @@ double TweenManager::FullDuration(const TweenEntry& entry) {
   return entry.delay + static_cast<double>(entry.duration) * std::max(entry.loops, 1);
 }
 
+float TweenManager::ValidSeconds(float seconds) {
+  if (!std::isfinite(seconds)) {
+    Log::Error("[Tween] A time of {} seconds is taken as 0", seconds);
+    return 0;
+  }
+  return std::max(seconds, 0.f);
+}
+
 TweenEntry* TweenManager::Find(uint32_t index, uint32_t generation) {
   if (index / BLOCK_SIZE >= _blocks.size()) return nullptr;
   TweenEntry& entry = At(index);
@@ -241,7 +249,7 @@ TweenEntry& TweenManager::MakeTween(Object& target, TweenProperty property, floa
   TweenEntry& entry = At(Allocate(TweenKind::Value));
   entry.property = property;
   entry.target = Ref<Object>(target);
-  entry.duration = std::max(duration, 0.f);
+  entry.duration = ValidSeconds(duration);
   return entry;
 }
 
@@ -281,7 +289,7 @@ bool TweenManager::Nest(TweenEntry& sequence, uint32_t childIndex, float at) {
     return false;
   }
   child.parent = static_cast<int32_t>(sequence.index);
-  child.insertTime = std::max(at, 0.f);
+  child.insertTime = ValidSeconds(at);
   sequence.children.push_back(childIndex);
   sequence.lastInsert = child.insertTime;
   sequence.duration = std::max(sequence.duration, static_cast<float>(child.insertTime + FullDuration(child)));
@@ -320,7 +328,8 @@ void TweenManager::Advance(TweenEntry& entry) {
 void TweenManager::Call(std::function<void()>& callback) {
   if (!callback) return;
   // Held aside while it runs, so that a callback may replace itself without destroying the running function.
-  std::function<void()> running = std::move(callback);
+  std::function<void()> running;
+  running.swap(callback);
   try {
     running();
   } catch (const std::exception& error) {
@@ -328,7 +337,7 @@ void TweenManager::Call(std::function<void()>& callback) {
   } catch (...) {
     Log::Error("[Tween] A callback threw something that is not an exception");
   }
-  if (!callback) callback = std::move(running);
+  if (!callback) callback.swap(running);
 }
 
 bool TweenManager::Invoke(std::function<void()>& callback, const TweenEntry& root, uint32_t version) {

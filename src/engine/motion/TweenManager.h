@@ -115,6 +115,8 @@ class TweenManager {
   bool Nest(detail::TweenEntry& sequence, uint32_t childIndex, float at);
   void InsertCallback(detail::TweenEntry& sequence, std::function<void()> callback, float at);
   static double FullDuration(const detail::TweenEntry& entry);
+  // Seconds as given when finite and not negative; otherwise 0, and an error for what is not a finite number.
+  static float ValidSeconds(float seconds);
 
  private:
   static constexpr size_t BLOCK_SIZE = 128;

@@ -4,7 +4,7 @@
 
 namespace lorimend {
 
-Vec2 PointerEvent::WorldPosition() const { return {position.x, SceneManager::Get().ScreenSize().y - position.y}; }
+Vec2 WindowPointerEvent::WorldPosition() const { return {position.x, SceneManager::Get().ScreenSize().y - position.y}; }
 
 InputEvents& InputEvents::Get() {
   static InputEvents events;

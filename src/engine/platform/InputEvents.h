@@ -14,7 +14,7 @@ namespace lorimend {
 
 enum class PointerPhase { Press, Move, Release, Wheel };
 
-struct PointerEvent {
+struct WindowPointerEvent {
   // The mouse is MOUSE_POINTER; each finger keeps its own id from press to release.
   static constexpr int64_t MOUSE_POINTER = -1;
 
@@ -29,14 +29,23 @@ struct PointerEvent {
   Vec2 WorldPosition() const;
 };
 
+// The keys that edit text; other keys are not reported.
+enum class Key { Backspace, Delete, Left, Right, Home, End, Enter, SelectAll, Paste };
+
+struct KeyEvent {
+  Key key = Key::Enter;
+  bool shift = false;
+};
+
 class InputEvents {
  public:
   static InputEvents& Get();
 
   // Emitted on the main thread, in the order the events happened.
-  Signal<const PointerEvent&> Pointer;
+  Signal<const WindowPointerEvent&> Pointer;
   // Committed text, UTF-8.
   Signal<const std::string&> Text;
+  Signal<const KeyEvent&> KeyDown;
 
  private:
   InputEvents() = default;

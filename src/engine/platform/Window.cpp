@@ -7,8 +7,37 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <optional>
+
 namespace lorimend {
 namespace {
+
+std::optional<Key> EditKeyOf(const SDL_Keysym& symbol) {
+  bool command = (symbol.mod & KMOD_CTRL) != 0;
+  switch (symbol.sym) {
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_a:
+      return command ? std::optional(Key::SelectAll) : std::nullopt;
+    case SDLK_v:
+      return command ? std::optional(Key::Paste) : std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
 
 constexpr Uint32 VIDEO_SYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
@@ -20,6 +49,11 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
   // A finger is reported as a finger only, and the mouse as the mouse only.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (options.offscreen) {
+    // No display at all, and no graphics driver behind the window: pixels are the same on every machine.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (SDL_InitSubSystem(VIDEO_SYSTEMS) != 0) {
     Log::Error("[Window] Could not start the video system: {}", SDL_GetError());
     return nullptr;
@@ -108,18 +142,18 @@ void Window::Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
       EmitPointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Press : PointerPhase::Release,
-                  PointerEvent::MOUSE_POINTER, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
-                  {0, 0}, false);
+                  WindowPointerEvent::MOUSE_POINTER,
+                  {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, {0, 0}, false);
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      EmitPointer(PointerPhase::Move, PointerEvent::MOUSE_POINTER,
+      EmitPointer(PointerPhase::Move, WindowPointerEvent::MOUSE_POINTER,
                   {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}, {0, 0}, false);
       break;
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
       float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
-      EmitPointer(PointerPhase::Wheel, PointerEvent::MOUSE_POINTER,
+      EmitPointer(PointerPhase::Wheel, WindowPointerEvent::MOUSE_POINTER,
                   {static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY)},
                   {event.wheel.preciseX * flip, event.wheel.preciseY * flip}, false);
       break;
@@ -137,6 +171,11 @@ void Window::Handle(const SDL_Event& event) {
     }
     case SDL_TEXTINPUT:
       InputEvents::Get().Text.Emit(std::string(event.text.text));
+      break;
+    case SDL_KEYDOWN:
+      if (auto key = EditKeyOf(event.key.keysym)) {
+        InputEvents::Get().KeyDown.Emit(KeyEvent{*key, (event.key.keysym.mod & KMOD_SHIFT) != 0});
+      }
       break;
     default:
       break;
@@ -189,7 +228,7 @@ void Window::SetFocused(bool focused) {
 }
 
 void Window::EmitPointer(PointerPhase phase, int64_t pointer, Vec2 position, Vec2 wheel, bool touch) {
-  PointerEvent event;
+  WindowPointerEvent event;
   event.phase = phase;
   event.pointer = pointer;
   event.position = position;

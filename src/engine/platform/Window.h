@@ -28,6 +28,8 @@ class Window {
     bool resizable = true;
     // Made but never shown, for drivers and tools that draw without a screen.
     bool hidden = false;
+    // Needs no display: drawn in memory only, in software.
+    bool offscreen = false;
   };
 
   // None, with the reason logged, when the video system or the window cannot be made.

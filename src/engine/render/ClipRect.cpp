@@ -20,6 +20,8 @@ void ClipRect::BeginDraw(DrawList& list) { list.PushClip(GetNode().WorldRect());
 
 void ClipRect::EndDraw(DrawList& list) { list.PopClip(); }
 
+std::optional<Rect> ClipRect::HitClip() const { return GetNode().WorldRect(); }
+
 void ClipRect::OnEnable() { SceneManager::Get().MarkChanged(); }
 
 void ClipRect::OnDisable() { SceneManager::Get().MarkChanged(); }

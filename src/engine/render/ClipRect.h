@@ -17,6 +17,7 @@ class ClipRect : public DrawScope {
 
   void BeginDraw(DrawList& list) override;
   void EndDraw(DrawList& list) override;
+  std::optional<Rect> HitClip() const override;
 
  protected:
   void OnEnable() override;

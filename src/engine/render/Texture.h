@@ -37,9 +37,13 @@ class Texture {
   void SetSmooth(bool smooth);
 
   SDL_Texture* Native() const { return _native; }
+  // False once the device it was made on has gone, even if another took its place: it then updates nothing, and
+  // whoever shows it makes another.
+  bool IsLive() const;
 
  private:
   SDL_Texture* _native;
+  uint64_t _deviceGeneration;
   TextureFormat _format;
   int _width;
   int _height;

@@ -43,7 +43,7 @@ void Label::SetText(std::string_view text) {
   }
   _ownEffects.Reset();
   for (auto& effects : _effects) effects->Reset();
-  StyleChanged();
+  ContentChanged();
 }
 
 void Label::StyleChanged() {
@@ -51,6 +51,11 @@ void Label::StyleChanged() {
   _preferredWidth.reset();
   _preferredHeight.reset();
   SetDirty();
+}
+
+void Label::ContentChanged() {
+  StyleChanged();
+  ILayoutElement::Changed(GetNode());
 }
 
 void Label::CharactersChanged() {
@@ -66,7 +71,7 @@ void Label::SetStyle(const ShapeStyle& style) {
     return;
   }
   _style = style;
-  StyleChanged();
+  ContentChanged();
 }
 
 void Label::SetFontFamily(std::string family) {
@@ -78,7 +83,7 @@ void Label::SetFontFamily(std::string family) {
 void Label::SetFontOverride(std::optional<std::string> family) {
   if (family == _fontOverride) return;
   _fontOverride = std::move(family);
-  StyleChanged();
+  ContentChanged();
 }
 
 void Label::SetFontSize(float size) {

@@ -7,6 +7,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Graphic.h"
+#include "engine/scene/LayoutElement.h"
 #include "engine/text/CharacterEffects.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/ShapedText.h"
@@ -31,7 +32,7 @@ struct CharacterQuad {
   const Texture* texture;
 };
 
-class Label : public Graphic {
+class Label : public Graphic, public ILayoutElement {
  public:
   Label();
   ~Label() override;
@@ -70,6 +71,8 @@ class Label : public Graphic {
   // ---- For layout, at the label's font size.
   float PreferredWidth();
   float PreferredHeight(float width);
+  LayoutSizes LayoutWidth() override { return {0, PreferredWidth(), 0}; }
+  LayoutSizes LayoutHeight(float width) override { return {0, PreferredHeight(width), 0}; }
 
   // ---- Characters, shaped on demand.
   int CharacterCount();
@@ -123,6 +126,8 @@ class Label : public Graphic {
   };
 
   void StyleChanged();
+  // A change that can move the preferred size, which layout hears of.
+  void ContentChanged();
   void CharactersChanged();
   const ShapedText& Shaped();
   void EnsureQuads(float rasterScale);

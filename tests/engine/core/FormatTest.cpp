@@ -1,4 +1,5 @@
 #include "engine/core/Format.h"
+#include "testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,9 @@ TEST(FormatText, LeavesWhatItCannotFillAsWritten) {
     EXPECT_EQ(result.text, expected) << pattern;
     EXPECT_TRUE(result.malformed) << pattern;
   }
+  testing::LogCapture log;
+  EXPECT_EQ(FormatText("GET {", {1}), "GET {");
+  EXPECT_TRUE(log.Contains("GET {"));
 }
 
 // A locale that writes "1.234,5", installed for C++ streams; C functions also follow de_DE when it exists.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -148,8 +149,9 @@ class HttpTest : public ::testing::Test {
   void StepUntil(Condition condition) {
     for (int frame = 0; frame < MAX_FRAMES && !condition(); ++frame) frames.Step();
   }
-  HttpResponse Await(const Task<HttpResponse>& task) {
-    StepUntil([&] { return task.IsDone(); });
+  HttpResponse Await(const HttpCall& call) {
+    StepUntil([&] { return call.IsDone(); });
+    const Task<HttpResponse>& task = call.GetTask();
     EXPECT_TRUE(task.Succeeded());
     return task.Succeeded() ? task.Result() : HttpResponse{};
   }
@@ -189,13 +191,10 @@ TEST_F(HttpTest, AnswersAndFailuresCarryTheirKind) {
 
 TEST_F(HttpTest, RunsManyTransfersAtOnce) {
   constexpr int PARALLEL = 4;
-  std::vector<Task<HttpResponse>> tasks;
-  for (int index = 0; index < PARALLEL; ++index) tasks.push_back(Http::Get(HttpRequest(server.Url("/big"))));
-  StepUntil([&] { return std::all_of(tasks.begin(), tasks.end(), [](const auto& task) { return task.IsDone(); }); });
-  for (const auto& task : tasks) {
-    ASSERT_TRUE(task.Succeeded());
-    EXPECT_EQ(task.Result().body, LoopbackServer::BigBody());
-  }
+  std::vector<HttpCall> calls;
+  for (int index = 0; index < PARALLEL; ++index) calls.push_back(Http::Get(HttpRequest(server.Url("/big"))));
+  StepUntil([&] { return std::all_of(calls.begin(), calls.end(), [](const auto& call) { return call.IsDone(); }); });
+  for (const auto& call : calls) EXPECT_EQ(Await(call).body, LoopbackServer::BigBody());
   EXPECT_EQ(server.requests.load(), PARALLEL);
 }
 
@@ -234,14 +233,14 @@ TEST_F(HttpTest, RefusesWhatItMayNotRequestWithoutAsking) {
 
 TEST_F(HttpTest, FailsAtOnceWhileTheNetworkIsOffAndCutsTransfersWhenItGoes) {
   Reachability::Set(false);
-  Task<HttpResponse> offline = Http::Get(HttpRequest(server.Url("/ok")));
+  HttpCall offline = Http::Get(HttpRequest(server.Url("/ok")));
   ASSERT_TRUE(offline.IsDone());
-  EXPECT_EQ(offline.Result().error, HttpError::Unreachable);
+  EXPECT_EQ(offline.GetTask().Result().error, HttpError::Unreachable);
   EXPECT_EQ(server.requests.load(), 0);
 
   Reachability::Set(true);
   int64_t received = 0;
-  Task<HttpResponse> stalled =
+  HttpCall stalled =
       Http::Get(HttpRequest(server.Url("/stall")).OnProgress([&](const HttpProgress& p) { received = p.received; }));
   StepUntil([&] { return received > 0; });
   Reachability::Set(false);
@@ -250,19 +249,24 @@ TEST_F(HttpTest, FailsAtOnceWhileTheNetworkIsOffAndCutsTransfersWhenItGoes) {
 }
 
 TEST_F(HttpTest, TheTimeOutFollowsTheSteppedClock) {
-  Task<HttpResponse> task = Http::Get(HttpRequest(server.Url("/stall")).Timeout(0.5));
+  HttpCall call = Http::Get(HttpRequest(server.Url("/stall")).Timeout(0.5));
   frames.StepSeconds(0.4);
-  EXPECT_FALSE(task.IsDone());
-  HttpResponse response = Await(task);
+  EXPECT_FALSE(call.IsDone());
+  HttpResponse response = Await(call);
   EXPECT_EQ(response.error, HttpError::Timeout);
   EXPECT_GE(frames.Clock().RealSeconds(), 0.5);
   EXPECT_EQ(Scheduler::Get().BusyCount(), 0);
 }
 
-TEST_F(HttpTest, CancellingTheTokenOrStoppingTheTaskAbortsMidBody) {
+Task<> AwaitsDownload(std::string url, std::filesystem::path destination, bool* resumed) {
+  (void)co_await Http::Download(HttpRequest(url), destination);
+  *resumed = true;
+}
+
+TEST_F(HttpTest, CancellingTheTokenStoppingTheAwaiterOrDroppingTheCallAbortsMidBody) {
   CancelToken cancel;
   int64_t received = 0;
-  Task<HttpResponse> cancelled =
+  HttpCall cancelled =
       Http::Get(HttpRequest(server.Url("/stall")).Cancel(cancel).OnProgress([&](const HttpProgress& p) {
         received = p.received;
       }));
@@ -271,25 +275,34 @@ TEST_F(HttpTest, CancellingTheTokenOrStoppingTheTaskAbortsMidBody) {
   cancel.Cancel();
   EXPECT_EQ(Await(cancelled).error, HttpError::Cancelled);
 
-  Task<HttpResponse> stopped = Http::Download(HttpRequest(server.Url("/stall")), folder / "stopped.bin");
+  bool resumed = false;
+  Task<> awaiting = AwaitsDownload(server.Url("/stall"), folder / "stopped.bin", &resumed);
   frames.Step(5);
   EXPECT_GT(Scheduler::Get().BusyCount(), 0);
-  stopped.Stop();
+  awaiting.Stop();
   StepUntil([] { return Scheduler::Get().BusyCount() == 0; });
   EXPECT_EQ(Scheduler::Get().BusyCount(), 0);
+  EXPECT_FALSE(resumed);
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+
+  HttpCall dropped = Http::Get(HttpRequest(server.Url("/stall")));
+  frames.Step(5);
+  dropped = Http::Get(HttpRequest(server.Url("/ok")));
+  EXPECT_EQ(Await(dropped).body, "hello");
+  StepUntil([] { return Scheduler::Get().BusyCount() == 0; });
+  EXPECT_EQ(Scheduler::Get().BusyCount(), 0);
 }
 
 TEST_F(HttpTest, ProgressRisesWithoutAKnownLengthAndEndsAtOne) {
   std::vector<HttpProgress> seen;
-  Task<HttpResponse> task =
+  HttpCall call =
       Http::Get(HttpRequest(server.Url("/chunks")).OnProgress([&](const HttpProgress& p) { seen.push_back(p); }));
   for (int chunk = 1; chunk <= CHUNKS; ++chunk) {
     server.chunkGate.Open();
     StepUntil([&] { return !seen.empty() && seen.back().received == static_cast<int64_t>(chunk * CHUNK_BYTES); });
   }
   server.chunkGate.Open();
-  HttpResponse response = Await(task);
+  HttpResponse response = Await(call);
   ASSERT_TRUE(response.Ok()) << response.message;
   EXPECT_EQ(response.body.size(), CHUNKS * CHUNK_BYTES);
   ASSERT_GE(seen.size(), static_cast<size_t>(CHUNKS + 1));
@@ -315,8 +328,6 @@ TEST_F(HttpTest, DownloadsStreamToTheFileAndRenameItIntoPlace) {
   EXPECT_FALSE(std::filesystem::exists(destination.string() + std::string(Http::PARTIAL_SUFFIX)));
   ASSERT_FALSE(fractions.empty());
   EXPECT_EQ(fractions.back(), 1.f);
-  EXPECT_TRUE(log.Contains("[STUCK][DL] Downloading: " + server.Url("/big")));
-  EXPECT_TRUE(log.Contains("[STUCK][DL] Download finished: big.bin (256 KB in "));
 }
 
 TEST_F(HttpTest, AFailedDownloadLeavesNoFileBehind) {
@@ -334,9 +345,34 @@ TEST_F(HttpTest, AFailedDownloadLeavesNoFileBehind) {
     LogCapture log;
     HttpResponse response = Await(Http::Download(HttpRequest(server.Url(path)), destination));
     EXPECT_EQ(response.error, error) << response.message;
-    EXPECT_TRUE(log.Contains(fmt::format("[STUCK][DL] Download FAILED ({} — ", HttpErrorName(error))));
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
+TEST(Https, RefusesACertificateThatNobodyVouchesFor) {
+  const char* data = std::getenv("LORIMEND_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  std::filesystem::path folder = std::filesystem::path(data) / "io";
+  httplib::SSLServer server((folder / "self-signed.crt").c_str(), (folder / "self-signed.key").c_str());
+  ASSERT_TRUE(server.is_valid());
+  std::atomic<int> answered = 0;
+  server.Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
+    ++answered;
+    res.set_content("hello", "text/plain");
+  });
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+
+  SteppedFrames frames;
+  HttpCall call = Http::Get(HttpRequest(fmt::format("https://127.0.0.1:{}/ok", port)));
+  for (int frame = 0; frame < MAX_FRAMES && !call.IsDone(); ++frame) frames.Step();
+  ASSERT_TRUE(call.GetTask().Succeeded());
+  const HttpResponse& response = call.GetTask().Result();
+  EXPECT_EQ(response.error, HttpError::Unreachable);
+  EXPECT_NE(response.message.find("certificate"), std::string::npos) << response.message;
+  EXPECT_EQ(answered.load(), 0);
+  server.stop();
+  thread.join();
 }
 
 }  // namespace

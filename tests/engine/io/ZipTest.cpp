@@ -58,10 +58,14 @@ std::vector<ZipEntry> Package() {
           {".version", "7"}};
 }
 
+Task<ZipResult> Extracting(fs::path archive, fs::path into, Zip::Progress progress) {
+  co_return co_await Zip::Extract(archive, into, std::move(progress));
+}
+
 class ZipTest : public ::testing::Test {
  protected:
   ZipResult AwaitExtract(const fs::path& archive, const fs::path& into, Zip::Progress progress = {}) {
-    Task<ZipResult> task = Zip::Extract(archive, into, std::move(progress));
+    Task<ZipResult> task = Extracting(archive, into, std::move(progress));
     for (int frame = 0; frame < MAX_FRAMES && !task.IsDone(); ++frame) frames.Step();
     EXPECT_TRUE(task.Succeeded());
     return task.Succeeded() ? task.Result() : ZipResult{};

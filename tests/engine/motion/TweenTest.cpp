@@ -138,7 +138,7 @@ TEST_F(TweenTest, TargetsMoveTheirOwnValues) {
   TweenSizeDelta(node, {50, 60}, 0.2f);
   TweenAlpha(group, 0.25f, 0.2f);
   TweenRotation(node, 350, 0.2f);  // from 0, the short way: back through 355
-  TweenValue(Root(), std::function<float()>([&] { return custom; }), [&](float value) { custom = value; }, 5, 0.2f);
+  TweenValue(Root(), [&] { return custom; }, [&](float value) { custom = value; }, 5.f, 0.2f);
   std::vector<float> floats;
   TweenFloat(Root(), 0, 1, 0.2f, [&](float value) { floats.push_back(value); }).Ease(Linear);
   StepTo(0.1);
@@ -427,6 +427,27 @@ TEST_F(TweenTest, AwaitingResumesOnCompletionAndOnKill) {
   EXPECT_TRUE(AwaitTween(killed, &results).Succeeded());  // an ended tween does not wait
 }
 
+Task<> PlayInTurn(Node* node, std::vector<std::string>* trace) {
+  Tween inner = TweenX(*node, 10, 0.1f);
+  Sequence sequence = Sequence::Create(*node).Append(inner).AppendInterval(0.2f);
+  trace->push_back(co_await inner ? "inner done" : "inner killed");
+  trace->push_back(co_await sequence ? "sequence done" : "sequence killed");
+  trace->push_back(co_await TweenY(*node, 10, 0.1f) ? "y done" : "y killed");
+}
+
+TEST_F(TweenTest, SequencesAndTheirItemsAreAwaitable) {
+  Node& node = Add("a");
+  std::vector<std::string> trace;
+  Task<> task = PlayInTurn(&node, &trace);
+  StepTo(0.2);
+  EXPECT_EQ(trace, std::vector<std::string>{"inner done"});
+  StepTo(0.35);
+  EXPECT_EQ(trace, (std::vector<std::string>{"inner done", "sequence done"}));
+  KillTweensOf(node);
+  EXPECT_EQ(trace, (std::vector<std::string>{"inner done", "sequence done", "y killed"}));
+  EXPECT_TRUE(task.Succeeded());
+}
+
 TEST_F(TweenTest, MisuseIsLoggedAndLeavesTweensAlone) {
   LogCapture log;
   Node& node = Add("a");
@@ -445,6 +466,10 @@ TEST_F(TweenTest, MisuseIsLoggedAndLeavesTweensAlone) {
   EXPECT_TRUE(log.Contains("The timing of a tween inside a sequence is set before it joins"));
   EXPECT_TRUE(log.Contains("an endless tween cannot join a sequence"));
   EXPECT_TRUE(log.Contains("a sequence that has started takes no more items"));
+  Tween endlessDelay = TweenX(node, 1, NAN).Delay(INFINITY);
+  EXPECT_TRUE(log.Contains("A time of nan seconds is taken as 0"));
+  frames_.Step();
+  EXPECT_FALSE(endlessDelay.IsActive());
   EXPECT_TRUE(started.IsActive());
   EXPECT_TRUE(nested.IsActive());
   EXPECT_FLOAT_EQ(sequence.Duration(), 1);

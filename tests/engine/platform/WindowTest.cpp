@@ -31,7 +31,8 @@ class WindowTest : public ::testing::Test {
     window = Window::Open({});
     ASSERT_TRUE(window);
     window->PumpEvents();  // what the system says about a new window
-    pointer = InputEvents::Get().Pointer.Connect([this](const PointerEvent& event) { pointers.push_back(event); });
+    pointer =
+        InputEvents::Get().Pointer.Connect([this](const WindowPointerEvent& event) { pointers.push_back(event); });
     text = InputEvents::Get().Text.Connect([this](const std::string& typed) { texts.push_back(typed); });
   }
   void TearDown() override { window.reset(); }
@@ -49,7 +50,7 @@ class WindowTest : public ::testing::Test {
   }
 
   std::unique_ptr<Window> window;
-  std::vector<PointerEvent> pointers;
+  std::vector<WindowPointerEvent> pointers;
   std::vector<std::string> texts;
   ScopedConnection pointer, text;
 };
@@ -116,7 +117,7 @@ TEST_F(WindowTest, MouseAndFingersArriveInWindowPixelsFromTheTopLeft) {
 
   ASSERT_EQ(pointers.size(), 3u);
   EXPECT_EQ(pointers[0].phase, PointerPhase::Press);
-  EXPECT_EQ(pointers[0].pointer, PointerEvent::MOUSE_POINTER);
+  EXPECT_EQ(pointers[0].pointer, WindowPointerEvent::MOUSE_POINTER);
   EXPECT_EQ(pointers[0].position, Vec2(10, 20));
   EXPECT_FALSE(pointers[0].touch);
   EXPECT_EQ(pointers[1].phase, PointerPhase::Move);

@@ -1,6 +1,7 @@
 #include "UiScene.h"
 
 #include <cmath>
+#include "engine/text/Label.h"
 #include "engine/ui/layout/AspectFitter.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/FlexLayout.h"
@@ -148,6 +149,23 @@ TEST_F(LayoutTest, AColumnStretchesWrappedTextAndTheFitterTakesItsHeight) {
   EXPECT_EQ(PlacedChildren(column), (std::vector<Rect>{{10, 5, 280, 20}, {10, 29, 280, 50}}));
   EXPECT_EQ(column.Size(), Vec2(300, 5 + 20 + 4 + 50 + 5));
   EXPECT_EQ(PlacedChildren(row), (std::vector<Rect>{{0, 0, 40, 30}, {40, 0, 40, 50}}));
+}
+
+TEST_F(LayoutTest, ALabelGrowsItsColumnAsItsTextGrows) {
+  Node& column = Container({400, 0}, {.direction = FlexDirection::Column, .align = FlexAlign::Stretch});
+  column.Add<ContentSizeFitter>(false, true);
+  auto& label = column.AddChild("message").Add<Label>();
+  label.SetFontSize(40);
+  label.SetWrap(true);
+  label.SetText("One line");
+  frames.Step();
+  float oneLine = column.Size().y;
+  EXPECT_GT(oneLine, 0);
+  EXPECT_EQ(oneLine, label.PreferredHeight(400));
+  label.SetText("A message long enough to wrap onto a few lines of this narrow column");
+  frames.Step();
+  EXPECT_GT(column.Size().y, 2 * oneLine);
+  EXPECT_EQ(column.Size().y, label.PreferredHeight(400));
 }
 
 TEST_F(LayoutTest, LeavesOutInactiveAndIgnoredChildren) {

@@ -1,5 +1,6 @@
 #include "UiScene.h"
 #include "engine/render/CanvasGroup.h"
+#include "engine/render/ClipRect.h"
 #include "engine/ui/input/HitPadding.h"
 #include "engine/ui/input/Raycaster.h"
 
@@ -9,13 +10,6 @@ namespace lorimend {
 namespace {
 
 using testing::Box;
-
-class ClipScope : public DrawScope {
- public:
-  void BeginDraw(DrawList& list) override { list.PushClip(GetNode().WorldRect()); }
-  void EndDraw(DrawList& list) override { list.PopClip(); }
-  std::optional<Rect> HitClip() const override { return GetNode().WorldRect(); }
-};
 
 class RaycastTest : public testing::UiScene {};
 
@@ -64,7 +58,7 @@ TEST_F(RaycastTest, FindsTheTopmostTargetUnderAPoint) {
        [](RaycastTest& t, Node& c) {
          Node& clip = c.AddChild("clip");
          clip.Place({0, 0}, {100, 100}, {100, 100});
-         clip.Add<ClipScope>();
+         clip.Add<ClipRect>();
          t.AddBox(clip, "a", {0, 0, 300, 100});
        },
        {250, 150},
@@ -73,7 +67,7 @@ TEST_F(RaycastTest, FindsTheTopmostTargetUnderAPoint) {
        [](RaycastTest& t, Node& c) {
          Node& clip = c.AddChild("clip");
          clip.Place({0, 0}, {100, 100}, {100, 100});
-         clip.Add<ClipScope>();
+         clip.Add<ClipRect>();
          t.AddBox(clip, "a", {0, 0, 300, 100});
        },
        {150, 150},

@@ -1,4 +1,5 @@
 #include "UiScene.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/text/Label.h"
 #include "engine/ui/input/TextInput.h"
 #include "engine/ui/widgets/TextField.h"
@@ -104,6 +105,13 @@ TEST_F(TextFieldTest, KeepsToItsLengthPastesAndSubmits) {
   EXPECT_EQ(field->Text(), "abpas");
   Keys({EditKey::Submit});
   EXPECT_EQ(submitted, "abpas");
+}
+
+TEST_F(TextFieldTest, PastesFromTheSystemClipboardUnlessToldOtherwise) {
+  Clipboard::SetText("system");
+  Focus();
+  Keys({EditKey::Paste});
+  EXPECT_EQ(field->Text(), "system");
 }
 
 TEST_F(TextFieldTest, APressElsewhereEndsTheFocusAndBadTextIsRefused) {

@@ -25,6 +25,8 @@ class WidgetTest : public testing::UiScene {
 
 TEST_F(WidgetTest, ButtonTintsByStateAndClicksOnlyWhileInteractable) {
   Node& node = AddBox(*canvasNode, "playNextButton", {100, 100, 200, 100});
+  const Color rest = Color::Rgb(0x80FF40);
+  node.Get<Box>()->SetColor(rest);
   auto& button = node.Add<Button>();
   TintColors colors{Color::Rgb(0x111111), Color::Rgb(0x222222), Color::Rgb(0x333333), Color::Rgb(0x444444)};
   button.SetTintColors(colors);
@@ -36,17 +38,17 @@ TEST_F(WidgetTest, ButtonTintsByStateAndClicksOnlyWhileInteractable) {
   Move({150, 150});
   frames.Step();
   EXPECT_EQ(button.State(), SelectableState::Hovered);
-  EXPECT_EQ(shown, colors.hovered);
+  EXPECT_EQ(shown, rest * colors.hovered);
   Press({150, 150});
   frames.Step();
-  EXPECT_EQ(shown, colors.pressed);
+  EXPECT_EQ(shown, rest * colors.pressed);
   Release();
   frames.Step();
-  EXPECT_EQ(shown, colors.normal);  // a lifted finger hovers nothing
+  EXPECT_EQ(shown, rest * colors.normal);  // a lifted finger hovers nothing
   EXPECT_EQ(clicks, 1);
 
   button.SetInteractable(false);
-  EXPECT_EQ(shown, colors.disabled);
+  EXPECT_EQ(shown, rest * colors.disabled);
   Tap({150, 150});
   EXPECT_EQ(clicks, 1);
 

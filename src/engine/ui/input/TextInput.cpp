@@ -1,6 +1,7 @@
 #include "engine/ui/input/TextInput.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/input/EventSystem.h"
@@ -87,8 +88,8 @@ Component* TextInput::Focused() { return Get().focused.Get(); }
 void TextInput::SetClipboardReader(std::function<std::string()> read) { Get().readClipboard = std::move(read); }
 
 std::string TextInput::ClipboardText() {
-  if (!Get().readClipboard) return {};
-  return SingleLine(Get().readClipboard()).value_or(std::string());
+  std::string text = Get().readClipboard ? Get().readClipboard() : Clipboard::GetText();
+  return SingleLine(text).value_or(std::string());
 }
 
 void TextInput::PointerPressed(const Node* hit) {

@@ -35,7 +35,7 @@ class TextInput {
   static void Focus(Component* handler);
   static Component* Focused();
 
-  // Where paste reads from; the platform's clipboard sets it.
+  // Where paste reads from: the system clipboard unless set.
   static void SetClipboardReader(std::function<std::string()> read);
   static std::string ClipboardText();
 

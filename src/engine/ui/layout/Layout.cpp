@@ -101,6 +101,7 @@ class LayoutPass {
       for (LayoutController* controller : controllers) controller->FitSelf();
     }
     std::vector<Vec2> sizesBefore;
+    sizesBefore.reserve(node.ChildCount());
     for (size_t index = 0; index < node.ChildCount(); ++index) sizesBefore.push_back(node.Child(index).Size());
     for (LayoutController* controller : controllers) controller->ArrangeChildren();
     for (LayoutController* controller : controllers) controller->_dirty = false;

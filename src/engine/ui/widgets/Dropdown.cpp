@@ -31,7 +31,7 @@ class PopupBlocker : public Graphic, public IPointerDownHandler {
 
 Button& DefaultRow(Node& list, const std::string& text, Vec2 size) {
   Node& row = list.AddChild("option");
-  row.SetSize(size);
+  row.Add<FlexItem>().SetHeight(size.y);
   row.Add<Label>().SetText(text);
   return row.Add<Button>();
 }

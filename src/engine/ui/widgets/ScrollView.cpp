@@ -228,14 +228,12 @@ void ScrollView::LateUpdate() {
   Vec2 position = _content->AnchoredPosition();
   if (!_dragging && (offset != Vec2(0, 0) || _velocity != Vec2(0, 0))) {
     for (int axis = 0; axis < 2; ++axis) {
-      if (!AxisEnabled(axis)) {
-        _velocity[axis] = 0;
-      } else if (offset[axis] != 0) {
+      if (AxisEnabled(axis) && offset[axis] != 0) {
         float target = position[axis] + offset[axis];
         position[axis] = SmoothDamp(position[axis], target, _velocity[axis], _elasticity, deltaTime);
         if (std::abs(target - position[axis]) < SNAP_UNITS) position[axis] = target;
         if (std::abs(_velocity[axis]) < REST_SPEED) _velocity[axis] = 0;
-      } else if (_inertia) {
+      } else if (AxisEnabled(axis) && _inertia) {
         _velocity[axis] *= std::pow(_decelerationRate, deltaTime);
         if (std::abs(_velocity[axis]) < REST_SPEED) _velocity[axis] = 0;
         position[axis] += _velocity[axis] * deltaTime;

@@ -22,6 +22,12 @@ void Selectable::SetTransition(Transition transition) {
 
 void Selectable::SetTintTarget(Graphic& target) {
   _tintTarget = target;
+  _restColor = target.GetColor();
+  Restyle();
+}
+
+void Selectable::SetRestColor(const Color& color) {
+  _restColor = color;
   Restyle();
 }
 
@@ -37,7 +43,10 @@ void Selectable::SetPressedScale(float scale) {
 
 void Selectable::OnEnable() {
   _restScale = GetNode().Scale();
-  if (!_tintTarget) _tintTarget = GetNode().Get<Graphic>();
+  if (!_tintTarget) {
+    _tintTarget = GetNode().Get<Graphic>();
+    if (_tintTarget) _restColor = _tintTarget->GetColor();
+  }
   _hovered = _pressed = false;
   Refresh();
   Restyle();
@@ -94,7 +103,7 @@ void Selectable::Show(SelectableState state) {
     case Transition::Tint: {
       if (!_tintTarget) return;
       const Color colors[] = {_colors.normal, _colors.hovered, _colors.pressed, _colors.disabled};
-      _tintTarget->SetColor(colors[static_cast<int>(state)]);
+      _tintTarget->SetColor(_restColor * colors[static_cast<int>(state)]);
       return;
     }
     case Transition::Scale:

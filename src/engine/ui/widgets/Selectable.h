@@ -1,7 +1,7 @@
 #pragma once
 // The base of the controls a player presses: it tracks hover and press, knows whether it is interactable (its own
-// flag and every canvas group above it), and shows its state by tinting a target graphic or by scaling its node
-// while pressed.
+// flag and every canvas group above it), and shows its state by tinting a target graphic (its colour at rest times
+// the state's tint) or by scaling its node while pressed.
 
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
@@ -37,7 +37,10 @@ class Selectable : public Component,
 
   Transition GetTransition() const { return _transition; }
   void SetTransition(Transition transition);
+  // Takes the target's colour as its colour at rest.
   void SetTintTarget(Graphic& target);
+  // For code that recolours a tinted graphic: the new colour at rest.
+  void SetRestColor(const Color& color);
   void SetTintColors(const TintColors& colors);
   const TintColors& GetTintColors() const { return _colors; }
   // The node's scale while pressed, relative to its scale at rest.
@@ -66,6 +69,7 @@ class Selectable : public Component,
   SelectableState _state = SelectableState::Normal;
   Transition _transition = Transition::Tint;
   Ref<Graphic> _tintTarget;
+  Color _restColor = Color::White();
   TintColors _colors;
   float _pressedScale = DEFAULT_PRESSED_SCALE;
   Vec2 _restScale{1, 1};

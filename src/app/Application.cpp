@@ -1,0 +1,220 @@
+#include "app/Application.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/io/Folders.h"
+#include "engine/io/InstanceLock.h"
+#include "engine/io/Settings.h"
+#include "engine/platform/InputEvents.h"
+#include "engine/platform/Window.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Startup.h"
+#include "engine/ui/input/PointerInput.h"
+#include "engine/ui/input/TextInput.h"
+#include "scenes/Scenes.h"
+
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+namespace lorimend {
+namespace {
+
+// The published sample story, beside the program.
+constexpr const char* SAMPLE_CONTENT_FOLDER = "content";
+
+std::atomic<bool> signalledQuit{false};
+
+std::filesystem::path ProgramFolder() {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+}
+
+void OnQuitSignal(int) { signalledQuit = true; }
+
+void InstallQuitSignals() {
+  struct sigaction action{};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::optional<EditKey> EditKeyFor(Key key) {
+  switch (key) {
+    case Key::Backspace:
+      return EditKey::Backspace;
+    case Key::Delete:
+      return EditKey::Delete;
+    case Key::Left:
+      return EditKey::Left;
+    case Key::Right:
+      return EditKey::Right;
+    case Key::Home:
+      return EditKey::Home;
+    case Key::End:
+      return EditKey::End;
+    case Key::Enter:
+      return EditKey::Submit;
+    case Key::SelectAll:
+      return EditKey::SelectAll;
+    case Key::Paste:
+      return EditKey::Paste;
+  }
+  return std::nullopt;
+}
+
+// Raw window input takes the same path as the driver's scripted input.
+void RouteWindowInput() {
+  InputEvents::Get()
+      .Pointer
+      .Connect([](const WindowPointerEvent& event) {
+        switch (event.phase) {
+          case PointerPhase::Press:
+            PointerInput::Press(event.position);
+            break;
+          case PointerPhase::Move:
+            PointerInput::Move(event.position);
+            break;
+          case PointerPhase::Release:
+            PointerInput::Release(event.position);
+            break;
+          case PointerPhase::Wheel:
+            PointerInput::Wheel(event.position, event.wheel);
+            break;
+        }
+      })
+      .Release();
+  InputEvents::Get().Text.Connect([](const std::string& text) { TextInput::Type(text); }).Release();
+  InputEvents::Get()
+      .KeyDown
+      .Connect([](const KeyEvent& event) {
+        if (auto key = EditKeyFor(event.key)) TextInput::Press(*key, event.shift);
+      })
+      .Release();
+}
+
+}  // namespace
+
+Application::Application(Options options, Clocking clocking) : _options(std::move(options)), _clocking(clocking) {}
+
+Application::~Application() { Shutdown(); }
+
+std::optional<int> Application::Start() {
+  if (_clocking == Clocking::Stepped) {
+    _steppedClock = std::make_shared<SteppedClock>();
+    Clock::Install(_steppedClock);
+  }
+  Scheduler::Get().AdoptCurrentThread();
+  InstallQuitSignals();
+
+  Folders::Install(Folders::Resolve({.dataDir = _options.dataDir}));
+  if (!Folders::EnsureDirectory(Folders::Get().Persistent()) || !Folders::EnsureDirectory(Folders::Get().Temp())) {
+    return 1;
+  }
+  _lock = InstanceLock::Acquire(Folders::Get().Persistent());
+  if (!_lock) {
+    Log::Error("[Application] Another Lorimend is running on the data folder {}", Folders::Get().Persistent().string());
+    return 1;
+  }
+  if (auto status = LoadSettings()) return status;
+
+  if (_options.contentUrl) {
+    _contentUrl = *_options.contentUrl;
+  } else if (auto sample = ProgramFolder() / SAMPLE_CONTENT_FOLDER; !std::filesystem::is_directory(sample)) {
+    Log::Warning("[Application] No sample story is published at {}, and no --content-url was given", sample.string());
+  } else if (_server.Start(sample)) {
+    _contentUrl = _server.BaseUrl();
+  }
+
+  Window::Options windowOptions;
+  windowOptions.width = _options.width;
+  windowOptions.height = _options.height;
+  windowOptions.hidden = _clocking == Clocking::Stepped;
+  windowOptions.offscreen = _clocking == Clocking::Stepped;
+  _window = Window::Open(windowOptions);
+  if (!_window) return 1;
+  _renderer = Renderer::Create(
+      *_window, {.headless = _clocking == Clocking::Stepped, .software = _clocking == Clocking::Stepped});
+  if (!_renderer) return 1;
+  SceneManager::Get().SetScreenSize(_window->Size());
+  RouteWindowInput();
+
+  RegisterScenes(SceneManager::Get());
+  StartupHooks::Run(StartupStage::Registration);
+  StartupHooks::Run(StartupStage::AfterCodeLoad);
+  StartupHooks::Run(StartupStage::BeforeFirstScene);
+  if (!SceneManager::Get().LoadNow(_options.scene.value_or(BOOT_SCENE))) return 1;
+  StartupHooks::Run(StartupStage::AfterFirstScene);
+  _started = true;
+  return std::nullopt;
+}
+
+std::optional<int> Application::LoadSettings() {
+  std::string error;
+  if (!Settings::Load(Folders::Get().Assets() / "settings", &error)) {
+    Log::Error("[Application] The shipped settings are broken: {}", error);
+    return 1;
+  }
+  if (!_options.settingsFile) return std::nullopt;
+  const std::string name = _options.settingsFile->string();
+  auto text = ReadFile(*_options.settingsFile);
+  if (!text) {
+    Log::Error("[Application] --settings {}: the file cannot be read", name);
+    return 2;
+  }
+  auto patch = JsonValue::Parse(*text, &error);
+  if (!patch || !Settings::ApplyPatch(*patch, &error)) {
+    Log::Error("[Application] --settings {}: {}", name, error);
+    return 2;
+  }
+  return std::nullopt;
+}
+
+bool Application::QuitRequested() const { return signalledQuit || (_window && _window->QuitRequested()); }
+
+int Application::Run() {
+  FramePacer pacer;
+  while (!QuitRequested()) {
+    float delta = pacer.WaitForNextFrame();
+    _window->PumpEvents();
+    FrameLoop::Get().RunFrame(delta);
+  }
+  Shutdown();
+  return 0;
+}
+
+void Application::StepFrame(float seconds, bool draw) {
+  if (Scheduler::Get().BusyCount() > 0) Scheduler::Get().WaitForBackground(seconds);
+  _steppedClock->Advance(seconds);
+  _window->PumpEvents();
+  FrameLoop::Get().RunFrame(seconds);
+  (void)draw;
+}
+
+void Application::Shutdown() {
+  if (_shutDown || !_started) return;
+  _shutDown = true;
+  SceneManager::Get().NotifyQuit();
+  SceneManager::Get().UnloadAll();
+  _renderer.reset();
+  _window.reset();
+  _server.Stop();
+  _lock.reset();
+}
+
+}  // namespace lorimend

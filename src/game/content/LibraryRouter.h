@@ -1,0 +1,25 @@
+#pragma once
+// Holds the story that runs. Start-up sets it from the common configuration (or a deep link); the content path
+// reads it wherever a call names no story. Main thread only.
+
+#include "engine/core/Signal.h"
+
+#include <optional>
+#include <string>
+
+namespace lorimend {
+
+class LibraryRouter {
+ public:
+  // None until first set; an empty id means no active story as well.
+  static const std::optional<std::string>& ActiveStoryId() { return _activeStoryId; }
+  // None is stored as the empty string; a change is announced.
+  static void SetActiveStoryId(const std::optional<std::string>& storyId);
+
+  static inline Signal<const std::string&> OnActiveStoryChanged;
+
+ private:
+  static inline std::optional<std::string> _activeStoryId;
+};
+
+}  // namespace lorimend
