@@ -80,6 +80,7 @@ TEST_F(SandboxAdsTest, InterstitialClosesAndNothingIsReadyWhileItShows) {
   ads->ShowInterstitial(UNIT, "chapter_end");
   EXPECT_FALSE(ads->IsRewardedReady(UNIT));
   ads->ShowRewarded(UNIT, "choice");
+  frames.Step();
   Tap("adLearnMoreButton");
   Tap("adCloseButton");
   EXPECT_EQ(trace, (std::vector<std::string>{"interstitial displayed", "rewarded display failed AlreadyShowing",
@@ -105,7 +106,10 @@ TEST_F(SandboxAdsTest, SettingsChooseTheUnhappyPaths) {
     Start(settings);
     ads->LoadRewarded(UNIT);
     frames.StepSeconds(1);
+    size_t before = trace.size();
     ads->ShowRewarded(UNIT, "choice");
+    EXPECT_EQ(trace.size(), before) << "a failure is never reported inside the call that asked";
+    frames.Step();
     std::erase(trace, "initialized");
     EXPECT_EQ(trace, expected);
     EXPECT_FALSE(Shown("adCloseButton"));

@@ -91,6 +91,7 @@ TEST_F(SandboxStoreTest, SettingsOrTheNetworkDeclineDeferOrRefuseThePayment) {
   Reachability::Set(false);
   store->Purchase(GEMS);
   Reachability::Set(true);
+  frames.Step();
   EXPECT_EQ(Take(), std::vector<std::string>{"failed NetworkError"});
 }
 
@@ -107,6 +108,7 @@ TEST_F(SandboxStoreTest, AnUnconfirmedOrderIsDeliveredAgainAtTheNextLaunchUntilC
   ASSERT_EQ(Take(), (std::vector<std::string>{"connected", "pending sandbox.gems"}));
   EXPECT_EQ(pending.back().info->transactionId, transaction);
   store->Purchase(GEMS);
+  frames.Step();
   EXPECT_EQ(Take(), std::vector<std::string>{"failed ExistingPurchasePending"});
   store->ConfirmPurchase(pending.back());
 
@@ -128,6 +130,7 @@ TEST_F(SandboxStoreTest, OwnershipAndSubscriptionsOutliveTheSave) {
   Launch();
   EXPECT_EQ(Take(), (std::vector<std::string>{"connected", "owned sandbox.noads", "owned sandbox.weekly"}));
   store->Purchase(NO_ADS);
+  frames.Step();
   EXPECT_EQ(Take(), std::vector<std::string>{"failed AlreadyOwned"});
   auto weekly = store->SubscriptionInfo(WEEKLY);
   ASSERT_TRUE(weekly);

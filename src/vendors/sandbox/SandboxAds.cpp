@@ -56,9 +56,18 @@ Task<> SandboxAds::StartAfterDelay() {
   initialized.Emit();
 }
 
+void SandboxAds::Later(std::function<void()> report) { std::ignore = Run(AfterAFrame(std::move(report))); }
+
+Task<> SandboxAds::AfterAFrame(std::function<void()> report) {
+  co_await NextFrame();
+  report();
+}
+
 void SandboxAds::Load(Format format, std::string adUnit) {
   if (!_initialized) {
-    EventsOf(format).loadFailed.Emit(adUnit, AdError{static_cast<int>(AdErrorCode::NotReady), "Not initialised"});
+    Later([this, format, adUnit] {
+      EventsOf(format).loadFailed.Emit(adUnit, AdError{static_cast<int>(AdErrorCode::NotReady), "Not initialised"});
+    });
     return;
   }
   std::ignore = Run(LoadAfterDelay(format, std::move(adUnit)));
@@ -84,18 +93,16 @@ bool SandboxAds::IsRewardedReady(std::string_view adUnit) const {
 }
 
 bool SandboxAds::BeginShow(Format format, const std::string& adUnit) {
-  FullscreenAdEvents& events = EventsOf(format);
+  std::optional<AdError> error;
   if (_showing) {
-    events.displayFailed.Emit(adUnit, AdError{static_cast<int>(AdErrorCode::AlreadyShowing), "Another ad is showing"});
-    return false;
+    error = AdError{static_cast<int>(AdErrorCode::AlreadyShowing), "Another ad is showing"};
+  } else if (ReadyOf(format).erase(adUnit) == 0) {
+    error = AdError{static_cast<int>(AdErrorCode::NotReady), "No ad loaded"};
+  } else if (_settings.failShow) {
+    error = AdError{static_cast<int>(AdErrorCode::DisplayFailed), "Show fails (sandbox setting)"};
   }
-  if (ReadyOf(format).erase(adUnit) == 0) {
-    events.displayFailed.Emit(adUnit, AdError{static_cast<int>(AdErrorCode::NotReady), "No ad loaded"});
-    return false;
-  }
-  if (_settings.failShow) {
-    events.displayFailed.Emit(adUnit,
-                              AdError{static_cast<int>(AdErrorCode::DisplayFailed), "Show fails (sandbox setting)"});
+  if (error) {
+    Later([this, format, adUnit, failure = *error] { EventsOf(format).displayFailed.Emit(adUnit, failure); });
     return false;
   }
   _showing = true;

@@ -7,6 +7,7 @@
 #include "vendors/AdNetwork.h"
 #include "vendors/sandbox/SandboxSettings.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -45,6 +46,9 @@ class SandboxAds final : public AdNetwork, public Object {
  private:
   enum class Format { Interstitial, Rewarded };
 
+  // Failures are reported a frame later, never inside the call that asked, as the real network does.
+  void Later(std::function<void()> report);
+  static Task<> AfterAFrame(std::function<void()> report);
   void Load(Format format, std::string adUnit);
   Task<> LoadAfterDelay(Format format, std::string adUnit);
   Task<> StartAfterDelay();

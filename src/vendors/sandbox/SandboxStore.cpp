@@ -119,10 +119,15 @@ std::optional<PurchaseFailureReason> SandboxStore::RefusalFor(const std::string&
 void SandboxStore::Purchase(std::string_view productIdView) {
   std::string productId(productIdView);
   if (auto refusal = RefusalFor(productId)) {
-    Fail(productId, *refusal);
+    std::ignore = Run(FailAfterAFrame(productId, *refusal));
     return;
   }
   ShowSheet(_products.at(productId));
+}
+
+Task<> SandboxStore::FailAfterAFrame(std::string productId, PurchaseFailureReason reason) {
+  co_await NextFrame();
+  Fail(productId, reason);
 }
 
 void SandboxStore::ShowSheet(const StoreProduct& product) {

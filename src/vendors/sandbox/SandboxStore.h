@@ -35,6 +35,8 @@ class SandboxStore final : public AppStore, public Object {
   void Buy(const StoreProduct& product);
   void CloseSheet();
   void Fail(const std::string& productId, PurchaseFailureReason reason, std::string details = {});
+  // A refusal is reported a frame later, never inside the call that asked, as the real store does.
+  Task<> FailAfterAFrame(std::string productId, PurchaseFailureReason reason);
   std::optional<PurchaseFailureReason> RefusalFor(const std::string& productId) const;
   bool IsActive(const LedgerOrder& order) const;
   const SandboxProduct* Configured(const std::string& productId) const;
