@@ -145,6 +145,16 @@ TEST_F(SandboxStoreTest, OwnershipAndSubscriptionsOutliveTheSave) {
   EXPECT_EQ(Take(), std::vector<std::string>{"owned sandbox.noads"});
 }
 
+TEST_F(SandboxStoreTest, AStoreThatGoesTakesItsSheetAlong) {
+  Launch();
+  store->Purchase(GEMS);
+  frames.Step();
+  ASSERT_TRUE(Shown("storeBuyButton"));
+  store.reset();
+  frames.Step();
+  EXPECT_FALSE(Shown("storeBuyButton"));
+}
+
 TEST_F(SandboxStoreTest, AnUnreadableLedgerIsSetAsideWithAnError) {
   std::filesystem::create_directories(SandboxFile("").parent_path());
   testing::WriteFile(SandboxFile(StoreLedger::FILE_NAME), "{ not json");

@@ -26,6 +26,13 @@ constexpr float ACCENT_LINE = 6;
 
 SandboxAds::SandboxAds(AdsSandboxSettings settings) : _settings(std::move(settings)) {}
 
+SandboxAds::~SandboxAds() {
+  if (_showing) SandboxScreens::Close(AD_SCREEN);
+  for (auto& [adUnit, banner] : _banners) {
+    if (banner) banner->Destroy();
+  }
+}
+
 void SandboxAds::SetHasUserConsent(bool consent) { Log::Info("[Sandbox] Ads: user consent {}", consent); }
 
 void SandboxAds::SetDoNotSell(bool doNotSell) { Log::Info("[Sandbox] Ads: do not sell {}", doNotSell); }

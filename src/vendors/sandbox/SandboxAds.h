@@ -20,6 +20,8 @@ class Node;
 class SandboxAds final : public AdNetwork, public Object {
  public:
   explicit SandboxAds(AdsSandboxSettings settings);
+  // Takes its screens down, which would otherwise hold the input with nobody to answer their buttons.
+  ~SandboxAds() override;
 
   void SetHasUserConsent(bool consent) override;
   void SetDoNotSell(bool doNotSell) override;

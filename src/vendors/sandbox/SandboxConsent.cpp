@@ -45,6 +45,10 @@ SandboxConsent::SandboxConsent(ConsentSandboxSettings settings)
   Load();
 }
 
+SandboxConsent::~SandboxConsent() {
+  if (_screenOpen) SandboxScreens::Close(SCREEN);
+}
+
 void SandboxConsent::Load() {
   auto text = SandboxFiles::Read(_file);
   if (!text) return;
@@ -91,6 +95,7 @@ std::vector<ServiceConsent> SandboxConsent::AllServices(bool granted) const {
 void SandboxConsent::Answer(ConsentInteraction interaction, std::vector<ServiceConsent> consents,
                             const DismissHandler& onDismiss) {
   SandboxScreens::Close(SCREEN);
+  _screenOpen = false;
   if (interaction != ConsentInteraction::NoInteraction) {
     _stored = Record{true, consents};
     Save();
@@ -109,6 +114,7 @@ void SandboxConsent::ShowFirstLayer(ConsentBannerSettings settings, std::functio
   card.SecondaryButton("consentDenyAllButton", "Deny all").Clicked.Connect(*this, [this, onDismiss] {
     Answer(ConsentInteraction::DenyAll, AllServices(false), onDismiss);
   });
+  _screenOpen = true;
   card.SecondaryButton("consentMoreButton", "Choose per service").Clicked.Connect(*this, [this, settings, onDismiss] {
     ConsentBannerSettings second = settings;
     if (!second.secondLayer) second.secondLayer = ConsentSecondLayerStyle{};
@@ -124,6 +130,7 @@ void SandboxConsent::ShowSecondLayer(ConsentBannerSettings settings, std::functi
     if (stored != _stored.consents.end()) consent.granted = stored->granted;
   }
   SandboxCard card(SCREEN, "Privacy settings");
+  _screenOpen = true;
   card.Text("body", "Switch on the services you allow.");
   for (size_t index = 0; index < _draft.size(); ++index) {
     Label* state = nullptr;

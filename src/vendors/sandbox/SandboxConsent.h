@@ -16,6 +16,8 @@ class SandboxConsent final : public ConsentPlatform, public Object {
   static constexpr const char* FILE_NAME = "consent.json";
 
   explicit SandboxConsent(ConsentSandboxSettings settings);
+  // Takes its screen down, which would otherwise hold the input with nobody to answer its buttons.
+  ~SandboxConsent() override;
 
   bool IsSupported() const override { return _settings.consentRequired; }
   const std::string& SettingsId() const override { return _settingsId; }
@@ -49,6 +51,7 @@ class SandboxConsent final : public ConsentPlatform, public Object {
   std::filesystem::path _file;
   std::string _settingsId;
   bool _initialized = false;
+  bool _screenOpen = false;
   Record _stored;
   std::vector<ServiceConsent> _draft;
 };

@@ -25,6 +25,10 @@ constexpr int64_t SECONDS_A_DAY = 86400;
 SandboxStore::SandboxStore(StoreSandboxSettings settings)
     : _settings(std::move(settings)), _ledger(SandboxFiles::Folder() / StoreLedger::FILE_NAME) {}
 
+SandboxStore::~SandboxStore() {
+  if (_sheetOpen) CloseSheet();
+}
+
 Task<> SandboxStore::Connect() { return Run(ConnectAfterAFrame()); }
 
 Task<> SandboxStore::ConnectAfterAFrame() {

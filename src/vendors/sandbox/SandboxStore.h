@@ -16,6 +16,8 @@ namespace lorimend {
 class SandboxStore final : public AppStore, public Object {
  public:
   explicit SandboxStore(StoreSandboxSettings settings);
+  // Takes its sheet down, which would otherwise hold the input with nobody to answer its buttons.
+  ~SandboxStore() override;
 
   Task<> Connect() override;
   void FetchProducts(std::vector<StoreProductDefinition> definitions) override;
