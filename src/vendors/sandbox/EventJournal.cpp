@@ -3,7 +3,9 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/io/Folders.h"
+#include "vendors/sandbox/SandboxFiles.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -25,6 +27,11 @@ std::string ReadWhole(const std::filesystem::path& file) {
 
 EventJournal::EventJournal(std::filesystem::path file, size_t maxBytes, size_t maxHeld)
     : _file(std::move(file)), _maxBytes(maxBytes), _maxHeld(maxHeld) {}
+
+EventJournal EventJournal::InSandbox(const char* fileName, const JournalSandboxSettings& settings) {
+  return EventJournal(SandboxFiles::Folder() / fileName, static_cast<size_t>(std::max(settings.maxFileBytes, 0)),
+                      static_cast<size_t>(std::max(settings.maxHeldEvents, 0)));
+}
 
 void EventJournal::Record(std::string_view call, JsonValue details) {
   JsonValue entry = JsonValue::Object();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Json.h"
 #include "vendors/EventParameters.h"
+#include "vendors/sandbox/SandboxSettings.h"
 
 #include <cstddef>
 #include <deque>
@@ -17,6 +18,8 @@ namespace lorimend {
 class EventJournal {
  public:
   EventJournal(std::filesystem::path file, size_t maxBytes, size_t maxHeld);
+  // The journal of that name in the sandbox's folder, with the limits of its settings.
+  static EventJournal InSandbox(const char* fileName, const JournalSandboxSettings& settings);
 
   // The call's name and its details, stamped with the UTC time it arrived.
   void Record(std::string_view call, JsonValue details);

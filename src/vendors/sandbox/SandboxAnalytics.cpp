@@ -2,18 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Wait.h"
-#include "vendors/sandbox/SandboxFiles.h"
 
 #include <tuple>
 
 namespace lorimend {
 
 namespace {
-
-EventJournal MakeJournal(const char* fileName, const JournalSandboxSettings& settings) {
-  return EventJournal(SandboxFiles::Folder() / fileName, static_cast<size_t>(std::max(settings.maxFileBytes, 0)),
-                      static_cast<size_t>(std::max(settings.maxHeldEvents, 0)));
-}
 
 JsonValue Details(std::initializer_list<std::pair<std::string_view, JsonValue>> members) {
   JsonValue object = JsonValue::Object();
@@ -55,7 +49,7 @@ std::string_view ProgressionName(ProgressionStatus status) {
 // ---- App events
 
 SandboxAppEvents::SandboxAppEvents(AppEventsSandboxSettings settings)
-    : _settings(std::move(settings)), _journal(MakeJournal(FILE_NAME, _settings.journal)) {}
+    : _settings(std::move(settings)), _journal(EventJournal::InSandbox(FILE_NAME, _settings.journal)) {}
 
 void SandboxAppEvents::Initialize(std::function<void()> onInitialized) {
   if (_journal.Started() || _initializing) return;
@@ -96,7 +90,7 @@ void SandboxAppEvents::SetAutoLogAppEventsEnabled(bool enabled) {
 // ---- Product analytics
 
 SandboxProductAnalytics::SandboxProductAnalytics(ProductAnalyticsSandboxSettings settings)
-    : _settings(std::move(settings)), _journal(MakeJournal(FILE_NAME, _settings.journal)) {}
+    : _settings(std::move(settings)), _journal(EventJournal::InSandbox(FILE_NAME, _settings.journal)) {}
 
 Task<DependencyStatus> SandboxProductAnalytics::CheckAndFixDependencies() {
   if (_settings.failInitialization) co_return DependencyStatus::UnavailableMissing;
@@ -131,7 +125,7 @@ void SandboxProductAnalytics::SetUserId(std::string_view id) { _journal.Record("
 // ---- Game metrics
 
 SandboxGameMetrics::SandboxGameMetrics(GameMetricsSandboxSettings settings)
-    : _settings(std::move(settings)), _journal(MakeJournal(FILE_NAME, _settings.journal)) {}
+    : _settings(std::move(settings)), _journal(EventJournal::InSandbox(FILE_NAME, _settings.journal)) {}
 
 void SandboxGameMetrics::Initialize() {
   if (_settings.gameKey.empty() || _settings.secretKey.empty()) {

@@ -2,16 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Wait.h"
-#include "vendors/sandbox/SandboxFiles.h"
 
 #include <tuple>
 
 namespace lorimend {
 
 SandboxAttribution::SandboxAttribution(AttributionSandboxSettings settings)
-    : _settings(std::move(settings)),
-      _journal(SandboxFiles::Folder() / FILE_NAME, static_cast<size_t>(std::max(_settings.journal.maxFileBytes, 0)),
-               static_cast<size_t>(std::max(_settings.journal.maxHeldEvents, 0))) {}
+    : _settings(std::move(settings)), _journal(EventJournal::InSandbox(FILE_NAME, _settings.journal)) {}
 
 void SandboxAttribution::Start() {
   if (_journal.Started()) return;
