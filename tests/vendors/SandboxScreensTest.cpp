@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Label.h"
+#include "engine/ui/widgets/Button.h"
 #include "testing/SteppedFrames.h"
 #include "vendors/sandbox/SandboxAds.h"
 #include "vendors/sandbox/SandboxConsent.h"
@@ -68,9 +69,11 @@ class SandboxScreensTest : public ::testing::Test {
     EXPECT_TRUE(renderer->SaveScreenshot(folderName + "sandbox-" + name + ".png"));
   }
 
-  // The window's input headers and the interface's cannot meet in one file, so screens are taken down by hand.
-  void Close(std::string_view screen) {
-    if (Node* node = SceneManager::Get().FindNode(screen)) node->Destroy();
+  // Presses the button as a click would, without a pointer: the drawn frames are what this test is about.
+  void Press(std::string_view name) {
+    Button* button = Button::Find(name);
+    ASSERT_TRUE(button) << name;
+    button->Clicked.Emit();
     frames.Step();
   }
 
@@ -86,6 +89,7 @@ TEST_F(SandboxScreensTest, EachScreenLiesAboveTheGameAndSurvivesASceneChange) {
   ads.Initialize();
   frames.StepSeconds(0.5);
   ads.LoadRewarded("unit");
+  ads.LoadInterstitial("unit");
   ads.CreateBanner("banner", BannerPlacement::BottomCenter);
   ads.ShowBanner("banner");
   frames.StepSeconds(1);
@@ -95,12 +99,15 @@ TEST_F(SandboxScreensTest, EachScreenLiesAboveTheGameAndSurvivesASceneChange) {
 
   SceneManager::Get().LoadNow("game");
   frames.Step();
-  EXPECT_TRUE(SceneManager::Get().FindNode("adCloseButton"));
+  EXPECT_TRUE(Button::Find("adCloseButton"));
   auto order = Canvas::InDrawOrder();
   ASSERT_FALSE(order.empty());
   EXPECT_EQ(order.back()->GetNode().Name(), "SandboxCanvas");
-  Close("sandboxAdScreen");
+  Press("adCloseButton");
   Shot("banner");
+  ads.ShowInterstitial("unit", "chapter_end");
+  Shot("interstitial");
+  Press("adCloseButton");
 
   SandboxStore store({});
   std::ignore = store.Connect();
@@ -109,7 +116,7 @@ TEST_F(SandboxScreensTest, EachScreenLiesAboveTheGameAndSurvivesASceneChange) {
   frames.Step(2);
   store.Purchase("sandbox.weekly");
   Shot("store");
-  Close("sandboxStoreSheet");
+  Press("storeCancelButton");
 
   SandboxConsent consent({});
   consent.ShowFirstLayer({ConsentFirstLayerStyle{}, std::nullopt, ""}, [](ConsentResponse) {});
