@@ -1,0 +1,173 @@
+#include "vendors/sandbox/SandboxScreens.h"
+
+#include "engine/render/Canvas.h"
+#include "engine/render/Image.h"
+#include "engine/render/Shapes.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/Label.h"
+#include "engine/ui/widgets/Button.h"
+
+namespace lorimend {
+
+namespace {
+
+using namespace SandboxStyle;
+
+constexpr const char* LAYER_NAME = "SandboxCanvas";
+constexpr const char* CLOSING_SUFFIX = ".closing";
+constexpr float BADGE_WIDTH = 240;
+constexpr float BADGE_HEIGHT = 64;
+constexpr float TITLE_HEIGHT = 96;
+constexpr float SWITCH_WIDTH = 200;
+constexpr float SHADOW_DROP = 2 * GRID;
+constexpr float CONTENT_WIDTH = CARD_WIDTH - 2 * CARD_PADDING;
+
+Image& Rounded(Node& node, float radius, const Color& color) {
+  auto& image = node.Add<Image>();
+  image.SetSprite(Shapes::RoundedRect(radius, 1));
+  image.SetType(Image::Type::Sliced);
+  image.SetColor(color);
+  return image;
+}
+
+Label& AddLabel(Node& node, std::string_view text, float size, const Color& color, HorizontalAlign align) {
+  auto& label = node.Add<Label>();
+  label.SetText(text);
+  label.SetFontSize(size);
+  label.SetColor(color);
+  label.SetWrap(true);
+  label.SetAlignment(align, VerticalAlign::Middle);
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+// A node hung from the top centre of its parent, its own top at y below the parent's.
+Node& HangFromTop(Node& parent, std::string_view name, Vec2 size, float y, float x = 0) {
+  Node& node = parent.AddChild(std::string(name));
+  node.SetAnchors({0.5f, 1}, {0.5f, 1});
+  node.SetPivot({0.5f, 1});
+  node.SetSizeDelta(size);
+  node.SetAnchoredPosition({x, -y});
+  return node;
+}
+
+}  // namespace
+
+Node& SandboxScreens::Layer() {
+  Node& root = SceneManager::Get().Persistent().Root();
+  if (Node* layer = root.FindChildPath(LAYER_NAME)) return *layer;
+  Node& layer = root.AddChild(LAYER_NAME);
+  layer.Stretch();
+  auto& canvas = layer.Add<Canvas>();
+  canvas.SetSortOrder(SORT_ORDER);
+  return layer;
+}
+
+void SandboxScreens::Close(std::string_view screenName) {
+  Node* screen = Layer().FindChildPath(screenName);
+  if (!screen) return;
+  screen->SetName(std::string(screenName) + CLOSING_SUFFIX);
+  screen->SetActive(false);
+  screen->Destroy();
+}
+
+SandboxCard::SandboxCard(std::string_view screenName, std::string_view title) {
+  SandboxScreens::Close(screenName);
+  Node& layer = SandboxScreens::Layer();
+  _screen = &layer.AddChild(std::string(screenName), false);
+  _screen->Stretch();
+  // The scrim is a raycast target over the whole screen, so nothing below can be touched.
+  _screen->Add<Image>().SetColor(SCRIM);
+
+  Node& shadow = _screen->AddChild("shadow");
+  auto& shadowImage = shadow.Add<Image>();
+  shadowImage.SetSprite(Shapes::SoftShadow(CARD_RADIUS, SHADOW_SOFTNESS, 1));
+  shadowImage.SetType(Image::Type::Sliced);
+  shadowImage.SetColor(Color::Black().WithAlpha(0.7f));
+  shadowImage.SetRaycastTarget(false);
+
+  _card = &_screen->AddChild("card");
+  Rounded(*_card, CARD_RADIUS, SURFACE);
+
+  Node& badge = HangFromTop(*_card, "sandboxBadge", {BADGE_WIDTH, BADGE_HEIGHT}, _cursor);
+  Rounded(badge, BADGE_HEIGHT / 2, ACCENT.WithAlpha(0.18f)).SetRaycastTarget(false);
+  Node& badgeText = badge.AddChild("text");
+  badgeText.Stretch();
+  AddLabel(badgeText, "SANDBOX", BADGE_SIZE, ACCENT, HorizontalAlign::Center);
+  _cursor += BADGE_HEIGHT + GAP;
+
+  Node& titleNode = NextRow("title", TITLE_HEIGHT);
+  AddLabel(titleNode, title, TITLE_SIZE, TEXT, HorizontalAlign::Center);
+}
+
+Node& SandboxCard::NextRow(std::string_view name, float height) {
+  Node& row = HangFromTop(*_card, name, {CONTENT_WIDTH, height}, _cursor);
+  _cursor += height + GAP;
+  return row;
+}
+
+Label& SandboxCard::Text(std::string_view name, std::string_view text, const Color& color, float size) {
+  Node& row = NextRow(name, size);
+  Label& label = AddLabel(row, text, size, color, HorizontalAlign::Center);
+  float height = label.PreferredHeight(CONTENT_WIDTH);
+  _cursor += height - size;
+  row.SetHeight(height);
+  return label;
+}
+
+Button& SandboxCard::AddButton(std::string_view name, std::string_view text, const Color& fill,
+                               const Color& textColor) {
+  Node& row = NextRow(name, BUTTON_HEIGHT);
+  Rounded(row, BUTTON_RADIUS, fill);
+  auto& button = row.Add<Button>();
+  button.SetTransition(Transition::Scale);
+  Node& caption = row.AddChild("text");
+  caption.Stretch();
+  AddLabel(caption, text, BODY_SIZE, textColor, HorizontalAlign::Center);
+  return button;
+}
+
+Button& SandboxCard::PrimaryButton(std::string_view name, std::string_view text) {
+  return AddButton(name, text, ACCENT, ON_ACCENT);
+}
+
+Button& SandboxCard::SecondaryButton(std::string_view name, std::string_view text) {
+  return AddButton(name, text, SURFACE_RAISED, TEXT);
+}
+
+Button& SandboxCard::SwitchRow(std::string_view name, std::string_view label, Label*& stateLabel) {
+  Node& row = NextRow(std::string(name) + "Row", BUTTON_HEIGHT);
+  Node& caption = row.AddChild("name");
+  caption.Stretch({0, SWITCH_WIDTH + GAP, 0, 0});
+  AddLabel(caption, label, BODY_SIZE, TEXT, HorizontalAlign::Left);
+
+  Node& switchNode = row.AddChild(std::string(name));
+  switchNode.SetAnchors({1, 0}, {1, 1});
+  switchNode.SetPivot({1, 0.5f});
+  switchNode.SetSizeDelta({SWITCH_WIDTH, 0});
+  switchNode.SetAnchoredPosition({0, 0});
+  Rounded(switchNode, BUTTON_HEIGHT / 2, SURFACE_RAISED);
+  auto& button = switchNode.Add<Button>();
+  button.SetTransition(Transition::Scale);
+  Node& state = switchNode.AddChild("state");
+  state.Stretch();
+  stateLabel = &AddLabel(state, "Off", BODY_SIZE, TEXT, HorizontalAlign::Center);
+  return button;
+}
+
+void SandboxCard::ShowSwitch(Button& button, Label& stateLabel, bool on) {
+  stateLabel.SetText(on ? "On" : "Off");
+  stateLabel.SetColor(on ? ON_ACCENT : TEXT_MUTED);
+  if (auto* image = button.GetNode().Get<Image>()) image->SetColor(on ? ACCENT : SURFACE_RAISED);
+}
+
+Node& SandboxCard::Finish() {
+  float height = _cursor - GAP + CARD_PADDING;
+  _card->Place({0.5f, 0.5f}, {CARD_WIDTH, height});
+  Node& shadow = *_screen->FindChildPath("shadow");
+  shadow.Place({0.5f, 0.5f}, {CARD_WIDTH + 2 * SHADOW_SOFTNESS, height + 2 * SHADOW_SOFTNESS}, {0, -SHADOW_DROP});
+  _screen->SetActive(true);
+  return *_screen;
+}
+
+}  // namespace lorimend
