@@ -34,6 +34,13 @@ Task<PurchaseResult> Refused(std::string productId, std::string_view reason) {
 
 Task<bool> NotRestored() { co_return false; }
 
+// Through a copy, as the waiter resumes inline and may start the next purchase in the slot.
+template <typename Pending>
+void Finish(const Pending& pending, PurchaseResult result) {
+  Completion<PurchaseResult> completion = pending.completion;
+  completion.Complete(std::move(result));
+}
+
 // The class name without its namespaces, as "NullIapProvider".
 std::string SimpleTypeName(const std::type_info& type) {
   int status = 0;
@@ -55,14 +62,23 @@ Task<> TarsidoIapModule::InitializeAsync() { co_return; }
 void TarsidoIapModule::Shutdown() {
   _provider->Shutdown();
   _isReady = false;
+  // The store answers nothing any more, so whoever waits learns it now.
+  if (_pendingPurchase) {
+    PurchaseResult failure;
+    failure.productId = _pendingPurchase->productId;
+    failure.failureReason = SHUT_DOWN;
+    Finish(*_pendingPurchase, std::move(failure));
+  }
+  if (_restoreTcs) _restoreTcs->Complete(false);
 }
 
 Task<> TarsidoIapModule::InitializeCatalogAsync(std::vector<ProductDefinition> catalog) {
   if (catalog.empty()) throw std::invalid_argument("Catalog must contain at least one product.");
   _products.clear();
   for (const ProductDefinition& product : catalog) _products.insert_or_assign(product.productId, product);
-  Completion<> initialized;
-  _initTcs = initialized;
+  // An initialisation still under way ends with this one's outcome, so that its caller is not left waiting.
+  if (!_initTcs || _initTcs->IsCompleted()) _initTcs = Completion<>();
+  Completion<> initialized = *_initTcs;
   // Its outcome arrives as OnInitialized or OnInitializeFailed.
   (void)_provider->InitializeAsync(std::move(catalog), *this);
   co_await initialized;
@@ -201,14 +217,14 @@ void TarsidoIapModule::OnPurchaseDelivered(std::string_view productId, std::stri
 void TarsidoIapModule::Deliver(const PurchaseResult& delivery, bool isRestore) {
   bool awaited = IsAwaitedBy(delivery.productId);
   if (isRestore) {
-    if (awaited) _pendingPurchase->completion.Complete(delivery);
+    if (awaited) Finish(*_pendingPurchase, delivery);
     _provider->ConfirmPendingPurchase(delivery.transactionId);
     return;
   }
   // Without an id there is nothing to confirm or remember.
   if (!delivery.transactionId.empty()) _awaitingGrant.insert_or_assign(delivery.transactionId, delivery);
   if (awaited) {
-    _pendingPurchase->completion.Complete(delivery);
+    Finish(*_pendingPurchase, delivery);
   } else if (_unclaimedDelivery.Empty()) {
     _unclaimed.push_back(delivery);
   } else {
@@ -225,7 +241,7 @@ void TarsidoIapModule::OnPurchaseFailed(std::string_view productId, std::string_
   PurchaseResult failure;
   failure.productId = _pendingPurchase->productId;
   failure.failureReason = reason;
-  _pendingPurchase->completion.Complete(std::move(failure));
+  Finish(*_pendingPurchase, std::move(failure));
 }
 
 void TarsidoIapModule::OnRestoreComplete(bool success) {

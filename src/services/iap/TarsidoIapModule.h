@@ -30,6 +30,7 @@ class TarsidoIapModule final : public IIapModule, public IIapProviderCallbacks {
   // Failure reasons of purchases the module refuses itself.
   static constexpr std::string_view NOT_INITIALIZED = "not-initialized";
   static constexpr std::string_view EXISTING_PURCHASE_PENDING = "ExistingPurchasePending";
+  static constexpr std::string_view SHUT_DOWN = "shut-down";
 
   // A null provider is refused with std::invalid_argument.
   explicit TarsidoIapModule(std::unique_ptr<IIapProvider> provider);
@@ -38,10 +39,11 @@ class TarsidoIapModule final : public IIapModule, public IIapProviderCallbacks {
   bool IsReady() const override { return _isReady; }
   // The store starts only with the catalog.
   Task<> InitializeAsync() override;
+  // Fails a purchase under way with "shut-down" and answers a restore under way with false.
   void Shutdown() override;
 
   // Fails with std::invalid_argument for an empty catalog. Completes once the store has answered either way; IsReady
-  // tells which.
+  // tells which. An initialisation still under way completes with the next one.
   Task<> InitializeCatalogAsync(std::vector<ProductDefinition> catalog) override;
   Task<PurchaseResult> PurchaseAsync(std::string productId) override;
   // False at once before the store is ready or while another restore is under way.

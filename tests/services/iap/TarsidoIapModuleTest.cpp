@@ -163,6 +163,21 @@ TEST_F(TarsidoIapModuleTest, IsReadyOnlyOnceTheStoreSaysSo) {
   EXPECT_EQ(trace.back(), "Shutdown");
 }
 
+TEST_F(TarsidoIapModuleTest, NobodyIsLeftWaitingByASecondInitialisationOrAShutdown) {
+  Task<> first = module.InitializeCatalogAsync(CATALOG);
+  Task<> second = module.InitializeCatalogAsync({CATALOG[0]});
+  fake.callbacks->OnInitialized();
+  EXPECT_TRUE(first.Succeeded());
+  EXPECT_TRUE(second.Succeeded());
+
+  Task<PurchaseResult> purchase = module.PurchaseAsync("gems");
+  Task<bool> restore = module.RestorePurchasesAsync();
+  module.Shutdown();
+  EXPECT_EQ(purchase.Result().failureReason, "shut-down");
+  EXPECT_EQ(purchase.Result().productId, "gems");
+  EXPECT_FALSE(restore.Result());
+}
+
 TEST_F(TarsidoIapModuleTest, WithoutAStoreNothingCanBeBought) {
   LogCapture log;
   TarsidoIapModule withoutStore(std::make_unique<NullIapProvider>());
