@@ -173,6 +173,11 @@ std::optional<std::string> FakeIap::GetLocalizedPrice(std::string_view productId
   return fmt::format("{} 4,99 €", productId);
 }
 
+ScopedConnection FakeIap::OnUnclaimedDelivery(std::function<void(const PurchaseResult&)> handler) {
+  Record("OnUnclaimedDelivery");
+  return unclaimedDelivery.Connect(std::move(handler));
+}
+
 Task<bool> FakeRemoteConfig::FetchAsync() {
   Record("Fetch");
   return Done(true);

@@ -146,7 +146,10 @@ class FakeIap : public FakeModule<IIapModule> {
   bool IsPurchased(std::string_view productId) const override { return productId == "no_ads"; }
   bool TryGetSubscriptionStatus(std::string_view productId, SubscriptionStatus& status) const override;
   std::optional<std::string> GetLocalizedPrice(std::string_view productId) const override;
+  ScopedConnection OnUnclaimedDelivery(std::function<void(const PurchaseResult&)> handler) override;
+  void MarkGranted(std::string_view transactionId) override { Record(fmt::format("MarkGranted {}", transactionId)); }
 
+  Signal<const PurchaseResult&> unclaimedDelivery;
   // Purchases fail with this when set.
   std::optional<std::string> purchaseError;
 };

@@ -297,6 +297,16 @@ std::optional<std::string> TarsidoGame::Iap::GetLocalizedPrice(std::string_view 
   return iap->GetLocalizedPrice(productId);
 }
 
+ScopedConnection TarsidoGame::Iap::OnUnclaimedDelivery(const std::function<void(const PurchaseResult&)>& handler) {
+  auto iap = TarsidoSDK::Iap();
+  if (!iap) return {};
+  return iap->OnUnclaimedDelivery(handler);
+}
+
+void TarsidoGame::Iap::MarkGranted(std::string_view transactionId) {
+  if (auto iap = TarsidoSDK::Iap()) iap->MarkGranted(transactionId);
+}
+
 // GameAnalytics
 
 void TarsidoGame::GameAnalytics::LevelStart(int level, std::string_view world,

@@ -99,6 +99,15 @@ class TarsidoGame {
     // Without a module: false, and a status of the product with every flag off and no expiry.
     static bool TryGetSubscriptionStatus(std::string_view productId, SubscriptionStatus& status);
     static std::optional<std::string> GetLocalizedPrice(std::string_view productId);
+    // Paid deliveries that no purchase awaits, such as an order paid just before the game was killed; those that
+    // came before the handler are handed to it at once. Grant each and call MarkGranted with its transaction id.
+    // Without a module the handler is dropped.
+    [[nodiscard]] static ScopedConnection OnUnclaimedDelivery(
+        const std::function<void(const PurchaseResult&)>& handler);
+    // Call once the grant of a delivered purchase, awaited or not, is written into the preference store, unflushed:
+    // the grant and the record of the transaction id are committed together, and only then is the order confirmed
+    // with the store, so a kill at any instant neither loses the order nor grants it twice.
+    static void MarkGranted(std::string_view transactionId);
   };
 
   // Progression reports. Levels also reach analytics and attribution, a level without a name as "level_" and its

@@ -90,6 +90,8 @@ TEST_F(TarsidoGameTest, WithoutAPurchaseModuleNothingCanBeBoughtOrOwned) {
   EXPECT_FALSE(TarsidoGame::Iap::IsSubscribed("weekly"));
   EXPECT_FALSE(TarsidoGame::Iap::IsPurchased("no_ads"));
   EXPECT_EQ(TarsidoGame::Iap::GetLocalizedPrice("gems"), std::nullopt);
+  EXPECT_FALSE(TarsidoGame::Iap::OnUnclaimedDelivery([](const PurchaseResult&) {}).Connected());
+  TarsidoGame::Iap::MarkGranted("GPA.7");
 
   SubscriptionStatus status;
   status.isActive = true;
@@ -173,8 +175,11 @@ TEST_F(TarsidoGameTest, ForwardsEachCallToItsModule) {
               SubscriptionStatus status;
               EXPECT_TRUE(TarsidoGame::Iap::TryGetSubscriptionStatus("weekly", status));
               EXPECT_TRUE(status.reliable);
+              EXPECT_TRUE(TarsidoGame::Iap::OnUnclaimedDelivery([](const PurchaseResult&) {}).Connected());
+              TarsidoGame::Iap::MarkGranted("GPA.7");
             },
-            {"IAP Purchase gems", "IAP RestorePurchases", "IAP InitializeCatalog 1"}},
+            {"IAP Purchase gems", "IAP RestorePurchases", "IAP InitializeCatalog 1", "IAP OnUnclaimedDelivery",
+             "IAP MarkGranted GPA.7"}},
            {[] {
               TarsidoGame::GameAnalytics::ResourceAcquired("diamonds", "shop", 50, "pack", "gems");
               TarsidoGame::GameAnalytics::ResourceSpent("tickets", "chapter", 1, "chapter", "3");

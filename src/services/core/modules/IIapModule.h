@@ -1,9 +1,18 @@
 #pragma once
 // In-app purchases: the store's catalog, purchases and restores that can be awaited, and what the player owns.
+//
+// A paid delivery is confirmed with the store only once the game says it has granted it, so that an order is never
+// confirmed and lost: the game writes its grant into the preference store and calls MarkGranted with the order's
+// transaction id, which commits the grant together with the record of the id, then confirms. A delivery that no
+// purchase awaits (the game was killed after paying, or the payment arrived late) is handed to the game through
+// OnUnclaimedDelivery instead, and held until a handler listens.
 
 #include "services/core/modules/ITarsidoModule.h"
 #include "services/core/modules/ModuleRecords.h"
 
+#include "engine/core/Signal.h"
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +33,12 @@ class IIapModule : public virtual ITarsidoModule {
   virtual bool TryGetSubscriptionStatus(std::string_view productId, SubscriptionStatus& status) const = 0;
   // None when the store has no price for the product.
   virtual std::optional<std::string> GetLocalizedPrice(std::string_view productId) const = 0;
+  // Called with each paid delivery that no purchase awaits; the deliveries held until now are handed to the new
+  // handler at once, inside this call.
+  [[nodiscard]] virtual ScopedConnection OnUnclaimedDelivery(std::function<void(const PurchaseResult&)> handler) = 0;
+  // The game has written the grant of this delivered order into the preference store: commits it with the record of
+  // the transaction id and confirms the order with the store. An id that is not awaiting its grant does nothing.
+  virtual void MarkGranted(std::string_view transactionId) = 0;
 };
 
 }  // namespace lorimend::services
