@@ -109,6 +109,19 @@ void Blur(std::vector<uint8_t>& alpha, int width, int height, float softness) {
   }
 }
 
+bool ShowsColor(cairo_surface_t* surface) {
+  const uint8_t* data = cairo_image_surface_get_data(surface);
+  int pitch = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+      uint32_t argb = row[x], a = argb >> 24;
+      if (((argb >> 16) & 0xFF) != a || ((argb >> 8) & 0xFF) != a || (argb & 0xFF) != a) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 struct GlyphAtlas::Bitmap {
@@ -123,7 +136,8 @@ size_t GlyphAtlas::KeyHash::operator()(const Key& key) const {
   auto mix = [&](size_t value) { hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2); };
   for (float component : key.matrix) mix(std::hash<float>()(component));
   mix(key.glyph);
-  mix(static_cast<size_t>(key.layer) | static_cast<size_t>(key.outline) << 8 | static_cast<size_t>(key.softness) << 24);
+  mix(static_cast<size_t>(key.layer) | static_cast<size_t>(key.phase) << 4 | static_cast<size_t>(key.outline) << 8 |
+      static_cast<size_t>(key.softness) << 24);
   return hash;
 }
 
@@ -170,6 +184,7 @@ AtlasGlyph GlyphAtlas::Find(PangoFont* font, uint32_t glyph, const GlyphLook& lo
   cairo_scaled_font_t* raster = RasterFont(font, look.scale, key);
   key.glyph = glyph;
   key.layer = look.layer;
+  key.phase = static_cast<uint8_t>(std::clamp(look.phase, 0, PHASES - 1));
   key.outline = look.layer == GlyphLayer::Fill ? 0 : Quarters(look.outline);
   key.softness = look.layer == GlyphLayer::Shadow ? Quarters(look.softness) : 0;
   if (auto found = _glyphs.find(key); found != _glyphs.end()) return found->second;
@@ -181,6 +196,7 @@ AtlasGlyph GlyphAtlas::Find(PangoFont* font, uint32_t glyph, const GlyphLook& lo
   cairo_scaled_font_glyph_extents(raster, &cairoGlyph, 1, &extents);
   if (extents.width <= 0 || extents.height <= 0) return _glyphs[key] = AtlasGlyph{};
 
+  // The pad's first pixel also holds what a phase moves past the ink's right edge.
   int pad = 1 + static_cast<int>(std::ceil(outline + softness));
   int left = static_cast<int>(std::floor(extents.x_bearing)) - pad;
   int top = static_cast<int>(std::floor(extents.y_bearing)) - pad;
@@ -198,8 +214,21 @@ AtlasGlyph GlyphAtlas::Find(PangoFont* font, uint32_t glyph, const GlyphLook& lo
   cairoGlyph.x = -left;
   cairoGlyph.y = -top;
   cairo_show_glyphs(cr, &cairoGlyph, 1);
-  cairo_destroy(cr);
   cairo_surface_flush(surface);
+  // Shown glyphs land on whole pixels, so a glyph of one colour is drawn again as its outline, filled where the
+  // phase puts it. Colour glyphs are pictures with no outline; they go to the nearest whole pixel.
+  if (!ShowsColor(surface)) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    double shift = static_cast<double>(key.phase) / PHASES;
+    cairoGlyph.x += shift;
+    cairo_glyph_path(cr, &cairoGlyph, 1);
+    cairo_fill(cr);
+    cairo_surface_flush(surface);
+    bitmap.offset.x -= static_cast<float>(shift);
+  }
+  cairo_destroy(cr);
 
   const uint8_t* data = cairo_image_surface_get_data(surface);
   int pitch = cairo_image_surface_get_stride(surface);

@@ -2,6 +2,8 @@
 // Glyphs rasterised once, at the pixel size they are shown at, into a few RGBA textures packed in shelves. Colour
 // glyphs (emoji) keep their colours; the others are white coverage that the vertex colour tints. Outlines and
 // shadows are glyphs of their own: the coverage grown by the outline's width, or blurred by the shadow's softness.
+// Baselines sit on whole pixels, but pens fall between them: each glyph is rasterised, when first asked for, at the
+// horizontal sub-pixel phase its pen needs, so that letters keep their spacing at small sizes.
 // When every page is full the atlas starts over, and users find their glyphs again. Main thread only.
 
 #include "engine/core/Geometry.h"
@@ -23,12 +25,14 @@ class Texture;
 
 enum class GlyphLayer : uint8_t { Fill, Outline, Shadow };
 
-// In pixels: the scale from canvas units, and the outline's width and the shadow's softness.
+// In pixels: the scale from canvas units, and the outline's width and the shadow's softness. The phase moves the
+// pen right by phase / GlyphAtlas::PHASES of a pixel.
 struct GlyphLook {
   float scale = 1;
   GlyphLayer layer = GlyphLayer::Fill;
   float outline = 0;
   float softness = 0;
+  int phase = 0;
 };
 
 struct AtlasGlyph {
@@ -43,6 +47,7 @@ class GlyphAtlas {
  public:
   static constexpr int PAGE_SIZE = 1024;
   static constexpr int MAX_PAGES = 6;
+  static constexpr int PHASES = 4;
 
   static GlyphAtlas& Get();
   ~GlyphAtlas();
@@ -63,6 +68,7 @@ class GlyphAtlas {
     float matrix[4];
     uint32_t glyph;
     GlyphLayer layer;
+    uint8_t phase;
     uint16_t outline, softness;  // quarter pixels
     friend bool operator==(const Key&, const Key&) = default;
   };

@@ -12,6 +12,8 @@ namespace {
 
 // World scales are compared after rounding to this fraction, so that float noise does not rasterise again.
 constexpr float SCALE_STEP = 1.f / 1024;
+// Pen shifts are compared after rounding to this fraction of a pixel, for the same reason.
+constexpr float PEN_SHIFT_STEP = 1.f / 64;
 // How far a world scale may drift from the raster scale and still draw pixel for pixel.
 constexpr float PIXEL_EXACT_TOLERANCE = 1e-3f;
 // Room a box is given when asked for its natural size.
@@ -306,10 +308,19 @@ float Label::WorldScale() const {
   return std::round(std::sqrt(std::abs(determinant)) / SCALE_STEP) * SCALE_STEP;
 }
 
+float Label::PenShift() const {
+  Rect rect = GetNode().LocalRect();
+  float x = Apply(GetNode().LocalToWorld(), Vec2(rect.x, rect.Max().y)).x;
+  return std::round((x - std::floor(x)) / PEN_SHIFT_STEP) * PEN_SHIFT_STEP;
+}
+
 void Label::EnsureQuads(float rasterScale) {
   const ShapedText& shaped = Shaped();
   GlyphAtlas& atlas = GlyphAtlas::Get();
-  if (!_quadsDirty && rasterScale == _rasterScale && _atlasGeneration == atlas.Generation()) return;
+  float penShift = PenShift();
+  if (!_quadsDirty && rasterScale == _rasterScale && penShift == _penShift && _atlasGeneration == atlas.Generation()) {
+    return;
+  }
   bool outlined = _outline.width > 0;
   GlyphLook fill{rasterScale, GlyphLayer::Fill, 0, 0};
   GlyphLook outline{rasterScale, GlyphLayer::Outline, _outline.width * rasterScale, 0};
@@ -323,7 +334,11 @@ void Label::EnsureQuads(float rasterScale) {
     _quads.clear();
     for (const ShapedGlyph& glyph : shaped.glyphs) {
       PangoFont* font = shaped.fonts[glyph.font].Get();
-      auto add = [&](const GlyphLook& look) {
+      // The phase nearest to where the pen falls between pixels; its outline and shadow take the same one.
+      float pen = penShift + glyph.origin.x * rasterScale;
+      int phase = static_cast<int>(std::lround((pen - std::floor(pen)) * GlyphAtlas::PHASES)) % GlyphAtlas::PHASES;
+      auto add = [&](GlyphLook look) {
+        look.phase = phase;
         AtlasGlyph found = atlas.Find(font, glyph.glyph, look);
         if (found.page < 0) return;
         _quads.push_back({glyph.origin,
@@ -376,6 +391,7 @@ void Label::EnsureQuads(float rasterScale) {
   }
   _quads = std::move(ordered);
   _rasterScale = rasterScale;
+  _penShift = penShift;
   _quadsDirty = false;
   _verticesDirty = true;
 }
@@ -395,7 +411,8 @@ void Label::BuildVertices(const Affine& toWorld) {
     _ownEffects.CombineInto(_combined);
     for (const auto& layer : _effects) layer->CombineInto(_combined);
   }
-  // Unrotated, unmirrored and at the raster's scale, a glyph's pixels land on the screen's pixels one for one.
+  // Unrotated, unmirrored and at the raster's scale, a glyph's pixels land on the screen's pixels one for one, on a
+  // whole-pixel baseline; its phase has already placed it between pixels across.
   bool pixelExact = toWorld[1][0] == 0 && toWorld[0][1] == 0 && toWorld[0][0] > 0 && toWorld[1][1] > 0 &&
                     std::abs(toWorld[0][0] - _rasterScale) < PIXEL_EXACT_TOLERANCE * _rasterScale &&
                     std::abs(toWorld[1][1] - _rasterScale) < PIXEL_EXACT_TOLERANCE * _rasterScale;
@@ -428,8 +445,8 @@ void Label::BuildVertices(const Affine& toWorld) {
 
     Vec2 corners[4];
     if (quad.page >= 0 && pixelExact && !moved) {
-      Vec2 pen = glm::round(Apply(toWorld, origin));
-      float left = pen.x + quad.box.x, top = pen.y - quad.box.y;
+      Vec2 pen = Apply(toWorld, origin);
+      float left = std::round(pen.x + quad.box.x), top = std::round(pen.y) - quad.box.y;
       float right = left + quad.box.width, bottom = top - quad.box.height;
       corners[0] = {left, bottom};
       corners[1] = {left, top};

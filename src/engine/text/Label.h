@@ -111,7 +111,7 @@ class Label : public Graphic, public ILayoutElement {
   friend class CharacterEffects;
   struct Quad {
     Vec2 origin;  // pen position (glyphs) or bottom left (sprites), layout space
-    Rect box;     // glyphs: pixels from the origin, y down; sprites: size in node units
+    Rect box;     // glyphs: pixels from the origin, y down, a fraction across; sprites: size in node units
     Rect uv;
     int page;  // -1 for a sprite
     const Texture* sprite;
@@ -130,6 +130,8 @@ class Label : public Graphic, public ILayoutElement {
   void ContentChanged();
   void CharactersChanged();
   const ShapedText& Shaped();
+  // How far right of a whole pixel the layout's left edge falls on screen, in pixels.
+  float PenShift() const;
   void EnsureQuads(float rasterScale);
   void BuildVertices(const Affine& toWorld);
   ShapeStyle EffectiveStyle() const;
@@ -151,6 +153,7 @@ class Label : public Graphic, public ILayoutElement {
   std::vector<Quad> _quads;  // shadows, then outlines, then fills; by character within each
   bool _quadsDirty = true;
   float _rasterScale = 0;
+  float _penShift = 0;
   float _lastWorldScale = 0;
   int _atlasGeneration = -1;
 

@@ -1,3 +1,4 @@
+#include "engine/render/Canvas.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
@@ -46,17 +47,20 @@ std::shared_ptr<Texture> MakeSpriteTexture() {
 
 class LabelPictureTest : public ::testing::Test {
  protected:
+  explicit LabelPictureTest(int width = CARD_WIDTH, int height = CARD_HEIGHT) : renderer(width, height) {}
+
   void SetUp() override {
-    SceneManager::Get().SetScreenSize({CARD_WIDTH, CARD_HEIGHT});
+    SceneManager::Get().SetScreenSize({static_cast<float>(renderer.Width()), static_cast<float>(renderer.Height())});
     SceneManager::Get().Register("card", [](Scene&) {});
     SceneManager::Get().LoadNow("card");
     InlineSprites::Register("sun", {MakeSpriteTexture(), {0, 0, 1, 1}, 1});
+    card = &SceneManager::Get().Active()->Root();
   }
   void TearDown() override { InlineSprites::Unregister("sun"); }
 
   // A label across the card, its top this far down.
   Label& Line(std::string_view text, float top, float height, float size = 44) {
-    Node& node = SceneManager::Get().Active()->Root().AddChild("line");
+    Node& node = card->AddChild("line");
     node.SetAnchors({0, 1}, {1, 1});
     node.SetPivot({0.5f, 1});
     node.SetSizeDelta({-2 * MARGIN, height});
@@ -91,7 +95,7 @@ class LabelPictureTest : public ::testing::Test {
 
   bool ShowsColorfulPixel(int y, int height) const {
     for (int row = y; row < y + height; ++row) {
-      for (int column = 0; column < CARD_WIDTH; ++column) {
+      for (int column = 0; column < renderer.Width(); ++column) {
         Color pixel = renderer.Pixel(column, row);
         if (std::max({pixel.r, pixel.g, pixel.b}) - std::min({pixel.r, pixel.g, pixel.b}) > 0.6f) return true;
       }
@@ -100,7 +104,34 @@ class LabelPictureTest : public ::testing::Test {
   }
 
   testing::SteppedFrames frames;
-  testing::OffscreenRenderer renderer{CARD_WIDTH, CARD_HEIGHT};
+  testing::OffscreenRenderer renderer;
+  Node* card = nullptr;  // where lines go, in canvas units
+};
+
+// The default window, half the canvas across: a 44-unit label is 22 pixels.
+class HalfScalePictureTest : public LabelPictureTest {
+ protected:
+  HalfScalePictureTest() : LabelPictureTest(CARD_WIDTH / 2, CARD_HEIGHT / 2) {}
+
+  void SetUp() override {
+    LabelPictureTest::SetUp();
+    Node& canvas = card->AddChild("canvas");
+    canvas.Add<Canvas>().Fit();
+    card = &canvas;
+  }
+
+  // Where the paper-coloured ink in a band of rows is centred across, in pixels.
+  float InkCentre(int y, int height) const {
+    float mass = 0, moment = 0;
+    for (int row = y; row < y + height; ++row) {
+      for (int column = 0; column < renderer.Width(); ++column) {
+        float coverage = (renderer.Pixel(column, row).g - INK.g) / (PAPER.g - INK.g);
+        mass += coverage;
+        moment += coverage * (static_cast<float>(column) + 0.5f);
+      }
+    }
+    return moment / mass;
+  }
 };
 
 TEST_F(LabelPictureTest, TestCardShowsEveryScriptRevealOutlineAndShadow) {
@@ -191,6 +222,58 @@ TEST_F(LabelPictureTest, AFullAtlasStartsOverAndLabelsFindTheirGlyphsAgain) {
   EXPECT_TRUE(log.Contains("starting over"));
   EXPECT_TRUE(log.Errors().empty());
   EXPECT_EQ(picture(first), before);
+}
+
+TEST_F(HalfScalePictureTest, BodyTextCardAtTheDefaultWindow) {
+  Line("Your privacy", 60, 90, 56).SetShadow({true, {0, -4}, 6, Color::Black().WithAlpha(0.7f)});
+  Line(
+      "We and our partners use cookies to keep the story going, remember your choices and show offers that suit "
+      "you. All of it stays on this device until you allow more.",
+      170, 300);
+  Line("Accept all    Deny all    Manage", 480, 70);
+  Line(
+      "She looked back once, then ran for the last train. The platform was empty, the lamps were buzzing, and "
+      "somewhere far behind her a door fell shut.",
+      570, 260, 34);
+  Label& outlined = Line("Accept all · Deny all · Illicit filly quill", 840, 70, 34);
+  outlined.SetOutline({2.5f, Color::Rgb(0x5B3FA0)});
+  outlined.SetShadow({true, {0, -4}, 5, Color::Black().WithAlpha(0.8f)});
+  Render("text-card-half.png");
+  EXPECT_TRUE(Shows(PAPER, 0, 85, renderer.Width(), 380));
+  EXPECT_TRUE(Shows(Color::Rgb(0x5B3FA0), 0, 420, renderer.Width(), 35));
+}
+
+TEST_F(HalfScalePictureTest, RepeatedLettersKeepEvenSpacingAtSmallSizes) {
+  struct Case {
+    const char* text;
+    float size;
+  };
+  constexpr float TOP = 100, HEIGHT = 100, HALF = 0.5f;
+  // Two pens each up to an eighth of a pixel from their phase, and a little for the rasteriser; a whole-pixel pen
+  // is up to a pixel out.
+  constexpr float TOLERANCE = 0.3f;
+  for (auto [text, size] : {Case{"llllllllll", 44}, {"llllllllll", 34}, {"iiiiiiiiii", 44}, {"tttttttttt", 40}}) {
+    Label& label = Line(text, TOP, HEIGHT, size);
+    // Each letter alone, the others drawn clear, so that neighbours' edges do not mix.
+    CharacterEffects& solo = label.AddEffects();
+    std::vector<float> centres;
+    for (int letter = 0; letter < label.CharacterCount(); ++letter) {
+      solo.Reset();
+      for (int other = 0; other < label.CharacterCount(); ++other) {
+        if (other != letter) solo.SetColor(other, Color::Clear());
+      }
+      Render("text-spacing.png");
+      centres.push_back(InkCentre(static_cast<int>(TOP * HALF), static_cast<int>(HEIGHT * HALF)));
+    }
+    // Between the same letters the ink moves by the letter's advance, wherever between pixels its pen falls.
+    float advance = (label.CharacterBounds(1).x - label.CharacterBounds(0).x) * HALF;
+    for (size_t letter = 1; letter < centres.size(); ++letter) {
+      EXPECT_NEAR(centres[letter] - centres[letter - 1], advance, TOLERANCE)
+          << text << " at " << size << ", " << letter;
+    }
+    label.GetNode().Destroy();
+    frames.Step();
+  }
 }
 
 }  // namespace
