@@ -1,5 +1,6 @@
 // A frame of interface motion: a scene of 2,000 nodes with 200 tweens running, stepped as the frame loop steps it.
 
+#include "AllocationCounter.h"
 #include "engine/core/Clock.h"
 #include "engine/motion/TweenManager.h"
 #include "engine/motion/TweenTargets.h"
@@ -72,8 +73,11 @@ BENCHMARK(BM_TweenStep)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithTweens(benchmark::State& state) {
   BuildScene();
+  uint64_t before = bench::AllocationCount();
   for (auto _ : state) FrameLoop::Get().RunFrame(FRAME_SECONDS);
   state.counters["topLevel"] = RunningTweenCount();
+  state.counters["allocationsPerFrame"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameWithTweens)->Unit(benchmark::kMicrosecond);
 

@@ -17,6 +17,9 @@
 #include "engine/ui/input/PointerInput.h"
 #include "engine/ui/input/TextInput.h"
 #include "scenes/Scenes.h"
+#include "services/core/ServicePreferences.h"
+#include "vendors/sandbox/Sandbox.h"
+#include "vendors/sandbox/SandboxSettings.h"
 
 #include <atomic>
 #include <csignal>
@@ -108,6 +111,14 @@ void RouteWindowInput() {
       .Release();
 }
 
+// The outside services are local sandboxes on this machine; their remote configuration lives on the content server.
+void InstallSandboxServices(const std::string& contentUrl) {
+  SandboxSettings sandbox;
+  Settings::Read("sandbox", sandbox);
+  sandbox.remoteConfig.contentUrl = contentUrl;
+  Sandbox::Install(sandbox);
+}
+
 }  // namespace
 
 Application::Application(Options options, Clocking clocking) : _options(std::move(options)), _clocking(clocking) {}
@@ -127,10 +138,7 @@ std::optional<int> Application::Start() {
     return 1;
   }
   _lock = InstanceLock::Acquire(Folders::Get().Persistent());
-  if (!_lock) {
-    Log::Error("[Application] Another Lorimend is running on the data folder {}", Folders::Get().Persistent().string());
-    return 1;
-  }
+  if (!_lock) return 1;
   if (auto status = LoadSettings()) return status;
 
   if (_options.contentUrl) {
@@ -140,6 +148,11 @@ std::optional<int> Application::Start() {
   } else if (_server.Start(sample)) {
     _contentUrl = _server.BaseUrl();
   }
+
+  // The one preference store, which the service modules and the game share.
+  _preferences.emplace(Folders::Get().Persistent() / Preferences::FILE_NAME);
+  services::ServicePreferences::Use(&*_preferences);
+  InstallSandboxServices(_contentUrl);
 
   Window::Options windowOptions;
   windowOptions.width = _options.width;
@@ -198,12 +211,11 @@ int Application::Run() {
   return 0;
 }
 
-void Application::StepFrame(float seconds, bool draw) {
+void Application::StepFrame(float seconds) {
   if (Scheduler::Get().BusyCount() > 0) Scheduler::Get().WaitForBackground(seconds);
   _steppedClock->Advance(seconds);
   _window->PumpEvents();
   FrameLoop::Get().RunFrame(seconds);
-  (void)draw;
 }
 
 void Application::Shutdown() {
@@ -214,6 +226,8 @@ void Application::Shutdown() {
   _renderer.reset();
   _window.reset();
   _server.Stop();
+  services::ServicePreferences::Use(nullptr);
+  _preferences.reset();
   _lock.reset();
 }
 

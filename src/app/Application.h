@@ -6,6 +6,7 @@
 #include "app/LoopbackServer.h"
 #include "app/Options.h"
 #include "engine/io/InstanceLock.h"
+#include "engine/io/Preferences.h"
 
 #include <memory>
 #include <optional>
@@ -29,8 +30,8 @@ class Application {
   std::optional<int> Start();
   // The windowed loop, until a quit is asked for; the exit status.
   int Run();
-  // Stepped: runs one frame of the given length; draws it only when asked.
-  void StepFrame(float seconds, bool draw);
+  // Stepped: runs one frame of the given length, without drawing it.
+  void StepFrame(float seconds);
   // Ends the scenes, the services and the window, once.
   void Shutdown();
 
@@ -47,6 +48,7 @@ class Application {
   std::optional<int> LoadSettings();
 
   std::optional<InstanceLock> _lock;
+  std::optional<Preferences> _preferences;
   LoopbackServer _server;
   std::string _contentUrl;
   std::unique_ptr<Window> _window;

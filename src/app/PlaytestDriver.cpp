@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/platform/Reachability.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/ClipRect.h"
@@ -164,7 +165,7 @@ std::string PlaytestDriver::Run(const playtest::Command& command) {
                     command);
 }
 
-void PlaytestDriver::Frame() { _application.StepFrame(FRAME_SECONDS, false); }
+void PlaytestDriver::Frame() { _application.StepFrame(FRAME_SECONDS); }
 
 void PlaytestDriver::Step(double seconds) {
   int frames = static_cast<int>(std::ceil(seconds / FRAME_SECONDS - 1e-6));
@@ -205,13 +206,13 @@ void PlaytestDriver::Type(std::string_view text) {
 bool PlaytestDriver::Shot(const std::string& file) { return _application.GetRenderer().SaveScreenshot(file); }
 
 void PlaytestDriver::Pause() {
-  SceneManager::Get().NotifyFocus(false);
-  SceneManager::Get().NotifyPause(true);
+  _application.GetWindow().SetFocused(false);
+  _application.GetWindow().SetPaused(true);
 }
 
 void PlaytestDriver::Resume() {
-  SceneManager::Get().NotifyPause(false);
-  SceneManager::Get().NotifyFocus(true);
+  _application.GetWindow().SetPaused(false);
+  _application.GetWindow().SetFocused(true);
 }
 
 void PlaytestDriver::SetNetwork(bool on) { Reachability::Set(on); }

@@ -41,7 +41,11 @@ void Scheduler::Tick() {
 void Scheduler::AddBusy() { _busy.fetch_add(1); }
 
 void Scheduler::RemoveBusy() {
-  _busy.fetch_sub(1);
+  {
+    // Under the lock, so that a frame about to wait cannot miss the change.
+    std::scoped_lock lock(_mutex);
+    _busy.fetch_sub(1);
+  }
   _changed.notify_all();
 }
 

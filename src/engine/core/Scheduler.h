@@ -62,13 +62,4 @@ class Scheduler {
 // the tests and the playtest runs treat as a failure. Still images are decoded on the main thread by design.
 void ExpectOffMainThread(std::string_view what);
 
-// Marks background work in flight for as long as it lives.
-class BusyScope {
- public:
-  BusyScope() { Scheduler::Get().AddBusy(); }
-  ~BusyScope() { Scheduler::Get().RemoveBusy(); }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-};
-
 }  // namespace lorimend

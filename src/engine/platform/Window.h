@@ -52,6 +52,9 @@ class Window {
   // In the background or minimised: the scene has been told it is paused.
   bool Paused() const { return _paused; }
   bool Focused() const { return _focused; }
+  // What the system does when the app goes to the background and back; the playtest driver does it by command.
+  void SetPaused(bool paused);
+  void SetFocused(bool focused);
 
   Vec2 Size() const;
   // The pixels the window covers on the device; larger than Size on a high-density display.
@@ -64,8 +67,6 @@ class Window {
  private:
   explicit Window(SDL_Window* native);
   void HandleWindowEvent(const SDL_Event& event);
-  void SetPaused(bool paused);
-  void SetFocused(bool focused);
   void EmitPointer(PointerPhase phase, int64_t pointer, Vec2 position, Vec2 wheel, bool touch);
 
   SDL_Window* _native;
