@@ -31,7 +31,8 @@ constexpr int FIRST_ERROR_STATUS = 400;
 constexpr int MISSING_FILE_STATUS = 404;
 // Without a known length the fraction is received / (received + this): halfway at one mebibyte, never 1.
 constexpr double UNKNOWN_LENGTH_HALFWAY_BYTES = 1024.0 * 1024.0;
-constexpr float MAX_UNFINISHED_FRACTION = 0.999f;
+// The largest double below 1: a fraction computed in double keeps rising with each byte up to tens of gibibytes.
+constexpr double MAX_UNFINISHED_FRACTION = 1.0 - std::numeric_limits<double>::epsilon() / 2;
 constexpr const char* USER_AGENT = "Lorimend/1.0";
 constexpr const char* WEB_PROTOCOLS = "http,https";
 constexpr const char* WEB_AND_FILE_PROTOCOLS = "http,https,file";
@@ -101,13 +102,6 @@ std::optional<std::string> RefuseHeaders(const std::vector<std::pair<std::string
       return fmt::format("the header \"{}\" is malformed", name);
   }
   return std::nullopt;
-}
-
-float Fraction(int64_t received, std::optional<int64_t> total) {
-  if (total && *total > 0)
-    return std::min(MAX_UNFINISHED_FRACTION, static_cast<float>(static_cast<double>(received) / *total));
-  double bytes = static_cast<double>(received);
-  return std::min(MAX_UNFINISHED_FRACTION, static_cast<float>(bytes / (bytes + UNKNOWN_LENGTH_HALFWAY_BYTES)));
 }
 
 // Runs every transfer on one thread with curl's multi interface.
@@ -417,7 +411,7 @@ Task<HttpResponse> Send(HttpRequest request, Method method, std::optional<fs::pa
       reported = received;
       int64_t total = transfer->total.load();
       std::optional<int64_t> known = total >= 0 ? std::optional<int64_t>(total) : std::nullopt;
-      request.onProgress(HttpProgress{received, known, Fraction(received, known)});
+      request.onProgress(HttpProgress{received, known, ProgressFraction(received, known)});
     }
   }
   if (aborted) {
@@ -428,7 +422,7 @@ Task<HttpResponse> Send(HttpRequest request, Method method, std::optional<fs::pa
   HttpResponse response = std::move(transfer->result);
   if (response.Ok() && request.onProgress) {
     int64_t total = transfer->total.load();
-    request.onProgress(HttpProgress{response.received, total >= 0 ? std::optional<int64_t>(total) : std::nullopt, 1.f});
+    request.onProgress(HttpProgress{response.received, total >= 0 ? std::optional<int64_t>(total) : std::nullopt, 1.0});
   }
   co_return response;
 }
@@ -455,6 +449,12 @@ std::string_view HttpErrorName(HttpError error) {
       return "Write";
   }
   return "Unknown";
+}
+
+double ProgressFraction(int64_t received, std::optional<int64_t> total) {
+  double bytes = static_cast<double>(received);
+  if (total && *total > 0) return std::min(MAX_UNFINISHED_FRACTION, bytes / static_cast<double>(*total));
+  return std::min(MAX_UNFINISHED_FRACTION, bytes / (bytes + UNKNOWN_LENGTH_HALFWAY_BYTES));
 }
 
 HttpCall Http::Get(HttpRequest request) { return HttpCall(Send(std::move(request), Method::Get, std::nullopt)); }

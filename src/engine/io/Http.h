@@ -34,12 +34,14 @@ enum class HttpError {
 };
 
 std::string_view HttpErrorName(HttpError error);
+// How far a transfer has come, below 1 until it has succeeded; it rises with every byte, with or without a total.
+double ProgressFraction(int64_t received, std::optional<int64_t> total);
 
 struct HttpProgress {
   int64_t received = 0;
   std::optional<int64_t> total;
   // Rises with every byte even without a known total, and reaches 1 only when the transfer has succeeded.
-  float fraction = 0;
+  double fraction = 0;
 };
 
 // Built as HttpRequest(url).Timeout(4).Header("Accept", "application/json").

@@ -6,7 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
+#include <limits>
 #include <system_error>
 
 namespace lorimend {
@@ -15,7 +17,6 @@ namespace {
 
 constexpr int BUSY_TIMEOUT_MILLISECONDS = 2000;
 constexpr const char* SIDE_FILES[] = {"-wal", "-shm"};
-constexpr int MAX_ASIDE_ATTEMPTS = 100;
 
 // Owns a prepared statement.
 class Statement {
@@ -132,8 +133,8 @@ void Preferences::MoveAside(const std::string& problem) {
   std::error_code error;
   std::string base = _file.string() + ".corrupt-" + Timestamp();
   fs::path aside = base;
-  for (int attempt = 1; fs::exists(aside, error) && attempt < MAX_ASIDE_ATTEMPTS; ++attempt)
-    aside = base + "-" + std::to_string(attempt);
+  // Counts on to a free name, so an older store set aside is never replaced.
+  for (int attempt = 1; fs::exists(aside, error); ++attempt) aside = base + "-" + std::to_string(attempt);
   fs::rename(_file, aside, error);
   if (error) {
     Log::Error("[Preferences] {} is unreadable ({}) and cannot be moved aside: {}", _file.string(), problem,
@@ -157,7 +158,8 @@ void Preferences::Close() {
 int Preferences::GetInt(std::string_view key, int fallback) const {
   auto found = _values.find(key);
   if (found == _values.end() || !std::holds_alternative<int64_t>(found->second)) return fallback;
-  return static_cast<int>(std::get<int64_t>(found->second));
+  return static_cast<int>(std::clamp<int64_t>(std::get<int64_t>(found->second), std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
 }
 
 float Preferences::GetFloat(std::string_view key, float fallback) const {

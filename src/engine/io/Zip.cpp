@@ -4,7 +4,9 @@
 #include "engine/core/Scheduler.h"
 #include "engine/io/Folders.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
@@ -23,6 +25,7 @@ constexpr size_t CHUNK_BYTES = 64 * 1024;
 // Progress is reported in steps of this fraction at the finest, and at every entry's end.
 constexpr float PROGRESS_STEP = 0.01f;
 constexpr int UNIX_MODE_SHIFT = 16;
+constexpr mode_t NEW_FILE_MODE = 0644;
 
 struct ArchiveCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -62,6 +65,8 @@ std::optional<Archive> Open(const fs::path& path, ZipResult& failure) {
 struct Entry {
   zip_uint64_t index;
   std::string name;
+  // The entry's folders and file below the destination folder.
+  fs::path relative;
   fs::path target;
   bool folder;
   zip_uint64_t size;
@@ -92,8 +97,8 @@ std::optional<std::vector<Entry>> ListEntries(zip_t* archive, const fs::path& fo
     const char* rawName = zip_get_name(archive, index, 0);
     std::string name = rawName ? rawName : "";
     auto reason = Refuse(archive, index, name);
-    std::optional<fs::path> target = reason ? std::nullopt : Folders::SafeJoin(folder, name);
-    if (!target) {
+    std::optional<fs::path> relative = reason ? std::nullopt : Folders::SafeJoin(fs::path(), name);
+    if (!relative) {
       failure =
           Failure(ZipError::UnsafeEntry,
                   fmt::format("refused entry \"{}\": {}", name, reason.value_or("it would leave the folder")), name);
@@ -102,17 +107,37 @@ std::optional<std::vector<Entry>> ListEntries(zip_t* archive, const fs::path& fo
     zip_stat_t stat;
     zip_stat_init(&stat);
     zip_uint64_t size = zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
-    entries.push_back({index, name, *target, name.back() == '/', size});
+    entries.push_back({index, name, *relative, folder / *relative, name.back() == '/', size});
   }
   return entries;
 }
 
+ZipResult LinkInTheWay(const std::string& entry, const fs::path& path) {
+  return Failure(ZipError::UnsafeEntry,
+                 fmt::format("refused entry \"{}\": a symbolic link is in the way at {}", entry, path.string()), entry);
+}
+
+// Opens a file for writing without following a symbolic link at its place, and remembers it when it is new.
+std::unique_ptr<std::FILE, FileCloser> OpenForWriting(const fs::path& target, std::vector<fs::path>& created) {
+  int descriptor = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NEW_FILE_MODE);
+  if (descriptor >= 0) {
+    created.push_back(target);
+  } else if (errno == EEXIST) {
+    descriptor = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  }
+  if (descriptor < 0) return nullptr;
+  std::unique_ptr<std::FILE, FileCloser> file(::fdopen(descriptor, "wb"));
+  if (!file) ::close(descriptor);
+  return file;
+}
+
 // Streams one entry into a file; a lying size cannot make it write more than the entry declares.
 ZipResult WriteEntry(zip_t* archive, const Entry& entry, const fs::path& target, const CancelToken* cancel,
-                     const std::function<void(zip_uint64_t)>& onBytes) {
+                     const std::function<void(zip_uint64_t)>& onBytes, std::vector<fs::path>& created) {
   EntryFile in(zip_fopen_index(archive, entry.index, 0));
   if (!in) return Failure(ZipError::Corrupt, fmt::format("cannot read entry: {}", zip_strerror(archive)), entry.name);
-  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(target.c_str(), "wbe"));
+  auto out = OpenForWriting(target, created);
+  if (!out && errno == ELOOP) return LinkInTheWay(entry.name, target);
   if (!out)
     return Failure(ZipError::Write, fmt::format("cannot write {}: {}", target.string(), std::strerror(errno)),
                    entry.name);
@@ -160,6 +185,30 @@ bool MakeFolders(const fs::path& folder, std::vector<fs::path>& created, std::st
     return false;
   }
   return true;
+}
+
+// Creates the folders of an entry below the destination folder, remembering those it made. A symbolic link already
+// there is refused, as following it could lead outside; so is one at the entry's own place.
+ZipResult MakeEntryFolders(const fs::path& folder, const Entry& entry, std::vector<fs::path>& created) {
+  fs::path step = folder;
+  for (const fs::path& part : entry.relative) {
+    step /= part;
+    std::error_code error;
+    fs::file_status status = fs::symlink_status(step, error);
+    if (fs::is_symlink(status)) return LinkInTheWay(entry.name, step);
+    bool last = step == entry.target;
+    if ((last && !entry.folder) || fs::is_directory(status)) continue;
+    if (fs::exists(status))
+      return Failure(ZipError::Write, fmt::format("cannot create folder {}: a file is in the way", step.string()),
+                     entry.name);
+    if (fs::create_directory(step, error)) {
+      created.push_back(step);
+    } else if (error) {
+      return Failure(ZipError::Write, fmt::format("cannot create folder {}: {}", step.string(), error.message()),
+                     entry.name);
+    }
+  }
+  return ZipResult();
 }
 
 void RemoveCreated(const std::vector<fs::path>& created) {
@@ -230,17 +279,18 @@ ZipResult Zip::ExtractNow(const fs::path& archivePath, const fs::path& folder, c
       result = Failure(ZipError::Cancelled, "cancelled", entry.name);
       break;
     }
-    fs::path parent = entry.folder ? entry.target : entry.target.parent_path();
-    if (!MakeFolders(parent, created, problem)) {
-      result = Failure(ZipError::Write, problem, entry.name);
+    if (ZipResult made = MakeEntryFolders(folder, entry, created); !made.Ok()) {
+      result = made;
       break;
     }
     if (entry.folder) continue;
-    created.push_back(entry.target);
-    ZipResult written = WriteEntry(archive->get(), entry, entry.target, &cancel, [&](zip_uint64_t bytes) {
-      doneBytes += bytes;
-      report(false);
-    });
+    ZipResult written = WriteEntry(
+        archive->get(), entry, entry.target, &cancel,
+        [&](zip_uint64_t bytes) {
+          doneBytes += bytes;
+          report(false);
+        },
+        created);
     if (!written.Ok()) {
       result = written;
       break;
@@ -293,9 +343,14 @@ ZipResult Zip::ExtractEntry(const fs::path& archivePath, std::string_view name, 
   zip_stat_t stat;
   zip_stat_init(&stat);
   zip_stat_index(archive->get(), static_cast<zip_uint64_t>(index), 0, &stat);
-  Entry entry{static_cast<zip_uint64_t>(index), entryName, destination, false,
+  Entry entry{static_cast<zip_uint64_t>(index),
+              entryName,
+              destination.filename(),
+              destination,
+              false,
               (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0};
-  ZipResult result = WriteEntry(archive->get(), entry, destination, nullptr, [](zip_uint64_t) {});
+  std::vector<fs::path> created;
+  ZipResult result = WriteEntry(archive->get(), entry, destination, nullptr, [](zip_uint64_t) {}, created);
   if (result.Ok()) {
     result.files = 1;
   } else {

@@ -2,7 +2,8 @@
 // The one zip extractor, for chapter packages and theme packages alike. It streams entry by entry, so memory stays
 // small whatever the archive's size, and it never writes outside its folder: before anything is written, every
 // entry is checked, and one absolute name, "..", backslash, drive letter, symbolic link or other special entry
-// refuses the whole archive. A failed or cancelled extraction removes what it had written.
+// refuses the whole archive; nor does it write through a symbolic link already in the folder. A failed or cancelled
+// extraction removes the files and folders it created, and keeps those that were there before.
 
 #include "engine/io/CancelToken.h"
 #include "engine/io/Workers.h"

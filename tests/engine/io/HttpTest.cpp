@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -312,6 +314,27 @@ TEST_F(HttpTest, ProgressRisesWithoutAKnownLengthAndEndsAtOne) {
   }
   EXPECT_LT(seen[seen.size() - 2].fraction, 1.f);
   EXPECT_EQ(seen.back().fraction, 1.f);
+}
+
+TEST(HttpProgress, TheFractionRisesWithEveryByteAndStaysBelowOneUntilSuccess) {
+  constexpr int64_t GIBIBYTE = int64_t{1} << 30;
+  struct Case {
+    int64_t received;
+    std::optional<int64_t> total;
+  };
+  for (auto [received, total] : {Case{1, std::nullopt},
+                                 {GIBIBYTE, std::nullopt},
+                                 {2 * GIBIBYTE, std::nullopt},
+                                 {16 * GIBIBYTE, std::nullopt},
+                                 {GIBIBYTE - 1, GIBIBYTE},
+                                 {16 * GIBIBYTE - 1, 16 * GIBIBYTE}}) {
+    SCOPED_TRACE(received);
+    double before = ProgressFraction(received - 1, total);
+    double after = ProgressFraction(received, total);
+    EXPECT_GT(after, before);
+    EXPECT_LT(after, 1.0);
+    EXPECT_LT(ProgressFraction(received + 1, total), 1.0);
+  }
 }
 
 TEST_F(HttpTest, DownloadsStreamToTheFileAndRenameItIntoPlace) {

@@ -1,3 +1,4 @@
+#include "engine/core/Clock.h"
 #include "engine/io/InstanceLock.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/TempFolder.h"
@@ -5,9 +6,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
 
 namespace lorimend {
@@ -100,6 +105,50 @@ TEST_F(PreferencesTest, AnUnreadableFileIsMovedAsideAndReplaced) {
     }
   }
   EXPECT_EQ(aside, 1);
+}
+
+TEST_F(PreferencesTest, MovingAsideNeverReplacesAnOlderStoreSetAside) {
+  constexpr double UTC_SECONDS = 1'800'000'000;
+  constexpr int OLDER_ASIDE = 101;
+  Clock::Install(std::make_shared<SteppedClock>(UTC_SECONDS));
+  fs::create_directories(file.parent_path());
+  std::string base = file.string() + ".corrupt-20270115-080000";
+  auto older = [&](int number) { return number == 0 ? base : base + "-" + std::to_string(number); };
+  for (int number = 0; number < OLDER_ASIDE; ++number) WriteFile(older(number), "older " + std::to_string(number));
+  WriteFile(file, std::string(8192, 'g'));
+  LogCapture log;
+  Preferences(file).Flush();
+  EXPECT_TRUE(log.Contains("moved aside"));
+  for (int number = 0; number < OLDER_ASIDE; ++number)
+    EXPECT_EQ(ReadFile(older(number)), "older " + std::to_string(number)) << older(number);
+  EXPECT_EQ(ReadFile(older(OLDER_ASIDE)), std::string(8192, 'g'));
+}
+
+TEST_F(PreferencesTest, ReadsAStoredWideIntegerSaturated) {
+  constexpr int64_t INT_MAX_64 = std::numeric_limits<int>::max();
+  constexpr int64_t INT_MIN_64 = std::numeric_limits<int>::min();
+  struct Case {
+    int64_t stored;
+    int expected;
+  };
+  for (auto [stored, expected] : {Case{42, 42},
+                                  {INT_MAX_64, std::numeric_limits<int>::max()},
+                                  {INT_MAX_64 + 1, std::numeric_limits<int>::max()},
+                                  {int64_t{1} << 40, std::numeric_limits<int>::max()},
+                                  {INT_MIN_64 - 1, std::numeric_limits<int>::min()},
+                                  {std::numeric_limits<int64_t>::min(), std::numeric_limits<int>::min()}}) {
+    SCOPED_TRACE(stored);
+    Preferences(file).Flush();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO preferences(key, value) VALUES('wide', ?)", -1, &insert, nullptr);
+    sqlite3_bind_int64(insert, 1, stored);
+    EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    EXPECT_EQ(Preferences(file).GetInt("wide"), expected);
+  }
 }
 
 // A child flushes a counter and a text made from it in one transaction, over and over, and is killed at whatever

@@ -116,6 +116,57 @@ TEST_F(ZipTest, RefusesTheWholeArchiveForOneEntryThatWouldLeaveItsFolder) {
   }
 }
 
+TEST_F(ZipTest, RefusesToWriteThroughASymbolicLinkAlreadyInItsFolder) {
+  struct Case {
+    std::string link;
+    bool toFolder;
+    ZipEntry hostile;
+  };
+  for (const auto& [link, toFolder, hostile] : {Case{"x", true, {"x/y", "escaped"}},
+                                                {"x", true, {"x/y/", "", S_IFDIR}},
+                                                {"Videos/x", true, {"Videos/x/y", "escaped"}},
+                                                {"x", false, {"x", "escaped"}}}) {
+    SCOPED_TRACE(hostile.name);
+    fs::remove_all(out);
+    fs::remove_all(folder / "elsewhere");
+    fs::create_directories(folder / "elsewhere");
+    WriteFile(folder / "elsewhere" / "file", "outside");
+    fs::create_directories((out / link).parent_path());
+    fs::create_symlink(toFolder ? folder / "elsewhere" : folder / "elsewhere" / "file", out / link);
+    auto entries = Package();
+    entries.push_back(hostile);
+    MakeZip(folder / "hostile.zip", entries);
+    LogCapture log;
+    ZipResult result = AwaitExtract(folder / "hostile.zip", out);
+    EXPECT_EQ(result.error, ZipError::UnsafeEntry) << result.message;
+    EXPECT_EQ(result.entry, hostile.name);
+    EXPECT_TRUE(log.Contains(hostile.name));
+    EXPECT_EQ(ReadFile(folder / "elsewhere" / "file"), "outside");
+    EXPECT_FALSE(fs::exists(folder / "elsewhere" / "y"));
+    EXPECT_TRUE(fs::is_symlink(out / link));
+    EXPECT_FALSE(fs::exists(out / ".version"));
+  }
+}
+
+TEST_F(ZipTest, AFailedExtractionKeepsWhatWasThereBefore) {
+  fs::create_directories(out / "Audio");
+  WriteFile(out / ".version", "6");
+  WriteFile(out / "Audio" / "theme.ogg", "older theme");
+  WriteFile(out / "Audio" / "other.ogg", "other");
+  MakeZip(folder / "package.zip", {{".version", "7"},
+                                   {"Audio/theme.ogg", std::string(1000, 'a')},
+                                   {"Videos/intro.mp4", std::string(300'000, 'v')}});
+  std::string damaged = ReadFile(folder / "package.zip");
+  damaged[damaged.find(std::string(1000, 'v')) + 500] = 'X';
+  WriteFile(folder / "damaged.zip", damaged);
+  LogCapture log;
+  EXPECT_EQ(AwaitExtract(folder / "damaged.zip", out).error, ZipError::Corrupt);
+  EXPECT_EQ(ReadFile(out / ".version"), "7");
+  EXPECT_EQ(ReadFile(out / "Audio" / "theme.ogg"), std::string(1000, 'a'));
+  EXPECT_EQ(ReadFile(out / "Audio" / "other.ogg"), "other");
+  EXPECT_FALSE(fs::exists(out / "Videos"));
+}
+
 TEST_F(ZipTest, FailsCleanlyOnWhatIsNoSoundArchive) {
   MakeZip(folder / "good.zip", Package());
   std::string good = ReadFile(folder / "good.zip");

@@ -90,7 +90,7 @@ Task<Sent> SendAsync(HttpRequest request, std::optional<fs::path> destination, C
   auto seen = std::make_shared<Seen>();
   CancelToken abort;
   request.Cancel(abort).OnProgress([seen](const HttpProgress& p) {
-    seen->fraction = p.fraction;
+    seen->fraction = static_cast<float>(p.fraction);
     seen->received = p.received;
     seen->totalKnown = p.total.has_value();
   });
