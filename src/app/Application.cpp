@@ -34,11 +34,6 @@ constexpr const char* SAMPLE_CONTENT_FOLDER = "content";
 
 std::atomic<bool> signalledQuit{false};
 
-std::filesystem::path ProgramFolder() {
-  std::error_code error;
-  return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-}
-
 void OnQuitSignal(int) { signalledQuit = true; }
 
 void InstallQuitSignals() {
@@ -143,7 +138,7 @@ std::optional<int> Application::Start() {
 
   if (_options.contentUrl) {
     _contentUrl = *_options.contentUrl;
-  } else if (auto sample = ProgramFolder() / SAMPLE_CONTENT_FOLDER; !std::filesystem::is_directory(sample)) {
+  } else if (auto sample = Folders::Program() / SAMPLE_CONTENT_FOLDER; !std::filesystem::is_directory(sample)) {
     Log::Warning("[Application] No sample story is published at {}, and no --content-url was given", sample.string());
   } else if (_server.Start(sample)) {
     _contentUrl = _server.BaseUrl();

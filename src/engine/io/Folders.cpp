@@ -30,10 +30,7 @@ fs::path XdgFolder(const char* variable, std::string_view homeFallback) {
 
 fs::path DefaultAssets() {
   if (auto folder = Environment("LORIMEND_ASSETS")) return *folder;
-  std::error_code error;
-  fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  if (error) return fs::current_path(error) / ASSETS_FOLDER;
-  return executable.parent_path() / ASSETS_FOLDER;
+  return Folders::Program() / ASSETS_FOLDER;
 }
 
 bool IsDriveLetter(std::string_view name) {
@@ -78,6 +75,13 @@ const Folders& Folders::Get() {
   std::scoped_lock lock(installed.mutex);
   if (!installed.folders) installed.folders = Resolve({});
   return *installed.folders;
+}
+
+fs::path Folders::Program() {
+  std::error_code error;
+  fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  if (error) return fs::current_path(error);
+  return executable.parent_path();
 }
 
 std::optional<fs::path> Folders::SafeJoin(const fs::path& base, std::string_view name) {

@@ -29,6 +29,8 @@ class Folders {
   const std::filesystem::path& Persistent() const { return _persistent; }
   const std::filesystem::path& Temp() const { return _temp; }
   const std::filesystem::path& Assets() const { return _assets; }
+  // The folder the running program lies in (the working folder when the system will not say).
+  static std::filesystem::path Program();
 
   // base/name, or nothing when name is empty, absolute, holds "..", a backslash or a drive letter, or names the
   // base itself. Empty and "." components are dropped.

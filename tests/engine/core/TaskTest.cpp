@@ -214,6 +214,29 @@ TEST(Wait, WhenAnyReturnsTheFirstAndTheLoserGoesOn) {
   EXPECT_TRUE(slowDone);
 }
 
+Task<> AwaitAll(std::vector<Task<>> tasks, bool* done) {
+  co_await WhenAll(std::move(tasks));
+  *done = true;
+}
+
+TEST(Wait, WhenAllEndsWithTheLastAndAStopStopsTheWaiter) {
+  SteppedFrames frames;
+  bool first = false, second = false, all = false;
+  Task<> waiting = AwaitAll({WaitSeconds(0.5, &first), WaitSeconds(1, &second)}, &all);
+  frames.StepSeconds(0.6);
+  EXPECT_TRUE(first);
+  EXPECT_FALSE(all);
+  frames.StepSeconds(0.5);
+  EXPECT_TRUE(all);
+
+  bool never = false, stoppedAll = false;
+  Task<> slow = WaitSeconds(5, &never);
+  Task<> stopped = AwaitAll({slow}, &stoppedAll);
+  slow.Stop();
+  EXPECT_TRUE(stopped.IsStopped());
+  EXPECT_FALSE(stoppedAll);
+}
+
 Task<> HoldPermit(Semaphore semaphore, Completion<> release, int* holders, int* most) {
   auto permit = co_await semaphore.Acquire();
   ++*holders;
