@@ -16,12 +16,14 @@
 namespace lorimend {
 namespace {
 
-class PlaytestDriverTest : public ::testing::Test {
+// The game in stepped mode on a data folder of its own, opened on a scene of the test's choice.
+class DriverFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void Open(std::optional<std::string> scene) {
     dataDir = std::filesystem::temp_directory_path() / ("playtest-" + std::to_string(::getpid()));
     Options options;
     options.dataDir = dataDir;
+    options.scene = std::move(scene);
     application.emplace(options, Application::Clocking::Stepped);
     ASSERT_EQ(application->Start(), std::nullopt);
     driver.emplace(*application);
@@ -35,6 +37,11 @@ class PlaytestDriverTest : public ::testing::Test {
   std::filesystem::path dataDir;
   std::optional<Application> application;
   std::optional<PlaytestDriver> driver;
+};
+
+class PlaytestDriverTest : public DriverFixture {
+ protected:
+  void SetUp() override { Open(std::nullopt); }
 };
 
 TEST_F(PlaytestDriverTest, AnswersEachLineWithOneLineOfJson) {
@@ -108,27 +115,12 @@ void BuildCard(Scene& scene) {
   root.SetActive(true);
 }
 
-class PlaytestDriverCardTest : public ::testing::Test {
+class PlaytestDriverCardTest : public DriverFixture {
  protected:
   void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() / ("playtest-card-" + std::to_string(::getpid()));
     SceneManager::Get().Register("card", BuildCard);
-    Options options;
-    options.dataDir = dataDir;
-    options.scene = "card";
-    application.emplace(options, Application::Clocking::Stepped);
-    ASSERT_EQ(application->Start(), std::nullopt);
-    driver.emplace(*application);
+    Open("card");
   }
-  void TearDown() override {
-    driver.reset();
-    application.reset();
-    std::filesystem::remove_all(dataDir);
-  }
-
-  std::filesystem::path dataDir;
-  std::optional<Application> application;
-  std::optional<PlaytestDriver> driver;
 };
 
 TEST_F(PlaytestDriverCardTest, ScreenListsWhatAPlayerSeesAndWhatATapReaches) {

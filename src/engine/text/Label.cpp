@@ -77,9 +77,7 @@ void Label::SetStyle(const ShapeStyle& style) {
 }
 
 void Label::SetFontFamily(std::string family) {
-  ShapeStyle style = _style;
-  style.fontFamily = std::move(family);
-  SetStyle(style);
+  ChangeStyle([&](ShapeStyle& style) { style.fontFamily = std::move(family); });
 }
 
 void Label::SetFontOverride(std::optional<std::string> family) {
@@ -89,9 +87,7 @@ void Label::SetFontOverride(std::optional<std::string> family) {
 }
 
 void Label::SetFontSize(float size) {
-  ShapeStyle style = _style;
-  style.fontSize = size;
-  SetStyle(style);
+  ChangeStyle([&](ShapeStyle& style) { style.fontSize = size; });
 }
 
 void Label::SetAutoSize(bool enabled, float minSize, float maxSize) {
@@ -99,48 +95,38 @@ void Label::SetAutoSize(bool enabled, float minSize, float maxSize) {
     Log::Error("[Label] {}: the smallest size {} is above the largest {}", GetNode().Path(), minSize, maxSize);
     return;
   }
-  ShapeStyle style = _style;
-  style.autoSize = enabled;
-  style.minFontSize = minSize;
-  style.maxFontSize = maxSize;
-  SetStyle(style);
+  ChangeStyle([&](ShapeStyle& style) {
+    style.autoSize = enabled;
+    style.minFontSize = minSize;
+    style.maxFontSize = maxSize;
+  });
 }
 
 void Label::SetWrap(bool wrap) {
-  ShapeStyle style = _style;
-  style.wrap = wrap;
-  SetStyle(style);
+  ChangeStyle([&](ShapeStyle& style) { style.wrap = wrap; });
 }
 
 void Label::SetOverflow(TextOverflow overflow) {
-  ShapeStyle style = _style;
-  style.overflow = overflow;
-  SetStyle(style);
+  ChangeStyle([&](ShapeStyle& style) { style.overflow = overflow; });
 }
 
 void Label::SetAlignment(HorizontalAlign horizontal, VerticalAlign vertical) {
-  ShapeStyle style = _style;
-  style.horizontal = horizontal;
-  style.vertical = vertical;
-  SetStyle(style);
+  ChangeStyle([&](ShapeStyle& style) {
+    style.horizontal = horizontal;
+    style.vertical = vertical;
+  });
 }
 
 void Label::SetLineSpacing(float spacing) {
-  ShapeStyle style = _style;
-  style.lineSpacing = spacing;
-  SetStyle(style);
+  ChangeStyle([&](ShapeStyle& style) { style.lineSpacing = spacing; });
 }
 
 void Label::SetCharacterSpacing(float spacing) {
-  ShapeStyle style = _style;
-  style.characterSpacing = spacing;
-  SetStyle(style);
+  ChangeStyle([&](ShapeStyle& style) { style.characterSpacing = spacing; });
 }
 
 void Label::SetRightToLeft(bool rightToLeft) {
-  ShapeStyle style = _style;
-  style.rightToLeft = rightToLeft;
-  SetStyle(style);
+  ChangeStyle([&](ShapeStyle& style) { style.rightToLeft = rightToLeft; });
 }
 
 void Label::SetOutline(const TextOutline& outline) {

@@ -126,6 +126,13 @@ class Label : public Graphic, public ILayoutElement {
   };
 
   void StyleChanged();
+  // Applies one change to a copy of the style, through SetStyle, which decides whether anything must be shaped.
+  template <typename Change>
+  void ChangeStyle(Change&& change) {
+    ShapeStyle style = _style;
+    change(style);
+    SetStyle(style);
+  }
   // A change that can move the preferred size, which layout hears of.
   void ContentChanged();
   void CharactersChanged();
