@@ -4,6 +4,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/io/InstanceLock.h"
 #include "engine/io/Settings.h"
@@ -23,8 +24,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <fstream>
-#include <sstream>
 
 namespace lorimend {
 namespace {
@@ -42,14 +41,6 @@ void InstallQuitSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 std::optional<EditKey> EditKeyFor(Key key) {
@@ -180,7 +171,7 @@ std::optional<int> Application::LoadSettings() {
   }
   if (!_options.settingsFile) return std::nullopt;
   const std::string name = _options.settingsFile->string();
-  auto text = ReadFile(*_options.settingsFile);
+  auto text = Files::Read(*_options.settingsFile);
   if (!text) {
     Log::Error("[Application] --settings {}: the file cannot be read", name);
     return 2;

@@ -1,10 +1,9 @@
 #include "engine/io/Settings.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace lorimend {
@@ -30,11 +29,9 @@ bool Settings::Load(const std::filesystem::path& folder, std::string* error) {
   }
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
+    auto text = Files::Read(file);
     std::string problem;
-    auto section = JsonValue::Parse(text.str(), &problem);
+    auto section = text ? JsonValue::Parse(*text, &problem) : std::nullopt;
     if (!section || !section->IsObject()) {
       if (error) *error = file.filename().string() + ": " + (problem.empty() ? "expected a JSON object" : problem);
       return false;

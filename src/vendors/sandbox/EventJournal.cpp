@@ -2,12 +2,12 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "vendors/sandbox/SandboxFiles.h"
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -17,11 +17,6 @@ namespace {
 
 // A full file keeps this share of its newest lines, so that trimming is rare.
 constexpr size_t KEPT_SHARE_DIVISOR = 2;
-
-std::string ReadWhole(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 }  // namespace
 
@@ -72,15 +67,14 @@ void EventJournal::Append(const std::string& line) {
   auto size = std::filesystem::exists(_file, error) ? std::filesystem::file_size(_file, error) : 0;
   if (!error && size + line.size() + 1 > _maxBytes) {
     // Keep the newest whole lines that fit in the kept share, then add this one.
-    std::string text = ReadWhole(_file);
+    std::string text = Files::Read(_file).value_or("");
     size_t keep = _maxBytes / KEPT_SHARE_DIVISOR;
     size_t from = text.size() > keep ? text.size() - keep : 0;
     if (from > 0) {
       size_t newline = text.find('\n', from - 1);
       from = newline == std::string::npos ? text.size() : newline + 1;
     }
-    std::ofstream out(_file, std::ios::binary | std::ios::trunc);
-    out << std::string_view(text).substr(from);
+    if (!Files::WriteAtomically(_file, std::string_view(text).substr(from))) return;
   }
   std::ofstream out(_file, std::ios::binary | std::ios::app);
   out << line << '\n';

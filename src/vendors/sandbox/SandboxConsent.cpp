@@ -1,5 +1,6 @@
 #include "vendors/sandbox/SandboxConsent.h"
 
+#include "engine/io/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Wait.h"
@@ -50,12 +51,12 @@ SandboxConsent::~SandboxConsent() {
 }
 
 void SandboxConsent::Load() {
-  auto text = SandboxFiles::Read(_file);
+  auto text = Files::Read(_file);
   if (!text) return;
   StoredAnswers answers;
   std::string error;
   if (!ReadJson(*text, answers, &error)) {
-    SandboxFiles::SetAside(_file, error);
+    Files::SetAside(_file, error);
     return;
   }
   _stored.answered = answers.answered;
@@ -66,7 +67,7 @@ void SandboxConsent::Save() const {
   StoredAnswers answers{_stored.answered, {}};
   answers.consents.reserve(_stored.consents.size());
   for (const auto& consent : _stored.consents) answers.consents.push_back({consent.templateId, consent.granted});
-  SandboxFiles::Write(_file, WriteJson(answers, true));
+  Files::WriteAtomically(_file, WriteJson(answers, true));
 }
 
 void SandboxConsent::Initialize(std::function<void(ConsentReadyStatus)> onReady,

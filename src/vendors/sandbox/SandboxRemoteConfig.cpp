@@ -1,5 +1,6 @@
 #include "vendors/sandbox/SandboxRemoteConfig.h"
 
+#include "engine/io/Files.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -32,12 +33,12 @@ SandboxRemoteConfig::SandboxRemoteConfig(RemoteConfigSandboxSettings settings)
 }
 
 void SandboxRemoteConfig::LoadFetched() {
-  auto text = SandboxFiles::Read(_file);
+  auto text = Files::Read(_file);
   if (!text) return;
   FetchedFile file;
   std::string error;
   if (!ReadJson(*text, file, &error)) {
-    SandboxFiles::SetAside(_file, error);
+    Files::SetAside(_file, error);
     return;
   }
   _fetched = Values(file.values.begin(), file.values.end());
@@ -46,7 +47,7 @@ void SandboxRemoteConfig::LoadFetched() {
 
 void SandboxRemoteConfig::SaveFetched() const {
   FetchedFile file{_fetchedUtc.value_or(0), {_fetched->begin(), _fetched->end()}};
-  SandboxFiles::Write(_file, WriteJson(file, true));
+  Files::WriteAtomically(_file, WriteJson(file, true));
 }
 
 Task<DependencyStatus> SandboxRemoteConfig::CheckAndFixDependencies() {

@@ -1,5 +1,6 @@
 #include "vendors/sandbox/StoreLedger.h"
 
+#include "engine/io/Files.h"
 #include "engine/core/Json.h"
 #include "vendors/sandbox/SandboxFiles.h"
 
@@ -8,13 +9,13 @@
 namespace lorimend {
 
 StoreLedger::StoreLedger(std::filesystem::path file) : _file(std::move(file)) {
-  auto text = SandboxFiles::Read(_file);
+  auto text = Files::Read(_file);
   if (!text) return;
   std::string error;
   if (!ReadJson(*text, *this, &error)) {
     _orders.clear();
     _nextOrder = 1;
-    SandboxFiles::SetAside(_file, error);
+    Files::SetAside(_file, error);
   }
 }
 
@@ -29,7 +30,7 @@ LedgerOrder* StoreLedger::Find(std::string_view transactionId) {
   return found == _orders.end() ? nullptr : &*found;
 }
 
-bool StoreLedger::Save() const { return SandboxFiles::Write(_file, WriteJson(*const_cast<StoreLedger*>(this), true)); }
+bool StoreLedger::Save() const { return Files::WriteAtomically(_file, WriteJson(*const_cast<StoreLedger*>(this), true)); }
 
 StoreOrder StoreLedger::ToStoreOrder(const LedgerOrder& order) {
   JsonValue receipt = JsonValue::Object();
