@@ -1,7 +1,7 @@
 #include "vendors/sandbox/StoreLedger.h"
 
-#include "engine/io/Files.h"
 #include "engine/core/Json.h"
+#include "engine/io/Files.h"
 #include "vendors/sandbox/SandboxFiles.h"
 
 #include <algorithm>
@@ -30,7 +30,9 @@ LedgerOrder* StoreLedger::Find(std::string_view transactionId) {
   return found == _orders.end() ? nullptr : &*found;
 }
 
-bool StoreLedger::Save() const { return Files::WriteAtomically(_file, WriteJson(*const_cast<StoreLedger*>(this), true)); }
+bool StoreLedger::Save() const {
+  return Files::WriteAtomically(_file, WriteJson(*const_cast<StoreLedger*>(this), true));
+}
 
 StoreOrder StoreLedger::ToStoreOrder(const LedgerOrder& order) {
   JsonValue receipt = JsonValue::Object();
