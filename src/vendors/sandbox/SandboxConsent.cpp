@@ -1,9 +1,9 @@
 #include "vendors/sandbox/SandboxConsent.h"
 
-#include "engine/io/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Wait.h"
+#include "engine/io/Files.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"

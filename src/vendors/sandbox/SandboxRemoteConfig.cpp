@@ -1,9 +1,9 @@
 #include "vendors/sandbox/SandboxRemoteConfig.h"
 
-#include "engine/io/Files.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/Http.h"
 #include "vendors/sandbox/SandboxFiles.h"
 
