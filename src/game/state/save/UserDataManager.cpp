@@ -6,8 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Wait.h"
 #include "engine/io/Preferences.h"
+#include "game/content/Containers.h"
 #include "game/content/LibraryRouter.h"
 #include "game/content/StoryIdKey.h"
+#include "game/state/currency/CurrencyManager.h"
 #include "services/core/ServicePreferences.h"
 
 #include <algorithm>
@@ -108,11 +110,27 @@ Task<> UserDataManager::InitializeGame() {
 void UserDataManager::GrantStarterDiamondsIfFirstTime() {
   GameData& data = Data();
   if (data.firstTime.starterDiamondsGranted) return;
-  int diamonds = STARTER_DIAMOND_FALLBACK;
-  int tickets = STARTER_TICKET_FALLBACK;
-  std::string_view source = "hardcoded fallback";
-  data.currency.ticket = static_cast<float>(tickets);
-  data.currency.diamond += static_cast<float>(diamonds);
+  const Containers* holder = DependencyResolver::Resolve<Containers>();
+  const ConfigContainer* config = holder ? holder->GetConfigContainer() : nullptr;
+  int diamonds = config ? config->StarterDiamonds() : STARTER_DIAMOND_FALLBACK;
+  int tickets = config ? config->StarterTickets() : STARTER_TICKET_FALLBACK;
+  std::string_view source = config ? "config/RC" : "hardcoded fallback";
+  if (CurrencyManager* currency = DependencyResolver::Resolve<CurrencyManager>()) {
+    currency->AddCurrency(CurrencyType::Diamond, static_cast<float>(diamonds));
+    currency->SetCurrency(CurrencyType::Ticket, static_cast<float>(tickets));
+  } else {
+    data.currency.ticket = static_cast<float>(tickets);
+    data.currency.diamond += static_cast<float>(diamonds);
+  }
+  if (config) {
+    AudioHapticSettings& settings = data.audioHapticSettings;
+    settings.IsSoundEnabled = config->DefaultSoundEnabled();
+    settings.IsBgMusicEnabled = config->DefaultMusicEnabled();
+    settings.IsVoiceOverEnabled = config->DefaultVoiceOverEnabled();
+    settings.IsHapticsEnabled = config->DefaultHapticsEnabled();
+    settings.IsAutoPlayEnabled = config->DefaultAutoPlayEnabled();
+    settings.ReadingSpeed = config->DefaultReadingSpeed();
+  }
   data.firstTime.starterDiamondsGranted = true;
   SaveData();
   Log::Info("[UserDataManager] first-time GRANT: {} diamonds + {} tickets (source={}).", diamonds, tickets, source);
