@@ -1,6 +1,7 @@
 #include "game/state/currency/CurrencyManager.h"
 
 #include "engine/core/DependencyResolver.h"
+#include "engine/core/Format.h"
 #include "game/state/save/UserDataManager.h"
 
 namespace lorimend {
@@ -59,7 +60,7 @@ bool CurrencyManager::SpendCurrency(CurrencyType type, float amount) {
   }
   *balance = old - amount;
   float now = *balance;
-  if (type == CurrencyType::Diamond) save->AddActiveStoryGemsSpent(static_cast<int32_t>(amount));
+  if (type == CurrencyType::Diamond) save->AddActiveStoryGemsSpent(SaturatingInt(amount));
   OnCurrencySpent(type, amount);
   OnCurrencyChanged(type, old, now);
   save->SaveData();
