@@ -30,6 +30,8 @@ bool LoopbackServer::Start(const std::filesystem::path& root) {
   }
   _baseUrl = "http://127.0.0.1:" + std::to_string(port);
   _thread = std::thread([server = _server.get()] { server->listen_after_bind(); });
+  // A stop that comes before the server listens would be missed, and the thread would never end.
+  while (!_server->is_running()) std::this_thread::yield();
   Log::Info("[LoopbackServer] Serving '{}' at {}", root.string(), _baseUrl);
   return true;
 }

@@ -118,6 +118,8 @@ class LoopbackServer {
     });
     _port = _server.bind_to_any_port("127.0.0.1");
     _thread = std::thread([this] { _server.listen_after_bind(); });
+    // A stop that comes before the server listens would be missed, and the thread would never end.
+    while (!_server.is_running()) std::this_thread::yield();
   }
 
   ~LoopbackServer() {
@@ -385,6 +387,7 @@ TEST(Https, RefusesACertificateThatNobodyVouchesFor) {
   });
   int port = server.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::yield();
 
   SteppedFrames frames;
   HttpCall call = Http::Get(HttpRequest(fmt::format("https://127.0.0.1:{}/ok", port)));
