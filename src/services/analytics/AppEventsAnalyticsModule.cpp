@@ -49,14 +49,16 @@ Task<> AppEventsAnalyticsModule::InitializeAsync() {
 void AppEventsAnalyticsModule::BecomeReady() {
   AppEvents* service = Vendor<AppEvents>::Get();
   if (!service) return;
-  service->ActivateApp();
-  _isReady = true;
+  // The player's answer is applied before the activation, so that an install that refused collection reports
+  // nothing at all.
   _consentBridge.emplace(TAG, _consent, [](AttStatus att, GdprStatus gdpr) {
     bool collect = AnalyticsConsentBridge::Holds(gdpr);
     if (AppEvents* events = Vendor<AppEvents>::Get()) events->SetAutoLogAppEventsEnabled(collect);
     TarsidoLog::Info(TAG, "ATT={} Gdpr={} -> AutoLogAppEvents={}", NameOf(att), NameOf(gdpr), TrueFalse(collect));
   });
   _consentBridge->Subscribe();
+  service->ActivateApp();
+  _isReady = true;
 }
 
 void AppEventsAnalyticsModule::Shutdown() {
