@@ -14,8 +14,8 @@ constexpr std::string_view USD = "USD";
 void AnalyticsEventBusBridge::Subscribe() {
   IEventBus& bus = TarsidoSDK::EventBus();
   IAnalyticsModule& analytics = _analytics;
-  _subs.push_back(bus.Subscribe<AdImpressionEvent>(
-      [&analytics](const AdImpressionEvent& e) { analytics.LogAdImpression(e); }));
+  _subs.push_back(
+      bus.Subscribe<AdImpressionEvent>([&analytics](const AdImpressionEvent& e) { analytics.LogAdImpression(e); }));
   _subs.push_back(bus.Subscribe<AdShownEvent>([&analytics](const AdShownEvent& e) {
     analytics.LogEvent(e.format == AdFormat::Rewarded ? "rv_shown" : "int_shown", {{"ad_placement", e.placement}});
   }));
@@ -32,9 +32,9 @@ void AnalyticsEventBusBridge::Subscribe() {
     analytics.LogEvent("ad_click", {{"ad_type", NameOf(e.format)}, {"placement", e.placement}});
   }));
   _subs.push_back(bus.Subscribe<AdRewardedEvent>([&analytics](const AdRewardedEvent& e) {
-    analytics.LogEvent("rv_completed", {{"ad_placement", e.placement},
-                                        {"reward_label", e.rewardLabel},
-                                        {"reward_amount", e.rewardAmount}});
+    analytics.LogEvent(
+        "rv_completed",
+        {{"ad_placement", e.placement}, {"reward_label", e.rewardLabel}, {"reward_amount", e.rewardAmount}});
   }));
   _subs.push_back(bus.Subscribe<IapInitiatedEvent>(
       [&analytics](const IapInitiatedEvent& e) { analytics.LogEvent("iap_attempt", {{"product_id", e.productId}}); }));

@@ -19,9 +19,9 @@ constexpr std::string_view AD_IMPRESSION_SOURCE = "ad_impression";
 
 // Reported to this service by other means, or not wanted there at all.
 constexpr std::array<std::string_view, 13> DROPPED_EVENTS{
-    "level_start",    "level_end",         "level_end_3", "level_end_5",  "level_end_10",
-    "level_end_15",   "tutorial_begin",    "tutorial_complete",           "ad_click",
-    "rv_completed",   "int_shown",         "fb_mobile_start_trial",       "fb_iap_custom"};
+    "level_start",    "level_end",         "level_end_3", "level_end_5",  "level_end_10", "level_end_15",
+    "tutorial_begin", "tutorial_complete", "ad_click",    "rv_completed", "int_shown",    "fb_mobile_start_trial",
+    "fb_iap_custom"};
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 

@@ -24,8 +24,7 @@ void CompositeAnalyticsModule::Guarded(IAnalyticsModule& backend, std::string_vi
   try {
     call(backend);
   } catch (...) {
-    TarsidoLog::Error(TAG, "{}.{} threw: {}", backend.ModuleName(), operation,
-                      DescribeError(std::current_exception()));
+    TarsidoLog::Error(TAG, "{}.{} threw: {}", backend.ModuleName(), operation, DescribeError(std::current_exception()));
   }
 }
 

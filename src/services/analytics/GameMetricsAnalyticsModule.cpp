@@ -57,8 +57,7 @@ void GameMetricsAnalyticsModule::Shutdown() {
   _consentBridge.reset();
 }
 
-void GameMetricsAnalyticsModule::LogRevenue(double amountUsd, std::string_view source,
-                                            const ParameterMap& parameters) {
+void GameMetricsAnalyticsModule::LogRevenue(double amountUsd, std::string_view source, const ParameterMap& parameters) {
   GameMetrics* service = Vendor<GameMetrics>::Get();
   if (!_isReady || !service) return;
   bool impression = source == AD_IMPRESSION_SOURCE;

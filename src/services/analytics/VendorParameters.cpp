@@ -10,9 +10,8 @@ EventParameters ToVendorParameters(const ParameterMap& parameters) {
   EventParameters converted;
   converted.reserve(parameters.Size());
   for (const auto& entry : parameters) {
-    converted.emplace_back(entry.key,
-                           std::visit([](const auto& value) { return lorimend::ParameterValue(value); },
-                                      entry.value.Value()));
+    converted.emplace_back(
+        entry.key, std::visit([](const auto& value) { return lorimend::ParameterValue(value); }, entry.value.Value()));
   }
   return converted;
 }

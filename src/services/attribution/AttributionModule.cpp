@@ -114,7 +114,8 @@ AttributionModule::AttributionModule(AttributionConfig config, std::shared_ptr<I
         "SDK Integration).");
   }
   if (_config.sdkSecret.empty())
-    throw std::logic_error("SingularConfig.SdkSecret is empty. The Singular SDK Secret is required alongside the SDK Key.");
+    throw std::logic_error(
+        "SingularConfig.SdkSecret is empty. The Singular SDK Secret is required alongside the SDK Key.");
 }
 
 Task<> AttributionModule::InitializeAsync() {
@@ -169,8 +170,9 @@ void AttributionModule::OnLinkResolved(const ResolvedLink& link) {
     std::string keys;
     for (const auto& entry : raw) keys += (keys.empty() ? "" : ", ") + entry.key;
     TarsidoLog::Info(TAG, "[DeepLink] Raw keys: {}", keys);
-    DeepLinkData data{link.url,         TextAt(raw, "utm_campaign"), TextAt(raw, "utm_source"),
-                      link.isDeferred,  link.passthrough,            std::move(raw)};
+    DeepLinkData data{
+        link.url,      TextAt(raw, "utm_campaign"), TextAt(raw, "utm_source"), link.isDeferred, link.passthrough,
+        std::move(raw)};
     if (_deepLinkHandler) {
       _deepLinkHandler(data);
       return;

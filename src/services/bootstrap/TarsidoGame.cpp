@@ -29,7 +29,6 @@ struct FacadeState {
   IUaModule::DeepLinkHandler parkedDeepLinkHandler;
 };
 
-
 FacadeState& State() {
   static FacadeState state;
   return state;

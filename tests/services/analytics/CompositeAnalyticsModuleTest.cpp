@@ -38,8 +38,8 @@ class BrokenBackend final : public IAnalyticsModule {
 class AnalyticsFanOut : public testing::SandboxServicesTest {
  protected:
   // The three backends in the bootstrap's order, registered and initialised as the registry does.
-  std::shared_ptr<CompositeAnalyticsModule> Start(std::shared_ptr<IConsentModule> consent = nullptr,
-                                                  std::shared_ptr<IAnalyticsModule> broken = nullptr) {
+  std::shared_ptr<CompositeAnalyticsModule> Start(const std::shared_ptr<IConsentModule>& consent = nullptr,
+                                                  const std::shared_ptr<IAnalyticsModule>& broken = nullptr) {
     std::vector<std::shared_ptr<IAnalyticsModule>> backends{std::make_shared<AppEventsAnalyticsModule>(consent)};
     if (broken) backends.push_back(broken);
     backends.push_back(std::make_shared<ProductAnalyticsModule>(consent));
@@ -80,36 +80,42 @@ TEST_F(AnalyticsFanOut, BusPayloadsReachEveryBackendWithItsOwnRenamesAndDrops) {
   Publish(SubscriptionRenewedEvent{"sub1", "t-3", 0});
   Publish(AdImpressionEvent{"unit-r", AdFormat::Rewarded, "NetA", 0.125, "shop", "c-9"});
 
-  EXPECT_EQ(AppEventsJournal(), (Lines{
-      R"(ActivateApp {})",
-      R"(LogAppEvent {"name":"rv_shown","valueToSum":null,"parameters":{"ad_placement":"shop"}})",
-      R"(LogAppEvent {"name":"int_closed","valueToSum":null,"parameters":{"ad_placement":"level"}})",
-      R"(LogAppEvent {"name":"ad_failed","valueToSum":null,"parameters":{"ad_format":"Interstitial","placement":"level","error_code":"204","error_message":"no fill"}})",
-      R"(LogAppEvent {"name":"iap_attempt","valueToSum":null,"parameters":{"product_id":"pack1"}})",
-      R"(LogAppEvent {"name":"iap_failed","valueToSum":null,"parameters":{"product_id":"pack1","reason":"cancelled"}})",
-      R"(LogAppEvent {"name":"iap_trial_start","valueToSum":null,"parameters":{"product_id":"trial1","local_currency":"EUR"}})",
-      R"(LogPurchase {"amount":4.75,"currency":"USD","parameters":{"product_id":"pack1","transaction_id":"t-2","currency_original":"EUR","local_price":4.5,"local_currency":"EUR","is_subscription":false}})",
-      R"(LogAppEvent {"name":"subscription_renew","valueToSum":0.0,"parameters":{"product_id":"sub1","transaction_id":"t-3"}})",
-  }));
-  EXPECT_EQ(ProductJournal(), (Lines{
-      R"(LogEvent {"name":"tarsido_rv_shown","parameters":{"ad_placement":"shop"}})",
-      R"(LogEvent {"name":"tarsido_int_shown","parameters":{"ad_placement":"menu"}})",
-      R"(LogEvent {"name":"int_closed","parameters":{"ad_placement":"level"}})",
-      R"(LogEvent {"name":"ad_click","parameters":{"ad_type":"Interstitial","placement":"level"}})",
-      R"(LogEvent {"name":"rv_completed","parameters":{"ad_placement":"shop","reward_label":"coins","reward_amount":5}})",
-      R"(LogEvent {"name":"ad_failed","parameters":{"ad_format":"Interstitial","placement":"level","error_code":"204","error_message":"no fill"}})",
-      R"(LogEvent {"name":"iap_attempt","parameters":{"product_id":"pack1"}})",
-      R"(LogEvent {"name":"iap_failed","parameters":{"product_id":"pack1","reason":"cancelled"}})",
-      R"(LogEvent {"name":"iap_trial_start","parameters":{"product_id":"trial1","local_currency":"EUR"}})",
-      R"(LogEvent {"name":"revenue","parameters":{"product_id":"pack1","transaction_id":"t-2","currency_original":"EUR","local_price":4.5,"local_currency":"EUR","is_subscription":0,"value":4.75,"currency":"USD","revenue_source":"purchase"}})",
-      R"(LogEvent {"name":"revenue","parameters":{"product_id":"sub1","transaction_id":"t-3","value":0.0,"currency":"USD","revenue_source":"subscription_renew"}})",
-      R"(LogEvent {"name":"ad_impression","parameters":{"ad_platform":"AppLovin","ad_source":"NetA","ad_format":"Rewarded","value":0.125,"currency":"USD","placement":"shop","creative_id":"c-9"}})",
-  }));
-  EXPECT_EQ(MetricsJournal(), (Lines{
-      R"(AddBusinessEvent {"currency":"USD","amountCents":475,"itemType":"purchase","itemId":"pack1","cartType":"purchase"})",
-      R"(AddBusinessEvent {"currency":"USD","amountCents":0,"itemType":"subscription_renew","itemId":"sub1","cartType":"subscription_renew"})",
-      R"(AddBusinessEvent {"currency":"USD","amountCents":12,"itemType":"ad_impression","itemId":"Rewarded","cartType":"ad_impression"})",
-  }));
+  EXPECT_EQ(
+      AppEventsJournal(),
+      (Lines{
+          R"(ActivateApp {})",
+          R"(LogAppEvent {"name":"rv_shown","valueToSum":null,"parameters":{"ad_placement":"shop"}})",
+          R"(LogAppEvent {"name":"int_closed","valueToSum":null,"parameters":{"ad_placement":"level"}})",
+          R"(LogAppEvent {"name":"ad_failed","valueToSum":null,"parameters":{"ad_format":"Interstitial","placement":"level","error_code":"204","error_message":"no fill"}})",
+          R"(LogAppEvent {"name":"iap_attempt","valueToSum":null,"parameters":{"product_id":"pack1"}})",
+          R"(LogAppEvent {"name":"iap_failed","valueToSum":null,"parameters":{"product_id":"pack1","reason":"cancelled"}})",
+          R"(LogAppEvent {"name":"iap_trial_start","valueToSum":null,"parameters":{"product_id":"trial1","local_currency":"EUR"}})",
+          R"(LogPurchase {"amount":4.75,"currency":"USD","parameters":{"product_id":"pack1","transaction_id":"t-2","currency_original":"EUR","local_price":4.5,"local_currency":"EUR","is_subscription":false}})",
+          R"(LogAppEvent {"name":"subscription_renew","valueToSum":0.0,"parameters":{"product_id":"sub1","transaction_id":"t-3"}})",
+      }));
+  EXPECT_EQ(
+      ProductJournal(),
+      (Lines{
+          R"(LogEvent {"name":"tarsido_rv_shown","parameters":{"ad_placement":"shop"}})",
+          R"(LogEvent {"name":"tarsido_int_shown","parameters":{"ad_placement":"menu"}})",
+          R"(LogEvent {"name":"int_closed","parameters":{"ad_placement":"level"}})",
+          R"(LogEvent {"name":"ad_click","parameters":{"ad_type":"Interstitial","placement":"level"}})",
+          R"(LogEvent {"name":"rv_completed","parameters":{"ad_placement":"shop","reward_label":"coins","reward_amount":5}})",
+          R"(LogEvent {"name":"ad_failed","parameters":{"ad_format":"Interstitial","placement":"level","error_code":"204","error_message":"no fill"}})",
+          R"(LogEvent {"name":"iap_attempt","parameters":{"product_id":"pack1"}})",
+          R"(LogEvent {"name":"iap_failed","parameters":{"product_id":"pack1","reason":"cancelled"}})",
+          R"(LogEvent {"name":"iap_trial_start","parameters":{"product_id":"trial1","local_currency":"EUR"}})",
+          R"(LogEvent {"name":"revenue","parameters":{"product_id":"pack1","transaction_id":"t-2","currency_original":"EUR","local_price":4.5,"local_currency":"EUR","is_subscription":0,"value":4.75,"currency":"USD","revenue_source":"purchase"}})",
+          R"(LogEvent {"name":"revenue","parameters":{"product_id":"sub1","transaction_id":"t-3","value":0.0,"currency":"USD","revenue_source":"subscription_renew"}})",
+          R"(LogEvent {"name":"ad_impression","parameters":{"ad_platform":"AppLovin","ad_source":"NetA","ad_format":"Rewarded","value":0.125,"currency":"USD","placement":"shop","creative_id":"c-9"}})",
+      }));
+  EXPECT_EQ(
+      MetricsJournal(),
+      (Lines{
+          R"(AddBusinessEvent {"currency":"USD","amountCents":475,"itemType":"purchase","itemId":"pack1","cartType":"purchase"})",
+          R"(AddBusinessEvent {"currency":"USD","amountCents":0,"itemType":"subscription_renew","itemId":"sub1","cartType":"subscription_renew"})",
+          R"(AddBusinessEvent {"currency":"USD","amountCents":12,"itemType":"ad_impression","itemId":"Rewarded","cartType":"ad_impression"})",
+      }));
 }
 
 TEST_F(AnalyticsFanOut, RevenueReachesTheMetricsServiceInCentsTiesToEven) {
@@ -143,7 +149,10 @@ TEST_F(AnalyticsFanOut, TheRevenueGateHoldsBackPurchasesButNeverImpressions) {
   ASSERT_EQ(product.size(), 2U);
   EXPECT_TRUE(product[0].starts_with(R"(LogEvent {"name":"revenue")"));
   EXPECT_TRUE(product[1].starts_with(R"(LogEvent {"name":"ad_impression")"));
-  EXPECT_EQ(MetricsJournal(), (Lines{R"(AddBusinessEvent {"currency":"USD","amountCents":2,"itemType":"ad_impression","itemId":"Interstitial","cartType":"ad_impression"})"}));
+  EXPECT_EQ(
+      MetricsJournal(),
+      (Lines{
+          R"(AddBusinessEvent {"currency":"USD","amountCents":2,"itemType":"ad_impression","itemId":"Interstitial","cartType":"ad_impression"})"}));
   EXPECT_EQ(TakeLines("GameAnalytics"), (Lines{"I: Revenue reporting disabled (QA): purchase $1.50"}));
 
   RevenueReportingGate::SetEnabled(RevenueTarget::None);
@@ -161,7 +170,8 @@ TEST_F(AnalyticsFanOut, ABackendThatThrowsIsLoggedAndTheOthersStillReceive) {
   EXPECT_EQ(AppEventsJournal().size(), 3U);
   EXPECT_EQ(ProductJournal().size(), 2U);
   EXPECT_EQ(MetricsJournal().size(), 1U);
-  EXPECT_EQ(TakeLines("Analytics"), (Lines{"E: Broken.LogEvent threw: no event", "E: Broken.LogRevenue threw: no revenue"}));
+  EXPECT_EQ(TakeLines("Analytics"),
+            (Lines{"E: Broken.LogEvent threw: no event", "E: Broken.LogRevenue threw: no revenue"}));
 
   // An identity that only some services received would split the player's data, so this failure reaches the caller.
   EXPECT_THROW(TarsidoGame::Ua::SetUserId("player-1"), std::runtime_error);
@@ -186,18 +196,18 @@ TEST_F(AnalyticsFanOut, TheFacadesCallsReachTheBackendsTheyConcern) {
   analytics->LogEvent("level_fail", {});
 
   EXPECT_EQ(AppEventsJournal(), (Lines{
-      R"(ActivateApp {})",
-      R"(LogAppEvent {"name":"game_start","valueToSum":null,"parameters":{}})",
-      R"(LogAppEvent {"name":"level_fail","valueToSum":null,"parameters":{}})",
-  }));
+                                    R"(ActivateApp {})",
+                                    R"(LogAppEvent {"name":"game_start","valueToSum":null,"parameters":{}})",
+                                    R"(LogAppEvent {"name":"level_fail","valueToSum":null,"parameters":{}})",
+                                }));
   EXPECT_EQ(ProductJournal(), (Lines{
-      R"(LogEvent {"name":"game_start","parameters":{}})",
-      R"(SetUserProperty {"name":"tier","value":"gold"})",
-      R"(SetUserId {"id":"player-1"})",
-      R"(LogEvent {"name":"tarsido_rv_shown","parameters":{}})",
-      R"(LogEvent {"name":"level_end_10","parameters":{}})",
-      R"(LogEvent {"name":"level_fail","parameters":{}})",
-  }));
+                                  R"(LogEvent {"name":"game_start","parameters":{}})",
+                                  R"(SetUserProperty {"name":"tier","value":"gold"})",
+                                  R"(SetUserId {"id":"player-1"})",
+                                  R"(LogEvent {"name":"tarsido_rv_shown","parameters":{}})",
+                                  R"(LogEvent {"name":"level_end_10","parameters":{}})",
+                                  R"(LogEvent {"name":"level_fail","parameters":{}})",
+                              }));
   EXPECT_EQ(MetricsJournal(), (Lines{R"(SetCustomDimension01 {"value":"gold"})"}));
   EXPECT_TRUE(TakeLines("Analytics").empty());
 }

@@ -36,7 +36,7 @@ class BrokenProgression final : public IGameAnalyticsModule {
 
 class ProgressionAnalytics : public testing::SandboxServicesTest {
  protected:
-  std::shared_ptr<CompositeGameAnalyticsModule> Start(std::shared_ptr<IGameAnalyticsModule> broken = nullptr) {
+  std::shared_ptr<CompositeGameAnalyticsModule> Start(const std::shared_ptr<IGameAnalyticsModule>& broken = nullptr) {
     std::vector<std::shared_ptr<IGameAnalyticsModule>> backends{std::make_shared<ProductAnalyticsProgressionModule>()};
     if (broken) backends.push_back(broken);
     backends.push_back(std::make_shared<GameMetricsProgressionModule>());
@@ -63,36 +63,40 @@ TEST_F(ProgressionAnalytics, ReportsReachBothServicesInTheirVocabularies) {
   TarsidoGame::GameAnalytics::ErrorEvent(static_cast<ErrorSeverity>(7), "boom");
   TarsidoGame::GameAnalytics::ErrorEvent(ErrorSeverity::Warning, "");
 
-  EXPECT_EQ(Journal(SandboxProductAnalytics::FILE_NAME), (Lines{
-      R"(LogEvent {"name":"tutorial_begin","parameters":{}})",
-      R"(LogEvent {"name":"level_start","parameters":{"level_name":"level_7","world":"","level":7}})",
-      R"(LogEvent {"name":"level_end","parameters":{"level_name":"L","world":"w","level":10,"score":250,"success":1}})",
-      R"(LogEvent {"name":"level_end_10","parameters":{"level_name":"L"}})",
-      R"(LogEvent {"name":"level_end","parameters":{"level_name":"L4","world":"w","level":4,"score":1,"success":1}})",
-      R"(LogEvent {"name":"level_end","parameters":{"level_name":"level_5","world":"","level":5,"success":0,"fail_reason":""}})",
-      R"(LogEvent {"name":"IAP_Purchase_pack1","parameters":{"value":0.0}})",
-      R"(LogEvent {"name":"resource_spent","parameters":{"currency":"diamond","sink":"shop","amount":5.0,"item_type":"","item_id":""}})",
-      R"(LogEvent {"name":"resource_acquired","parameters":{"currency":"coin","source":"quest","amount":2.5,"item_type":"bag","item_id":"b1"}})",
-      R"(LogEvent {"name":"error_event","parameters":{"severity":"7","message":"boom"}})",
-      R"(LogEvent {"name":"error_event","parameters":{"severity":"Warning","message":""}})",
-  }));
+  EXPECT_EQ(
+      Journal(SandboxProductAnalytics::FILE_NAME),
+      (Lines{
+          R"(LogEvent {"name":"tutorial_begin","parameters":{}})",
+          R"(LogEvent {"name":"level_start","parameters":{"level_name":"level_7","world":"","level":7}})",
+          R"(LogEvent {"name":"level_end","parameters":{"level_name":"L","world":"w","level":10,"score":250,"success":1}})",
+          R"(LogEvent {"name":"level_end_10","parameters":{"level_name":"L"}})",
+          R"(LogEvent {"name":"level_end","parameters":{"level_name":"L4","world":"w","level":4,"score":1,"success":1}})",
+          R"(LogEvent {"name":"level_end","parameters":{"level_name":"level_5","world":"","level":5,"success":0,"fail_reason":""}})",
+          R"(LogEvent {"name":"IAP_Purchase_pack1","parameters":{"value":0.0}})",
+          R"(LogEvent {"name":"resource_spent","parameters":{"currency":"diamond","sink":"shop","amount":5.0,"item_type":"","item_id":""}})",
+          R"(LogEvent {"name":"resource_acquired","parameters":{"currency":"coin","source":"quest","amount":2.5,"item_type":"bag","item_id":"b1"}})",
+          R"(LogEvent {"name":"error_event","parameters":{"severity":"7","message":"boom"}})",
+          R"(LogEvent {"name":"error_event","parameters":{"severity":"Warning","message":""}})",
+      }));
 
   // Nothing has started the metrics service yet: it holds the reports until the analytics backend starts it.
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "persistent" / "sandbox" / SandboxGameMetrics::FILE_NAME));
   GameMetricsAnalyticsModule starter(nullptr);
   EXPECT_TRUE(starter.InitializeAsync().Succeeded());
-  EXPECT_EQ(Journal(SandboxGameMetrics::FILE_NAME), (Lines{
-      R"(AddDesignEvent {"eventId":"Tutorial:Start","value":null})",
-      R"(AddProgressionEvent {"status":"Start","progression01":"world01","progression02":"level007","score":null})",
-      R"(AddProgressionEvent {"status":"Complete","progression01":"w","progression02":"L","score":250})",
-      R"(AddProgressionEvent {"status":"Complete","progression01":"w","progression02":"L4","score":1})",
-      R"(AddProgressionEvent {"status":"Fail","progression01":"world01","progression02":"level005","score":null})",
-      R"(AddDesignEvent {"eventId":"IAP:Purchase:pack1","value":0.0})",
-      R"(AddResourceEvent {"flow":"Sink","currency":"diamond","amount":5.0,"itemType":"item","itemId":"shop"})",
-      R"(AddResourceEvent {"flow":"Source","currency":"coin","amount":2.5,"itemType":"bag","itemId":"b1"})",
-      R"(AddErrorEvent {"severity":4,"message":"boom"})",
-      R"(AddErrorEvent {"severity":3,"message":""})",
-  }));
+  EXPECT_EQ(
+      Journal(SandboxGameMetrics::FILE_NAME),
+      (Lines{
+          R"(AddDesignEvent {"eventId":"Tutorial:Start","value":null})",
+          R"(AddProgressionEvent {"status":"Start","progression01":"world01","progression02":"level007","score":null})",
+          R"(AddProgressionEvent {"status":"Complete","progression01":"w","progression02":"L","score":250})",
+          R"(AddProgressionEvent {"status":"Complete","progression01":"w","progression02":"L4","score":1})",
+          R"(AddProgressionEvent {"status":"Fail","progression01":"world01","progression02":"level005","score":null})",
+          R"(AddDesignEvent {"eventId":"IAP:Purchase:pack1","value":0.0})",
+          R"(AddResourceEvent {"flow":"Sink","currency":"diamond","amount":5.0,"itemType":"item","itemId":"shop"})",
+          R"(AddResourceEvent {"flow":"Source","currency":"coin","amount":2.5,"itemType":"bag","itemId":"b1"})",
+          R"(AddErrorEvent {"severity":4,"message":"boom"})",
+          R"(AddErrorEvent {"severity":3,"message":""})",
+      }));
 }
 
 TEST_F(ProgressionAnalytics, ABackendThatThrowsIsLoggedAndTheOthersStillReceive) {
@@ -103,7 +107,8 @@ TEST_F(ProgressionAnalytics, ABackendThatThrowsIsLoggedAndTheOthersStillReceive)
   EXPECT_EQ(Journal(SandboxProductAnalytics::FILE_NAME).size(), 1U);
   EXPECT_EQ(Journal(SandboxGameMetrics::FILE_NAME).size(), 1U);
   TarsidoSDK::Shutdown();
-  EXPECT_EQ(TakeLines("GameAnalytics"), (Lines{"E: Broken threw: no tutorial", "E: Broken shutdown threw: no shutdown"}));
+  EXPECT_EQ(TakeLines("GameAnalytics"),
+            (Lines{"E: Broken threw: no tutorial", "E: Broken shutdown threw: no shutdown"}));
   EXPECT_FALSE(progression->IsReady());
   progression->TutorialStart();
   EXPECT_EQ(Journal(SandboxGameMetrics::FILE_NAME).size(), 1U);

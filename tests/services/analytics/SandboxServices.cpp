@@ -88,7 +88,8 @@ Lines SandboxServicesTest::Journal(const char* fileName) const {
       entries.push_back("unreadable: " + line);
       continue;
     }
-    entries.push_back(fmt::format("{} {}", entry->Get("call")->AsString().value_or("?"), entry->Get("details")->Write()));
+    entries.push_back(
+        fmt::format("{} {}", entry->Get("call")->AsString().value_or("?"), entry->Get("details")->Write()));
   }
   return entries;
 }

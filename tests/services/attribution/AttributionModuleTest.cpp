@@ -73,10 +73,10 @@ TEST_F(AttributionTest, StartsAFrameLaterAndReleasesWhatCameBefore) {
   EXPECT_TRUE(initialised.Succeeded());
   EXPECT_EQ(TakeLines("UA"), (Lines{"I: DeepLink handler registered.", "I: Singular SDK started."}));
   EXPECT_EQ(AttributionJournal(), (Lines{
-      R"(Event {"name":"early","attributes":{"step":1}})",
-      R"(CustomRevenue {"name":"bonus","currency":"USD","amount":0.5,"attributes":{}})",
-      R"(SetCustomUserId {"id":"player-1"})",
-  }));
+                                      R"(Event {"name":"early","attributes":{"step":1}})",
+                                      R"(CustomRevenue {"name":"bonus","currency":"USD","amount":0.5,"attributes":{}})",
+                                      R"(SetCustomUserId {"id":"player-1"})",
+                                  }));
 }
 
 TEST_F(AttributionTest, TheInjectedLinkReachesAHandlerRegisteredBeforeOrAfterTheModuleExists) {
@@ -113,8 +113,11 @@ TEST_F(AttributionTest, ALinkIsDecodedWithItsPassthroughMergedIn) {
            Case{{}, R"( {"story_id": "s1", x : 2,broken, "":3} )", {{"story_id", "s1"}, {"x", "2"}}, {}, {}},
            Case{{}, "%22story_id%22=s1&x=2", {{"story_id", "s1&x=2"}}, {}, {}},
            Case{{}, "hello", {{"passthrough", "hello"}}, {}, {}},
-           Case{{{"utm_campaign", "a%2520b"}, {"utm_source", "x+y"}}, "", {{"utm_campaign", "a b"}, {"utm_source", "x+y"}},
-                "a b", "x+y"},
+           Case{{{"utm_campaign", "a%2520b"}, {"utm_source", "x+y"}},
+                "",
+                {{"utm_campaign", "a b"}, {"utm_source", "x+y"}},
+                "a b",
+                "x+y"},
            Case{{{"utm_source", "ads"}}, "utm_source=mail", {{"utm_source", "mail"}}, {}, "mail"},
            Case{{{"q", "100%zz"}, {"r", "%E2%9C%93%"}}, "", {{"q", "100%zz"}, {"r", "\u2713%"}}, {}, {}},
        }) {
@@ -175,17 +178,19 @@ TEST_F(AttributionTest, BusPayloadsReachTheServiceAndTheFirstPaidPurchaseCountsO
   Publish(AdClickedEvent{"unit-i", AdFormat::Interstitial, "level"});
   EXPECT_EQ(TakeLines("UA").back(),
             "W: The purchase of pack2 carries no store order; its purchase revenue is not reported.");
-  EXPECT_EQ(AttributionJournal(), (Lines{
-      R"(Event {"name":"sng_checkout_initiated","attributes":{"sng_attr_content_id":"pack1"}})",
-      R"(Event {"name":"sng_start_trial","attributes":{"sng_attr_content_id":"trial1"}})",
-      R"(InAppPurchase {"name":"iap_purchase","transactionId":"t-2","price":4.5,"currency":"EUR","attributes":{"sng_attr_content_id":"pack1","sng_attr_transaction_id":"t-2","product":"pack1"}})",
-      R"(Event {"name":"first_purchase","attributes":{}})",
-      R"(CustomRevenue {"name":"sng_subscribe","currency":"USD","amount":2.0,"attributes":{"sng_attr_content_id":"sub1","sng_attr_transaction_id":"t-4"}})",
-      R"(Event {"name":"rv_shown","attributes":{"ad_unit_id":"unit-r","ad_placement":"shop"}})",
-      R"(Event {"name":"int_closed","attributes":{"ad_unit_id":"unit-i","ad_placement":"level"}})",
-      R"(Event {"name":"rv_completed","attributes":{"ad_unit_id":"unit-r","ad_placement":"shop","reward_label":"coins","reward_amount":5}})",
-      R"(AdRevenue {"adPlatform":"Applovin","currency":"USD","revenue":0.01,"networkName":"NetA","adUnitId":"unit-b","adType":"Banner","placementName":"menu"})",
-  }));
+  EXPECT_EQ(
+      AttributionJournal(),
+      (Lines{
+          R"(Event {"name":"sng_checkout_initiated","attributes":{"sng_attr_content_id":"pack1"}})",
+          R"(Event {"name":"sng_start_trial","attributes":{"sng_attr_content_id":"trial1"}})",
+          R"(InAppPurchase {"name":"iap_purchase","transactionId":"t-2","price":4.5,"currency":"EUR","attributes":{"sng_attr_content_id":"pack1","sng_attr_transaction_id":"t-2","product":"pack1"}})",
+          R"(Event {"name":"first_purchase","attributes":{}})",
+          R"(CustomRevenue {"name":"sng_subscribe","currency":"USD","amount":2.0,"attributes":{"sng_attr_content_id":"sub1","sng_attr_transaction_id":"t-4"}})",
+          R"(Event {"name":"rv_shown","attributes":{"ad_unit_id":"unit-r","ad_placement":"shop"}})",
+          R"(Event {"name":"int_closed","attributes":{"ad_unit_id":"unit-i","ad_placement":"level"}})",
+          R"(Event {"name":"rv_completed","attributes":{"ad_unit_id":"unit-r","ad_placement":"shop","reward_label":"coins","reward_amount":5}})",
+          R"(AdRevenue {"adPlatform":"Applovin","currency":"USD","revenue":0.01,"networkName":"NetA","adUnitId":"unit-b","adType":"Banner","placementName":"menu"})",
+      }));
 
   TarsidoSDK::Shutdown();
   Launch();
