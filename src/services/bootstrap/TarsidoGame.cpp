@@ -24,11 +24,21 @@ struct FacadeState {
   bool isReady = false;
   Signal<> onReady;
   std::optional<IapCatalog> catalog;
+  // A deep-link handler registered before the attribution module exists, kept for it: the game registers its
+  // handler early, and a link that opened the app must not be lost.
+  IUaModule::DeepLinkHandler parkedDeepLinkHandler;
 };
 
 FacadeState& State() {
   static FacadeState state;
   return state;
+}
+
+// Hands a parked deep-link handler to the attribution module once there is one.
+void HandOverParkedDeepLinkHandler() {
+  auto& parked = State().parkedDeepLinkHandler;
+  if (!parked) return;
+  if (auto ua = TarsidoSDK::Ua()) ua->RegisterDeepLinkHandler(std::exchange(parked, nullptr));
 }
 
 template <typename T>
@@ -70,6 +80,7 @@ ScopedConnection TarsidoGame::OnReady(const std::function<void()>& handler) {
 }
 
 void TarsidoGame::NotifyReady() {
+  HandOverParkedDeepLinkHandler();
   auto& state = State();
   if (state.isReady) return;
   state.isReady = true;
@@ -382,8 +393,15 @@ void TarsidoGame::Ua::LogCustomEvent(std::string_view eventName, const Parameter
 }
 
 void TarsidoGame::Ua::RegisterDeepLinkHandler(IUaModule::DeepLinkHandler handler) {
-  if (auto ua = TarsidoSDK::Ua()) ua->RegisterDeepLinkHandler(std::move(handler));
+  if (auto ua = TarsidoSDK::Ua()) {
+    State().parkedDeepLinkHandler = nullptr;
+    ua->RegisterDeepLinkHandler(std::move(handler));
+    return;
+  }
+  State().parkedDeepLinkHandler = std::move(handler);
 }
+
+void TarsidoGame::Ua::HandOverDeepLinkHandler() { HandOverParkedDeepLinkHandler(); }
 
 void TarsidoGame::Ua::UpdateSkanConversionValue(int fineValue, SkanCoarseValue coarseValue, bool lockWindow) {
   if (auto ua = TarsidoSDK::Ua()) ua->UpdateSkanConversionValue(fineValue, coarseValue, lockWindow);

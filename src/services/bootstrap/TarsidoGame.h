@@ -34,7 +34,7 @@ class TarsidoGame {
   // Raised once, when the services become ready; a handler connected later is never called, so test IsReady first.
   // A handler that throws is logged, and the others are still called.
   [[nodiscard]] static ScopedConnection OnReady(const std::function<void()>& handler);
-  // The bootstrap's last step.
+  // The bootstrap's last step; also hands a kept deep-link handler to the attribution module.
   static void NotifyReady();
 
   class Ads {
@@ -134,7 +134,11 @@ class TarsidoGame {
     // To analytics only.
     static void SetUserProperty(std::string_view key, std::string_view value);
     static void LogCustomEvent(std::string_view eventName, const ParameterMap& parameters);
+    // Without an attribution module the handler is kept, the latest one only, and handed to the module by
+    // HandOverDeepLinkHandler or NotifyReady once one is registered; the module holds the links resolved meanwhile.
     static void RegisterDeepLinkHandler(IUaModule::DeepLinkHandler handler);
+    // Hands a kept handler to the attribution module now in the registry; without one it stays kept.
+    static void HandOverDeepLinkHandler();
     static void UpdateSkanConversionValue(int fineValue, SkanCoarseValue coarseValue, bool lockWindow);
   };
 
