@@ -118,8 +118,7 @@ ConsentPlatform* UsablePlatform(const Request& request) {
   if (!platform) {
     TarsidoLog::Warn(TAG, "Consent platform: the platform is missing from this build. No popup will show.");
   } else if (!platform->IsSupported()) {
-    TarsidoLog::Warn(TAG,
-                     "Consent platform: not supported on this device. No popup will show; returning NotRequired.");
+    TarsidoLog::Warn(TAG, "Consent platform: not supported on this device. No popup will show; returning NotRequired.");
     platform = nullptr;
   }
   if (!platform) request.Finish(GdprStatus::NotRequired, {});
@@ -138,14 +137,14 @@ bool IsConfigured(const ConsentPlatform& platform) {
   return false;
 }
 
-std::function<void(std::string)> OnPlatformError(SharedRequest request) {
+std::function<void(std::string)> OnPlatformError(const SharedRequest& request) {
   return [request](const std::string& error) {
     TarsidoLog::Error(TAG, "Consent platform: initialisation failed: {}. No popup will show.", error);
     request->Finish(GdprStatus::Unknown, {});
   };
 }
 
-std::function<void(ConsentResponse)> OnDismissed(SharedRequest request, std::string_view screen) {
+std::function<void(ConsentResponse)> OnDismissed(const SharedRequest& request, std::string_view screen) {
   return [request, screen](const ConsentResponse& response) {
     GdprStatus status = StatusOfAnswer(response);
     TarsidoLog::Info(TAG, "Consent platform: {} dismissed. Interaction={} -> Gdpr={}", screen,
@@ -173,8 +172,7 @@ void Initialize(ConsentPlatform& platform, const SharedRequest& request,
   }
 }
 
-SharedRequest MakeRequest(IUsercentricsBridge::UpdateCallback onUpdate, bool verbose,
-                          UsercentricsBannerLayout layout) {
+SharedRequest MakeRequest(IUsercentricsBridge::UpdateCallback onUpdate, bool verbose, UsercentricsBannerLayout layout) {
   return std::make_shared<const Request>(Request{std::move(onUpdate), verbose, layout, {}});
 }
 

@@ -91,8 +91,8 @@ void StorePurchaseProvider::AttachHandlers() {
   }));
   _handlers.push_back(_store->productsFetched.Connect(
       [this](const std::vector<StoreProduct>& products) { ProductsFetched(products); }));
-  _handlers.push_back(_store->productsFetchFailed.Connect(
-      [this](const StoreFetchFailure& failure) { ProductsFetchFailed(failure); }));
+  _handlers.push_back(
+      _store->productsFetchFailed.Connect([this](const StoreFetchFailure& failure) { ProductsFetchFailed(failure); }));
   _handlers.push_back(
       _store->purchasesFetched.Connect([this](const std::vector<StoreOrder>& orders) { PurchasesFetched(orders); }));
   _handlers.push_back(_store->purchasesFetchFailed.Connect(

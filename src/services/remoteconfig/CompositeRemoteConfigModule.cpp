@@ -22,8 +22,7 @@ void CompositeRemoteConfigModule::Shutdown() {
     try {
       provider->Shutdown();
     } catch (...) {
-      TarsidoLog::Error(NAME, "{} shutdown threw: {}", provider->ModuleName(),
-                        DescribeError(std::current_exception()));
+      TarsidoLog::Error(NAME, "{} shutdown threw: {}", provider->ModuleName(), DescribeError(std::current_exception()));
     }
   }
   _isReady = false;

@@ -164,11 +164,9 @@ TEST_F(AdNetworkAdProviderTest, TheAnswerOnTheConsentScreenReachesTheNetworkFlag
     std::vector<std::string> taps;
     bool consent;
   };
-  for (const auto& [taps, expected] :
-       {Case{{"consentAcceptAllButton"}, true},
-        Case{{"consentDenyAllButton"}, false},
-        Case{{"consentMoreButton", "consentSwitch2", "consentSaveButton"}, true},
-        Case{{"consentMoreButton", "consentSaveButton"}, false}}) {
+  for (const auto& [taps, expected] : {Case{{"consentAcceptAllButton"}, true}, Case{{"consentDenyAllButton"}, false},
+                                       Case{{"consentMoreButton", "consentSwitch2", "consentSaveButton"}, true},
+                                       Case{{"consentMoreButton", "consentSaveButton"}, false}}) {
     SCOPED_TRACE(taps.back());
     std::filesystem::remove(SandboxFile(SandboxConsent::FILE_NAME));
     MakeConsent();

@@ -17,7 +17,7 @@ namespace {
 
 using lorimend::testing::LogCapture;
 
-StoreSandboxSettings With(bool StoreSandboxSettings::*setting) {
+StoreSandboxSettings With(bool StoreSandboxSettings::* setting) {
   StoreSandboxSettings settings;
   settings.*setting = true;
   return settings;
@@ -41,9 +41,8 @@ class StorePurchaseProviderTest : public lorimend::testing::SandboxFixture {
     store = std::make_unique<SandboxStore>(settings);
     module = std::make_unique<TarsidoIapModule>(std::make_unique<StorePurchaseProvider>(*store));
     unclaimed.clear();
-    _unclaimedConnection = module->OnUnclaimedDelivery([this](const PurchaseResult& delivery) {
-      unclaimed.push_back(delivery);
-    });
+    _unclaimedConnection =
+        module->OnUnclaimedDelivery([this](const PurchaseResult& delivery) { unclaimed.push_back(delivery); });
     Task<> initialized = module->InitializeCatalogAsync(CATALOG);
     frames.Step(5);
     ASSERT_TRUE(initialized.Succeeded());
@@ -100,9 +99,9 @@ TEST_F(StorePurchaseProviderTest, ARefusedPurchaseFailsWithTheStoresReason) {
     std::string button;
     std::string reason;
   };
-  for (const auto& [settings, button, reason] :
-       {Case{{}, "storeCancelButton", "UserCancelled"},
-        Case{With(&StoreSandboxSettings::declinePayments), "storeBuyButton", "PaymentDeclined (The card was declined (sandbox setting))"}}) {
+  for (const auto& [settings, button, reason] : {Case{{}, "storeCancelButton", "UserCancelled"},
+                                                 Case{With(&StoreSandboxSettings::declinePayments), "storeBuyButton",
+                                                      "PaymentDeclined (The card was declined (sandbox setting))"}}) {
     SCOPED_TRACE(reason);
     Launch(settings);
     LogCapture log;
