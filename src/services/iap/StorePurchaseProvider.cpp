@@ -56,6 +56,18 @@ Task<> StorePurchaseProvider::InitializeAsync(std::vector<ProductDefinition> cat
 }
 
 Task<> StorePurchaseProvider::Connect(std::vector<ProductDefinition> catalog) {
+  std::optional<std::string> error;
+  try {
+    co_await ConnectAndFetch(std::move(catalog));
+  } catch (...) {
+    error = DescribeError(std::current_exception());
+  }
+  if (!error) co_return;
+  TarsidoLog::Error(TAG, "Connect failed: {}", *error);
+  InitializeFailed(*error);
+}
+
+Task<> StorePurchaseProvider::ConnectAndFetch(std::vector<ProductDefinition> catalog) {
   _store = &_storeService;
   AttachHandlers();
   _storeConnected = false;
@@ -70,13 +82,7 @@ Task<> StorePurchaseProvider::Connect(std::vector<ProductDefinition> catalog) {
   for (const ProductDefinition& product : catalog) {
     definitions.push_back(StoreProductDefinition{product.productId, TypeOf(product.kind)});
   }
-  try {
-    _store->FetchProducts(std::move(definitions));
-  } catch (...) {
-    std::string message = DescribeError(std::current_exception());
-    TarsidoLog::Error(TAG, "Connect failed: {}", message);
-    InitializeFailed(message);
-  }
+  _store->FetchProducts(std::move(definitions));
 }
 
 void StorePurchaseProvider::AttachHandlers() {

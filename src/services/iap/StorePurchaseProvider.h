@@ -53,7 +53,9 @@ class StorePurchaseProvider final : public IIapProvider, private Object {
   std::string GetLocalizedPrice(std::string_view productId) const override;
 
  private:
+  // Reports an error of the connection as the start's failure.
   Task<> Connect(std::vector<ProductDefinition> catalog);
+  Task<> ConnectAndFetch(std::vector<ProductDefinition> catalog);
   void AttachHandlers();
   void ProductsFetched(const std::vector<StoreProduct>& products);
   void ProductsFetchFailed(const StoreFetchFailure& failure);

@@ -1,6 +1,7 @@
 #include "services/remoteconfig/CloudRemoteConfigModule.h"
 #include "services/remoteconfig/CompositeRemoteConfigModule.h"
 #include "services/remoteconfig/JsonFileRemoteConfigModule.h"
+#include "services/remoteconfig/MetricsRemoteConfigModule.h"
 #include "services/remoteconfig/RemoteConfigText.h"
 
 #include "engine/io/Files.h"
@@ -8,9 +9,11 @@
 #include "services/core/TarsidoSDK.h"
 #include "testing/LogCapture.h"
 #include "vendors/SandboxFixture.h"
+#include "vendors/sandbox/SandboxAnalytics.h"
 #include "vendors/sandbox/SandboxRemoteConfig.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,56 @@ TEST(RemoteConfigText, TextsConvertOnlyWhenWrittenInTheirOwnForm) {
   EXPECT_EQ(RemoteConfigText::ParseFloat(".5"), 0.5f);
   for (const char* bad : {"1,5", "e5", "1e", "nan", "1e99"})
     EXPECT_EQ(RemoteConfigText::ParseFloat(bad), std::nullopt) << bad;
+}
+
+// A provider whose every step fails, which no real provider can be made to do at will.
+class BrokenProvider final : public IRemoteConfigModule {
+ public:
+  std::string ModuleName() const override { return "Broken"; }
+  bool IsReady() const override { return false; }
+  Task<> InitializeAsync() override { return Fail<void>(); }
+  void Shutdown() override { throw std::runtime_error("no shutdown"); }
+  Task<bool> FetchAsync() override { return Fail<bool>(); }
+  bool GetBool(std::string_view, bool defaultValue) const override { return defaultValue; }
+  int GetInt(std::string_view, int defaultValue) const override { return defaultValue; }
+  int64_t GetLong(std::string_view, int64_t defaultValue) const override { return defaultValue; }
+  float GetFloat(std::string_view, float defaultValue) const override { return defaultValue; }
+  std::optional<std::string> GetString(std::string_view, std::string_view defaultValue) const override {
+    return std::string(defaultValue);
+  }
+  bool HasKey(std::string_view) const override { return false; }
+  Signal<>& OnFetched() override { return _fetched; }
+
+ private:
+  template <typename T>
+  static Task<T> Fail() {
+    throw std::runtime_error("broken");
+    co_return T();
+  }
+  Signal<> _fetched;
+};
+
+TEST(CompositeRemoteConfigModule, ProvidersThatFailEverythingLeaveItReadyWithTheDefaults) {
+  LogCapture log;
+  CompositeRemoteConfigModule config({std::make_shared<BrokenProvider>(), std::make_shared<BrokenProvider>()});
+  int raised = 0;
+  ScopedConnection counting = config.OnFetched().Connect([&raised] { ++raised; });
+
+  EXPECT_TRUE(config.InitializeAsync().Succeeded());
+  EXPECT_TRUE(config.IsReady());
+  EXPECT_EQ(config.GetInt("a", 4), 4);
+  Task<bool> fetched = config.FetchAsync();
+  EXPECT_FALSE(fetched.Result());
+  EXPECT_EQ(raised, 1);
+  config.Shutdown();
+  EXPECT_FALSE(config.IsReady());
+
+  std::vector<std::string> expected;
+  for (const char* line :
+       {"Broken init failed: broken", "Broken fetch failed: broken", "Broken shutdown threw: no shutdown"}) {
+    expected.insert(expected.end(), 2, std::string("[Tarsido.RemoteConfig.Composite] ") + line);
+  }
+  EXPECT_EQ(log.Errors(), expected);
 }
 
 // The fallback file in a fresh assets folder, and the remote-configuration service of the sandbox on loopback.
@@ -145,6 +198,27 @@ TEST_F(RemoteConfigModulesTest, AFetchRaisesOnFetchedOnceAndIsTrueWhenAnyProvide
     EXPECT_EQ(fetch.Result(), fetched);
     EXPECT_EQ(raised, 1);
   }
+}
+
+TEST_F(RemoteConfigModulesTest, TheMetricsServiceAnswersEveryKeyOnceItsConfigsAreReady) {
+  ShipFallback(R"({"count": 3})");
+  GameMetricsSandboxSettings settings;
+  settings.remoteConfigs = {{"count", "12"}, {"flag", "yes"}};
+  SandboxGameMetrics service(settings);
+  auto metrics = std::make_shared<MetricsRemoteConfigModule>(service);
+  CompositeRemoteConfigModule config({metrics, std::make_shared<JsonFileRemoteConfigModule>()});
+  Finish(config.InitializeAsync());
+  ASSERT_TRUE(metrics->IsReady());
+  EXPECT_EQ(config.GetInt("count", 0), 3);
+
+  service.Initialize();
+  EXPECT_TRUE(config.HasKey("anything"));
+  EXPECT_EQ(config.GetInt("count", 0), 12);
+  EXPECT_TRUE(config.GetBool("flag", true));
+  EXPECT_FALSE(config.GetBool("flag", false));
+  // Asked with the default's own text, which then converts back.
+  EXPECT_EQ(config.GetFloat("missing", 2.5f), 2.5f);
+  EXPECT_EQ(config.GetString("missing", "fallback"), "fallback");
 }
 
 TEST_F(RemoteConfigModulesTest, AMissingFallbackFileIsAWarningAndTheModuleIsStillReady) {
