@@ -52,9 +52,10 @@ class AdNetwork {
  public:
   virtual ~AdNetwork() = default;
 
-  // ---- Before start: the flags hold for the whole session.
+  // ---- The consent flags may change at any time, before the start or after it, and hold until changed again.
   virtual void SetHasUserConsent(bool consent) = 0;
   virtual void SetDoNotSell(bool doNotSell) = 0;
+  // ---- Before start.
   virtual void SetTestDeviceAdvertisingIds(std::vector<std::string> ids) = 0;
   virtual void SetSdkKey(std::string key) = 0;
   virtual void SetVerboseLogging(bool verbose) = 0;

@@ -33,12 +33,19 @@ SandboxAds::~SandboxAds() {
   }
 }
 
-void SandboxAds::SetHasUserConsent(bool consent) { Log::Info("[Sandbox] Ads: user consent {}", consent); }
+void SandboxAds::SetHasUserConsent(bool consent) {
+  Log::Info("[Sandbox] Ads: user consent {}", consent);
+  _hasUserConsent = consent;
+}
 
-void SandboxAds::SetDoNotSell(bool doNotSell) { Log::Info("[Sandbox] Ads: do not sell {}", doNotSell); }
+void SandboxAds::SetDoNotSell(bool doNotSell) {
+  Log::Info("[Sandbox] Ads: do not sell {}", doNotSell);
+  _doNotSell = doNotSell;
+}
 
 void SandboxAds::SetTestDeviceAdvertisingIds(std::vector<std::string> ids) {
   Log::Info("[Sandbox] Ads: {} test devices", ids.size());
+  _testDevices = std::move(ids);
 }
 
 void SandboxAds::Initialize() {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -44,6 +45,10 @@ class SandboxAds final : public AdNetwork, public Object {
   void HideBanner(std::string_view adUnit) override;
 
   bool IsShowing() const { return _showing; }
+  // The consent flags as last set; none before the first call.
+  std::optional<bool> HasUserConsent() const { return _hasUserConsent; }
+  std::optional<bool> DoNotSell() const { return _doNotSell; }
+  const std::vector<std::string>& TestDevices() const { return _testDevices; }
 
  private:
   enum class Format { Interstitial, Rewarded };
@@ -66,6 +71,9 @@ class SandboxAds final : public AdNetwork, public Object {
 
   AdsSandboxSettings _settings;
   std::string _sdkKey;
+  std::optional<bool> _hasUserConsent;
+  std::optional<bool> _doNotSell;
+  std::vector<std::string> _testDevices;
   bool _verbose = false;
   bool _initialized = false;
   bool _initializing = false;
