@@ -1,66 +1,75 @@
 #include "game/analytics/AnalyticsContext.h"
 
+#include "engine/core/DependencyResolver.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "game/content/Containers.h"
 #include "game/content/LibraryRouter.h"
+#include "game/state/currency/CurrencyManager.h"
+#include "game/state/save/UserDataManager.h"
 
 #include <exception>
-#include <utility>
 
 namespace lorimend {
 namespace {
 
-// Runs a source; its absence or failure gives the fallback. A failure is logged, since it means a broken part.
-template <typename Result, typename Source>
-Result Read(const Source& source, Result fallback, std::string_view what) {
-  if (!source) return fallback;
+// Asks the part, when it is there; its absence or failure gives the fallback. A failure is logged, since it means a
+// broken part rather than a missing one.
+template <typename Part, typename Result, typename Ask>
+Result Read(Result fallback, std::string_view what, const Ask& ask) {
+  Part* part = DependencyResolver::Resolve<Part>();
+  if (!part) return fallback;
   try {
-    return source();
+    return ask(*part);
   } catch (const std::exception& failure) {
     Log::Warning("[AnalyticsLocal] reading the {} failed: {}", what, failure.what());
-  } catch (...) {
-    Log::Warning("[AnalyticsLocal] reading the {} failed", what);
   }
   return fallback;
 }
 
 }  // namespace
 
-void AnalyticsContext::Install(AnalyticsSources sources) { Sources() = std::move(sources); }
-
-AnalyticsSources& AnalyticsContext::Sources() {
-  static AnalyticsSources sources;
-  return sources;
-}
-
 std::string AnalyticsContext::CurrentStoryId() { return LibraryRouter::ActiveStoryId().value_or(std::string()); }
 
-float AnalyticsContext::CurrentChapter() { return Read(Sources().savedChapter, 0.f, "saved chapter"); }
+float AnalyticsContext::CurrentChapter() {
+  return Read<UserDataManager>(0.f, "saved chapter",
+                               [](UserDataManager& save) { return save.Data().progress.lastEpisode; });
+}
 
-int AnalyticsContext::CurrentSceneIndex() { return Read(Sources().savedSceneIndex, 0, "saved scene"); }
+int AnalyticsContext::CurrentSceneIndex() {
+  return Read<UserDataManager>(0, "saved scene",
+                               [](UserDataManager& save) { return save.Data().progress.lastSceneIndex; });
+}
 
-int AnalyticsContext::GemBalance() { return SaturatingInt(Read(Sources().gemBalance, 0.0, "diamond balance")); }
+int AnalyticsContext::GemBalance() {
+  return Read<CurrencyManager>(0, "diamond balance",
+                               [](CurrencyManager& currency) { return SaturatingInt(currency.Diamond()); });
+}
 
-int AnalyticsContext::TicketBalance() { return SaturatingInt(Read(Sources().ticketBalance, 0.0, "ticket balance")); }
+int AnalyticsContext::TicketBalance() {
+  return Read<CurrencyManager>(0, "ticket balance",
+                               [](CurrencyManager& currency) { return SaturatingInt(currency.Ticket()); });
+}
 
 std::optional<int> AnalyticsContext::ActiveChapterTimeSec() {
-  const auto& source = Sources().activeChapterTimeSec;
-  if (!source) return std::nullopt;
-  return Read(source, 0, "chapter play time");
+  return Read<UserDataManager>(std::optional<int>(), "chapter play time", [](UserDataManager& save) {
+    return std::optional<int>(save.GetActiveChapterTimeSec());
+  });
 }
 
 void AnalyticsContext::ResetActiveChapterTime() {
-  const auto& reset = Sources().resetActiveChapterTime;
-  if (!reset) return;
-  try {
-    reset();
-  } catch (const std::exception& failure) {
-    Log::Warning("[AnalyticsLocal] resetting the chapter play time failed: {}", failure.what());
-  }
+  Read<UserDataManager>(false, "chapter play time", [](UserDataManager& save) {
+    save.ResetActiveChapterTime();
+    return true;
+  });
 }
 
 std::optional<std::vector<ForkConfig>> AnalyticsContext::ForkList() {
-  return Read(Sources().forks, std::optional<std::vector<ForkConfig>>(), "story forks");
+  using Forks = std::optional<std::vector<ForkConfig>>;
+  return Read<Containers>(Forks(), "story forks", [](Containers& holder) {
+    const ConfigContainer* config = holder.GetConfigContainer();
+    return config ? Forks(config->Forks()) : Forks();
+  });
 }
 
 }  // namespace lorimend

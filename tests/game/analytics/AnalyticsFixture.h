@@ -8,7 +8,6 @@
 #include "engine/io/Preferences.h"
 #include "engine/io/TempFolder.h"
 #include "engine/scene/SceneManager.h"
-#include "game/analytics/AnalyticsContext.h"
 #include "game/content/LibraryRouter.h"
 #include "services/core/ServicePreferences.h"
 #include "testing/SteppedFrames.h"

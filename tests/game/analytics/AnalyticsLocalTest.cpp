@@ -2,6 +2,9 @@
 
 #include "AnalyticsFixture.h"
 #include "game/analytics/FirstLaunchTelemetry.h"
+#include "game/content/Containers.h"
+#include "game/state/currency/CurrencyManager.h"
+#include "game/state/save/UserDataManager.h"
 #include "testing/LogCapture.h"
 
 #include <functional>
@@ -62,16 +65,20 @@ class AnalyticsLocalTest : public testing::AnalyticsFixture {
  protected:
   AnalyticsLocalTest() {
     StartServices();
-    AnalyticsContext::Install({
-        .savedChapter = [] { return 3.5f; },
-        .savedSceneIndex = [] { return 4; },
-        .activeChapterTimeSec = [this] { return chapterTimeSec; },
-        .resetActiveChapterTime = [this] { ++chapterTimeResets; },
-        .gemBalance = [] { return 12.9; },
-        .ticketBalance = [] { return 3.0; },
-        .forks = [this] { return forks; },
-    });
+    Node& parts = SceneManager::Get().Active()->Root().AddChild("parts");
+    save = &parts.Add<UserDataManager>();
+    currency = &parts.Add<CurrencyManager>();
+    containers = &parts.Add<Containers>();
+    save->SaveProgress(3.5f, 4);
+    currency->SetCurrency(CurrencyType::Diamond, 12.9f);
+    currency->SetCurrency(CurrencyType::Ticket, 3);
   }
+
+  void SetForks(std::vector<ForkConfig> forks) {
+    containers->commonRemoteConfig.emplace();
+    containers->commonRemoteConfig->data.forks = std::move(forks);
+  }
+  int& ChapterTimeSec() { return save->Data().progress.chapterTimeSec; }
 
   struct Case {
     const char* what;
@@ -97,9 +104,9 @@ class AnalyticsLocalTest : public testing::AnalyticsFixture {
     }
   }
 
-  int chapterTimeSec = 0;
-  int chapterTimeResets = 0;
-  std::optional<std::vector<ForkConfig>> forks;
+  UserDataManager* save = nullptr;
+  CurrencyManager* currency = nullptr;
+  Containers* containers = nullptr;
 };
 
 TEST_F(AnalyticsLocalTest, PlayEventsSendTheirIdsAndParameters) {
@@ -278,8 +285,9 @@ TEST_F(AnalyticsLocalTest, GuardedCallsSendAndLogNothing) {
 }
 
 TEST_F(AnalyticsLocalTest, AFreshChapterIsTimedFromItsStartAndAResumedOneIsNot) {
+  ChapterTimeSec() = 17;
   AnalyticsLocal::ChapterStart(3, true);
-  EXPECT_EQ(chapterTimeResets, 1);
+  EXPECT_EQ(ChapterTimeSec(), 0);
   EXPECT_EQ(AnalyticsLocal::LastEvent(), "chapter_started");
   frames.Clock().Advance(90);
   AnalyticsLocal::ChapterComplete(3);
@@ -293,7 +301,7 @@ TEST_F(AnalyticsLocalTest, AFreshChapterIsTimedFromItsStartAndAResumedOneIsNot) 
   frames.Clock().Advance(30);
   AnalyticsLocal::ChapterComplete(5);
 
-  chapterTimeSec = 42;
+  ChapterTimeSec() = 42;
   AnalyticsLocal::ChapterComplete(7);
 
   std::vector<std::string> completed;
@@ -305,7 +313,6 @@ TEST_F(AnalyticsLocalTest, AFreshChapterIsTimedFromItsStartAndAResumedOneIsNot) 
                                                  "Complete chapter_04 0", "Start chapter_05 null",
                                                  "Complete chapter_06 0", "Complete chapter_05 0",
                                                  "Complete chapter_07 42"}));
-  EXPECT_EQ(chapterTimeResets, 2);
   EXPECT_EQ(Events("chapter_completed").front(),
             R"({"story_id":"s1","chapter":"chapter_003","time_spent_sec":90,"gem_balance":12,"ticket_balance":3,)"
             R"("level_duration_ms":90000,"game_boot_count":1,"interstitial_count":0,"rv_count":0})");
@@ -317,6 +324,7 @@ TEST_F(AnalyticsLocalTest, AFreshChapterIsTimedFromItsStartAndAResumedOneIsNot) 
 }
 
 TEST_F(AnalyticsLocalTest, AResumedChapterOnlySetsTheCustomDimension) {
+  ChapterTimeSec() = 17;
   AnalyticsLocal::ChapterStart(2, false);
   LibraryRouter::SetActiveStoryId(std::string());
   AnalyticsLocal::SoundToggled(true);
@@ -326,7 +334,7 @@ TEST_F(AnalyticsLocalTest, AResumedChapterOnlySetsTheCustomDimension) {
   EXPECT_EQ(dimensions[0].Text("value"), "s1");
   EXPECT_TRUE(Events("chapter_started").empty());
   EXPECT_EQ(AnalyticsLocal::LastEvent(), "none");
-  EXPECT_EQ(chapterTimeResets, 0);
+  EXPECT_EQ(ChapterTimeSec(), 17);
 }
 
 TEST_F(AnalyticsLocalTest, LaunchCountersRideOnLaterEvents) {
@@ -364,7 +372,6 @@ TEST_F(AnalyticsLocalTest, AFailingServiceIsLoggedAndTheOthersStillReceiveTheEve
   EXPECT_TRUE(log.Contains("[AnalyticsLocal] GA fire failed: queue is full"));
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"chapter_started", "chapter_completed", "next_pressed"}));
   EXPECT_EQ(Journal(SandboxAttribution::FILE_NAME, "Event").size(), 1u);
-  EXPECT_EQ(chapterTimeResets, 1);
 }
 
 TEST_F(AnalyticsLocalTest, EventsBeforeTheServicesStartAreHeldAndEventsWithoutConsentAreDropped) {
@@ -387,19 +394,24 @@ TEST_F(AnalyticsLocalTest, EventsBeforeTheServicesStartAreHeldAndEventsWithoutCo
   EXPECT_EQ(Designs(), (std::vector<std::string>{"loading_start", "out_of_gems_shown:s1:chapter_03_5:scene_005=1"}));
 }
 
-TEST_F(AnalyticsLocalTest, WithoutTheSavedContextEventsFallBackToChapterZero) {
-  AnalyticsSources sources;
-  sources.savedChapter = []() -> float { throw std::runtime_error("no save"); };
-  AnalyticsContext::Install(sources);
+using AnalyticsWithoutGameParts = testing::AnalyticsFixture;
+
+TEST_F(AnalyticsWithoutGameParts, EventsFallBackToChapterZeroAndNoBalances) {
+  StartServices();
   AnalyticsLocal::GemEarn("rv_shop_gems", 3, 3);
   AnalyticsLocal::ShopOpened();
+  AnalyticsLocal::ChapterStart(2, true);
+  AnalyticsLocal::ForkChapterStart(2);
   EXPECT_EQ(Designs(), (std::vector<std::string>{"gem_earned:s1:level_000:rv_shop_gems=3",
                                                  "shop_opened:s1:chapter_00:scene_001=1"}));
+  EXPECT_EQ(Events("chapter_started").back(),
+            R"({"story_id":"s1","chapter":"chapter_002","ticket_balance":0,"gem_balance":0,"game_boot_count":1,)"
+            R"("banner_was_shown":0,"interstitial_count":0,"rv_count":0,"time_since_open_ms":0})");
 }
 
 class AnalyticsForkTest : public AnalyticsLocalTest {
  protected:
-  AnalyticsForkTest() { forks = std::vector<ForkConfig>{{"f1", 5, 9, {{"A", {6, 7}}, {"B", {8}}}}}; }
+  AnalyticsForkTest() { SetForks({{"f1", 5, 9, {{"A", {6, 7}}, {"B", {8}}}}}); }
 
   std::vector<std::string> ForkEvents() const {
     std::vector<std::string> sent;
@@ -444,13 +456,11 @@ TEST_F(AnalyticsForkTest, OneOfferIsReportedForAGroupThatLeadsToAnotherPath) {
             R"({"story_id":"s1","fork_id":"f1","chapter":"chapter_006","current_path":"A","other_path":"B"})");
 }
 
-TEST_F(AnalyticsForkTest, WithoutForksNoForkEventIsSent) {
-  for (auto list : {std::optional<std::vector<ForkConfig>>(), std::optional(std::vector<ForkConfig>{})}) {
-    forks = list;
-    AnalyticsLocal::ForkChoicePicked(5, 8, false);
-    AnalyticsLocal::ForkChoiceOffered(6, std::vector<float>{8});
-    AnalyticsLocal::ForkChapterStart(9);
-  }
+TEST_F(AnalyticsForkTest, WithAnEmptyForkListNoForkEventIsSent) {
+  SetForks({});
+  AnalyticsLocal::ForkChoicePicked(5, 8, false);
+  AnalyticsLocal::ForkChoiceOffered(6, std::vector<float>{8});
+  AnalyticsLocal::ForkChapterStart(9);
   EXPECT_TRUE(ForkEvents().empty());
 }
 
