@@ -59,8 +59,8 @@ void TrySink(std::string_view service, const Call& call) {
 void TryGA(const MetricsCall& call) { TrySink<GameMetrics>("GA", call); }
 
 void TryFirebase(std::string_view eventName, Parameters parameters) {
-  TrySink<ProductAnalytics>(
-      "Firebase", [&](ProductAnalytics& analytics) { analytics.LogEvent(eventName, std::move(parameters)); });
+  TrySink<ProductAnalytics>("Firebase",
+                            [&](ProductAnalytics& analytics) { analytics.LogEvent(eventName, std::move(parameters)); });
 }
 
 void TrySingular(std::string_view eventName, EventParameters attributes) {
@@ -94,9 +94,7 @@ void Send(const std::string& line, const MetricsCall& metrics, std::string_view 
 
 std::string Line(std::string_view format, std::initializer_list<TextArg> args) { return FormatText(format, args); }
 
-std::string_view OrDefault(std::string_view text, std::string_view fallback) {
-  return text.empty() ? fallback : text;
-}
+std::string_view OrDefault(std::string_view text, std::string_view fallback) { return text.empty() ? fallback : text; }
 
 std::string Joined(std::initializer_list<std::string_view> pieces) {
   std::string id;
@@ -166,9 +164,10 @@ void AnalyticsLocal::ChapterStart(float chapter, bool freshStart) {
   const int tickets = AnalyticsContext::TicketBalance();
   const int boot = FirstLaunchTelemetry::BootCount();
 
-  Log::Info("{}", Line("{0} chapter_started story={1} chapter={2} gem={3} ticket={4} boot={5} banner={6} int={7} rv={8}",
-                       {LOG_TAG, story, chapter, gems, tickets, boot, _bannerEverShown,
-                        FirstLaunchTelemetry::InterstitialCount(), FirstLaunchTelemetry::RvCount()}));
+  Log::Info("{}",
+            Line("{0} chapter_started story={1} chapter={2} gem={3} ticket={4} boot={5} banner={6} int={7} rv={8}",
+                 {LOG_TAG, story, chapter, gems, tickets, boot, _bannerEverShown,
+                  FirstLaunchTelemetry::InterstitialCount(), FirstLaunchTelemetry::RvCount()}));
   const std::string level = Tokens::ChapterCanon(chapter);
   TryGA([&](GameMetrics& metrics) { metrics.AddProgressionEvent(ProgressionStatus::Start, story, level); });
   TryFirebase("chapter_started",
@@ -241,17 +240,16 @@ void AnalyticsLocal::ChapterComplete(float chapter) {
   const std::string level = Tokens::ChapterCanon(chapter);
 
   Log::Info("{}", Line("{0} chapter_completed story={1} chapter={2} time={3}s", {LOG_TAG, story, chapter, timeSpent}));
-  TryGA([&](GameMetrics& metrics) {
-    metrics.AddProgressionEvent(ProgressionStatus::Complete, story, level, timeSpent);
-  });
-  TryFirebase("chapter_completed",
-              {Text("story_id", story), Text("chapter", chapterToken), Int("time_spent_sec", timeSpent),
-               Int("gem_balance", AnalyticsContext::GemBalance()),
-               Int("ticket_balance", AnalyticsContext::TicketBalance()),
-               Int("level_duration_ms", int64_t{timeSpent} * static_cast<int64_t>(MS_PER_SECOND)),
-               Int("game_boot_count", FirstLaunchTelemetry::BootCount()),
-               Int("interstitial_count", FirstLaunchTelemetry::InterstitialCount()),
-               Int("rv_count", FirstLaunchTelemetry::RvCount())});
+  TryGA(
+      [&](GameMetrics& metrics) { metrics.AddProgressionEvent(ProgressionStatus::Complete, story, level, timeSpent); });
+  TryFirebase(
+      "chapter_completed",
+      {Text("story_id", story), Text("chapter", chapterToken), Int("time_spent_sec", timeSpent),
+       Int("gem_balance", AnalyticsContext::GemBalance()), Int("ticket_balance", AnalyticsContext::TicketBalance()),
+       Int("level_duration_ms", int64_t{timeSpent} * static_cast<int64_t>(MS_PER_SECOND)),
+       Int("game_boot_count", FirstLaunchTelemetry::BootCount()),
+       Int("interstitial_count", FirstLaunchTelemetry::InterstitialCount()),
+       Int("rv_count", FirstLaunchTelemetry::RvCount())});
   TrySingular("chapter_completed",
               {{"story_id", story}, {"chapter", chapterToken}, {"time_spent_sec", int32_t{timeSpent}}});
 }
@@ -278,9 +276,9 @@ void AnalyticsLocal::ChoiceSelected(float chapter, int choiceIndex, int selected
             {LOG_TAG, story, chapter, scene, choiceIndex, selectedOption, choiceType}),
        Design(id, 1), "choice_selected",
        {Text("story_id", story), Text("chapter", Tokens::ChapterStr(chapter)),
-        Text("choice_index", Tokens::ChoiceStr(choiceIndex)), Text("selected_option", Tokens::OptionStr(selectedOption)),
-        Text("choice_type", choiceType), Int("total_options", totalOptions), Text("scene", scene),
-        Text("scene_name", sceneName)});
+        Text("choice_index", Tokens::ChoiceStr(choiceIndex)),
+        Text("selected_option", Tokens::OptionStr(selectedOption)), Text("choice_type", choiceType),
+        Int("total_options", totalOptions), Text("scene", scene), Text("scene_name", sceneName)});
 }
 
 void AnalyticsLocal::MissionStarted(std::string_view missionId, float chapter, int sceneIndex) {
@@ -464,12 +462,12 @@ void AnalyticsLocal::TicketSpend(std::string_view source, int ticketsBefore, int
   source = OrDefault(source, "unknown");
   const std::string story = AnalyticsContext::CurrentStoryId();
   const float chapter = AnalyticsContext::CurrentChapter();
-  Send(Line("{0} ticket_spend {1} {2}->{3}", {LOG_TAG, source, ticketsBefore, ticketsAfter}),
-       Design(Joined({"ticket_spend:", story, ":", Tokens::LevelKey(chapter), ":", source}),
-              static_cast<double>(spent)),
-       "ticket_spend",
-       {Text("story_id", story), Text("chapter", Tokens::ChapterStr(chapter)), Int("tickets_before", ticketsBefore),
-        Int("tickets_after", ticketsAfter)});
+  Send(
+      Line("{0} ticket_spend {1} {2}->{3}", {LOG_TAG, source, ticketsBefore, ticketsAfter}),
+      Design(Joined({"ticket_spend:", story, ":", Tokens::LevelKey(chapter), ":", source}), static_cast<double>(spent)),
+      "ticket_spend",
+      {Text("story_id", story), Text("chapter", Tokens::ChapterStr(chapter)), Int("tickets_before", ticketsBefore),
+       Int("tickets_after", ticketsAfter)});
 }
 
 void AnalyticsLocal::TicketEarn(std::string_view source, int amount, int balanceAfter, bool capped) {
@@ -527,10 +525,11 @@ void AnalyticsLocal::IapPurchased(std::string_view localId, std::string_view sto
   const std::string story = AnalyticsContext::CurrentStoryId();
   const float chapter = AnalyticsContext::CurrentChapter();
   const std::string packName = Tokens::PrettyPackName(localId);
-  Send(Line("{0} iap_purchased pack='{1}' local={2} store={3} usd={4}", {LOG_TAG, packName, localId, storeId, priceUsd}),
-       Design(Joined({"iap_purchased:", story, ":", Tokens::PackToken(packName)}), priceUsd), "iap_purchased",
-       {Text("story_id", story), Text("chapter", Tokens::ChapterStr(chapter)), Text("pack_name", packName),
-        Text("pack_id", localId), Text("store_id", storeId), Double("price_usd", priceUsd)});
+  Send(
+      Line("{0} iap_purchased pack='{1}' local={2} store={3} usd={4}", {LOG_TAG, packName, localId, storeId, priceUsd}),
+      Design(Joined({"iap_purchased:", story, ":", Tokens::PackToken(packName)}), priceUsd), "iap_purchased",
+      {Text("story_id", story), Text("chapter", Tokens::ChapterStr(chapter)), Text("pack_name", packName),
+       Text("pack_id", localId), Text("store_id", storeId), Double("price_usd", priceUsd)});
 }
 
 // ---- Start-up funnel
@@ -585,9 +584,10 @@ void AnalyticsLocal::LoadingComplete(int bootCount, int64_t totalLoadingMs, int6
 void AnalyticsLocal::FirstScreenShown(int bootCount, std::string_view screenName) {
   screenName = OrDefault(screenName, "chapter");
   const int64_t total = MsSinceLaunch();
-  Send(Line("{0} first_screen_shown boot={1} screen={2} total_boot_time={3}ms", {LOG_TAG, bootCount, screenName, total}),
-       Design(Joined({"first_screen_shown:", screenName}), static_cast<double>(total)), "first_screen_shown",
-       {Int("game_boot_count", bootCount), Text("screen_name", screenName), Int("total_boot_time_ms", total)});
+  Send(
+      Line("{0} first_screen_shown boot={1} screen={2} total_boot_time={3}ms", {LOG_TAG, bootCount, screenName, total}),
+      Design(Joined({"first_screen_shown:", screenName}), static_cast<double>(total)), "first_screen_shown",
+      {Int("game_boot_count", bootCount), Text("screen_name", screenName), Int("total_boot_time_ms", total)});
 }
 
 void AnalyticsLocal::StartupError(int bootCount, std::string_view errorStage, std::string_view errorCode,
@@ -608,8 +608,7 @@ void AnalyticsLocal::StartupError(int bootCount, std::string_view errorStage, st
 void AnalyticsLocal::ChapterDownloadStart(float chapter) {
   const std::string story = AnalyticsContext::CurrentStoryId();
   Send(Line("{0} chapter_download_start story={1} chapter={2}", {LOG_TAG, story, chapter}),
-       Design(Joined({"chapter_download_start:", story, ":", Tokens::ChapterCanon(chapter)})),
-       "chapter_download_start",
+       Design(Joined({"chapter_download_start:", story, ":", Tokens::ChapterCanon(chapter)})), "chapter_download_start",
        {Text("story_id", story), Text("chapter", Tokens::ChapterStr(chapter)),
         Int("game_boot_count", FirstLaunchTelemetry::BootCount())});
 }
@@ -690,8 +689,7 @@ void AnalyticsLocal::RateUsClicked(bool rated) {
   const std::string_view action = rated ? "rate" : "close";
   ApplyStoryCustomDimension(story);
   Send(Line("{0} rate_us_clicked story={1} chapter={2} {3} action={4}", {LOG_TAG, story, chapter, scene, action}),
-       Design(Joined({"rate_us_clicked:", story, ":", Tokens::ChapterCanon(chapter), ":", action})),
-       "rate_us_clicked",
+       Design(Joined({"rate_us_clicked:", story, ":", Tokens::ChapterCanon(chapter), ":", action})), "rate_us_clicked",
        {Text("story_id", story), Text("chapter", Tokens::ChapterStr(chapter)), Text("scene", scene),
         Text("action", action)});
 }

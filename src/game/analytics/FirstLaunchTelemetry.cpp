@@ -91,7 +91,8 @@ void FirstLaunchTelemetry::FlushBootFunnel() {
   if (_flushed) return;
   _flushed = true;
   AnalyticsLocal::AppOpen(_bootCount, _isFirstOpen);
-  if (_prevCrashed) AnalyticsLocal::PreviousSessionCrashed(_bootCount, _prevLastScreen, _prevLastEvent, _prevDurationMs);
+  if (_prevCrashed)
+    AnalyticsLocal::PreviousSessionCrashed(_bootCount, _prevLastScreen, _prevLastEvent, _prevDurationMs);
   AnalyticsLocal::LoadingStart(_bootCount, MAIN_SCENE);
   const StartupPipelineFacts facts = Pipeline();
   AnalyticsLocal::SdkInitComplete(_bootCount, facts.sdkInitMs, facts.remoteConfigMs, facts.failedStage.empty());

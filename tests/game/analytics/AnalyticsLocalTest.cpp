@@ -171,8 +171,8 @@ TEST_F(AnalyticsLocalTest, EconomyEventsTakeTheSavedChapter) {
        "out_of_gems_shown", R"({"story_id":"s1","chapter":"chapter_003_5","scene":"scene_005"})"},
       {"stat gate", [] { AnalyticsLocal::NotEnoughStatsShown(""); }, "NotEnoughStats:s1:level_003_5:unknown:Show=1",
        "not_enough_stats_shown", R"({"story_id":"s1","chapter":"chapter_003_5","stat":"unknown"})"},
-      {"purchase", [] { AnalyticsLocal::IapPurchased("diamondpack1", "", 4.5); },
-       "iap_purchased:s1:diamond_pack_1=4.5", "iap_purchased",
+      {"purchase", [] { AnalyticsLocal::IapPurchased("diamondpack1", "", 4.5); }, "iap_purchased:s1:diamond_pack_1=4.5",
+       "iap_purchased",
        R"({"story_id":"s1","chapter":"chapter_003_5","pack_name":"Diamond Pack 1","pack_id":"diamondpack1",)"
        R"("store_id":"","price_usd":4.5})"},
   });
@@ -238,8 +238,8 @@ TEST_F(AnalyticsLocalTest, AppOpenBucketsTheBootCount) {
   EXPECT_EQ(opened->Get("game_boot_count")->AsInt(), 7);
   EXPECT_EQ(opened->Get("is_first_open")->AsInt(), 0);
   EXPECT_EQ(opened->Get("network_type")->AsString(), "wifi");
-  EXPECT_EQ(opened->Keys(), (std::vector<std::string>{"game_boot_count", "is_first_open", "app_version",
-                                                      "device_model", "os_version", "network_type"}));
+  EXPECT_EQ(opened->Keys(), (std::vector<std::string>{"game_boot_count", "is_first_open", "app_version", "device_model",
+                                                      "os_version", "network_type"}));
 }
 
 TEST_F(AnalyticsLocalTest, FailuresAndCrashesAreWarningsAndTheRestInformation) {
@@ -309,18 +309,17 @@ TEST_F(AnalyticsLocalTest, AFreshChapterIsTimedFromItsStartAndAResumedOneIsNot) 
     completed.push_back(progression.Text("status") + " " + progression.Text("progression02") + " " +
                         progression.Json("score"));
   }
-  EXPECT_EQ(completed, (std::vector<std::string>{"Start chapter_03 null", "Complete chapter_03 90",
-                                                 "Complete chapter_04 0", "Start chapter_05 null",
-                                                 "Complete chapter_06 0", "Complete chapter_05 0",
-                                                 "Complete chapter_07 42"}));
+  EXPECT_EQ(completed,
+            (std::vector<std::string>{"Start chapter_03 null", "Complete chapter_03 90", "Complete chapter_04 0",
+                                      "Start chapter_05 null", "Complete chapter_06 0", "Complete chapter_05 0",
+                                      "Complete chapter_07 42"}));
   EXPECT_EQ(Events("chapter_completed").front(),
             R"({"story_id":"s1","chapter":"chapter_003","time_spent_sec":90,"gem_balance":12,"ticket_balance":3,)"
             R"("level_duration_ms":90000,"game_boot_count":1,"interstitial_count":0,"rv_count":0})");
   auto attributed = Journal(SandboxAttribution::FILE_NAME, "Event");
   ASSERT_EQ(attributed.size(), 5u);
   EXPECT_EQ(attributed.front().Text("name"), "chapter_completed");
-  EXPECT_EQ(attributed.front().Json("attributes"),
-            R"({"story_id":"s1","chapter":"chapter_003","time_spent_sec":90})");
+  EXPECT_EQ(attributed.front().Json("attributes"), R"({"story_id":"s1","chapter":"chapter_003","time_spent_sec":90})");
 }
 
 TEST_F(AnalyticsLocalTest, AResumedChapterOnlySetsTheCustomDimension) {

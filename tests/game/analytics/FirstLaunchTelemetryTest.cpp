@@ -124,20 +124,22 @@ TEST_F(FirstLaunchTelemetryTest, SessionSwitchesAreReportedOnceTheFunnelIsOut) {
   Background(false);
   SceneManager::Get().NotifyLowMemory();
 
-  EXPECT_EQ(EventNames(), (std::vector<std::string>{"app_open", "loading_start", "sdk_init_complete",
-                                                    "first_screen_shown", "app_background", "app_foreground",
-                                                    "low_memory"}));
+  EXPECT_EQ(EventNames(),
+            (std::vector<std::string>{"app_open", "loading_start", "sdk_init_complete", "first_screen_shown",
+                                      "app_background", "app_foreground", "low_memory"}));
   auto designs = Designs();
-  EXPECT_EQ(std::vector(designs.end() - 3, designs.end()),
-            (std::vector<std::string>{"app_background:chapter_3", "app_foreground:chapter_3=5000",
-                                      "low_memory:chapter_3"}));
+  EXPECT_EQ(
+      std::vector(designs.end() - 3, designs.end()),
+      (std::vector<std::string>{"app_background:chapter_3", "app_foreground:chapter_3=5000", "low_memory:chapter_3"}));
 }
 
 TEST_F(FirstLaunchTelemetryTest, TheFunnelWaitsForTheStartUpAtMostThirtySeconds) {
   FirstLaunchTelemetry::startupPipeline = [] {
-    return StartupPipelineFacts{
-        .isReady = false, .failedStage = "remote_config", .sdkInitMs = 800, .remoteConfigMs = 5000,
-        .totalStartupMs = 9000};
+    return StartupPipelineFacts{.isReady = false,
+                                .failedStage = "remote_config",
+                                .sdkInitMs = 800,
+                                .remoteConfigMs = 5000,
+                                .totalStartupMs = 9000};
   };
   // Resumed on an end panel, so that no first video is awaited.
   FirstLaunchTelemetry::endPanelShown = [] { return true; };
@@ -151,10 +153,14 @@ TEST_F(FirstLaunchTelemetryTest, TheFunnelWaitsForTheStartUpAtMostThirtySeconds)
                                                     "sdk_init_complete", "startup_error"}));
   EXPECT_EQ(Designs(), (std::vector<std::string>{"loading_complete=16", "app_open:boot_1", "loading_start",
                                                  "sdk_init_complete:fail=800", "startup_error:remote_config"}));
-  EXPECT_EQ(Events("loading_complete").back(),
-            R"({"game_boot_count":1,"total_loading_time_ms":16,"boot_phase_time_ms":9000,"scene_name":"MainGameScene"})");
-  EXPECT_TRUE(Events("startup_error").back().starts_with(
-      R"({"game_boot_count":1,"error_stage":"remote_config","error_code":"boot_stage","story_id":"s1",)"));
+  EXPECT_EQ(
+      Events("loading_complete").back(),
+      R"({"game_boot_count":1,"total_loading_time_ms":16,"boot_phase_time_ms":9000,"scene_name":"MainGameScene"})");
+  EXPECT_TRUE(
+      Events("startup_error")
+          .back()
+          .starts_with(
+              R"({"game_boot_count":1,"error_stage":"remote_config","error_code":"boot_stage","story_id":"s1",)"));
 }
 
 TEST_F(FirstLaunchTelemetryTest, AFirstVideoThatNeverComesIsReportedOnce) {
@@ -185,8 +191,11 @@ TEST_F(FirstLaunchTelemetryTest, AFirstVideoThatNeverComesIsReportedOnce) {
       if (id != "loading_complete") watched.push_back(id);
     }
     if (!video && !endPanel) {
-      EXPECT_TRUE(Events("startup_error").back().starts_with(
-          R"({"game_boot_count":1,"error_stage":"chapter_video","error_code":"no_first_video","story_id":"s1",)"))
+      EXPECT_TRUE(
+          Events("startup_error")
+              .back()
+              .starts_with(
+                  R"({"game_boot_count":1,"error_stage":"chapter_video","error_code":"no_first_video","story_id":"s1",)"))
           << what;
     }
     EXPECT_EQ(watched, expected) << what;
