@@ -6,8 +6,6 @@
 // logged and never stops the next one, and no call raises to its caller. The developer console filters the log on
 // that tag. Main thread only.
 
-#include "game/content/ForkConfig.h"
-
 #include <cstdint>
 #include <optional>
 #include <span>
