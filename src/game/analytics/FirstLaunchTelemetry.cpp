@@ -170,7 +170,7 @@ void FirstLaunchTelemetry::OnDestroy() {
   if (IsLive()) _instance.Reset();
 }
 
-// ---- Helpers
+// ---- Storage, start-up facts and time
 
 void FirstLaunchTelemetry::PersistAliveSnapshot(Preferences& store) const {
   store.SetString(K_LAST_SCREEN, _currentScreen);
