@@ -210,15 +210,16 @@ TEST(ImageSignature, TellsPicturesByTheirFirstBytes) {
     std::string bytes;
     bool image;
   };
+  using namespace std::string_literals;
   for (const auto& [bytes, image] : {
-           Case{std::string("\x89PNG\r\n\x1a\n", 8), true},
-           {std::string("\x89PNG\r\n\x1a", 7), false},
-           {std::string("\xFF\xD8\xFF\xE0\0\x10JF", 8), true},
-           {"GIF89a;;", true},
-           {"RIFF\x10\0\0\0WEBP", true},
-           {std::string("RIFF\x10\0\0\0WEB", 11), false},
-           {"RIFF\x10\0\0\0WAVE", false},
-           {"<html></html>", false},
+           Case{"\x89PNG\r\n\x1a\n"s, true},
+           {"\x89PNG\r\n\x1a"s, false},
+           {"\xFF\xD8\xFF\xE0\0\x10JF"s, true},
+           {"GIF89a;;"s, true},
+           {"RIFF\x10\0\0\0WEBP"s, true},
+           {"RIFF\x10\0\0\0WEB"s, false},
+           {"RIFF\x10\0\0\0WAVE"s, false},
+           {"<html></html>"s, false},
        }) {
     SCOPED_TRACE(bytes);
     EXPECT_EQ(ImageSignature::IsLikelyImage(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())),
