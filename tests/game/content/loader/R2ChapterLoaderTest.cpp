@@ -1,3 +1,4 @@
+#include "engine/core/DependencyResolver.h"
 #include "engine/core/Format.h"
 #include "engine/io/Folders.h"
 #include "engine/io/TempFolder.h"
@@ -126,6 +127,12 @@ class R2ChapterLoaderTest : public ::testing::Test {
         owner, [this](float chapter) { events.push_back("failed " + ShortestText(chapter)); });
   }
 
+  // Downloads the loads queued stop with the chapters, so nothing is left running when the test ends.
+  void TearDown() override {
+    R2ChapterLoader::UnloadEverything();
+    frames.Step(2);
+  }
+
   // Publishes one package for each chapter of the story under a new version stamp, and forgets what was loaded.
   void Publish(const std::string& story, const std::vector<std::pair<float, std::vector<PackageFile>>>& chapters) {
     std::string entries;
@@ -185,7 +192,8 @@ TEST_F(R2ChapterLoaderTest, EveryEmptyOrOutOfRangeValueBecomesTheFormatsDefault)
     SCOPED_TRACE(flags ? "switches on" : "switches off");
     Publish(STORY, {{3, {{"chapter.json", WithFlags(flags)},
                          {"localization.json", std::string(LOCALIZATION)},
-                         {"ActorIcons/mara.png", Png()}}}});
+                         {"ActorIcons/mara.png", Png()},
+                         {"Videos/intro.mp4", "video"}}}});
     LogCapture log;
     events.clear();
     ASSERT_TRUE(Load(STORY, 3));
@@ -337,14 +345,15 @@ TEST_F(R2ChapterLoaderTest, ABrokenLocalizationOnlyCostsTheTranslations) {
 
 TEST_F(R2ChapterLoaderTest, LoadingAChapterUnloadsEveryOtherOne) {
   std::string json = WithFlags(true);
-  std::vector<PackageFile> package{{"chapter.json", json}, {"ActorIcons/mara.png", Png()}};
+  std::vector<PackageFile> package{{"chapter.json", json}, {"ActorIcons/mara.png", Png()}, {"Videos/intro.mp4", "video"}};
+  // The same story in other letters: one manifest to the router, another chapter to the caches.
+  Publish("WEXBORNE", {{1, package}, {2, package}});
   Publish(STORY, {{1, package}, {2, package}});
-  Publish("WEXBORNE", {{1, package}});
   ASSERT_TRUE(Load("WEXBORNE", 1));
+  fs::path otherLetters = R2MediaCache::ChapterRoot("WEXBORNE", 1);
+  ASSERT_TRUE(fs::exists(otherLetters));
   ASSERT_TRUE(Load(STORY, 1));
-  // The same story in other letters is another chapter to the caches.
-  EXPECT_FALSE(RemoteEpisodeRegistry::IsRegistered("WEXBORNE", 1) &&
-               fs::exists(R2MediaCache::ChapterRoot("WEXBORNE", 1)));
+  EXPECT_FALSE(fs::exists(otherLetters));
   auto first = Loaded(STORY, 1);
   ASSERT_TRUE(first);
   const VideoSegment* firstSegment = &first->scenes[0].segments[0];
@@ -412,7 +421,7 @@ TEST_F(R2ChapterLoaderTest, AwaitedVideosReportTheirShareOfTheChapter) {
 }
 
 TEST_F(R2ChapterLoaderTest, TheStorySdkReachesTheLoaderAndTheCatalogOnceProvidersArePlugged) {
-  Publish(STORY, {{1, {{"chapter.json", WithFlags(true)}, {"ActorIcons/mara.png", Png()}}}});
+  Publish(STORY, {{1, {{"chapter.json", WithFlags(true)}, {"ActorIcons/mara.png", Png()}, {"Videos/intro.mp4", "video"}}}});
   SdkProvidersInit::Register();
   std::vector<std::string> ready;
   ScopedConnection listening = StoryGameSDK::Chapters().OnChapterReady.Connect(
