@@ -35,8 +35,7 @@ Ref<CoverArtCache>& TheInstance() {
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+  return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
          });
 }
@@ -179,8 +178,8 @@ Task<std::shared_ptr<Sprite>> CoverArtCache::EnsureSprite(std::string storyId, s
   if (cached.sprite) co_return Keep(url, cached.sprite);
   if (cached.present) DeleteQuietly(*path);
 
-  Result<bool> download = co_await SdkHttp::DownloadFileAsync(url, path->string(), DOWNLOAD_TIMEOUT_SECONDS,
-                                                              DOWNLOAD_ATTEMPTS);
+  Result<bool> download =
+      co_await SdkHttp::DownloadFileAsync(url, path->string(), DOWNLOAD_TIMEOUT_SECONDS, DOWNLOAD_ATTEMPTS);
   std::error_code error;
   if (!download.Ok() || !fs::is_regular_file(*path, error)) {
     Log::Warning("[CoverArtCache] cover download failed: {} ({} {})", url, SdkErrorKindName(download.Kind()),

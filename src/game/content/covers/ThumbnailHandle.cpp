@@ -9,7 +9,9 @@ namespace lorimend {
 ThumbnailHandle::ThumbnailHandle(std::string url, std::shared_ptr<const ImageDownloader> downloader)
     : _state(std::make_shared<State>(State{std::move(url), std::move(downloader), nullptr})) {}
 
-Task<Result<std::shared_ptr<Bitmap>>> ThumbnailHandle::LoadAsync(CancelToken ct) const { return Load(_state, ct); }
+Task<Result<std::shared_ptr<Bitmap>>> ThumbnailHandle::LoadAsync(CancelToken ct) const {
+  return Load(_state, std::move(ct));
+}
 
 Task<Result<std::shared_ptr<Bitmap>>> ThumbnailHandle::Load(std::shared_ptr<State> state, CancelToken ct) {
   if (state->cached) co_return Result<std::shared_ptr<Bitmap>>::Success(state->cached);

@@ -43,8 +43,8 @@ std::shared_ptr<T> Lookup(std::map<std::string, std::shared_ptr<T>>& cache, std:
   std::optional<fs::path> path = ImagePath(storyId, chapterId, fileName);
   std::shared_ptr<T> loaded = path ? load(*path) : nullptr;
   if (!loaded) {
-    Log::Warning("[ActorPortraitCatalog] {} NOT FOUND for chapter {}{} — expected at {}", what,
-                 ShortestText(chapterId), StoryNote(storyId), ExpectedAt(storyId, chapterId, fileName));
+    Log::Warning("[ActorPortraitCatalog] {} NOT FOUND for chapter {}{} — expected at {}", what, ShortestText(chapterId),
+                 StoryNote(storyId), ExpectedAt(storyId, chapterId, fileName));
   }
   cache.insert_or_assign(std::move(key), loaded);
   return loaded;

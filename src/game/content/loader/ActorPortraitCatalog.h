@@ -24,8 +24,7 @@ class ActorPortraitCatalog {
 
   // The whole picture with its pivot in the middle; null for an empty name or a picture that cannot be had.
   static std::shared_ptr<Sprite> GetPortrait(std::string_view storyId, float chapterId, std::string_view fileName);
-  static std::shared_ptr<Texture> GetDisplayImage(std::string_view storyId, float chapterId,
-                                                  std::string_view fileName);
+  static std::shared_ptr<Texture> GetDisplayImage(std::string_view storyId, float chapterId, std::string_view fileName);
   static void ClearChapter(std::string_view storyId, float chapterId);
   static std::shared_ptr<Sprite> GetPortrait(float chapterId, std::string_view fileName);
   static std::shared_ptr<Texture> GetDisplayImage(float chapterId, std::string_view fileName);

@@ -119,10 +119,9 @@ void ChapterModelBuilder::AddActor(StoryCreatorData& chapter, const ActorDTO& dt
   }
   // Without the chapter's framing switch every actor keeps the default framing, whatever it says.
   actor.usePortraitZoom = portraitZoom && dto.usePortraitZoom;
-  actor.portraitZoom = portraitZoom ? PositiveOr(dto.portraitZoom, StoryActor::DefaultPortraitZoom)
-                                    : StoryActor::DefaultPortraitZoom;
-  actor.portraitCenter =
-      portraitZoom ? NormalizePortraitCenter(dto.portraitCenter) : StoryActor::DefaultPortraitCenter;
+  actor.portraitZoom =
+      portraitZoom ? PositiveOr(dto.portraitZoom, StoryActor::DefaultPortraitZoom) : StoryActor::DefaultPortraitZoom;
+  actor.portraitCenter = portraitZoom ? NormalizePortraitCenter(dto.portraitCenter) : StoryActor::DefaultPortraitCenter;
   RemoteAssetMap::RegisterActor(_storyId, _chapterId, &actor, dto.portrait, dto.displayImage);
 }
 

@@ -122,8 +122,10 @@ TEST_F(CoverArtCacheTest, CoverFilesStayInsideTheCacheFolder) {
   struct Case {
     std::string story, url;
   };
-  for (const auto& [story, url] : {Case{"", "/covers/a.png"}, {"../../escape", "/covers/a.png"},
-                                   {"..", "/covers/b.jpg"}, {"wexborne", "/covers/a.png?size=../../x"}}) {
+  for (const auto& [story, url] : {Case{"", "/covers/a.png"},
+                                   {"../../escape", "/covers/a.png"},
+                                   {"..", "/covers/b.jpg"},
+                                   {"wexborne", "/covers/a.png?size=../../x"}}) {
     SCOPED_TRACE(story + " " + url);
     auto path = CoverArtCache::DiskPath(story, url);
     ASSERT_TRUE(path);

@@ -190,10 +190,11 @@ TEST_F(R2ChapterLoaderTest, EveryEmptyOrOutOfRangeValueBecomesTheFormatsDefault)
   };
   for (bool flags : {true, false}) {
     SCOPED_TRACE(flags ? "switches on" : "switches off");
-    Publish(STORY, {{3, {{"chapter.json", WithFlags(flags)},
-                         {"localization.json", std::string(LOCALIZATION)},
-                         {"ActorIcons/mara.png", Png()},
-                         {"Videos/intro.mp4", "video"}}}});
+    Publish(STORY, {{3,
+                     {{"chapter.json", WithFlags(flags)},
+                      {"localization.json", std::string(LOCALIZATION)},
+                      {"ActorIcons/mara.png", Png()},
+                      {"Videos/intro.mp4", "video"}}}});
     LogCapture log;
     events.clear();
     ASSERT_TRUE(Load(STORY, 3));
@@ -216,7 +217,9 @@ TEST_F(R2ChapterLoaderTest, EveryEmptyOrOutOfRangeValueBecomesTheFormatsDefault)
              {"absent end card", chapter->endScreen.nextChapterTitle, ""},
              {"music volume 0", text(chapter->backgroundMusicVolume), "1"},
              {"duck level -1", text(chapter->voiceoverDuckLevel), "0.35"},
-             {"voice switches", flag(chapter->voiceoverSettings.playNarration) + flag(chapter->voiceoverSettings.playDialogue), "TrueFalse"},
+             {"voice switches",
+              flag(chapter->voiceoverSettings.playNarration) + flag(chapter->voiceoverSettings.playDialogue),
+              "TrueFalse"},
              {"scene music kept", std::to_string(chapter->sceneBgms.size()), "1"},
              {"scene music volume 0", text(chapter->sceneBgms.at(0).volume), "1"},
              {"actor colour", mara.color + " " + jun.color, "#4a9eff #f87171"},
@@ -224,7 +227,8 @@ TEST_F(R2ChapterLoaderTest, EveryEmptyOrOutOfRangeValueBecomesTheFormatsDefault)
              {"zoom 0", text(mara.portraitZoom), "1.45"},
              {"zoom 2", text(jun.portraitZoom), flags ? "2" : "1.45"},
              {"centre 0 0", text(mara.portraitCenter.x) + " " + text(mara.portraitCenter.y), "0.5 0.66"},
-             {"centre clamped", text(jun.portraitCenter.x) + " " + text(jun.portraitCenter.y), flags ? "1 0" : "0.5 0.66"},
+             {"centre clamped", text(jun.portraitCenter.x) + " " + text(jun.portraitCenter.y),
+              flags ? "1 0" : "0.5 0.66"},
              {"stat colour", chapter->variables.at(0).color, "#e5a500"},
              {"empty mode", std::to_string(static_cast<int>(chapter->scenes[0].mode)), "1"},
              {"mode any case", std::to_string(static_cast<int>(chapter->scenes[1].mode)), "2"},
@@ -239,7 +243,8 @@ TEST_F(R2ChapterLoaderTest, EveryEmptyOrOutOfRangeValueBecomesTheFormatsDefault)
              {"beat volume 0", text(narration.volume) + " " + text(narration.voiceVolume), "1 1"},
              {"absent beat timing", text(narration.dur) + " " + text(narration.textAutoDuration), "0 0"},
              {"voice lines kept", std::to_string(narration.voiceClips.size()), "1"},
-             {"voice line", narration.voiceClips.at(0).langCode + " " + narration.voiceClips.at(0).voiceGenVoiceId, "FR v1"},
+             {"voice line", narration.voiceClips.at(0).langCode + " " + narration.voiceClips.at(0).voiceGenVoiceId,
+              "FR v1"},
              {"reward tiers kept", std::to_string(narration.missionRewardBrackets.size()), "1"},
              {"tier rewards", narration.missionRewardBrackets.at(0).statRewards.at(0).varId, "heat"},
              {"option", unknown.options.at(0).label + "/" + unknown.options.at(0).id, "Stay/"},
@@ -257,8 +262,10 @@ TEST_F(R2ChapterLoaderTest, EveryEmptyOrOutOfRangeValueBecomesTheFormatsDefault)
     EXPECT_TRUE(mara.portrait && mara.displayImage && chapter->variables[0].icon && unknown.options[0].icon);
     EXPECT_FALSE(jun.portrait);
     EXPECT_EQ(chapter->localization->chapter.lock(), chapter);
-    EXPECT_TRUE(log.Contains("[R2ChapterLoader] unexpected chapter format='Lorimend.ChapterV2' (expected *.ChapterV1)"));
-    EXPECT_TRUE(log.Contains("[R2ChapterLoader] Chapter 3 (story=wexborne) loaded — 2 scenes, 2 actors, 1 loc entries"));
+    EXPECT_TRUE(
+        log.Contains("[R2ChapterLoader] unexpected chapter format='Lorimend.ChapterV2' (expected *.ChapterV1)"));
+    EXPECT_TRUE(
+        log.Contains("[R2ChapterLoader] Chapter 3 (story=wexborne) loaded — 2 scenes, 2 actors, 1 loc entries"));
     EXPECT_TRUE(log.Contains("[ActorPortraitCatalog] portrait NOT FOUND for chapter 3 (story=wexborne)"));
   }
 }
@@ -334,18 +341,20 @@ TEST_F(R2ChapterLoaderTest, AChapterThatCannotBeReadFailsWithAReasonAndTheFailur
 }
 
 TEST_F(R2ChapterLoaderTest, ABrokenLocalizationOnlyCostsTheTranslations) {
-  Publish(STORY, {{2, {{"chapter.json", Titled("two")},
-                       {"localization.json", R"({"entries":[{"clipId":"b1","translations":[null]}]})"}}}});
+  Publish(STORY, {{2,
+                   {{"chapter.json", Titled("two")},
+                    {"localization.json", R"({"entries":[{"clipId":"b1","translations":[null]}]})"}}}});
   LogCapture log;
   ASSERT_TRUE(Load(STORY, 2));
   EXPECT_EQ(Loaded(STORY, 2)->localization, nullptr);
-  EXPECT_TRUE(log.Contains(
-      "[R2ChapterLoader] couldn't parse localization JSON: entries[0].translations[0]: null element"));
+  EXPECT_TRUE(
+      log.Contains("[R2ChapterLoader] couldn't parse localization JSON: entries[0].translations[0]: null element"));
 }
 
 TEST_F(R2ChapterLoaderTest, LoadingAChapterUnloadsEveryOtherOne) {
   std::string json = WithFlags(true);
-  std::vector<PackageFile> package{{"chapter.json", json}, {"ActorIcons/mara.png", Png()}, {"Videos/intro.mp4", "video"}};
+  std::vector<PackageFile> package{
+      {"chapter.json", json}, {"ActorIcons/mara.png", Png()}, {"Videos/intro.mp4", "video"}};
   // The same story in other letters: one manifest to the router, another chapter to the caches.
   Publish("WEXBORNE", {{1, package}, {2, package}});
   Publish(STORY, {{1, package}, {2, package}});
@@ -408,7 +417,8 @@ TEST_F(R2ChapterLoaderTest, HostileNamesTouchNothingOutsideTheCaches) {
 }
 
 TEST_F(R2ChapterLoaderTest, AwaitedVideosReportTheirShareOfTheChapter) {
-  std::string videos = R"({"scenes":[{"segments":[{"videoFile":"a.mp4"},{"videoFile":"a.mp4"},{"videoFile":"b.mp4"}]}]})";
+  std::string videos =
+      R"({"scenes":[{"segments":[{"videoFile":"a.mp4"},{"videoFile":"a.mp4"},{"videoFile":"b.mp4"}]}]})";
   Publish(STORY, {{4, {{"chapter.json", videos}, {"Videos/a.mp4", "aaaa"}, {"Videos/b.mp4", "bbbb"}}}});
   std::vector<float> progress;
   ASSERT_TRUE(Load(STORY, 4, [&progress](float value) { progress.push_back(value); }, true));
@@ -421,7 +431,8 @@ TEST_F(R2ChapterLoaderTest, AwaitedVideosReportTheirShareOfTheChapter) {
 }
 
 TEST_F(R2ChapterLoaderTest, TheStorySdkReachesTheLoaderAndTheCatalogOnceProvidersArePlugged) {
-  Publish(STORY, {{1, {{"chapter.json", WithFlags(true)}, {"ActorIcons/mara.png", Png()}, {"Videos/intro.mp4", "video"}}}});
+  Publish(STORY,
+          {{1, {{"chapter.json", WithFlags(true)}, {"ActorIcons/mara.png", Png()}, {"Videos/intro.mp4", "video"}}}});
   SdkProvidersInit::Register();
   std::vector<std::string> ready;
   ScopedConnection listening = StoryGameSDK::Chapters().OnChapterReady.Connect(
