@@ -119,7 +119,7 @@ class R2ChapterLoaderTest : public ::testing::Test {
     config.OnEnable();
     SceneManager::Get().Register("boot", [](Scene&) {});
     SceneManager::Get().LoadNow("boot");
-    SceneManager::Get().Active()->Root().AddChild("media").Add<R2MediaCache>();
+    media = &SceneManager::Get().Active()->Root().AddChild("media").Add<R2MediaCache>();
     R2ChapterLoader::OnChapterLoadedWithStory().Connect(owner, [this](const std::string& story, float chapter) {
       events.push_back(fmt::format("loaded {}:{}", story, ShortestText(chapter)));
     });
@@ -178,6 +178,7 @@ class R2ChapterLoaderTest : public ::testing::Test {
   ContentServer server;
   R2CloudConfig config;
   Object owner;
+  R2MediaCache* media = nullptr;
   std::vector<std::string> events;
   int stamp = 0;
   int zips = 0;
@@ -428,6 +429,20 @@ TEST_F(R2ChapterLoaderTest, AwaitedVideosReportTheirShareOfTheChapter) {
   progress.clear();
   ASSERT_TRUE(Load(STORY, 5, [&progress](float value) { progress.push_back(value); }, true));
   EXPECT_EQ(progress, (std::vector<float>{1}));
+}
+
+TEST_F(R2ChapterLoaderTest, WithoutAMediaCacheTheChapterStillLoads) {
+  Publish(STORY, {{1, {{"chapter.json", WithFlags(true)}, {"Videos/intro.mp4", "video"}}}});
+  media->GetNode().Destroy();
+  frames.Step();
+  ASSERT_EQ(R2MediaCache::Instance(), nullptr);
+  std::vector<float> progress;
+  ASSERT_TRUE(Load(STORY, 1, [&progress](float value) { progress.push_back(value); }, true));
+  // Nothing to wait for, so nothing to report.
+  EXPECT_TRUE(progress.empty());
+  auto chapter = Loaded(STORY, 1);
+  ASSERT_TRUE(chapter);
+  EXPECT_EQ(RemoteAssetMap::Get(&chapter->scenes[0].segments[0])->videoFileName, "intro.mp4");
 }
 
 TEST_F(R2ChapterLoaderTest, TheStorySdkReachesTheLoaderAndTheCatalogOnceProvidersArePlugged) {
