@@ -18,8 +18,6 @@ class R2MediaCache;
 struct StoryCreatorData;
 struct StoryScene;
 struct VideoSegment;
-struct ChoiceOption;
-struct StoryVariable;
 
 class ChapterModelBuilder {
  public:
