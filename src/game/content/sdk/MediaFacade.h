@@ -1,7 +1,9 @@
 #pragma once
-// The story SDK's door to the actor images of a loaded chapter, forwarded to the provider the game registers.
-// Without a provider the getters answer null and invalidation does nothing. Main thread only.
+// The story SDK's door to pictures: the actor images of a loaded chapter, forwarded to the provider the game
+// registers, and cover sprites, forwarded to the cover art cache. Without a provider or a cache the getters answer
+// null and invalidation does nothing. Main thread only.
 
+#include "engine/core/Task.h"
 #include "game/content/sdk/IChapterImageProvider.h"
 
 #include <memory>
@@ -23,6 +25,10 @@ class MediaFacade {
                                              const std::string& fileName) const;
   // Before a chapter is loaded again, so that its images are read afresh.
   void InvalidateChapterImages(const std::string& storyId, float chapterId) const;
+
+  // The cover at this address (absolute, or relative to the content server), kept under the cache key's folder.
+  Task<std::shared_ptr<Sprite>> GetSpriteAsync(std::string url, std::string cacheKey) const;
+  void InvalidateSprite(const std::string& url) const;
 
  private:
   std::shared_ptr<IChapterImageProvider> _chapterImages;
