@@ -121,8 +121,8 @@ void LocalizationManager::ApplyTextSettings(Label* label, bool useFontOverride) 
   if (!label) return;
   label->SetRightToLeft(IsRtl());
   // A language without its own font gives the label back its own, which an earlier language may have replaced.
+  // The label shapes again, and is drawn again, after either change.
   if (useFontOverride) label->SetFontOverride(CurrentFontOverride());
-  label->SetDirty();
 }
 
 std::vector<LanguageEntry> LocalizationManager::GetSupportedLanguages() const {

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <tuple>
 
 namespace lorimend {
 namespace {
@@ -62,7 +63,7 @@ void CommonRemoteConfigRouter::AutoBootstrap() {
 
 std::filesystem::path CommonRemoteConfigRouter::BundleCachePath() { return Folders::Get().Persistent() / CACHE_FILE; }
 
-void CommonRemoteConfigRouter::OnStart() { Run(Boot()); }
+void CommonRemoteConfigRouter::OnStart() { std::ignore = Run(Boot()); }
 
 Task<> CommonRemoteConfigRouter::Boot() {
   _isApplied = false;
@@ -79,7 +80,7 @@ Task<> CommonRemoteConfigRouter::Boot() {
   ApplySavedTexts();
   MarkApplied();
   co_await RunRemoteStage();
-  Run(RunContentServerStage());
+  std::ignore = Run(RunContentServerStage());
 }
 
 void CommonRemoteConfigRouter::MarkApplied() {

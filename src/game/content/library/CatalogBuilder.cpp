@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 #include <memory>
 #include <utility>
-#include <variant>
 
 namespace lorimend {
 namespace {
@@ -23,27 +22,56 @@ std::string LowerAscii(std::string_view text) {
 }
 
 // The catalog as a tree, written by hand so that floats keep their shortest form and members their order.
-struct CatalogValue;
-using CatalogMembers = std::vector<std::pair<std::string, CatalogValue>>;
-using CatalogItems = std::vector<CatalogValue>;
-
 struct CatalogValue {
-  std::variant<std::nullptr_t, std::string, bool, int64_t, float, CatalogMembers, CatalogItems> value;
+  enum class Kind { Text, Bool, Integer, Real, Object, Array };
 
-  static CatalogValue Object() { return {CatalogMembers{}}; }
-  static CatalogValue Array() { return {CatalogItems{}}; }
+  Kind kind = Kind::Text;
+  std::string text;
+  bool flag = false;
+  int64_t integer = 0;
+  float real = 0;
+  // Members of an object (keys beside values) or items of an array.
+  std::vector<std::string> keys;
+  std::vector<CatalogValue> values;
+
+  static CatalogValue Of(Kind kind) {
+    CatalogValue value;
+    value.kind = kind;
+    return value;
+  }
+  static CatalogValue Object() { return Of(Kind::Object); }
+  static CatalogValue Array() { return Of(Kind::Array); }
+  static CatalogValue Bool(bool flag) {
+    CatalogValue value = Of(Kind::Bool);
+    value.flag = flag;
+    return value;
+  }
+  static CatalogValue Integer(int64_t integer) {
+    CatalogValue value = Of(Kind::Integer);
+    value.integer = integer;
+    return value;
+  }
+  static CatalogValue Real(float real) {
+    CatalogValue value = Of(Kind::Real);
+    value.real = real;
+    return value;
+  }
 
   // A member already there keeps its place and takes the new value.
   CatalogValue& Set(const std::string& key, CatalogValue member) {
-    auto& members = std::get<CatalogMembers>(value);
-    auto found = std::ranges::find(members, key, &std::pair<std::string, CatalogValue>::first);
-    if (found != members.end()) return found->second = std::move(member);
-    return members.emplace_back(key, std::move(member)).second;
+    auto found = std::ranges::find(keys, key);
+    if (found != keys.end()) return values[found - keys.begin()] = std::move(member);
+    keys.push_back(key);
+    return values.emplace_back(std::move(member));
   }
-  CatalogValue& Push(CatalogValue item) { return std::get<CatalogItems>(value).emplace_back(std::move(item)); }
+  CatalogValue& Push(CatalogValue item) { return values.emplace_back(std::move(item)); }
 };
 
-CatalogValue Text(std::string text) { return {std::move(text)}; }
+CatalogValue Text(std::string text) {
+  CatalogValue value;
+  value.text = std::move(text);
+  return value;
+}
 
 CatalogValue Texts(const std::vector<std::string>& texts) {
   CatalogValue array = CatalogValue::Array();
@@ -56,61 +84,49 @@ class JsonWriter {
   explicit JsonWriter(bool pretty) : _pretty(pretty) {}
 
   void WriteValue(const CatalogValue& node, int indent) {
-    std::visit(
-        [&](const auto& value) {
-          using T = std::decay_t<decltype(value)>;
-          if constexpr (std::is_same_v<T, std::nullptr_t>) {
-            _out += "null";
-          } else if constexpr (std::is_same_v<T, std::string>) {
-            WriteString(value);
-          } else if constexpr (std::is_same_v<T, bool>) {
-            _out += value ? "true" : "false";
-          } else if constexpr (std::is_same_v<T, int64_t>) {
-            _out += std::to_string(value);
-          } else if constexpr (std::is_same_v<T, float>) {
-            _out += ShortestText(value);
-          } else if constexpr (std::is_same_v<T, CatalogMembers>) {
-            WriteObject(value, indent);
-          } else {
-            WriteArray(value, indent);
-          }
-        },
-        node.value);
+    switch (node.kind) {
+      case CatalogValue::Kind::Text: WriteString(node.text); break;
+      case CatalogValue::Kind::Bool: _out += node.flag ? "true" : "false"; break;
+      case CatalogValue::Kind::Integer: _out += std::to_string(node.integer); break;
+      case CatalogValue::Kind::Real: _out += ShortestText(node.real); break;
+      case CatalogValue::Kind::Object: WriteObject(node, indent); break;
+      case CatalogValue::Kind::Array: WriteArray(node, indent); break;
+    }
   }
 
   std::string Take() { return std::move(_out); }
 
  private:
-  void WriteObject(const CatalogMembers& members, int indent) {
-    if (members.empty()) {
+  void WriteObject(const CatalogValue& node, int indent) {
+    if (node.values.empty()) {
       _out += "{}";
       return;
     }
     _out += '{';
     NewLine();
-    for (size_t index = 0; index < members.size(); ++index) {
+    for (size_t index = 0; index < node.values.size(); ++index) {
       AppendIndent(indent + 1);
-      WriteString(members[index].first);
+      WriteString(node.keys[index]);
       _out += _pretty ? ": " : ":";
-      WriteValue(members[index].second, indent + 1);
-      if (index + 1 < members.size()) _out += ',';
+      WriteValue(node.values[index], indent + 1);
+      if (index + 1 < node.values.size()) _out += ',';
       NewLine();
     }
     AppendIndent(indent);
     _out += '}';
   }
 
-  void WriteArray(const CatalogItems& items, int indent) {
-    if (items.empty()) {
+  void WriteArray(const CatalogValue& node, int indent) {
+    if (node.values.empty()) {
       _out += "[]";
       return;
     }
     _out += '[';
     NewLine();
-    for (size_t index = 0; index < items.size(); ++index) {
+    for (size_t index = 0; index < node.values.size(); ++index) {
       AppendIndent(indent + 1);
-      WriteValue(items[index], indent + 1);
-      if (index + 1 < items.size()) _out += ',';
+      WriteValue(node.values[index], indent + 1);
+      if (index + 1 < node.values.size()) _out += ',';
       NewLine();
     }
     AppendIndent(indent);
@@ -160,13 +176,13 @@ std::optional<CatalogValue> BuildRemoteConfig(const RemoteConfig& config) {
   if (!hasStats && config.skipInterstitialEpisodes.empty()) return std::nullopt;
   CatalogValue node = CatalogValue::Object();
   CatalogValue& skips = node.Set("skipInterstitialEpisodes", CatalogValue::Array());
-  for (float chapter : config.skipInterstitialEpisodes) skips.Push({chapter});
+  for (float chapter : config.skipInterstitialEpisodes) skips.Push(CatalogValue::Real(chapter));
   CatalogValue& stats = node.Set("statStartValues", CatalogValue::Array());
   for (const StatStartValue& stat : config.statStartValues) {
     if (stat.name.empty()) continue;
     CatalogValue& item = stats.Push(CatalogValue::Object());
     item.Set("name", Text(stat.name));
-    item.Set("startValue", {static_cast<int64_t>(stat.startValue)});
+    item.Set("startValue", CatalogValue::Integer(stat.startValue));
   }
   return node;
 }
@@ -211,7 +227,7 @@ CatalogValue BuildStories(const LibraryCatalog& catalog) {
     node.Set("age_rating", Text(entry->ageRating));
     node.Set("tags", Texts(entry->tags));
     node.Set("genre", Texts(entry->genre));
-    node.Set("released", {entry->released});
+    node.Set("released", CatalogValue::Bool(entry->released));
     node.Set("release_at", Text(entry->releaseAt));
     node.Set("content_path", Text(entry->EffectiveContentPath()));
     node.Set("premium_iap_sku", Text(entry->premiumIapSku));
