@@ -48,7 +48,8 @@ CommonRemoteConfigAsset* FindAsset() {
   return find ? find() : nullptr;
 }
 
-// Whether a task ended well within the limit; one still running is left to go on.
+// Whether a task ended well within the limit; one still running is left to go on. Callers run this under their
+// own owner, so that it ends with them.
 Task<bool> EndedWell(Task<bool> task, double limitSeconds) {
   co_await Until([task] { return task.IsDone(); }, limitSeconds);
   co_return task.Succeeded() && task.Result();
@@ -79,7 +80,7 @@ Task<> CommonRemoteConfigRouter::Boot() {
   ApplyBaseConfig();
   ApplySavedTexts();
   MarkApplied();
-  co_await RunRemoteStage();
+  co_await Run(RunRemoteStage());
   std::ignore = Run(RunContentServerStage());
 }
 
@@ -181,12 +182,12 @@ Task<> CommonRemoteConfigRouter::RunRemoteStage() {
       co_await RealSeconds(OFFLINE_POLL_SECS);
       continue;
     }
-    if (!co_await EndedWell(FirebaseDepsGate::EnsureAsync(), FIREBASE_TIMEOUT_SECS)) {
+    if (!co_await Run(EndedWell(FirebaseDepsGate::EnsureAsync(), FIREBASE_TIMEOUT_SECS))) {
       Log::Warning("[REMOTECFG][COMMON] Firebase deps unavailable (attempt #{}) — retrying…", attempt);
       co_await RealSeconds(RETRY_DELAY_SECS);
       continue;
     }
-    if (!co_await EndedWell(FirebaseRemoteConfigGate::EnsureFetchedAsync(), FIREBASE_TIMEOUT_SECS)) {
+    if (!co_await Run(EndedWell(FirebaseRemoteConfigGate::EnsureFetchedAsync(), FIREBASE_TIMEOUT_SECS))) {
       Log::Warning("[REMOTECFG][COMMON] RC gate not ready (attempt #{}) — retrying…", attempt);
       co_await RealSeconds(RETRY_DELAY_SECS);
       continue;
