@@ -17,15 +17,15 @@ constexpr std::array<std::string_view, LANGUAGE_COUNT> NAMES = {
 // The device's language by its two- or three-letter code. Serbo-Croatian is read in Slovak, as it always was;
 // English, and every language not offered, falls to EN_US.
 constexpr std::array<std::pair<std::string_view, LanguageCode>, 38> DEVICE_LANGUAGES = {{
-    {"ar", LanguageCode::AR}, {"bg", LanguageCode::BG}, {"zh", LanguageCode::ZH}, {"cs", LanguageCode::CS},
-    {"da", LanguageCode::DA}, {"nl", LanguageCode::NL}, {"et", LanguageCode::ET}, {"fi", LanguageCode::FI},
-    {"fr", LanguageCode::FR}, {"de", LanguageCode::DE}, {"el", LanguageCode::EL}, {"he", LanguageCode::HE},
-    {"iw", LanguageCode::HE}, {"hi", LanguageCode::HI}, {"hu", LanguageCode::HU}, {"id", LanguageCode::ID},
-    {"in", LanguageCode::ID}, {"it", LanguageCode::IT}, {"ja", LanguageCode::JA}, {"ko", LanguageCode::KO},
-    {"lv", LanguageCode::LV}, {"lt", LanguageCode::LT}, {"nb", LanguageCode::NB}, {"no", LanguageCode::NB},
+    {"ar", LanguageCode::AR}, {"bg", LanguageCode::BG}, {"zh", LanguageCode::ZH},    {"cs", LanguageCode::CS},
+    {"da", LanguageCode::DA}, {"nl", LanguageCode::NL}, {"et", LanguageCode::ET},    {"fi", LanguageCode::FI},
+    {"fr", LanguageCode::FR}, {"de", LanguageCode::DE}, {"el", LanguageCode::EL},    {"he", LanguageCode::HE},
+    {"iw", LanguageCode::HE}, {"hi", LanguageCode::HI}, {"hu", LanguageCode::HU},    {"id", LanguageCode::ID},
+    {"in", LanguageCode::ID}, {"it", LanguageCode::IT}, {"ja", LanguageCode::JA},    {"ko", LanguageCode::KO},
+    {"lv", LanguageCode::LV}, {"lt", LanguageCode::LT}, {"nb", LanguageCode::NB},    {"no", LanguageCode::NB},
     {"nn", LanguageCode::NB}, {"pl", LanguageCode::PL}, {"pt", LanguageCode::PT_BR}, {"ro", LanguageCode::RO},
-    {"ru", LanguageCode::RU}, {"sh", LanguageCode::SK}, {"sk", LanguageCode::SK}, {"sl", LanguageCode::SL},
-    {"es", LanguageCode::ES}, {"sv", LanguageCode::SV}, {"th", LanguageCode::TH}, {"tr", LanguageCode::TR},
+    {"ru", LanguageCode::RU}, {"sh", LanguageCode::SK}, {"sk", LanguageCode::SK},    {"sl", LanguageCode::SL},
+    {"es", LanguageCode::ES}, {"sv", LanguageCode::SV}, {"th", LanguageCode::TH},    {"tr", LanguageCode::TR},
     {"uk", LanguageCode::UK}, {"vi", LanguageCode::VI},
 }};
 

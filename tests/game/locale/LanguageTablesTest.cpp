@@ -1,9 +1,9 @@
 #include "engine/core/Json.h"
 #include "engine/io/Folders.h"
+#include "engine/io/TempFolder.h"
 #include "game/locale/CommonLocalization.h"
 #include "game/locale/LanguageCode.h"
 #include "game/locale/LanguageDefinitions.h"
-#include "engine/io/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +32,24 @@ TEST(LanguageCode, TheDeviceLanguageMapsByLanguageAndEverythingElseIsAmericanEng
     const char* tag;
     LanguageCode expected;
   };
-  for (auto [tag, expected] : {Case{"pt-BR", L::PT_BR}, {"pt-PT", L::PT_BR}, {"sh", L::SK}, {"sk-SK", L::SK},
-                               {"be-BY", L::EN_US}, {"ca-ES", L::EN_US}, {"en-GB", L::EN_US}, {"af", L::EN_US},
-                               {"zh-CN", L::ZH}, {"zh-Hans", L::ZH}, {"zh-TW", L::ZH_HANT}, {"zh-Hant-HK", L::ZH_HANT},
-                               {"nb-NO", L::NB}, {"no", L::NB}, {"iw-IL", L::HE}, {"de_DE.UTF-8", L::DE},
-                               {"", L::EN_US}, {"xx-YY", L::EN_US}}) {
+  for (auto [tag, expected] : {Case{"pt-BR", L::PT_BR},
+                               {"pt-PT", L::PT_BR},
+                               {"sh", L::SK},
+                               {"sk-SK", L::SK},
+                               {"be-BY", L::EN_US},
+                               {"ca-ES", L::EN_US},
+                               {"en-GB", L::EN_US},
+                               {"af", L::EN_US},
+                               {"zh-CN", L::ZH},
+                               {"zh-Hans", L::ZH},
+                               {"zh-TW", L::ZH_HANT},
+                               {"zh-Hant-HK", L::ZH_HANT},
+                               {"nb-NO", L::NB},
+                               {"no", L::NB},
+                               {"iw-IL", L::HE},
+                               {"de_DE.UTF-8", L::DE},
+                               {"", L::EN_US},
+                               {"xx-YY", L::EN_US}}) {
     EXPECT_EQ(LanguageFromDeviceTag(tag), expected) << tag;
   }
 }

@@ -38,9 +38,8 @@ std::string Trimmed(std::string_view text) {
 }
 
 bool SameStory(std::string_view left, std::string_view right) {
-  return std::ranges::equal(left, right, [](unsigned char a, unsigned char b) {
-    return std::tolower(a) == std::tolower(b);
-  });
+  return std::ranges::equal(left, right,
+                            [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
 }
 
 CommonRemoteConfigAsset* FindAsset() {
@@ -228,9 +227,10 @@ Task<> CommonRemoteConfigRouter::RunContentServerStage() {
         ApplyBundle(*bundle, SOURCE_LIVE_TEXTS);
         co_return;
       }
-      Log::Warning("[COMMON] Cloudflare payload has no localization entries (attempt #{}) — keeping local, retry in "
-                   "{}s.",
-                   attempt, wholeSeconds);
+      Log::Warning(
+          "[COMMON] Cloudflare payload has no localization entries (attempt #{}) — keeping local, retry in "
+          "{}s.",
+          attempt, wholeSeconds);
     } else {
       Log::Warning("[COMMON] Cloudflare fetch failed (attempt #{}) err={} {} — retry in {}s.", attempt,
                    HttpErrorName(response.error), response.message, wholeSeconds);

@@ -10,9 +10,7 @@ namespace {
 constexpr unsigned char CONTINUATION_MASK = 0xC0;
 constexpr unsigned char CONTINUATION_BYTE = 0x80;
 
-bool StartsCharacter(char byte) {
-  return (static_cast<unsigned char>(byte) & CONTINUATION_MASK) != CONTINUATION_BYTE;
-}
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & CONTINUATION_MASK) != CONTINUATION_BYTE; }
 
 // Pieces of at most CHUNK characters, never splitting one.
 std::vector<std::string_view> Pieces(std::string_view text) {

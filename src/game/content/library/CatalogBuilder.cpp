@@ -2,10 +2,10 @@
 
 #include "engine/core/Format.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <fmt/format.h>
 #include <memory>
 #include <utility>
 
@@ -85,12 +85,24 @@ class JsonWriter {
 
   void WriteValue(const CatalogValue& node, int indent) {
     switch (node.kind) {
-      case CatalogValue::Kind::Text: WriteString(node.text); break;
-      case CatalogValue::Kind::Bool: _out += node.flag ? "true" : "false"; break;
-      case CatalogValue::Kind::Integer: _out += std::to_string(node.integer); break;
-      case CatalogValue::Kind::Real: _out += ShortestText(node.real); break;
-      case CatalogValue::Kind::Object: WriteObject(node, indent); break;
-      case CatalogValue::Kind::Array: WriteArray(node, indent); break;
+      case CatalogValue::Kind::Text:
+        WriteString(node.text);
+        break;
+      case CatalogValue::Kind::Bool:
+        _out += node.flag ? "true" : "false";
+        break;
+      case CatalogValue::Kind::Integer:
+        _out += std::to_string(node.integer);
+        break;
+      case CatalogValue::Kind::Real:
+        _out += ShortestText(node.real);
+        break;
+      case CatalogValue::Kind::Object:
+        WriteObject(node, indent);
+        break;
+      case CatalogValue::Kind::Array:
+        WriteArray(node, indent);
+        break;
     }
   }
 
@@ -137,13 +149,27 @@ class JsonWriter {
     _out += '"';
     for (char c : text) {
       switch (c) {
-        case '\b': _out += "\\b"; break;
-        case '\t': _out += "\\t"; break;
-        case '\n': _out += "\\n"; break;
-        case '\f': _out += "\\f"; break;
-        case '\r': _out += "\\r"; break;
-        case '"': _out += "\\\""; break;
-        case '\\': _out += "\\\\"; break;
+        case '\b':
+          _out += "\\b";
+          break;
+        case '\t':
+          _out += "\\t";
+          break;
+        case '\n':
+          _out += "\\n";
+          break;
+        case '\f':
+          _out += "\\f";
+          break;
+        case '\r':
+          _out += "\\r";
+          break;
+        case '"':
+          _out += "\\\"";
+          break;
+        case '\\':
+          _out += "\\\\";
+          break;
         default:
           if (static_cast<unsigned char>(c) < FIRST_PRINTABLE) {
             _out += fmt::format("\\u{:04X}", static_cast<unsigned char>(c));

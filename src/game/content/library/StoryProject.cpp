@@ -6,9 +6,8 @@
 namespace lorimend {
 
 bool StoryIdsMatch(std::string_view left, std::string_view right) {
-  return std::ranges::equal(left, right, [](unsigned char a, unsigned char b) {
-    return std::tolower(a) == std::tolower(b);
-  });
+  return std::ranges::equal(left, right,
+                            [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
 }
 
 std::shared_ptr<StoryCreatorData> StoryProject::GetChapter(float chapterId) const {

@@ -143,8 +143,9 @@ TEST_F(CommonRemoteConfigRouterTest, LayersTheConfigurationAcrossLaunches) {
   LiveValue(live);
   LogCapture second;
   Launch();
-  EXPECT_TRUE(second.Contains("[REMOTECFG][COMMON] FIREBASE override APPLIED — storyId=Wexborne ticketMax=9 "
-                              "starterTickets=5 freeChapters=3."));
+  EXPECT_TRUE(
+      second.Contains("[REMOTECFG][COMMON] FIREBASE override APPLIED — storyId=Wexborne ticketMax=9 "
+                      "starterTickets=5 freeChapters=3."));
   EXPECT_EQ(asset.data.ticketMax, 9);
   EXPECT_EQ(CachedValue(), live);
 
@@ -275,8 +276,9 @@ TEST_F(CommonRemoteConfigRouterTest, ABundleWithoutTextsIsRetriedWithGrowingPaus
   EXPECT_TRUE(log.Contains("[COMMON] saved loc cache has no localization entries — deleted."));
   EXPECT_FALSE(std::filesystem::exists(Router::BundleCachePath()));
   frames.StepSeconds(2 + 4 + 1);
-  EXPECT_TRUE(log.Contains("[COMMON] Cloudflare payload has no localization entries (attempt #1) — keeping local, "
-                           "retry in 2s."));
+  EXPECT_TRUE(
+      log.Contains("[COMMON] Cloudflare payload has no localization entries (attempt #1) — keeping local, "
+                   "retry in 2s."));
   EXPECT_TRUE(log.Contains("(attempt #2) — keeping local, retry in 4s."));
   EXPECT_TRUE(log.Contains("(attempt #3) — keeping local, retry in 8s."));
   EXPECT_EQ(server.Count(BUNDLE_PATH), 3);

@@ -35,8 +35,8 @@ TEST(CatalogBuilder, AnEmptyCatalogGivesOneErrorOneWarningAndABareTree) {
   BuildResult result = CatalogBuilder::Build(&catalog);
   EXPECT_FALSE(result.Ok);
   EXPECT_EQ(result.Version, "1.0");
-  EXPECT_EQ(result.Errors, (std::vector<std::string>{
-                               "No stories in the catalog. Add at least one entry under \"Stories\"."}));
+  EXPECT_EQ(result.Errors,
+            (std::vector<std::string>{"No stories in the catalog. Add at least one entry under \"Stories\"."}));
   EXPECT_EQ(result.Warnings,
             (std::vector<std::string>{"Featured Story has no story assigned — home banner will be hidden."}));
   EXPECT_EQ(result.Json, "{\n  \"version\": \"1.0\",\n  \"home\": {\n    \"rails\": []\n  },\n  \"stories\": {}\n}");
@@ -51,14 +51,17 @@ TEST(CatalogBuilder, StoryIdsTakeLettersOfEitherCaseDigitsAndUnderscores) {
     const char* id;
     bool valid;
   };
-  for (auto [id, valid] : {Case{"wexborne_2", true}, {"ProjectOVRIN", true}, {"night-shift", false},
-                           {"night shift", false}, {"caf\xC3\xA9", false}}) {
+  for (auto [id, valid] : {Case{"wexborne_2", true},
+                           {"ProjectOVRIN", true},
+                           {"night-shift", false},
+                           {"night shift", false},
+                           {"caf\xC3\xA9", false}}) {
     EXPECT_EQ(CatalogBuilder::IsValidStoryId(id), valid) << id;
     LibraryCatalog catalog;
     catalog.entries = {Entry(id)};
     BuildResult result = CatalogBuilder::Build(&catalog);
-    EXPECT_EQ(Has(result.Errors, "Stories[0 '" + std::string(id) +
-                                     "']: storyId must be ASCII letters, digits and underscores only."),
+    EXPECT_EQ(Has(result.Errors,
+                  "Stories[0 '" + std::string(id) + "']: storyId must be ASCII letters, digits and underscores only."),
               !valid)
         << id;
   }

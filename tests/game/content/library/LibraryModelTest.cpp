@@ -34,7 +34,9 @@ std::shared_ptr<StoryProject> Project(std::string id) {
 TEST(LibraryRouter, AnnouncesEachExactChangeWithThePreviousId) {
   std::vector<Change> changes;
   ScopedConnection listening = LibraryRouter::OnActiveStoryChanged.Connect(
-      [&](const std::optional<std::string>& previous, const std::string& next) { changes.emplace_back(previous, next); });
+      [&](const std::optional<std::string>& previous, const std::string& next) {
+        changes.emplace_back(previous, next);
+      });
   EXPECT_FALSE(LibraryRouter::ActiveStoryId());
   LibraryRouter::SetActiveStoryId(std::nullopt);
   EXPECT_EQ(LibraryRouter::ActiveStoryId(), "");
@@ -54,8 +56,8 @@ TEST(LibraryRouter, AFailingHandlerIsLoggedStopsThoseAfterItAndTheIdStays) {
   int later = 0;
   ScopedConnection failing = LibraryRouter::OnActiveStoryChanged.Connect(
       [](const std::optional<std::string>&, const std::string&) { throw std::runtime_error("boom"); });
-  ScopedConnection counting =
-      LibraryRouter::OnActiveStoryChanged.Connect([&](const std::optional<std::string>&, const std::string&) { ++later; });
+  ScopedConnection counting = LibraryRouter::OnActiveStoryChanged.Connect(
+      [&](const std::optional<std::string>&, const std::string&) { ++later; });
   LogCapture log;
   LibraryRouter::SetActiveStoryId("wexborne");
   EXPECT_TRUE(log.Contains("[LibraryRouter] OnActiveStoryChanged handler threw: "));
