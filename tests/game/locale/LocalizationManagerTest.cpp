@@ -5,7 +5,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Label.h"
+#include "engine/ui/widgets/Dropdown.h"
 #include "game/content/LibraryRouter.h"
+#include "game/locale/LanguageDropdown.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/locale/LocalizedText.h"
 #include "game/state/save/UserDataManager.h"
@@ -233,6 +235,47 @@ TEST_F(LocalizationManagerTest, LabelsTakeTheLanguagesDirectionAndFontAndGetThei
   text.SetKey("");
   EXPECT_EQ(text.ResolvedKey(), "Jouer");
   EXPECT_EQ(label.Text(), "Jouer");
+}
+
+TEST_F(LocalizationManagerTest, TheDropdownListsTheLanguagesAndSwitchesToThePickedOne) {
+  LocalizationManager& manager = AddManager();
+  manager.languageDefinitions->languages.push_back({L::AR, "Arabic again", true, std::string(ARABIC_FONT)});
+  manager.SetLanguage(L::AR);
+  Node& node = Root().AddChild("languageDropdown", false);
+  auto& dropdown = node.Add<Dropdown>();
+  auto& caption = node.AddChild("caption").Add<Label>();
+  dropdown.SetCaption(caption);
+  auto& languages = node.Add<LanguageDropdown>();
+  languages.caption = caption;
+  node.SetActive(true);
+  // Both Arabic entries are listed; the later one is chosen.
+  EXPECT_EQ(dropdown.Options(), (std::vector<std::string>{"Français", "العربية", "EN_GB", "Arabic again"}));
+  EXPECT_EQ(dropdown.Selected(), 3);
+  EXPECT_TRUE(caption.RightToLeft());
+  EXPECT_EQ(caption.FontOverride(), ARABIC_FONT);
+
+  int changes = 0;
+  ScopedConnection counting = manager.OnLanguageChanged([&] { ++changes; });
+  dropdown.SetSelected(0);
+  EXPECT_EQ(manager.CurrentCode(), L::FR);
+  EXPECT_FALSE(caption.RightToLeft());
+  EXPECT_FALSE(caption.FontOverride());
+  languages.OnValueChanged(0);
+  languages.OnValueChanged(4);
+  languages.OnValueChanged(-1);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(LocalizationManagerTest, TheDropdownWithoutAManagerSaysSoAndListsNothing) {
+  Node& node = Root().AddChild("languageDropdown", false);
+  auto& dropdown = node.Add<Dropdown>();
+  dropdown.SetOptions({"kept"});
+  auto& languages = node.Add<LanguageDropdown>();
+  LogCapture log;
+  node.SetActive(true);
+  EXPECT_TRUE(log.Contains("[LanguageDropdown] LocalizationManager not found."));
+  EXPECT_EQ(dropdown.Options(), std::vector<std::string>{"kept"});
+  EXPECT_TRUE(languages.Languages().empty());
 }
 
 }  // namespace

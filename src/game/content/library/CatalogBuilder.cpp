@@ -182,7 +182,7 @@ class JsonWriter {
   }
 
   void AppendIndent(int level) {
-    if (_pretty) _out.append(static_cast<size_t>(level * INDENT_SPACES), ' ');
+    if (_pretty) _out.append(static_cast<size_t>(level) * INDENT_SPACES, ' ');
   }
 
   void NewLine() {
