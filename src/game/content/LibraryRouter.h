@@ -13,10 +13,13 @@ class LibraryRouter {
  public:
   // None until first set; an empty id means no active story as well.
   static const std::optional<std::string>& ActiveStoryId() { return _activeStoryId; }
-  // None is stored as the empty string; a change is announced.
+  // None is stored as the empty string. A change (ids compare exactly, letter case included) is announced with the
+  // previous id, none when there was none; a failing handler is logged and keeps those after it from running.
   static void SetActiveStoryId(const std::optional<std::string>& storyId);
+  // Back to no story and no handlers, at the start of the process.
+  static void Reset();
 
-  static inline Signal<const std::string&> OnActiveStoryChanged;
+  static inline Signal<const std::optional<std::string>&, const std::string&> OnActiveStoryChanged;
 
  private:
   static inline std::optional<std::string> _activeStoryId;

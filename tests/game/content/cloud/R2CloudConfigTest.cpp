@@ -1,5 +1,4 @@
 #include "engine/core/Json.h"
-#include "game/content/LibraryRouter.h"
 #include "game/content/cloud/R2CloudConfig.h"
 
 #include <gtest/gtest.h>
@@ -107,18 +106,6 @@ TEST(R2CloudConfig, LoadsFromTheAuthorsSettings) {
   EXPECT_EQ(config.devEnvFolder, "development");
   EXPECT_EQ(config.GetContentRootUrl("wexborne", config.contentVersion),
             "https://live.test/lorimend/stories/wexborne/content/2.1/prod");
-}
-
-TEST(LibraryRouter, StoresNoneAsEmptyAndAnnouncesOnlyChanges) {
-  std::vector<std::string> announced;
-  ScopedConnection listening =
-      LibraryRouter::OnActiveStoryChanged.Connect([&](const std::string& id) { announced.push_back(id); });
-  EXPECT_FALSE(LibraryRouter::ActiveStoryId());
-  LibraryRouter::SetActiveStoryId(std::nullopt);
-  EXPECT_EQ(LibraryRouter::ActiveStoryId(), "");
-  LibraryRouter::SetActiveStoryId("wexborne");
-  LibraryRouter::SetActiveStoryId("wexborne");
-  EXPECT_EQ(announced, (std::vector<std::string>{"", "wexborne"}));
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#include "game/content/config/FirebaseRemoteConfigGate.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Wait.h"
+#include "services/bootstrap/TarsidoGame.h"
+
+namespace lorimend {
+namespace {
+
+using services::TarsidoGame;
+
+std::string_view FetchStatusName(bool fetched) { return fetched ? "Success" : "Failure"; }
+
+}  // namespace
+
+Task<bool> FirebaseDepsGate::CheckAsync() {
+  co_await Until([] { return TarsidoGame::IsReady(); });
+  co_return true;
+}
+
+Task<bool> FirebaseDepsGate::EnsureAsync() {
+  if (!_task || _task->Failed() || _task->IsStopped()) _task = CheckAsync();
+  return *_task;
+}
+
+bool FirebaseRemoteConfigGate::Retryable(const Task<bool>& fetch) {
+  if (fetch.Failed() || fetch.IsStopped()) return true;
+  return fetch.Succeeded() && !fetch.Result();
+}
+
+Task<bool> FirebaseRemoteConfigGate::EnsureFetchedAsync() {
+  if (!_fetch || Retryable(*_fetch)) _fetch = FetchOnceAsync();
+  return *_fetch;
+}
+
+Task<bool> FirebaseRemoteConfigGate::FetchOnceAsync() {
+  try {
+    co_await FirebaseDepsGate::EnsureAsync();
+    bool good = co_await TarsidoGame::Config::FetchAsync();
+    Log::Info("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus={} ok={}", FetchStatusName(good), BoolText(good));
+    co_return good;
+  } catch (...) {
+    Log::Warning("[REMOTECFG][GATE] fetch threw: {}", DescribeError(std::current_exception()));
+  }
+  co_return false;
+}
+
+Task<std::optional<std::string>> FirebaseCommonConfig::FetchJsonAsync(std::string key) {
+  Log::Info("[RC] fetch: ensuring Firebase dependencies…");
+  if (!TarsidoGame::IsReady()) {
+    Log::Warning("[RC] fetch: Firebase deps NOT available ({}) — cannot reach Remote Config.", "services not ready");
+    co_return std::nullopt;
+  }
+  Log::Info("[RC] fetch: FetchAsync(now) for '{}'…", key);
+  bool fetched = false;
+  try {
+    fetched = co_await TarsidoGame::Config::FetchAsync();
+  } catch (...) {
+    Log::Warning("[RC] fetch: FetchAsync threw ({}) — will use last activated value if any.",
+                 DescribeError(std::current_exception()));
+  }
+  std::string value = TarsidoGame::Config::GetString(key, "");
+  std::string_view source = TarsidoGame::Config::HasKey(key) ? "Remote" : "Default";
+  Log::Info("[RC] fetch: done — fetched={} activated={} source={} key='{}' length={} lastStatus={}", BoolText(fetched),
+            BoolText(fetched), source, key, value.size(), FetchStatusName(fetched));
+  co_return value;
+}
+
+}  // namespace lorimend

@@ -1,0 +1,387 @@
+#include "engine/core/Format.h"
+#include "engine/core/Wait.h"
+#include "engine/io/Files.h"
+#include "engine/io/Folders.h"
+#include "engine/io/TempFolder.h"
+#include "engine/platform/Reachability.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "game/content/ContentServer.h"
+#include "game/content/cloud/R2CloudConfig.h"
+#include "game/content/config/CommonRemoteConfigCache.h"
+#include "game/content/config/CommonRemoteConfigRouter.h"
+#include "game/content/config/FirebaseRemoteConfigGate.h"
+#include "game/content/config/RcLog.h"
+#include "game/locale/LocalizationManager.h"
+#include "services/bootstrap/TarsidoGame.h"
+#include "services/core/TarsidoSDK.h"
+#include "services/core/modules/IRemoteConfigModule.h"
+#include "testing/LogCapture.h"
+#include "testing/SteppedFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace lorimend {
+namespace {
+
+using Router = CommonRemoteConfigRouter;
+using testing::ContentServer;
+using testing::LogCapture;
+using testing::ReadFile;
+using testing::SteppedFrames;
+using testing::TempFolder;
+
+constexpr double LAUNCH_SECONDS = 3;
+constexpr const char* BUNDLE_PATH = "/common.json";
+constexpr const char* BUNDLE =
+    R"({"schemaVersion":1,"config":{"story":{"storyId":"ignored"}},)"
+    R"("localization":{"entries":[{"key":"play","translations":[{"language":0,"value":"Start"}]}]}})";
+constexpr const char* EMPTY_BUNDLE = R"({"localization":{"entries":[]}})";
+
+// The remote-configuration module: values by key, and fetches that end when the test says so.
+class StepRemoteConfig final : public services::IRemoteConfigModule {
+ public:
+  std::string ModuleName() const override { return "StepRemoteConfig"; }
+  bool IsReady() const override { return true; }
+  Task<> InitializeAsync() override { co_return; }
+  void Shutdown() override {}
+
+  Task<bool> FetchAsync() override {
+    ++fetches;
+    if (held) co_return co_await *held;
+    co_return succeeds;
+  }
+  bool GetBool(std::string_view, bool defaultValue) const override { return defaultValue; }
+  int GetInt(std::string_view, int defaultValue) const override { return defaultValue; }
+  int64_t GetLong(std::string_view, int64_t defaultValue) const override { return defaultValue; }
+  float GetFloat(std::string_view, float defaultValue) const override { return defaultValue; }
+  std::optional<std::string> GetString(std::string_view key, std::string_view) const override {
+    auto found = values.find(std::string(key));
+    if (found == values.end()) return std::nullopt;
+    return found->second;
+  }
+  bool HasKey(std::string_view key) const override { return values.contains(std::string(key)); }
+  Signal<>& OnFetched() override { return _fetched; }
+
+  std::map<std::string, std::string> values;
+  bool succeeds = true;
+  std::optional<Completion<bool>> held;
+  int fetches = 0;
+
+ private:
+  Signal<> _fetched;
+};
+
+class CommonRemoteConfigRouterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folders::Install(Folders::Resolve({.dataDir = folder.Path()}));
+    cloud.devBaseUrl = server.BaseUrl();
+    cloud.OnEnable();
+    server.Serve(BUNDLE_PATH, BUNDLE);
+    services::TarsidoSDK::Register(std::shared_ptr<services::IRemoteConfigModule>(remote));
+    services::TarsidoGame::NotifyReady();
+    Router::findConfigAsset = [this] { return &asset; };
+    SceneManager::Get().Register("boot", [](Scene&) {});
+    SceneManager::Get().LoadNow("boot");
+    Node& node = SceneManager::Get().Active()->Root().AddChild("localization", false);
+    localization = &node.Add<LocalizationManager>();
+    localization->commonLocalization = CommonLocalizationSO{};
+    localization->commonLocalization->entries = {{"play", {{LanguageCode::EN_US, "Play"}}}};
+    node.SetActive(true);
+    localization->SetLanguage(LanguageCode::EN_US);
+  }
+
+  // The routines still waiting end with their router.
+  void TearDown() override {
+    if (_router) _router->Destroy();
+    frames.Step();
+  }
+
+  // A new process over the same persistent folder: the asset holds its built-in record again.
+  void Launch(double seconds = LAUNCH_SECONDS) {
+    if (_router) _router->Destroy();
+    frames.Step();
+    asset = CommonRemoteConfigAsset{};
+    _router = &SceneManager::Get().Persistent().Root().AddChild(Router::NODE_NAME);
+    _router->Add<Router>();
+    frames.StepSeconds(seconds);
+  }
+
+  void LiveValue(const std::string& text) { remote->values[Router::RC_COMMON_CONFIG_KEY] = text; }
+  std::string CachedValue() const { return CommonRemoteConfigCache::Load(Router::RC_COMMON_CONFIG_KEY).value_or(""); }
+
+  TempFolder folder;
+  SteppedFrames frames;
+  ContentServer server;
+  R2CloudConfig cloud;
+  CommonRemoteConfigAsset asset;
+  std::shared_ptr<StepRemoteConfig> remote = std::make_shared<StepRemoteConfig>();
+  LocalizationManager* localization = nullptr;
+
+ private:
+  Node* _router = nullptr;
+};
+
+TEST_F(CommonRemoteConfigRouterTest, LayersTheConfigurationAcrossLaunches) {
+  // The first launch has only the shipped default file, and the remote value is not set.
+  LogCapture first;
+  Launch();
+  EXPECT_EQ(asset.data.story.storyId, "wexborne");
+  EXPECT_TRUE(first.Contains("[RC] T3 bundled config loaded (storyId=wexborne)."));
+  EXPECT_TRUE(first.Contains("RCLOG : common_config_json = <empty/unset>"));
+  EXPECT_TRUE(first.Contains("[REMOTECFG][COMMON] Firebase value empty/invalid — keeping base config."));
+  EXPECT_TRUE(Router::IsApplied() && Router::IsRemoteFetched() && Router::IsFirebaseResolved());
+  EXPECT_FALSE(CommonRemoteConfigCache::Has(Router::RC_COMMON_CONFIG_KEY));
+
+  // A live value replaces the whole record and is cached exactly as received.
+  const std::string live = R"({"schemaVersion":1,"config":{"story":{"storyId":" Wexborne "},"ticketMax":9}})";
+  LiveValue(live);
+  LogCapture second;
+  Launch();
+  EXPECT_TRUE(
+      second.Contains("[REMOTECFG][COMMON] FIREBASE override APPLIED — storyId=Wexborne ticketMax=9 "
+                      "starterTickets=5 freeChapters=3."));
+  EXPECT_EQ(asset.data.ticketMax, 9);
+  EXPECT_EQ(CachedValue(), live);
+
+  // Offline, the cached value is the base and the remote stage ends at once.
+  remote->values.clear();
+  Reachability::Set(false);
+  LogCapture third;
+  Launch(0.1);
+  EXPECT_TRUE(third.Contains("[REMOTECFG][COMMON] CACHE (last Firebase) APPLIED — storyId=Wexborne ticketMax=9"));
+  EXPECT_TRUE(third.Contains("[REMOTECFG][COMMON] offline — proceeding on last saved Firebase config."));
+  EXPECT_TRUE(Router::IsRemoteFetched() && Router::IsFirebaseResolved());
+  EXPECT_FALSE(third.Contains("[RC] T3 bundled config"));
+  Reachability::Set(true);
+
+  // A value for another story waits for the next launch, cached.
+  LiveValue(R"({"config":{"story":{"storyId":"other"},"ticketMax":2}})");
+  LogCapture fourth;
+  Launch();
+  EXPECT_TRUE(fourth.Contains(
+      "[RC] FIREBASE override config saved for next launch (story 'Wexborne' != 'other', no mid-session swap)."));
+  EXPECT_EQ(asset.data.story.storyId, " Wexborne ");
+  EXPECT_EQ(asset.data.ticketMax, 9);
+  remote->values.clear();
+  Launch();
+  EXPECT_EQ(asset.data.story.storyId, "other");
+  EXPECT_EQ(asset.data.ticketMax, 2);
+}
+
+TEST_F(CommonRemoteConfigRouterTest, AValueWithoutAStoryKeepsTheStoryThatRuns) {
+  LiveValue(R"({"config":{"ticketMax":4}})");
+  Launch();
+  EXPECT_EQ(asset.data.story.storyId, "wexborne");
+  EXPECT_EQ(asset.data.ticketMax, 4);
+  // Cached without a story and with no story built in, the next launch still runs the default file's story.
+  remote->values.clear();
+  Launch();
+  EXPECT_EQ(asset.data.story.storyId, "wexborne");
+  EXPECT_EQ(asset.data.ticketMax, 4);
+  // An empty document is the all-default record, for the story that runs.
+  LiveValue("{}");
+  Launch();
+  CommonRemoteConfig defaults;
+  defaults.story.storyId = "wexborne";
+  EXPECT_EQ(asset.data, defaults);
+  EXPECT_EQ(CachedValue(), "{}");
+}
+
+TEST_F(CommonRemoteConfigRouterTest, BadFilesLeaveTheLayerBelow) {
+  struct Case {
+    std::string cached;
+    std::string line;
+    std::string storyId;
+  };
+  for (const auto& [cached, line, storyId] : {
+           Case{"{\"config\":", "[RC] config parse error: ", "wexborne"},
+           {"", "[RC] T3 bundled config loaded (storyId=wexborne).", "wexborne"},
+       }) {
+    Files::WriteAtomically(folder / "persistent/rc_cache/common_config_json.json", cached);
+    LogCapture log;
+    Launch();
+    EXPECT_TRUE(log.Contains(line)) << cached;
+    EXPECT_EQ(asset.data.story.storyId, storyId);
+  }
+  // Without the default file the built-in record stays.
+  TempFolder emptyAssets;
+  Folders::Install(Folders::Resolve({.dataDir = folder.Path(), .assetsDir = emptyAssets.Path()}));
+  LogCapture log;
+  Launch();
+  EXPECT_TRUE(log.Contains("[RC] T3 bundled config read FAILED url="));
+  EXPECT_EQ(asset.data, CommonRemoteConfig{});
+}
+
+TEST_F(CommonRemoteConfigRouterTest, WithoutTheSettingsAssetTheRouterGivesUpAfterTenSeconds) {
+  Router::findConfigAsset = [] { return nullptr; };
+  int announced = 0;
+  ScopedConnection listening = Router::OnBundleApplied.Connect([&] { ++announced; });
+  LogCapture log;
+  Launch(Router::HOLDER_WAIT_SECS - 1);
+  EXPECT_FALSE(Router::IsApplied());
+  frames.StepSeconds(2);
+  EXPECT_TRUE(log.Contains("[COMMON] Containers/commonRemoteConfig not available — cannot apply bundle."));
+  EXPECT_TRUE(Router::IsApplied() && Router::IsRemoteFetched());
+  EXPECT_FALSE(Router::IsFirebaseResolved());
+  EXPECT_EQ(announced, 1);
+  EXPECT_EQ(server.Count(BUNDLE_PATH), 0);
+}
+
+TEST_F(CommonRemoteConfigRouterTest, TheFirstLaunchOfflineWaitsForTheNetwork) {
+  Reachability::Set(false);
+  Launch(5);
+  EXPECT_TRUE(Router::IsApplied());
+  EXPECT_EQ(asset.data.story.storyId, "wexborne");
+  EXPECT_FALSE(Router::IsRemoteFetched());
+  EXPECT_EQ(remote->fetches, 0);
+  Reachability::Set(true);
+  frames.StepSeconds(2);
+  EXPECT_TRUE(Router::IsRemoteFetched());
+  EXPECT_EQ(remote->fetches, 1);
+}
+
+TEST_F(CommonRemoteConfigRouterTest, CommonTextsComeFreshWithACacheBreakerAndAreKeptForOfflineLaunches) {
+  int64_t before = UtcTicksNow();
+  LogCapture log;
+  Launch();
+  EXPECT_EQ(localization->GetCommon("play", ""), "Start");
+  EXPECT_TRUE(log.Contains("[COMMON] TIER-1 Cloudflare localization applied (1 entries)."));
+  EXPECT_EQ(ReadFile(Router::BundleCachePath()), BUNDLE);
+  std::vector<std::string> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  ASSERT_TRUE(requests[0].starts_with("/common.json?cb=")) << requests[0];
+  EXPECT_GE(std::stoll(requests[0].substr(std::string("/common.json?cb=").size())), before);
+  // The bundle's own configuration is never applied.
+  EXPECT_EQ(asset.data.story.storyId, "wexborne");
+
+  localization->ApplyCommonLocalization({{"play", {{LanguageCode::EN_US, "Play"}}}});
+  Reachability::Set(false);
+  LogCapture offline;
+  Launch(1);
+  EXPECT_TRUE(offline.Contains("[COMMON] TIER-2 cache localization applied (1 entries)."));
+  EXPECT_EQ(localization->GetCommon("play", ""), "Start");
+}
+
+TEST_F(CommonRemoteConfigRouterTest, ABundleWithoutTextsIsRetriedWithGrowingPausesAndNeverKept) {
+  server.Serve(BUNDLE_PATH, EMPTY_BUNDLE);
+  Files::WriteAtomically(Router::BundleCachePath(), EMPTY_BUNDLE);
+  LogCapture log;
+  Launch(1);
+  EXPECT_TRUE(log.Contains("[COMMON] saved loc cache has no localization entries — deleted."));
+  EXPECT_FALSE(std::filesystem::exists(Router::BundleCachePath()));
+  frames.StepSeconds(2 + 4 + 1);
+  EXPECT_TRUE(
+      log.Contains("[COMMON] Cloudflare payload has no localization entries (attempt #1) — keeping local, "
+                   "retry in 2s."));
+  EXPECT_TRUE(log.Contains("(attempt #2) — keeping local, retry in 4s."));
+  EXPECT_TRUE(log.Contains("(attempt #3) — keeping local, retry in 8s."));
+  EXPECT_EQ(server.Count(BUNDLE_PATH), 3);
+  EXPECT_FALSE(std::filesystem::exists(Router::BundleCachePath()));
+
+  server.Serve(BUNDLE_PATH, "", 500);
+  frames.StepSeconds(8);
+  EXPECT_TRUE(log.Contains("[COMMON] Cloudflare fetch failed (attempt #4) err="));
+  EXPECT_TRUE(log.Contains("— retry in 16s."));
+  server.Serve(BUNDLE_PATH, BUNDLE);
+  frames.StepSeconds(16);
+  EXPECT_EQ(localization->GetCommon("play", ""), "Start");
+  EXPECT_EQ(server.Count(BUNDLE_PATH), 5);
+}
+
+TEST_F(CommonRemoteConfigRouterTest, ASlowFetchIsWaitedForEightSecondsAndThenSharedByTheNextAttempt) {
+  Completion<bool> fetched;
+  remote->held = fetched;
+  LiveValue(R"({"config":{"ticketMax":7}})");
+  LogCapture log;
+  Launch(Router::FIREBASE_TIMEOUT_SECS - 0.5);
+  EXPECT_FALSE(log.Contains("RC gate not ready"));
+  frames.StepSeconds(1);
+  EXPECT_TRUE(log.Contains("[REMOTECFG][COMMON] RC gate not ready (attempt #1) — retrying…"));
+  EXPECT_FALSE(Router::IsRemoteFetched());
+  frames.StepSeconds(Router::RETRY_DELAY_SECS + 1);
+  EXPECT_EQ(remote->fetches, 1);
+  fetched.Complete(true);
+  frames.Step(2);
+  EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus=Success ok=True"));
+  EXPECT_TRUE(Router::IsFirebaseResolved());
+  EXPECT_EQ(asset.data.ticketMax, 7);
+}
+
+TEST(FirebaseRemoteConfigGate, ASuccessfulFetchStandsAndAFailedOneIsReplaced) {
+  SteppedFrames frames;
+  auto remote = std::make_shared<StepRemoteConfig>();
+  services::TarsidoSDK::Register(std::shared_ptr<services::IRemoteConfigModule>(remote));
+  Completion<bool> held;
+  remote->held = held;
+  Task<bool> first = FirebaseRemoteConfigGate::EnsureFetchedAsync();
+  Task<bool> second = FirebaseRemoteConfigGate::EnsureFetchedAsync();
+  EXPECT_FALSE(first.IsDone());
+  // Nothing is fetched before the services are up.
+  EXPECT_EQ(remote->fetches, 0);
+  services::TarsidoGame::NotifyReady();
+  frames.Step(2);
+  EXPECT_EQ(remote->fetches, 1);
+  held.Complete(false);
+  frames.Step();
+  EXPECT_TRUE(first.IsDone() && second.IsDone());
+  EXPECT_FALSE(first.Result());
+  EXPECT_TRUE(FirebaseRemoteConfigGate::Retryable(first));
+
+  remote->held.reset();
+  LogCapture log;
+  Task<bool> third = FirebaseRemoteConfigGate::EnsureFetchedAsync();
+  frames.Step(2);
+  EXPECT_TRUE(third.IsDone() && third.Result());
+  EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus=Success ok=True"));
+  Task<bool> fourth = FirebaseRemoteConfigGate::EnsureFetchedAsync();
+  EXPECT_TRUE(fourth.IsDone() && fourth.Result());
+  EXPECT_EQ(remote->fetches, 2);
+}
+
+TEST(FirebaseRemoteConfigGate, TheRouterRetriesWhileTheServicesAreNotUp) {
+  TempFolder folder;
+  Folders::Install(Folders::Resolve({.dataDir = folder.Path()}));
+  SteppedFrames frames;
+  CommonRemoteConfigAsset asset;
+  Router::findConfigAsset = [&] { return &asset; };
+  services::TarsidoSDK::Register(std::shared_ptr<services::IRemoteConfigModule>(std::make_shared<StepRemoteConfig>()));
+  LogCapture log;
+  SceneManager::Get().Persistent().Root().AddChild(Router::NODE_NAME).Add<Router>();
+  frames.StepSeconds(Router::FIREBASE_TIMEOUT_SECS + Router::RETRY_DELAY_SECS + Router::FIREBASE_TIMEOUT_SECS + 1);
+  EXPECT_TRUE(log.Contains("[REMOTECFG][COMMON] Firebase deps unavailable (attempt #1) — retrying…"));
+  EXPECT_TRUE(log.Contains("[REMOTECFG][COMMON] Firebase deps unavailable (attempt #2) — retrying…"));
+  EXPECT_TRUE(Router::IsApplied());
+  EXPECT_FALSE(Router::IsFirebaseResolved());
+  services::TarsidoGame::NotifyReady();
+  frames.StepSeconds(Router::RETRY_DELAY_SECS + 1);
+  EXPECT_TRUE(Router::IsFirebaseResolved());
+}
+
+TEST(RcLog, LongValuesAreLoggedInNumberedPiecesOnFlatLines) {
+  std::string value(2500, 'x');
+  value[10] = '\n';
+  value.insert(20, "\r");
+  LogCapture log;
+  RcLog::Dump("key", value);
+  std::vector<std::string> lines = log.Lines();
+  std::vector<std::string> dumped;
+  for (const std::string& line : lines) {
+    if (line.find("RCLOG : key [") != std::string::npos) dumped.push_back(line);
+  }
+  ASSERT_EQ(dumped.size(), 3u);
+  EXPECT_NE(dumped[0].find("RCLOG : key [1/3] xxxxxxxxxx xxx"), std::string::npos);
+  EXPECT_NE(dumped[2].find("RCLOG : key [3/3] " + std::string(100, 'x')), std::string::npos);
+  EXPECT_TRUE(dumped[2].ends_with(std::string(100, 'x')));
+  EXPECT_EQ(dumped[1].find('\r'), std::string::npos);
+  RcLog::Dump("key", std::nullopt);
+  EXPECT_TRUE(log.Contains("RCLOG : key = <empty/unset>"));
+}
+
+}  // namespace
+}  // namespace lorimend
