@@ -83,9 +83,11 @@ void SignalIcon(Node& icon) {
     node.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     node.SetPivot({0.5f, 0});
     node.SetSizeDelta({SIGNAL_BAR_WIDTH, height});
-    node.SetAnchoredPosition({-WIDTH / 2 + SIGNAL_BAR_WIDTH / 2 + static_cast<float>(bar) * (SIGNAL_BAR_WIDTH + SIGNAL_BAR_GAP),
-                              -TALLEST / 2});
-    Rounded(node, SIGNAL_BAR_WIDTH / 2, bar < SIGNAL_BARS_LIT ? Style::ACCENT : Style::TEXT_MUTED.WithAlpha(UNLIT_ALPHA))
+    node.SetAnchoredPosition(
+        {-WIDTH / 2 + SIGNAL_BAR_WIDTH / 2 + static_cast<float>(bar) * (SIGNAL_BAR_WIDTH + SIGNAL_BAR_GAP),
+         -TALLEST / 2});
+    Rounded(node, SIGNAL_BAR_WIDTH / 2,
+            bar < SIGNAL_BARS_LIT ? Style::ACCENT : Style::TEXT_MUTED.WithAlpha(UNLIT_ALPHA))
         .SetRaycastTarget(false);
   }
 }

@@ -23,6 +23,7 @@ constexpr float CLOSE_STROKE = 1.25f * Style::GRID;
 constexpr float CLOSE_ARM = 6 * Style::GRID;
 constexpr float CLOSE_INSET = 2 * Style::GRID;
 constexpr float CROSS_DEGREES = 45;
+constexpr float BUTTON_LEAD = 2 * Style::GRID;
 
 Label& AddLabel(Node& node, std::string_view text, float size, const Color& color, HorizontalAlign align) {
   auto& label = node.Add<Label>();
@@ -45,7 +46,10 @@ Node& CardLayer(Node& card, std::string_view name) {
 Button& PillButton(Node& parent, std::string_view name, std::string_view text, const Color& fill,
                    const Color& textColor) {
   Node& node = parent.AddChild(std::string(name));
-  node.Add<FlexItem>().SetHeight(Style::BUTTON_HEIGHT);
+  auto& item = node.Add<FlexItem>();
+  item.SetHeight(Style::BUTTON_HEIGHT);
+  // A little more air above the action than between the lines of text.
+  item.SetMargin({0, 0, 0, BUTTON_LEAD});
   Rounded(node, Style::BUTTON_RADIUS, fill);
   auto& button = node.Add<Button>();
   button.SetTransition(Transition::Scale);

@@ -51,11 +51,10 @@ void FtuePanel::Hide() {
   if (!_shown) return;
   MarkHidden();
   KillTweens();
-  _fade = TweenAlpha(*fadeGroup, 0, fadeDuration)
-              .Ease(InSine)
-              .Unscaled()
-              .KillWhenInactive(GetNode())
-              .OnComplete([this] { ResetLook(); });
+  _fade =
+      TweenAlpha(*fadeGroup, 0, fadeDuration).Ease(InSine).Unscaled().KillWhenInactive(GetNode()).OnComplete([this] {
+        ResetLook();
+      });
   _holdingPause.Release();
 }
 

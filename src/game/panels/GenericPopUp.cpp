@@ -62,11 +62,10 @@ void GenericPopUp::ClosePopUp() {
     Closed();
     return;
   }
-  _popupFadeTween = TweenAlpha(*popupFadeGroup, 0, FADE_DURATION)
-                        .Ease(InOutSine)
-                        .Unscaled()
-                        .Owner(*this)
-                        .OnComplete([this] { Closed(); });
+  _popupFadeTween =
+      TweenAlpha(*popupFadeGroup, 0, FADE_DURATION).Ease(InOutSine).Unscaled().Owner(*this).OnComplete([this] {
+        Closed();
+      });
 }
 
 void GenericPopUp::Closed() {

@@ -119,18 +119,18 @@ void PanelCascade::PlayOpen() {
     if (item.AllowMove) node.SetAnchoredPosition(item.BasePosition - Vec2(0, CascadeOpenRise * boost));
 
     sequence.Insert(start, TweenAlpha(group, item.BaseAlpha, CascadeOpenFadeDuration).Ease(OutQuad));
-    sequence.Insert(start,
-                    TweenScaleY(node, Boost(CascadeOpenStretchY, boost) * base.y, CascadeOpenRiseDuration).Ease(OutQuad));
-    sequence.Insert(start,
-                    TweenScaleX(node, Boost(CascadeOpenStretchX, boost) * base.x, CascadeOpenRiseDuration).Ease(OutQuad));
+    sequence.Insert(
+        start, TweenScaleY(node, Boost(CascadeOpenStretchY, boost) * base.y, CascadeOpenRiseDuration).Ease(OutQuad));
+    sequence.Insert(
+        start, TweenScaleX(node, Boost(CascadeOpenStretchX, boost) * base.x, CascadeOpenRiseDuration).Ease(OutQuad));
     if (item.AllowMove) {
       sequence.Insert(start, TweenAnchoredPosition(node, item.BasePosition, CascadeMoveDuration).Ease(OutCubic));
     }
     const float land = start + CascadeOpenRiseDuration;
-    sequence.Insert(land,
-                    TweenScaleY(node, Boost(CascadeOpenLandY, boost) * base.y, CascadeOpenLandDuration).Ease(InOutQuad));
-    sequence.Insert(land,
-                    TweenScaleX(node, Boost(CascadeOpenLandX, boost) * base.x, CascadeOpenLandDuration).Ease(InOutQuad));
+    sequence.Insert(
+        land, TweenScaleY(node, Boost(CascadeOpenLandY, boost) * base.y, CascadeOpenLandDuration).Ease(InOutQuad));
+    sequence.Insert(
+        land, TweenScaleX(node, Boost(CascadeOpenLandX, boost) * base.x, CascadeOpenLandDuration).Ease(InOutQuad));
     sequence.Insert(land + CascadeOpenLandDuration,
                     TweenScale(node, base, CascadeOpenSettleDuration).Ease(OutBack{CascadeOpenSettlePunch}));
   }
@@ -163,14 +163,16 @@ void PanelCascade::PlayClose(std::function<void()> finish) {
     const Vec2 base = item.BaseScale;
     sequence.Insert(start, TweenScale(node, base * CascadeCloseSwellScale, CascadeCloseSwellDuration).Ease(OutQuad));
     const float shrink = start + CascadeCloseSwellDuration;
-    sequence.Insert(shrink, TweenScaleX(node, CascadeCloseShrinkX * base.x, CascadeCloseShrinkDuration)
-                                .Ease(InBack{CascadeClosePunch}));
-    sequence.Insert(shrink, TweenScaleY(node, CascadeCloseShrinkY * base.y, CascadeCloseShrinkDuration)
-                                .Ease(InBack{CascadeClosePunch}));
+    sequence.Insert(
+        shrink,
+        TweenScaleX(node, CascadeCloseShrinkX * base.x, CascadeCloseShrinkDuration).Ease(InBack{CascadeClosePunch}));
+    sequence.Insert(
+        shrink,
+        TweenScaleY(node, CascadeCloseShrinkY * base.y, CascadeCloseShrinkDuration).Ease(InBack{CascadeClosePunch}));
     if (item.AllowMove) {
-      sequence.Insert(shrink, TweenAnchoredPosition(node, item.BasePosition - Vec2(0, CascadeCloseDrop),
-                                                    CascadeCloseShrinkDuration)
-                                  .Ease(InQuad));
+      sequence.Insert(
+          shrink, TweenAnchoredPosition(node, item.BasePosition - Vec2(0, CascadeCloseDrop), CascadeCloseShrinkDuration)
+                      .Ease(InQuad));
     }
     sequence.Insert(shrink + CascadeCloseFadeDelay, TweenAlpha(group, 0, CascadeCloseFadeDuration).Ease(InQuad));
   }

@@ -69,7 +69,8 @@ TEST_F(UIManagerTest, HidingAnInactivePanelKeepsTheHistory) {
 TEST_F(UIManagerTest, MissingTemplatesAreLoggedAndChangeNothing) {
   testing::LogCapture log;
   // A template whose root carries another panel type than the one it is listed for.
-  auto wrong = PanelTemplate::Of<PanelB>([](Node& container) -> Node& { return testing::BuildPanel<PanelA>(container); });
+  auto wrong =
+      PanelTemplate::Of<PanelB>([](Node& container) -> Node& { return testing::BuildPanel<PanelA>(container); });
   UIManager& manager = AddManager({wrong});
   EXPECT_EQ(manager.ShowPanel<PanelA>(), nullptr);
   EXPECT_TRUE(log.Contains("[UIManager] No template found for panel type PanelA"));
