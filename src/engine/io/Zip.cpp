@@ -323,6 +323,13 @@ Workers::Job<ZipResult> Zip::Extract(fs::path archive, fs::path folder, Progress
   return Workers::Job<ZipResult>(std::move(job), std::move(cancel));
 }
 
+std::optional<int64_t> Zip::EntryCount(const fs::path& archivePath) {
+  ZipResult failure;
+  auto archive = Open(archivePath, failure);
+  if (!archive) return std::nullopt;
+  return zip_get_num_entries(archive->get(), 0);
+}
+
 ZipResult Zip::ExtractEntry(const fs::path& archivePath, std::string_view name, const fs::path& destination) {
   ZipResult failure;
   auto archive = Open(archivePath, failure);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,8 @@ class Zip {
   // Writes one entry, found by its exact name, to destination (replacing it). The destination's folder must exist.
   static ZipResult ExtractEntry(const std::filesystem::path& archive, std::string_view entry,
                                 const std::filesystem::path& destination);
+  // How many entries the archive lists; none when it does not open as a zip. Reads only the directory.
+  static std::optional<int64_t> EntryCount(const std::filesystem::path& archive);
 };
 
 }  // namespace lorimend
