@@ -1,5 +1,6 @@
 #include "scenes/PanelTemplates.h"
 
+#include "engine/core/DependencyResolver.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Image.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/layout/FlexLayout.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/boot/InternetChecker.h"
+#include "game/content/bundles/ChapterBundleManager.h"
 #include "game/panels/FetchingIconAnimator.h"
 #include "game/panels/FetchingPanel.h"
 #include "game/panels/GenericPopUp.h"
@@ -192,6 +194,9 @@ FetchingPanel& BuildFetchingPanel(Node& parent) {
   FreeLabel(root, "caption", "Your story is on its way", Style::BODY_SIZE, Style::TEXT_MUTED, {0, FETCH_CAPTION_Y},
             2 * Style::BODY_SIZE);
   host.SetActive(true);
+  // Downloads drive whichever overlay is placed at the time, and none once it is gone.
+  ChapterBundleManager::UseFetchingPanel(
+      []() -> FetchingPanelView* { return DependencyResolver::Resolve<FetchingPanel>(); });
   return panel;
 }
 

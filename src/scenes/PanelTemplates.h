@@ -18,7 +18,8 @@ class UIManager;
 // The panel manager on a canvas of its own above the game's screens, awake, with a template for each managed panel.
 UIManager& BuildPanelManager(Node& parent);
 Node& BuildNoInternet(Node& container);
-// The chapter-download overlay, placed once in the game scene, awake and registered; it rests hidden until shown.
+// The chapter-download overlay, placed once in the game scene, awake and registered, and the one the chapter
+// downloads drive; it rests hidden until shown.
 FetchingPanel& BuildFetchingPanel(Node& parent);
 // The message pop-up, placed once in a scene; its window rests hidden until a message comes.
 GenericPopUp& BuildGenericPopUp(Node& parent);

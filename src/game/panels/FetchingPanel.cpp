@@ -6,6 +6,7 @@
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
+#include "game/content/bundles/ChapterBundleManager.h"
 
 #include <algorithm>
 
@@ -16,6 +17,7 @@ void FetchingPanel::OnCreate() {
   if (!panelRoot) panelRoot = &GetNode();
   if (!fadeGroup) fadeGroup = &panelRoot->GetOrAdd<CanvasGroup>();
   if (backgroundImage) _bgBaseScale = backgroundImage->GetNode().Scale();
+  ChapterBundleManager::OnFetchProgress().Connect(*this, [this](float progress) { SetProgress(progress); });
 }
 
 void FetchingPanel::OnDestroy() {

@@ -2,11 +2,13 @@
 // The full-screen overlay shown while a chapter package downloads and opens. Its bar never stands still and never
 // goes back while shown: it starts at a small minimum, creeps toward the download cap on its own until real progress
 // arrives, follows that progress smoothly, and races to full and fades out once the new chapter's first video plays.
-// While shown it holds one game pause request and blocks touches. Found through the DependencyResolver.
+// While shown it holds one game pause request and blocks touches. Found through the DependencyResolver; it follows
+// the chapter bundle manager's fetch progress by itself, and is the view the bundle manager drives.
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "game/content/bundles/FetchingPanelHook.h"
 #include "game/state/GamePause.h"
 
 namespace lorimend {
@@ -15,7 +17,7 @@ class CanvasGroup;
 class Image;
 class Node;
 
-class FetchingPanel : public Component {
+class FetchingPanel : public Component, public FetchingPanelView {
  public:
   static constexpr float MINIMUM_FILL = 0.08f;
   static constexpr float DOWNLOAD_CAP = 0.85f;
@@ -30,11 +32,11 @@ class FetchingPanel : public Component {
   // Found on the root at wake, added when missing.
   Ref<CanvasGroup> fadeGroup;
 
-  void Show();
-  void SetProgress(float progress);
+  void Show() override;
+  void SetProgress(float progress) override;
   // The download is done and opening begins: the bar creeps on by itself again.
-  void CreepToDownloadCap() { _creepToDownloadCap = true; }
-  void Hide();
+  void CreepToDownloadCap() override { _creepToDownloadCap = true; }
+  void Hide() override;
   // The new chapter's first video plays: the bar races to full and the panel hides.
   void OnVideoPlaying(float chapter);
 

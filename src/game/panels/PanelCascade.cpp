@@ -137,7 +137,7 @@ void PanelCascade::PlayOpen() {
   _sequence = sequence.OnComplete([this] { Restore(); }).OnKill([this] { Restore(); });
 }
 
-void PanelCascade::PlayClose(std::function<void()> finish) {
+void PanelCascade::PlayClose(const std::function<void()>& finish) {
   Kill();
   if (_items.empty()) Capture();
   _hiding = true;

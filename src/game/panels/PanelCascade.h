@@ -65,7 +65,7 @@ class PanelCascade {
   void Restore();
   void PlayOpen();
   // Calls finish when the close has run, or when it is cut short while still hiding; at once without elements.
-  void PlayClose(std::function<void()> finish);
+  void PlayClose(const std::function<void()>& finish);
 
  private:
   void Collect(Node& parent, int budget);

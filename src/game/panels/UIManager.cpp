@@ -158,6 +158,7 @@ std::vector<UIPanel*> UIManager::GetAllActivePanels() const {
 
 std::vector<UIPanel*> UIManager::History() const {
   std::vector<UIPanel*> panels;
+  panels.reserve(_panelHistory.size());
   for (const Ref<UIPanel>& entry : _panelHistory) panels.push_back(entry.Get());
   return panels;
 }

@@ -1,6 +1,7 @@
 #include "PanelScene.h"
 #include "engine/core/DependencyResolver.h"
 #include "engine/render/CanvasGroup.h"
+#include "game/content/bundles/ChapterBundleManager.h"
 #include "game/panels/FetchingIconAnimator.h"
 #include "game/panels/FetchingPanel.h"
 #include "game/state/GamePause.h"
@@ -36,6 +37,14 @@ class FetchingPanelTest : public testing::PanelScene {
 
 TEST_F(FetchingPanelTest, RegistersItselfForOthersToFind) {
   EXPECT_EQ(DependencyResolver::Resolve<FetchingPanel>(), panel);
+}
+
+TEST_F(FetchingPanelTest, FollowsTheBundleManagersProgress) {
+  panel->Show();
+  ChapterBundleManager::OnFetchProgress().Emit(0.4f);
+  EXPECT_FLOAT_EQ(panel->TargetProgress(), 0.4f);
+  ChapterBundleManager::OnFetchProgress().Emit(1.5f);
+  EXPECT_FLOAT_EQ(panel->TargetProgress(), 1);
 }
 
 TEST_F(FetchingPanelTest, TheBarCreepsToTheCapAndNeverGoesBack) {
