@@ -97,7 +97,8 @@ void SignalIcon(Node& icon) {
 void ChatBubbleIcon(Node& icon) {
   Node& bubble = icon.AddChild("bubble");
   bubble.Place({0.5f, 0.5f}, {BUBBLE_WIDTH, BUBBLE_HEIGHT}, {0, BUBBLE_TAIL / 2});
-  Rounded(bubble, BUBBLE_RADIUS, Style::ACCENT).SetRaycastTarget(false);
+  // The bubble takes the pointer, so that the icon swells under it.
+  Rounded(bubble, BUBBLE_RADIUS, Style::ACCENT);
   Node& tail = icon.AddChild("tail");
   tail.Place({0.5f, 0.5f}, {BUBBLE_TAIL, BUBBLE_TAIL}, {-BUBBLE_WIDTH / 4, BUBBLE_TAIL / 2 - BUBBLE_HEIGHT / 2});
   tail.SetRotation(45);

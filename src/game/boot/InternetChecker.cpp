@@ -36,7 +36,10 @@ void InternetChecker::OnCreate() {
   NoInternet::RetryRequested().Connect(*this, [this] { ForceCheckNow(); });
 }
 
-void InternetChecker::OnStart() { std::ignore = Run(CheckLoop()); }
+void InternetChecker::OnStart() {
+  if (testUrls.empty()) Log::Error("[InternetChecker] No probe URLs are set; connectivity follows the platform's flag");
+  std::ignore = Run(CheckLoop());
+}
 
 void InternetChecker::OnDestroy() {
   StopTasks();
@@ -59,7 +62,9 @@ Task<> InternetChecker::CheckLoop() {
 Task<> InternetChecker::Probe() {
   _isChecking = true;
   bool online = false;
-  if (Reachability::IsReachable()) {
+  if (Reachability::IsReachable() && testUrls.empty()) {
+    online = true;
+  } else if (Reachability::IsReachable()) {
     for (const std::string& url : testUrls) {
       HttpResponse response = co_await Http::Head(HttpRequest(url).Timeout(requestTimeoutSeconds));
       if (response.Ok()) {

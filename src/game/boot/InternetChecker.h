@@ -32,7 +32,7 @@ class InternetChecker : public Component {
   float onlineCheckInterval = 5;
   float offlineCheckInterval = 1;
   int32_t requestTimeoutSeconds = 4;
-  // Probed in order; the first that answers decides online.
+  // Probed in order; the first that answers decides online. Without any, the platform's flag decides.
   std::vector<std::string> testUrls;
 
   // One probe now, unless one is running or the checker is not active and enabled.

@@ -23,6 +23,8 @@ class FtuePanel : public Component {
  public:
   static bool AnyVisible() { return _visibleCount > 0; }
   static bool BlockingVisible() { return _blockingCount > 0; }
+  // For the earliest start-up stage: no hint is on screen yet.
+  static void ResetCounters() { _visibleCount = _blockingCount = 0; }
 
   // Its own when unset at wake.
   Ref<CanvasGroup> fadeGroup;

@@ -160,6 +160,19 @@ TEST_F(InternetCheckerTest, OneProbeAtATimeAndTimeOutsCountAsFailures) {
   EXPECT_EQ(lost, 0);
 }
 
+TEST_F(InternetCheckerTest, WithoutProbeUrlsThePlatformsFlagDecides) {
+  testing::LogCapture log;
+  InternetChecker& checker = AddChecker({});
+  frames.Step();
+  Settle(checker);
+  EXPECT_TRUE(InternetChecker::IsOnline());
+  EXPECT_TRUE(log.Contains("[InternetChecker] No probe URLs are set"));
+  Reachability::Set(false);
+  Settle(checker);
+  EXPECT_FALSE(InternetChecker::IsOnline());
+  EXPECT_TRUE(PanelUp());
+}
+
 TEST_F(InternetCheckerTest, AThrowingHandlerIsLoggedAndThePanelStillShows) {
   testing::LogCapture log;
   auto throwing = InternetChecker::OnInternetLost().Connect([] { throw std::runtime_error("boom"); });

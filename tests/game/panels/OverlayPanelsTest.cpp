@@ -131,6 +131,14 @@ TEST_F(OverlayPanelsTest, BlockingHintsCountAndPauseUntilAutoPlayIsPressed) {
   frames.Step();
   EXPECT_FALSE(FtuePanel::AnyVisible());
   EXPECT_EQ(GamePause::Requests(), 0);
+
+  // Counters zeroed at start-up stay true to the hints shown after.
+  first.Show();
+  FtuePanel::ResetCounters();
+  first.Hide();
+  EXPECT_FALSE(FtuePanel::AnyVisible());
+  first.Show();
+  EXPECT_TRUE(FtuePanel::BlockingVisible());
 }
 
 TEST_F(OverlayPanelsTest, ATimedHintHidesByItselfUnlessSwitchedOffFirst) {
