@@ -13,6 +13,10 @@ inline constexpr Color DIAMOND = Color::Rgb(0x9B7BFF);
 inline constexpr Color TICKET = Color::Rgb(0xF5C04A);
 inline constexpr Color TEXT = Color::Rgb(0xF4F0FA);
 inline constexpr Color TEXT_MUTED = Color::Rgb(0xA8A0BC);
+inline constexpr Color SURFACE_RAISED = Color::Rgb(0x2A2440);
+inline constexpr Color ON_ACCENT = Color::Rgb(0x1A0E06);
+inline constexpr Color SCRIM = INK.WithAlpha(0.92f);
+inline constexpr Color SHADOW = Color::Rgb(0x000000, 0.65f);
 
 // ---- Type
 inline constexpr float TITLE_SIZE = 120;
@@ -31,5 +35,19 @@ inline constexpr float CANVAS_MATCH = 0;
 // ---- Boot scene
 inline constexpr float BOOT_TITLE_Y = 120;
 inline constexpr float BOOT_GLOW_SIZE = 900;
+
+// ---- Cards, buttons and panels
+inline constexpr float CARD_WIDTH = 1080 - 2 * 9 * GRID;
+inline constexpr float CARD_PADDING = 7 * GRID;
+inline constexpr float CARD_RADIUS = 6 * GRID;
+inline constexpr float CARD_GAP = 3 * GRID;
+inline constexpr float SHADOW_SOFTNESS = 5 * GRID;
+inline constexpr float SHADOW_DROP = 2 * GRID;
+inline constexpr float BUTTON_HEIGHT = 16 * GRID;
+inline constexpr float BUTTON_RADIUS = BUTTON_HEIGHT / 2;
+inline constexpr float ICON_SIZE = 25 * GRID;
+// Panels draw above the game's screens; the no-internet panel lifts itself above everything.
+inline constexpr int PANEL_SORT_ORDER = 500;
+inline constexpr int OVERLAY_SORT_ORDER = 600;
 
 }  // namespace lorimend::Style

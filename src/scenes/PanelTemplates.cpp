@@ -1,0 +1,270 @@
+#include "scenes/PanelTemplates.h"
+
+#include "engine/core/DependencyResolver.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/CanvasGroup.h"
+#include "engine/render/Image.h"
+#include "engine/render/Shapes.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Label.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/FlexItem.h"
+#include "engine/ui/layout/FlexLayout.h"
+#include "engine/ui/widgets/Button.h"
+#include "game/boot/InternetChecker.h"
+#include "game/content/bundles/ChapterBundleManager.h"
+#include "game/panels/FetchingIconAnimator.h"
+#include "game/panels/FetchingPanel.h"
+#include "game/panels/GenericPopUp.h"
+#include "game/panels/NoInternet.h"
+#include "game/panels/UIManager.h"
+#include "scenes/Style.h"
+#include "scenes/Widgets.h"
+
+#include <array>
+
+namespace lorimend {
+namespace {
+
+constexpr float PIXELS_PER_UNIT = 1;
+
+// ---- The no-internet icon: signal bars rising to the right, the last ones out of reach.
+constexpr int SIGNAL_BARS = 4;
+constexpr int SIGNAL_BARS_LIT = 1;
+constexpr float SIGNAL_BAR_WIDTH = 3 * Style::GRID;
+constexpr float SIGNAL_BAR_GAP = 2 * Style::GRID;
+constexpr float SIGNAL_BAR_STEP = 4 * Style::GRID;
+constexpr float SIGNAL_BASE = 4 * Style::GRID;
+constexpr float HALO_ALPHA = 0.14f;
+constexpr float UNLIT_ALPHA = 0.3f;
+
+// ---- The fetching overlay: a progress ring round a medallion with a chat bubble typing.
+constexpr float FETCH_RING_SIZE = 45 * Style::GRID;
+constexpr float FETCH_RING_WIDTH = 2 * Style::GRID;
+constexpr float FETCH_RING_Y = 15 * Style::GRID;
+constexpr float FETCH_GLOW_SIZE = 1000;
+constexpr float FETCH_GLOW_ALPHA = 0.2f;
+constexpr float FETCH_GLOW_FALLOFF = 1.6f;
+// A glow has no edges to keep sharp; half the density is a quarter of the texture.
+constexpr float GLOW_PIXELS_PER_UNIT = 0.5f;
+constexpr float FETCH_TITLE_Y = -16 * Style::GRID;
+constexpr float FETCH_TITLE_HEIGHT = 3 * Style::HEADING_SIZE;
+constexpr float FETCH_CAPTION_Y = -36 * Style::GRID;
+constexpr float BUBBLE_WIDTH = 20 * Style::GRID;
+constexpr float BUBBLE_HEIGHT = 14 * Style::GRID;
+constexpr float BUBBLE_RADIUS = 5 * Style::GRID;
+constexpr float BUBBLE_TAIL = 4 * Style::GRID;
+constexpr float DOT_SIZE = 3 * Style::GRID;
+constexpr float DOT_GAP = 5 * Style::GRID;
+constexpr std::array<float, 3> DOT_ALPHAS{1.f, 0.7f, 0.4f};
+
+// ---- Hints: a bubble above the bottom controls with a tap ripple at its start.
+constexpr float HINT_WIDTH = 1080 - 2 * 12 * Style::GRID;
+constexpr float HINT_Y = 44 * Style::GRID;
+constexpr float HINT_RIPPLE = 10 * Style::GRID;
+constexpr float HINT_DOT = 4 * Style::GRID;
+constexpr float HINT_PADDING = 4 * Style::GRID;
+
+Image& Disc(Node& parent, std::string_view name, float size, const Color& color, Vec2 position = {0, 0}) {
+  Node& node = parent.AddChild(std::string(name));
+  node.Place({0.5f, 0.5f}, {size, size}, position);
+  auto& image = node.Add<Image>();
+  image.SetSprite(Shapes::Circle(size, PIXELS_PER_UNIT));
+  image.SetColor(color);
+  image.SetRaycastTarget(false);
+  return image;
+}
+
+void SignalIcon(Node& icon) {
+  Disc(icon, "halo", Style::ICON_SIZE, Style::ACCENT.WithAlpha(HALO_ALPHA));
+  constexpr float WIDTH = SIGNAL_BARS * SIGNAL_BAR_WIDTH + (SIGNAL_BARS - 1) * SIGNAL_BAR_GAP;
+  constexpr float TALLEST = SIGNAL_BASE + (SIGNAL_BARS - 1) * SIGNAL_BAR_STEP;
+  for (int bar = 0; bar < SIGNAL_BARS; ++bar) {
+    Node& node = icon.AddChild("bar");
+    const float height = SIGNAL_BASE + static_cast<float>(bar) * SIGNAL_BAR_STEP;
+    node.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    node.SetPivot({0.5f, 0});
+    node.SetSizeDelta({SIGNAL_BAR_WIDTH, height});
+    node.SetAnchoredPosition(
+        {-WIDTH / 2 + SIGNAL_BAR_WIDTH / 2 + static_cast<float>(bar) * (SIGNAL_BAR_WIDTH + SIGNAL_BAR_GAP),
+         -TALLEST / 2});
+    Rounded(node, SIGNAL_BAR_WIDTH / 2,
+            bar < SIGNAL_BARS_LIT ? Style::ACCENT : Style::TEXT_MUTED.WithAlpha(UNLIT_ALPHA))
+        .SetRaycastTarget(false);
+  }
+}
+
+void ChatBubbleIcon(Node& icon) {
+  Node& bubble = icon.AddChild("bubble");
+  bubble.Place({0.5f, 0.5f}, {BUBBLE_WIDTH, BUBBLE_HEIGHT}, {0, BUBBLE_TAIL / 2});
+  // The bubble takes the pointer, so that the icon swells under it.
+  Rounded(bubble, BUBBLE_RADIUS, Style::ACCENT);
+  Node& tail = icon.AddChild("tail");
+  tail.Place({0.5f, 0.5f}, {BUBBLE_TAIL, BUBBLE_TAIL}, {-BUBBLE_WIDTH / 4, BUBBLE_TAIL / 2 - BUBBLE_HEIGHT / 2});
+  tail.SetRotation(45);
+  Rounded(tail, Style::GRID / 2, Style::ACCENT).SetRaycastTarget(false);
+  for (size_t dot = 0; dot < DOT_ALPHAS.size(); ++dot) {
+    const float x = (static_cast<float>(dot) - 1) * DOT_GAP;
+    Disc(bubble, "dot", DOT_SIZE, Style::ON_ACCENT.WithAlpha(DOT_ALPHAS[dot]), {x, 0});
+  }
+}
+
+Label& FreeLabel(Node& parent, std::string_view name, std::string_view text, float size, const Color& color,
+                 Vec2 position, float height) {
+  Node& node = parent.AddChild(std::string(name));
+  node.Place({0.5f, 0.5f}, {Style::CONTENT_WIDTH, height}, position);
+  auto& label = node.Add<Label>();
+  label.SetText(text);
+  label.SetFontSize(size);
+  label.SetColor(color);
+  label.SetWrap(true);
+  label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+}  // namespace
+
+UIManager& BuildPanelManager(Node& parent) {
+  Node& node = parent.AddChild("UIManager", false);
+  node.Stretch();
+  auto& canvas = node.Add<Canvas>();
+  canvas.SetSortOrder(Style::PANEL_SORT_ORDER);
+  canvas.SetMatchWidthOrHeight(Style::CANVAS_MATCH);
+  auto& manager = node.Add<UIManager>();
+  manager.panelTemplates = {PanelTemplate::Of<NoInternet>(BuildNoInternet)};
+  node.SetActive(true);
+  return manager;
+}
+
+Node& BuildNoInternet(Node& container) {
+  Node& root = container.AddChild("NoInternet", false);
+  root.Stretch();
+  auto& panel = root.Add<NoInternet>();
+  panel.useCascadeEffect = true;
+  Node& scrim = root.AddChild("scrim");
+  scrim.Stretch();
+  Scrim(scrim, Style::SCRIM);
+
+  Node& content = ModalCard(root, "card", "");
+  SignalIcon(FixedRow(content, "icon", Style::ICON_SIZE, Style::ICON_SIZE));
+  Heading(content, "title", "No connection");
+  BodyText(content, "message", "The next part of your story needs the internet. Check your connection and try again.");
+  panel.retryButton = &PrimaryButton(content, "retryButton", "Try again");
+  return root;
+}
+
+FetchingPanel& BuildFetchingPanel(Node& parent) {
+  // The host stays awake so that the overlay is found while it rests hidden.
+  Node& host = parent.AddChild("FetchingPanel", false);
+  host.Stretch();
+  auto& panel = host.Add<FetchingPanel>();
+  Node& root = host.AddChild("overlay", false);
+  root.Stretch();
+  // The base takes every touch while the overlay is up.
+  Scrim(root, Style::INK);
+  panel.panelRoot = &root;
+  panel.fadeGroup = &root.Add<CanvasGroup>();
+
+  Node& glow = root.AddChild("background");
+  glow.Place({0.5f, 0.5f}, {FETCH_GLOW_SIZE, FETCH_GLOW_SIZE}, {0, FETCH_RING_Y});
+  auto& glowImage = glow.Add<Image>();
+  glowImage.SetSprite(Shapes::RadialGlow(FETCH_GLOW_SIZE, FETCH_GLOW_FALLOFF, GLOW_PIXELS_PER_UNIT));
+  glowImage.SetColor(Style::ACCENT.WithAlpha(FETCH_GLOW_ALPHA));
+  glowImage.SetRaycastTarget(false);
+  panel.backgroundImage = &glowImage;
+
+  Node& ring = root.AddChild("ring");
+  ring.Place({0.5f, 0.5f}, {FETCH_RING_SIZE, FETCH_RING_SIZE}, {0, FETCH_RING_Y});
+  Disc(ring, "track", FETCH_RING_SIZE, Style::SURFACE_RAISED);
+  Image& fill = Disc(ring, "fill", FETCH_RING_SIZE, Style::ACCENT);
+  fill.SetType(Image::Type::Filled);
+  fill.SetFillMethod(Image::FillMethod::Radial360);
+  fill.SetFillOrigin(Image::FillOrigin::Top);
+  fill.SetFillAmount(FetchingPanel::MINIMUM_FILL);
+  panel.fillImage = &fill;
+  Disc(ring, "medallion", FETCH_RING_SIZE - 2 * FETCH_RING_WIDTH, Style::SURFACE);
+
+  Node& icon = ring.AddChild("fetchingIcon");
+  icon.Place({0.5f, 0.5f}, {Style::ICON_SIZE, Style::ICON_SIZE});
+  ChatBubbleIcon(icon);
+  icon.Add<FetchingIconAnimator>();
+
+  FreeLabel(root, "title", "Opening the next chapter", Style::HEADING_SIZE, Style::TEXT, {0, FETCH_TITLE_Y},
+            FETCH_TITLE_HEIGHT);
+  FreeLabel(root, "caption", "Your story is on its way", Style::BODY_SIZE, Style::TEXT_MUTED, {0, FETCH_CAPTION_Y},
+            2 * Style::BODY_SIZE);
+  host.SetActive(true);
+  // Downloads drive whichever overlay is placed at the time, and none once it is gone.
+  ChapterBundleManager::UseFetchingPanel(
+      []() -> FetchingPanelView* { return DependencyResolver::Resolve<FetchingPanel>(); });
+  return panel;
+}
+
+GenericPopUp& BuildGenericPopUp(Node& parent) {
+  Node& root = parent.AddChild("GenericPopUp", false);
+  root.Stretch();
+  Scrim(root, Style::INK);
+  Node& content = ModalCard(root, "popup", "");
+  Node& window = *content.Parent();
+  auto& popup = window.Add<Popup>();
+  popup.descriptionTxt = &BodyText(content, "description", "");
+  popup.descriptionTxt->SetColor(Style::TEXT);
+  Node& row = content.AddChild("buttonRow");
+  row.Add<FlexLayout>(FlexDirection::Column);
+  popup.button = &PrimaryButton(row, "popupButton", "OK");
+  popup.btnTxt = popup.button->GetNode().FindChildPath("text")->Get<Label>();
+  auto& popUp = root.Add<GenericPopUp>();
+  popUp.popup = &popup;
+  root.SetActive(true);
+  return popUp;
+}
+
+FtuePanel& BuildFtueHint(Node& parent, std::string name, std::string_view text, DismissMode mode) {
+  Node& root = parent.AddChild(std::move(name), false);
+  root.Stretch();
+  auto& hint = root.Add<FtuePanel>();
+  hint.dismissMode = mode;
+
+  Node& bubble = root.AddChild("bubble");
+  bubble.SetAnchors({0.5f, 0}, {0.5f, 0});
+  bubble.SetPivot({0.5f, 0});
+  bubble.SetSizeDelta({HINT_WIDTH, Style::TOUCH_TARGET});
+  bubble.SetAnchoredPosition({0, HINT_Y});
+  auto& row = bubble.Add<FlexLayout>(FlexDirection::Row);
+  row.SetPadding({HINT_PADDING, HINT_PADDING, HINT_PADDING, HINT_PADDING});
+  row.SetGap(Style::CARD_GAP);
+  row.SetAlignItems(FlexAlign::Centre);
+  bubble.Add<ContentSizeFitter>(false, true);
+  ShadowBehind(bubble, Style::CARD_RADIUS);
+  Node& surface = bubble.AddChild("surface");
+  surface.Add<FlexItem>().SetIgnoreLayout(true);
+  surface.Stretch();
+  Rounded(surface, Style::CARD_RADIUS, Style::SURFACE_RAISED).SetRaycastTarget(false);
+
+  Node& ripple = FixedRow(bubble, "tapIcon", HINT_RIPPLE, HINT_RIPPLE);
+  Disc(ripple, "ring", HINT_RIPPLE, Style::ACCENT.WithAlpha(HALO_ALPHA * 2));
+  Disc(ripple, "dot", HINT_DOT, Style::ACCENT);
+
+  Node& message = bubble.AddChild("message");
+  message.Add<FlexItem>().SetGrow(1);
+  auto& label = message.Add<Label>();
+  label.SetText(text);
+  label.SetFontSize(Style::BODY_SIZE);
+  label.SetColor(Style::TEXT);
+  label.SetWrap(true);
+  label.SetAlignment(HorizontalAlign::Left, VerticalAlign::Middle);
+  label.SetRaycastTarget(false);
+  root.SetActive(true);
+  return hint;
+}
+
+InternetChecker& BuildInternetChecker(Node& parent, std::string_view contentUrl) {
+  Node& node = parent.AddChild("InternetChecker", false);
+  auto& checker = node.Add<InternetChecker>();
+  checker.testUrls = {InternetChecker::ProbeUrl(contentUrl)};
+  node.SetActive(true);
+  return checker;
+}
+
+}  // namespace lorimend

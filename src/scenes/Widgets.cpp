@@ -1,0 +1,163 @@
+#include "scenes/Widgets.h"
+
+#include "engine/render/CanvasGroup.h"
+#include "engine/render/Image.h"
+#include "engine/render/Shapes.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Label.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/FlexItem.h"
+#include "engine/ui/layout/FlexLayout.h"
+#include "engine/ui/widgets/Button.h"
+#include "scenes/Style.h"
+
+#include <string>
+
+namespace lorimend {
+namespace {
+
+// Shapes are drawn at the reference density; the canvas scales them with everything else.
+constexpr float PIXELS_PER_UNIT = 1;
+constexpr float CLOSE_SIZE = Style::TOUCH_TARGET;
+constexpr float CLOSE_STROKE = 1.25f * Style::GRID;
+constexpr float CLOSE_ARM = 6 * Style::GRID;
+constexpr float CLOSE_INSET = 2 * Style::GRID;
+constexpr float CROSS_DEGREES = 45;
+constexpr float BUTTON_LEAD = 2 * Style::GRID;
+
+Label& AddLabel(Node& node, std::string_view text, float size, const Color& color, HorizontalAlign align) {
+  auto& label = node.Add<Label>();
+  label.SetText(text);
+  label.SetFontSize(size);
+  label.SetColor(color);
+  label.SetWrap(true);
+  label.SetAlignment(align, VerticalAlign::Middle);
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+// A layer of the card that its column does not place: it fills the card.
+Node& CardLayer(Node& card, std::string_view name) {
+  Node& node = card.AddChild(std::string(name));
+  node.Add<FlexItem>().SetIgnoreLayout(true);
+  return node;
+}
+
+Button& PillButton(Node& parent, std::string_view name, std::string_view text, const Color& fill,
+                   const Color& textColor) {
+  Node& node = parent.AddChild(std::string(name));
+  auto& item = node.Add<FlexItem>();
+  item.SetHeight(Style::BUTTON_HEIGHT);
+  // A little more air above the action than between the lines of text.
+  item.SetMargin({0, 0, 0, BUTTON_LEAD});
+  Rounded(node, Style::BUTTON_RADIUS, fill);
+  auto& button = node.Add<Button>();
+  button.SetTransition(Transition::Scale);
+  Node& caption = node.AddChild("text");
+  caption.Stretch({Style::CARD_GAP, Style::CARD_GAP, 0, 0});
+  Label& label = AddLabel(caption, text, Style::BODY_SIZE, textColor, HorizontalAlign::Center);
+  label.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
+  return button;
+}
+
+}  // namespace
+
+Image& Rounded(Node& node, float radius, const Color& color) {
+  auto& image = node.Add<Image>();
+  image.SetSprite(Shapes::RoundedRect(radius, PIXELS_PER_UNIT));
+  image.SetType(Image::Type::Sliced);
+  image.SetColor(color);
+  return image;
+}
+
+Image& ShadowBehind(Node& parent, float radius) {
+  Node& node = CardLayer(parent, "shadow");
+  constexpr float REACH = Style::SHADOW_SOFTNESS;
+  node.Stretch({-REACH, -REACH, -REACH - Style::SHADOW_DROP, -REACH + Style::SHADOW_DROP});
+  auto& image = node.Add<Image>();
+  image.SetSprite(Shapes::SoftShadow(radius, Style::SHADOW_SOFTNESS, PIXELS_PER_UNIT));
+  image.SetType(Image::Type::Sliced);
+  image.SetColor(Style::SHADOW);
+  image.SetRaycastTarget(false);
+  return image;
+}
+
+Image& Scrim(Node& root, const Color& color) {
+  auto& image = root.Add<Image>();
+  image.SetColor(color);
+  return image;
+}
+
+Node& ModalCard(Node& root, std::string_view name, std::string_view title) {
+  Node& card = root.AddChild(std::string(name));
+  card.Place({0.5f, 0.5f}, {Style::CARD_WIDTH, Style::CARD_WIDTH});
+  card.Add<FlexLayout>(FlexDirection::Column);
+  card.Add<ContentSizeFitter>(false, true);
+  card.Add<CanvasGroup>();
+  ShadowBehind(card, Style::CARD_RADIUS);
+  Node& surface = CardLayer(card, "surface");
+  surface.Stretch();
+  Rounded(surface, Style::CARD_RADIUS, Style::SURFACE);
+
+  Node& content = card.AddChild("content");
+  auto& column = content.Add<FlexLayout>(FlexDirection::Column);
+  column.SetPadding({Style::CARD_PADDING, Style::CARD_PADDING, Style::CARD_PADDING, Style::CARD_PADDING});
+  column.SetGap(Style::CARD_GAP);
+  if (!title.empty()) Heading(content, "title", title);
+  return content;
+}
+
+Label& Heading(Node& parent, std::string_view name, std::string_view text) {
+  Node& node = parent.AddChild(std::string(name));
+  return AddLabel(node, text, Style::HEADING_SIZE, Style::TEXT, HorizontalAlign::Center);
+}
+
+Label& BodyText(Node& parent, std::string_view name, std::string_view text) {
+  Node& node = parent.AddChild(std::string(name));
+  return AddLabel(node, text, Style::BODY_SIZE, Style::TEXT_MUTED, HorizontalAlign::Center);
+}
+
+Button& PrimaryButton(Node& parent, std::string_view name, std::string_view text) {
+  return PillButton(parent, name, text, Style::ACCENT, Style::ON_ACCENT);
+}
+
+Button& SecondaryButton(Node& parent, std::string_view name, std::string_view text) {
+  return PillButton(parent, name, text, Style::SURFACE_RAISED, Style::TEXT);
+}
+
+Button& CloseButton(Node& card) {
+  Node& node = CardLayer(card, "closeButton");
+  node.SetAnchors({1, 1}, {1, 1});
+  node.SetPivot({1, 1});
+  node.SetSizeDelta({CLOSE_SIZE, CLOSE_SIZE});
+  node.SetAnchoredPosition({-CLOSE_INSET, -CLOSE_INSET});
+  // The whole touch target takes the tap; only the round face shows.
+  auto& target = node.Add<Image>();
+  target.SetColor(Color::Rgb(0x000000, 0));
+  auto& button = node.Add<Button>();
+  button.SetTransition(Transition::Scale);
+  Node& face = node.AddChild("face");
+  face.Place({0.5f, 0.5f}, {CLOSE_SIZE - 2 * CLOSE_INSET, CLOSE_SIZE - 2 * CLOSE_INSET});
+  auto& faceImage = face.Add<Image>();
+  faceImage.SetSprite(Shapes::Circle(CLOSE_SIZE, PIXELS_PER_UNIT));
+  faceImage.SetColor(Style::SURFACE_RAISED);
+  faceImage.SetRaycastTarget(false);
+  for (float degrees : {CROSS_DEGREES, -CROSS_DEGREES}) {
+    Node& arm = face.AddChild("arm");
+    arm.Place({0.5f, 0.5f}, {CLOSE_ARM, CLOSE_STROKE});
+    arm.SetRotation(degrees);
+    Rounded(arm, CLOSE_STROKE / 2, Style::TEXT).SetRaycastTarget(false);
+  }
+  return button;
+}
+
+Node& FixedRow(Node& parent, std::string_view name, float width, float height) {
+  Node& node = parent.AddChild(std::string(name));
+  auto& item = node.Add<FlexItem>();
+  item.SetWidth(width);
+  item.SetHeight(height);
+  item.SetAlignSelf(FlexAlign::Centre);
+  return node;
+}
+
+}  // namespace lorimend

@@ -1,0 +1,36 @@
+#pragma once
+// The pieces every screen is put together from: the scrim behind a modal, the rounded card with its soft shadow,
+// headings and body text, the warm primary button, the quiet secondary one and the round close button. Colours,
+// sizes and type come from Style.h; a card grows with its text, so a longer language never clips.
+
+#include "engine/core/Color.h"
+
+#include <string_view>
+
+namespace lorimend {
+
+class Button;
+class Image;
+class Label;
+class Node;
+
+// A full-screen image under a panel that takes every touch meant for what lies below.
+Image& Scrim(Node& root, const Color& color);
+// A card centred in root; answers its content column, where rows are added top to bottom. Without a title the
+// card starts with its first row.
+Node& ModalCard(Node& root, std::string_view name, std::string_view title);
+Label& Heading(Node& parent, std::string_view name, std::string_view text);
+Label& BodyText(Node& parent, std::string_view name, std::string_view text);
+Button& PrimaryButton(Node& parent, std::string_view name, std::string_view text);
+Button& SecondaryButton(Node& parent, std::string_view name, std::string_view text);
+// In the card's top right corner, outside the flow of its rows.
+Button& CloseButton(Node& card);
+
+// A rounded rectangle filling its node, sliced so that any size keeps the radius.
+Image& Rounded(Node& node, float radius, const Color& color);
+// A soft shadow behind a rounded rectangle of that radius: stretched past its parent by the softness, and dropped.
+Image& ShadowBehind(Node& parent, float radius);
+// A node of a fixed size, centred in a column.
+Node& FixedRow(Node& parent, std::string_view name, float width, float height);
+
+}  // namespace lorimend

@@ -1,0 +1,205 @@
+#include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/Label.h"
+#include "engine/ui/widgets/Button.h"
+#include "game/panels/FetchingPanel.h"
+#include "game/panels/GenericPopUp.h"
+#include "game/panels/NoInternet.h"
+#include "game/panels/UIManager.h"
+#include "scenes/PanelTemplates.h"
+#include "scenes/Style.h"
+#include "testing/OffscreenRenderer.h"
+#include "testing/SteppedFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace lorimend {
+namespace {
+
+constexpr int WIDTH = 1080;
+constexpr int HEIGHT_9_16 = 1920;
+constexpr int HEIGHT_9_21 = 2520;
+constexpr float SETTLE_SECONDS = 2;
+constexpr float FIT_SLACK = 1;
+constexpr int COLOUR_TOLERANCE = 12;
+constexpr float BUTTON_EDGE = 0.1f;
+
+constexpr const char* PURCHASE_TEXT = "Purchase complete! 500 diamonds have been added to your balance.";
+constexpr const char* HINT_TEXT = "Tap Auto-play to let the story carry on by itself";
+
+struct Language {
+  const char* code;
+  bool rightToLeft;
+  std::map<std::string, std::string> texts;
+};
+
+// What the common texts would give for the panels' English keys.
+const std::vector<Language>& Languages() {
+  static const std::vector<Language> languages{
+      {"en", false, {}},
+      {"de",
+       false,
+       {{"No connection", "Keine Verbindung"},
+        {"The next part of your story needs the internet. Check your connection and try again.",
+         "Der nächste Teil deiner Geschichte braucht eine Internetverbindung. Überprüfe deine Verbindung und versuche "
+         "es erneut."},
+        {"Try again", "Erneut versuchen"},
+        {"Opening the next chapter", "Das nächste Kapitel wird geöffnet"},
+        {"Your story is on its way", "Deine Geschichte ist unterwegs"},
+        {PURCHASE_TEXT, "Kauf abgeschlossen! 500 Diamanten wurden deinem Guthaben gutgeschrieben."},
+        {HINT_TEXT, "Tippe auf Automatisch, damit die Geschichte von selbst weiterläuft"}}},
+      {"ar",
+       true,
+       {{"No connection", "لا يوجد اتصال"},
+        {"The next part of your story needs the internet. Check your connection and try again.",
+         "يحتاج الجزء التالي من قصتك إلى الإنترنت. تحقق من اتصالك وحاول مرة أخرى."},
+        {"Try again", "حاول مرة أخرى"},
+        {"OK", "حسنًا"},
+        {"Opening the next chapter", "جارٍ فتح الفصل التالي"},
+        {"Your story is on its way", "قصتك في الطريق"},
+        {PURCHASE_TEXT, "تمت عملية الشراء! أضيفت 500 ماسة إلى رصيدك."},
+        {HINT_TEXT, "اضغط على التشغيل التلقائي لتستمر القصة من تلقاء نفسها"}}},
+  };
+  return languages;
+}
+
+struct Picture {
+  const char* name;
+  // Builds and shows the panel; answers a node drawn in the accent.
+  std::function<const Node*(Node& canvas)> show;
+  // Where across that node to look: clear of a button's caption.
+  float across = 0.5f;
+};
+
+const std::vector<Picture>& Pictures() {
+  static const std::vector<Picture> pictures{
+      {"no-internet",
+       [](Node& canvas) -> const Node* {
+         BuildPanelManager(canvas);
+         NoInternet* panel = UIManager::Instance().ShowPanel<NoInternet>();
+         return panel ? &panel->retryButton->GetNode() : nullptr;
+       },
+       BUTTON_EDGE},
+      {"fetching",
+       [](Node& canvas) -> const Node* {
+         FetchingPanel& panel = BuildFetchingPanel(canvas);
+         panel.Show();
+         panel.SetProgress(0.45f);
+         return canvas.FindDescendant("tail");
+       }},
+      {"pop-up",
+       [](Node& canvas) -> const Node* {
+         GenericPopUp& popUp = BuildGenericPopUp(canvas);
+         popUp.ShowPopUp(PopUpType::Alert, PURCHASE_TEXT, "OK");
+         return &popUp.popup->button->GetNode();
+       },
+       BUTTON_EDGE},
+      {"first-time-hint",
+       [](Node& canvas) -> const Node* {
+         FtuePanel& hint = BuildFtueHint(canvas, "autoPlayHint", HINT_TEXT, DismissMode::AutoPlayButtonPress);
+         hint.Show();
+         return hint.GetNode().FindDescendant("dot");
+       }},
+  };
+  return pictures;
+}
+
+class PanelPicturesTest : public ::testing::Test {
+ protected:
+  void EveryPanelInEveryLanguage(int height, const std::string& aspect);
+
+  void Open(int height) {
+    renderer = std::make_unique<testing::OffscreenRenderer>(WIDTH, height);
+    SceneManager::Get().SetScreenSize({static_cast<float>(WIDTH), static_cast<float>(height)});
+    SceneManager::Get().Register("pictures", [](Scene&) {});
+  }
+  void Build() {
+    SceneManager::Get().LoadNow("pictures");
+    canvasNode = &SceneManager::Get().Active()->Root().AddChild("canvas");
+    canvasNode->Stretch();
+    canvasNode->Add<Canvas>().SetMatchWidthOrHeight(Style::CANVAS_MATCH);
+  }
+
+  // Puts each label into the language, as the common texts would.
+  static void Translate(const Language& language) {
+    for (Label* label : SceneManager::Get().FindAll<Label>(true)) {
+      if (auto found = language.texts.find(label->Text()); found != language.texts.end()) {
+        label->SetText(found->second);
+      }
+      label->SetRightToLeft(language.rightToLeft);
+    }
+  }
+
+  // Every label on screen holds its text inside its rectangle, and its rectangle inside the screen.
+  void ExpectNoClippedText(const std::string& name) {
+    for (Label* label : SceneManager::Get().FindAll<Label>()) {
+      const Node& node = label->GetNode();
+      const Vec2 size = node.Size();
+      EXPECT_LE(label->PreferredHeight(size.x), size.y + FIT_SLACK) << name << ": " << label->Text();
+      const Rect world = node.WorldRect();
+      EXPECT_GE(world.Min().x, -FIT_SLACK) << name << ": " << label->Text();
+      EXPECT_LE(world.Max().x, WIDTH + FIT_SLACK) << name << ": " << label->Text();
+    }
+  }
+
+  void Render(const std::string& name) {
+    Canvas::FitAll();
+    frames.StepSeconds(SETTLE_SECONDS);
+    Canvas::FitAll();
+    frames.Step();
+    DrawList list;
+    SceneDrawer::DrawAll(list);
+    renderer->Clear(Style::INK);
+    renderer->Draw(list);
+    std::filesystem::create_directories(LORIMEND_SHOT_DIR);
+    EXPECT_TRUE(renderer->SavePng(std::string(LORIMEND_SHOT_DIR) + "/" + name + ".png"));
+    ExpectNoClippedText(name);
+  }
+
+  // The colour drawn at the middle height of a node, this far across it.
+  Color PixelAt(const Node& node, float across) const {
+    const Rect rect = node.WorldRect();
+    const Vec2 point{rect.Min().x + across * rect.Size().x, rect.Center().y};
+    return renderer->Pixel(static_cast<int>(point.x), renderer->Height() - 1 - static_cast<int>(point.y));
+  }
+  static void ExpectNear(const Color& actual, const Color& expected, const std::string& what) {
+    EXPECT_NEAR(actual.r * 255, expected.r * 255, COLOUR_TOLERANCE) << what;
+    EXPECT_NEAR(actual.g * 255, expected.g * 255, COLOUR_TOLERANCE) << what;
+    EXPECT_NEAR(actual.b * 255, expected.b * 255, COLOUR_TOLERANCE) << what;
+  }
+
+  testing::SteppedFrames frames;
+  std::unique_ptr<testing::OffscreenRenderer> renderer;
+  Node* canvasNode = nullptr;
+};
+
+// Textures belong to the renderer that made them, so each aspect draws in a process of its own.
+void PanelPicturesTest::EveryPanelInEveryLanguage(int height, const std::string& aspect) {
+  Open(height);
+  for (const Picture& picture : Pictures()) {
+    for (const Language& language : Languages()) {
+      const std::string name = std::string(picture.name) + "-" + language.code + "-" + aspect;
+      Build();
+      const Node* accent = picture.show(*canvasNode);
+      ASSERT_NE(accent, nullptr) << name;
+      Translate(language);
+      Render(name);
+      ExpectNear(PixelAt(*accent, picture.across), Style::ACCENT, name);
+      SceneManager::Get().UnloadAll();
+    }
+  }
+}
+
+TEST_F(PanelPicturesTest, NineBySixteen) { EveryPanelInEveryLanguage(HEIGHT_9_16, "9x16"); }
+
+TEST_F(PanelPicturesTest, NineByTwentyOne) { EveryPanelInEveryLanguage(HEIGHT_9_21, "9x21"); }
+
+}  // namespace
+}  // namespace lorimend
