@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/StartupHookList.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -154,6 +155,7 @@ std::optional<int> Application::Start() {
   RouteWindowInput();
 
   RegisterScenes(SceneManager::Get());
+  AddStartupHooks();
   StartupHooks::Run(StartupStage::Registration);
   StartupHooks::Run(StartupStage::AfterCodeLoad);
   StartupHooks::Run(StartupStage::BeforeFirstScene);

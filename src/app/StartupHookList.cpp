@@ -1,0 +1,33 @@
+#include "app/StartupHookList.h"
+
+#include "engine/scene/Startup.h"
+#include "game/analytics/FirstLaunchTelemetry.h"
+#include "game/boot/FreshInstallWipe.h"
+#include "game/content/LibraryRouter.h"
+#include "game/content/config/CommonRemoteConfigRouter.h"
+#include "game/content/loader/ActorPortraitCatalog.h"
+#include "game/content/loader/R2ChapterLoader.h"
+#include "game/content/loader/SdkProvidersInit.h"
+#include "game/panels/FtuePanel.h"
+#include "services/consent/ConsentPlatformBridge.h"
+
+namespace lorimend {
+
+void AddStartupHooks() {
+  // Every process starts without extracted chapters, staged packages or state left from an earlier run.
+  StartupHooks::Add(StartupStage::Registration, "FreshInstallWipe", &FreshInstallWipe::WipeOnce);
+  StartupHooks::Add(StartupStage::Registration, "R2ChapterLoader", &R2ChapterLoader::ResetSessionStaticsOnPlayMode);
+  StartupHooks::Add(StartupStage::Registration, "ActorPortraitCatalog",
+                    &ActorPortraitCatalog::ResetStaticsOnPlayModeEnter);
+  StartupHooks::Add(StartupStage::Registration, "LibraryRouter", &LibraryRouter::Reset);
+  StartupHooks::Add(StartupStage::Registration, "FtuePanel", &FtuePanel::ResetCounters);
+
+  StartupHooks::Add(StartupStage::AfterCodeLoad, "ConsentPlatformBridge", &services::ConsentPlatformBridge::Register);
+  StartupHooks::Add(StartupStage::BeforeFirstScene, "SdkProvidersInit", &SdkProvidersInit::Register);
+
+  StartupHooks::Add(StartupStage::AfterFirstScene, "CommonRemoteConfigRouter",
+                    &CommonRemoteConfigRouter::AutoBootstrap);
+  StartupHooks::Add(StartupStage::AfterFirstScene, "FirstLaunchTelemetry", &FirstLaunchTelemetry::Bootstrap);
+}
+
+}  // namespace lorimend
