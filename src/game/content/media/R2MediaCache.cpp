@@ -289,8 +289,9 @@ Task<std::optional<R2MediaCache::Entry>> R2MediaCache::Ensure(std::string key) {
     done = *entry.downloadTask;
   } else {
     entry.downloadTask = done;
-    Task<> download = Run(RunDownload(key, generation, done));
-    if (!download.IsDone()) _downloads.insert_or_assign(key, download);
+    CancelToken cancel;
+    _downloads.insert_or_assign(key, cancel);
+    static_cast<void>(Run(RunDownload(key, generation, done, cancel)));
   }
   co_await done;
   // The map may have changed while this waited: a wiped entry, or one registered anew, is no answer.
@@ -301,7 +302,7 @@ Task<std::optional<R2MediaCache::Entry>> R2MediaCache::Ensure(std::string key) {
   co_return after->second;
 }
 
-Task<> R2MediaCache::RunDownload(std::string key, uint64_t generation, Completion<bool> done) {
+Task<> R2MediaCache::RunDownload(std::string key, uint64_t generation, Completion<bool> done, CancelToken cancel) {
   LaneKind kind = _entries.at(key).kind;
   Semaphore& lane = kind == LaneKind::Video ? *_videoSem : *_audioSem;
   Semaphore::Permit permit = co_await lane.Acquire();
@@ -311,6 +312,11 @@ Task<> R2MediaCache::RunDownload(std::string key, uint64_t generation, Completio
     bool same = registration != _generations.end() && registration->second == generation;
     return found != _entries.end() && same ? &found->second : nullptr;
   };
+  // A download whose entry was wiped while it waited for its lane never starts.
+  if (cancel.IsCancelled() || !current()) {
+    done.Complete(false);
+    co_return;
+  }
   bool ok = false;
   try {
     int tries = R2CloudConfig::maxRetries;
@@ -318,10 +324,13 @@ Task<> R2MediaCache::RunDownload(std::string key, uint64_t generation, Completio
     Entry* entry = current();
     if (!entry) throw std::runtime_error("entry vanished before its download");
     entry->downloadStartUtc = Clock::Get().UtcSeconds();
-    Result<bool> result =
-        co_await SdkHttp::DownloadFileAsync(entry->remoteUrl.value_or(""), entry->localPath.string(), stall, tries);
+    Result<bool> result = co_await SdkHttp::DownloadFileAsync(entry->remoteUrl.value_or(""), entry->localPath.string(),
+                                                              stall, tries, {}, cancel);
     entry = current();
-    if (!entry) throw std::runtime_error("entry vanished during its download");
+    if (!entry) {
+      done.Complete(false);
+      co_return;
+    }
     entry->onDisk = ok = result.Ok();
     if (ok) {
       int64_t bytes = FileLength(entry->localPath);
@@ -354,9 +363,9 @@ Task<> R2MediaCache::RunDownload(std::string key, uint64_t generation, Completio
 void R2MediaCache::StopDownload(const std::string& key) {
   auto running = _downloads.find(key);
   if (running == _downloads.end()) return;
-  Task<> task = running->second;
+  CancelToken cancel = running->second;
   _downloads.erase(running);
-  task.Stop();
+  cancel.Cancel();
 }
 
 void R2MediaCache::DeleteVideo(std::string_view storyId, float chapterId, std::string_view fileName) {
@@ -465,7 +474,7 @@ void R2MediaCache::WipeAll() {
   }
   auto downloads = std::move(_downloads);
   _downloads.clear();
-  for (auto& [key, download] : downloads) download.Stop();
+  for (auto& [key, download] : downloads) download.Cancel();
   _entries.clear();
   _generations.clear();
   _events.clear();
