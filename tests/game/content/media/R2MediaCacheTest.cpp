@@ -110,6 +110,22 @@ TEST_F(R2MediaCacheTest, AFailedDownloadAnswersNoneAndIsTriedAgainOnTheNextReque
   EXPECT_EQ(Await(cache->RequestVideo(STORY, CHAPTER, "never.mp4")), std::nullopt);
 }
 
+TEST_F(R2MediaCacheTest, AStalledBodyIsAbandonedAfterTheStallLimitAndTriedAgain) {
+  LogCapture log;
+  std::string path = PathOf(R2MediaCache::LaneKind::Video, "stuck.mp4");
+  server.Stall(path);
+  cache->RegisterVideo(STORY, CHAPTER, "stuck.mp4");
+  Task<std::optional<std::string>> request = cache->RequestVideo(STORY, CHAPTER, "stuck.mp4");
+  frames.StepSeconds(R2CloudConfig::requestTimeoutSeconds + 1);
+  EXPECT_TRUE(log.Contains("[STUCK][DL] Download FAILED (Offline — stalled: no progress for 30s)"));
+  EXPECT_EQ(server.Count(path), 2);
+  EXPECT_FALSE(request.IsDone());
+  EXPECT_FALSE(fs::exists(R2MediaCache::VideosDir(STORY, CHAPTER) / "stuck.mp4"));
+  cache->WipeChapter(STORY, CHAPTER);
+  EXPECT_EQ(Await(request), std::nullopt);
+  frames.StepSeconds(1);
+}
+
 TEST_F(R2MediaCacheTest, DownloadsWaitForTheirLaneAndAWipeStopsThem) {
   struct Case {
     R2MediaCache::LaneKind kind;
