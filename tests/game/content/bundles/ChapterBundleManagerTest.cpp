@@ -216,6 +216,27 @@ TEST_F(ChapterPredownloaderTest, AClaimDuringPreExtractionStopsItAndTakesTheZip)
   EXPECT_FALSE(fs::exists(ChapterPredownloader::ExtractedDir(STORY, 2)));
 }
 
+TEST_F(ChapterPredownloaderTest, BundleUrlsAreBuiltFromTheContentRootAndCarryTheirVersion) {
+  std::string root = config.GetContentRootUrl(STORY, "1.0");
+  struct Case {
+    std::string url;
+    std::string published;
+    std::string story;
+    std::string expected;
+  };
+  for (const auto& [url, published, story, expected] :
+       {Case{"/chapter_002/pkg.zip", "a b", STORY, root + "/chapter_002/pkg.zip?v=a%20b"},
+        Case{"", "", STORY, config.GetChapterZipUrl(STORY, "1.0", 2)},
+        Case{"HTTPS://cdn.example/p.zip?x=1", "7", STORY, "HTTPS://cdn.example/p.zip?x=1&v=7"},
+        Case{"relative.zip", "7", "", ""}, Case{"relative.zip", "7", "unloaded", ""}}) {
+    ChapterManifestEntry entry;
+    entry.chapterId = 2;
+    entry.bundle.url = url;
+    entry.publishedAtUtc = published;
+    EXPECT_EQ(ChapterBundleManager::ResolveBundleUrl(story, entry, &config), expected) << url << " " << story;
+  }
+}
+
 TEST_F(ChapterPredownloaderTest, AStagedCopyOfAnotherVersionIsNotClaimed) {
   server.Serve("/pkg/ch2.zip", testing::ZipBytes(Package()));
   ChapterPredownloader::OnChapterLoaded(STORY, 1);
