@@ -92,8 +92,6 @@ void R2MediaCache::OnCreate() {
   LiveInstance() = Ref<R2MediaCache>(*this);
   DependencyResolver::Register(*this);
   _sessionStartUtc = Clock::Get().UtcSeconds();
-  _videoSem.emplace(std::max(1, maxConcurrentVideoDownloads));
-  _audioSem.emplace(std::max(1, maxConcurrentAudioDownloads));
   CleanStaleLeftovers();
   if (!DependencyResolver::Resolve<R2CloudConfig>())
     Log::Error("[R2MediaCache] R2CloudConfig not registered yet — assign one to Containers and re-launch.");
@@ -304,8 +302,11 @@ Task<std::optional<R2MediaCache::Entry>> R2MediaCache::Ensure(std::string key) {
 
 Task<> R2MediaCache::RunDownload(std::string key, uint64_t generation, Completion<bool> done, CancelToken cancel) {
   LaneKind kind = _entries.at(key).kind;
-  Semaphore& lane = kind == LaneKind::Video ? *_videoSem : *_audioSem;
-  Semaphore::Permit permit = co_await lane.Acquire();
+  // The lanes open with the first download of their kind, so a scene may size them after placing the cache.
+  std::optional<Semaphore>& lane = kind == LaneKind::Video ? _videoSem : _audioSem;
+  if (!lane)
+    lane.emplace(std::max(1, kind == LaneKind::Video ? maxConcurrentVideoDownloads : maxConcurrentAudioDownloads));
+  Semaphore::Permit permit = co_await lane->Acquire();
   auto current = [this, &key, generation]() -> Entry* {
     auto found = _entries.find(key);
     auto registration = _generations.find(key);

@@ -85,7 +85,7 @@ class R2MediaCache final : public Component {
     friend bool operator==(const TrackedKey&, const TrackedKey&) = default;
   };
 
-  // Lane sizes; read once, when the component is created.
+  // Lane sizes; each is read once, when the first download of its kind starts.
   int maxConcurrentVideoDownloads = DEFAULT_VIDEO_LANES;
   int maxConcurrentAudioDownloads = DEFAULT_AUDIO_LANES;
 

@@ -203,6 +203,29 @@ TEST_F(R2MediaCacheTest, NamesFromOutsideStayInsideTheCache) {
   EXPECT_EQ(R2MediaCache::ChapterRoot("wexborne", 1.5f), R2MediaCache::CacheRoot() / "wexborne" / "Chapter1.5");
 }
 
+TEST_F(R2MediaCacheTest, ANewCacheCleansInterruptedLeftoversAndAStartWipesEverything) {
+  cache->GetNode().Destroy();
+  frames.Step();
+  fs::path story = R2MediaCache::StoryRoot(STORY);
+  fs::create_directories(story / "Chapter1_a" / "Videos");
+  fs::create_directories(story / "Chapter2_b");
+  fs::create_directories(story / "Chapter3_c");
+  testing::WriteFile(story / "Chapter1_a" / "Videos" / "half.mp4", "x");
+  testing::WriteFile(story / "Chapter2_b" / ".version", "1");
+  testing::WriteFile(R2MediaCache::CacheRoot() / "Chapter1.5.zip.tmp", "partial");
+
+  SceneManager::Get().Active()->Root().AddChild("again").Add<R2MediaCache>();
+  ASSERT_NE(R2MediaCache::Instance(), nullptr);
+  // Without its marker a filled folder is a broken extraction; a marked or empty one stays.
+  EXPECT_FALSE(fs::exists(story / "Chapter1_a"));
+  EXPECT_TRUE(fs::exists(story / "Chapter2_b"));
+  EXPECT_TRUE(fs::exists(story / "Chapter3_c"));
+  EXPECT_FALSE(fs::exists(R2MediaCache::CacheRoot() / "Chapter1.5.zip.tmp"));
+
+  R2MediaCache::WipeDisk();
+  EXPECT_FALSE(fs::exists(R2MediaCache::CacheRoot()));
+}
+
 TEST_F(R2MediaCacheTest, TheEventRingKeepsTheLatestTwoHundred) {
   for (int file = 0; file < 201; ++file) cache->LogJsonDownload(STORY, CHAPTER, std::to_string(file), 1, file % 2 == 0);
   auto events = cache->RecentEvents();
