@@ -17,8 +17,11 @@ class CompositeRemoteConfigModule final : public IRemoteConfigModule {
  public:
   static constexpr std::string_view NAME = "RemoteConfig.Composite";
 
+  // Null providers are left out.
   explicit CompositeRemoteConfigModule(std::vector<std::shared_ptr<IRemoteConfigModule>> providersInPriorityOrder)
-      : _providers(std::move(providersInPriorityOrder)) {}
+      : _providers(std::move(providersInPriorityOrder)) {
+    std::erase(_providers, nullptr);
+  }
 
   std::string ModuleName() const override { return std::string(NAME); }
   bool IsReady() const override { return _isReady; }
