@@ -75,9 +75,9 @@ TEST_F(SandboxStoreTest, SettingsOrTheNetworkDeclineDeferOrRefuseThePayment) {
   declined.declinePayments = true;
   deferred.deferPayments = true;
   unavailable.storeUnavailable = true;
-  for (auto& [settings, expected] :
-       {Case{declined, {"connected", "failed PaymentDeclined"}}, Case{deferred, {"connected", "failed ExistingPurchasePending"}},
-        Case{unavailable, {"disconnected", "failed PurchasingUnavailable"}}}) {
+  for (auto& [settings, expected] : {Case{declined, {"connected", "failed PaymentDeclined"}},
+                                     Case{deferred, {"connected", "failed ExistingPurchasePending"}},
+                                     Case{unavailable, {"disconnected", "failed PurchasingUnavailable"}}}) {
     Launch(settings);
     store->Purchase(NO_ADS);
     frames.Step();
@@ -172,7 +172,8 @@ TEST_F(SandboxStoreTest, AnUnreadableLedgerIsSetAsideWithAnErrorAndNewOrdersKeep
   Tap("storeBuyButton");
   ASSERT_EQ(pending.size(), 2u);
   EXPECT_NE(pending[1].info->transactionId, pending[0].info->transactionId);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"connected", "pending sandbox.gems", "connected", "pending sandbox.gems"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"connected", "pending sandbox.gems", "connected", "pending sandbox.gems"}));
 }
 
 }  // namespace

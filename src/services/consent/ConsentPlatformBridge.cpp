@@ -94,7 +94,8 @@ GdprStatus StatusOfAnswer(const ConsentResponse& response) {
       break;
   }
   // Unknown carries no answer, so the consent module keeps the one it has.
-  TarsidoLog::Warn(TAG, "Consent platform: unexpected user interaction {}; no new GDPR answer, the earlier one is kept.",
+  TarsidoLog::Warn(TAG,
+                   "Consent platform: unexpected user interaction {}; no new GDPR answer, the earlier one is kept.",
                    NameOf(response.interaction));
   return GdprStatus::Unknown;
 }

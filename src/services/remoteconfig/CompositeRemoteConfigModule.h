@@ -18,10 +18,7 @@ class CompositeRemoteConfigModule final : public IRemoteConfigModule {
   static constexpr std::string_view NAME = "RemoteConfig.Composite";
 
   // Null providers are left out.
-  explicit CompositeRemoteConfigModule(std::vector<std::shared_ptr<IRemoteConfigModule>> providersInPriorityOrder)
-      : _providers(std::move(providersInPriorityOrder)) {
-    std::erase(_providers, nullptr);
-  }
+  explicit CompositeRemoteConfigModule(std::vector<std::shared_ptr<IRemoteConfigModule>> providersInPriorityOrder);
 
   std::string ModuleName() const override { return std::string(NAME); }
   bool IsReady() const override { return _isReady; }
@@ -41,7 +38,7 @@ class CompositeRemoteConfigModule final : public IRemoteConfigModule {
  private:
   const IRemoteConfigModule* Claimant(std::string_view key) const;
 
-  const std::vector<std::shared_ptr<IRemoteConfigModule>> _providers;
+  std::vector<std::shared_ptr<IRemoteConfigModule>> _providers;
   bool _isReady = false;
   FetchedSignal _fetched;
 };

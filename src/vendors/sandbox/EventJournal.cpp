@@ -31,8 +31,10 @@ struct StoredSwitch {
 }  // namespace
 
 EventJournal::EventJournal(std::filesystem::path file, size_t maxBytes, size_t maxHeld)
-    : _file(std::move(file)), _switchFile(std::filesystem::path(_file).replace_extension(SWITCH_EXTENSION)),
-      _maxBytes(maxBytes), _maxHeld(maxHeld) {
+    : _file(std::move(file)),
+      _switchFile(std::filesystem::path(_file).replace_extension(SWITCH_EXTENSION)),
+      _maxBytes(maxBytes),
+      _maxHeld(maxHeld) {
   auto text = Files::Read(_switchFile);
   if (!text) return;
   StoredSwitch stored;

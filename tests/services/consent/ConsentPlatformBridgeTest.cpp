@@ -1,9 +1,9 @@
 #include "services/consent/ConsentPlatformBridge.h"
 
 #include "services/core/modules/ModuleEnums.h"
+#include "testing/LogCapture.h"
 #include "vendors/SandboxFixture.h"
 #include "vendors/Vendors.h"
-#include "testing/LogCapture.h"
 #include "vendors/sandbox/SandboxConsent.h"
 
 #include <fmt/format.h>
@@ -183,8 +183,9 @@ TEST_F(ConsentPlatformBridgeTest, TheSettingsScreenStartsThePlatformFirstAndClos
   Tap("consentCloseButton");
   EXPECT_EQ(closed.Result(), GdprStatus::Unknown);
   EXPECT_EQ(reports, (Reports{"Granted [+++++]", "Unknown [+++++]"}));
-  EXPECT_TRUE(log.Contains("[Tarsido.Consent] Consent platform: unexpected user interaction NoInteraction; no new GDPR "
-                           "answer, the earlier one is kept."));
+  EXPECT_TRUE(
+      log.Contains("[Tarsido.Consent] Consent platform: unexpected user interaction NoInteraction; no new GDPR "
+                   "answer, the earlier one is kept."));
 }
 
 }  // namespace

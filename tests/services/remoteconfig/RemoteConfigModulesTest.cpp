@@ -88,8 +88,7 @@ class BrokenProvider final : public IRemoteConfigModule {
 
 TEST(CompositeRemoteConfigModule, ProvidersThatFailEverythingOrAreMissingLeaveItReadyWithTheDefaults) {
   LogCapture log;
-  CompositeRemoteConfigModule config(
-      {std::make_shared<BrokenProvider>(), nullptr, std::make_shared<BrokenProvider>()});
+  CompositeRemoteConfigModule config({std::make_shared<BrokenProvider>(), nullptr, std::make_shared<BrokenProvider>()});
   int raised = 0;
   ScopedConnection counting = config.OnFetched().Connect([&raised] { ++raised; });
 
