@@ -49,6 +49,14 @@ std::string_view NameOf(CmpKind kind) { return kind == CmpKind::GoogleUmp ? "Goo
 // Counted in game time, so a paused game does not run out of time for the player's answer.
 Task<> GameTimeLimit(double seconds) { co_await Seconds(seconds); }
 
+// The consent flow belongs to the process rather than to the bootstrap: it is never stopped, and a player's late
+// answer still counts. Never destroyed, like the vendor clients it waits on, so that a flow still waiting for the
+// player when the process ends stays held to the end.
+Task<>& ProcessConsentFlow() {
+  static auto* flow = new Task<>();
+  return *flow;
+}
+
 }  // namespace
 
 void TarsidoBootstrap::OnCreate() {
@@ -134,8 +142,8 @@ Task<> TarsidoBootstrap::RunConsentFlow(std::shared_ptr<TarsidoConsentModule> co
                      "initialize.",
                      NameOf(flowConfig.cmp));
   }
-  // Neither is stopped when the other ends first: a player who answers late still has the answer count.
-  Task<> flow = Run(consent->RunConsentFlowAsync());
+  // Neither is stopped when the other ends first.
+  Task<> flow = ProcessConsentFlow() = consent->RunConsentFlowAsync();
   Task<> limit = Run(GameTimeLimit(flowConfig.maxFlowTimeoutSeconds));
   if (co_await WhenAny(flow, limit) != CONSENT_FLOW) {
     TarsidoLog::Warn(TAG, "Consent flow exceeded {}s — proceeding with current consent state.",
