@@ -1,15 +1,31 @@
 #include "services/bootstrap/ServicesLaunch.h"
+#include "services/consent/IConsentPrePrompt.h"
 #include "testing/LogCapture.h"
+
+#include "engine/core/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 namespace lorimend::services {
 namespace {
 
 using lorimend::testing::LogCapture;
+
+// A soft pre-prompt screen that breaks as soon as it is shown, which makes the consent flow fail.
+class BrokenPrePrompt final : public Component, public IConsentPrePrompt {
+ public:
+  Task<> DismissAsync() override { return Broken(); }
+
+ private:
+  static Task<> Broken() {
+    co_await NextFrame();
+    throw std::runtime_error("the pre-prompt broke");
+  }
+};
 
 class TarsidoBootstrapTest : public lorimend::testing::ServicesLaunch {
  protected:
@@ -151,6 +167,24 @@ TEST_F(TarsidoBootstrapTest, AConsentFlowNeverAnsweredDelaysStartUpByExactlyItsL
   // The flow was not stopped: the player's late answer still counts.
   Tap("consentAcceptAllButton");
   EXPECT_TRUE(StepUntil([] { return TarsidoGame::Consent::GdprStatus() == GdprStatus::Granted; }));
+}
+
+TEST_F(TarsidoBootstrapTest, AConsentFlowThatFailsIsLoggedAndStartUpGoesOn) {
+  TarsidoBootstrapConfig config = ConsentOnly();
+  config.consentFlowConfig->attSoftPrePromptTemplate =
+      ConsentPrePromptTemplate{"broken", [](Node& parent) -> Node& {
+                                 Node& screen = parent.AddChild("brokenPrePrompt", false);
+                                 screen.Add<BrokenPrePrompt>();
+                                 return screen;
+                               }};
+  Launch(config);
+  ASSERT_TRUE(StepUntil(TarsidoGame::IsReady));
+
+  EXPECT_EQ(Count(log.Errors(),
+                  "Consent flow threw — proceeding with current consent state (NotApplicable/NotRequired). "
+                  "Exception: "),
+            1u);
+  EXPECT_EQ(Count(log.Errors(), "the pre-prompt broke"), 1u);
 }
 
 TEST_F(TarsidoBootstrapTest, ASecondBootstrapDestroysItselfAndLeavesTheServicesRunning) {
