@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "scenes/Style.h"
+#include "services/bootstrap/TarsidoBootstrap.h"
 
 namespace lorimend {
 
@@ -41,6 +42,11 @@ void BuildBootScene(Scene& scene) {
   taglineLabel.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
 
   root.SetActive(true);
+
+  // The service modules start once per process, from the shipped settings, and their node stays for good.
+  scene.Root()
+      .AddChild("TarsidoBootstrap")
+      .Add<services::TarsidoBootstrap>(services::TarsidoBootstrapConfig::FromSettings());
 }
 
 }  // namespace lorimend
