@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/analytics/AnalyticsLocal.h"
+#include "game/content/bundles/ChapterBundleManager.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "services/core/ServicePreferences.h"
 
@@ -45,10 +46,6 @@ void FirstLaunchTelemetry::VideoPlaying(float chapter) {
   if (_instance) _instance->OnFirstVideoPlaying(chapter);
 }
 
-void FirstLaunchTelemetry::BundleReady(float chapter) {
-  if (_instance) _instance->OnBundleReady(chapter);
-}
-
 // ---- Life
 
 void FirstLaunchTelemetry::OnCreate() {
@@ -58,21 +55,22 @@ void FirstLaunchTelemetry::OnCreate() {
   }
   _instance = *this;
 
-  Preferences* store = Store();
-  if (!store) return;
-  const int stored = store->GetInt(K_BOOT_COUNT, 0);
-  _bootCount = stored == std::numeric_limits<int>::max() ? stored : stored + 1;
-  _isFirstOpen = stored == 0;
-  store->SetInt(K_BOOT_COUNT, _bootCount);
+  if (Preferences* store = Store()) {
+    const int stored = store->GetInt(K_BOOT_COUNT, 0);
+    _bootCount = stored == std::numeric_limits<int>::max() ? stored : stored + 1;
+    _isFirstOpen = stored == 0;
+    store->SetInt(K_BOOT_COUNT, _bootCount);
 
-  _prevCrashed = store->GetInt(K_SESSION_ACTIVE, 0) == 1;
-  _prevLastScreen = store->GetString(K_LAST_SCREEN, std::string(UNKNOWN));
-  _prevLastEvent = store->GetString(K_LAST_EVENT, std::string(UNKNOWN));
-  _prevDurationMs = SaturatingInt64(static_cast<double>(store->GetFloat(K_PREV_DUR_SEC, 0)) * MS_PER_SECOND);
+    _prevCrashed = store->GetInt(K_SESSION_ACTIVE, 0) == 1;
+    _prevLastScreen = store->GetString(K_LAST_SCREEN, std::string(UNKNOWN));
+    _prevLastEvent = store->GetString(K_LAST_EVENT, std::string(UNKNOWN));
+    _prevDurationMs = SaturatingInt64(static_cast<double>(store->GetFloat(K_PREV_DUR_SEC, 0)) * MS_PER_SECOND);
 
-  store->SetInt(K_SESSION_ACTIVE, 1);
-  store->SetFloat(K_PREV_DUR_SEC, 0);
-  store->Flush();
+    store->SetInt(K_SESSION_ACTIVE, 1);
+    store->SetFloat(K_PREV_DUR_SEC, 0);
+    store->Flush();
+  }
+  ChapterBundleManager::OnBundleReady().Connect(*this, [this](float chapter) { OnBundleReady(chapter); });
 }
 
 void FirstLaunchTelemetry::OnStart() {

@@ -62,8 +62,6 @@ class FirstLaunchTelemetry final : public Component {
   static const std::string& CurrentScreen() { return _currentScreen; }
   // The episode player's video-playing notice, with the chapter of the video.
   static void VideoPlaying(float chapter);
-  // The chapter bundle manager's package-ready notice.
-  static void BundleReady(float chapter);
   // Filled by the start-up pipeline; without it the pipeline counts as ready with nothing measured.
   static inline std::function<StartupPipelineFacts()> startupPipeline;
   // Filled by the panel manager: true while the chapter-end or end-of-story panel is up, where no video plays.

@@ -1,5 +1,6 @@
 #include "game/panels/UIManager.h"
 
+#include "engine/render/Canvas.h"
 #include "engine/scene/SceneManager.h"
 
 #include <cxxabi.h>
@@ -26,7 +27,7 @@ std::string TypeName(std::type_index type) {
 }  // namespace
 
 UIManager& UIManager::Instance() {
-  if (UIManager* held = _instance.Get(); held && !held->IsDestroying()) return *held;
+  if (HasInstance()) return *_instance.Get();
   for (UIManager* found : SceneManager::Get().FindAll<UIManager>()) {
     if (!found->IsDestroying() && !found->GetNode().IsDestroying()) {
       _instance = found;
@@ -37,6 +38,8 @@ UIManager& UIManager::Instance() {
   Node& root = scene ? scene->Root() : SceneManager::Get().Persistent().Root();
   Node& node = root.AddChild(MANAGER_NODE, false);
   node.Stretch();
+  // Its own canvas, so that panels built under it draw wherever it was made.
+  node.Add<Canvas>().SetSortOrder(FALLBACK_SORT_ORDER);
   auto& manager = node.Add<UIManager>();
   node.SetActive(true);
   return manager;
@@ -121,6 +124,8 @@ void UIManager::HidePanel(UIPanel* panel) {
 void UIManager::DestroyPanel(UIPanel* panel) {
   if (!panel) return;
   auto found = _registeredPanels.find(typeid(*panel));
+  // A panel of the type that another one has replaced in the registry takes nothing with it: dropping the live one's
+  // entry would leave it unreachable and have the next show build a second panel of the type.
   if (found != _registeredPanels.end() && found->second.Get() == panel) _registeredPanels.erase(found);
   RemoveFromHistory(panel);
   panel->GetNode().Destroy();

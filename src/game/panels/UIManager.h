@@ -34,6 +34,9 @@ struct PanelTemplate {
 
 class UIManager : public Component {
  public:
+  // The manager that Instance makes when none was placed draws its panels above the play screens.
+  static constexpr int FALLBACK_SORT_ORDER = 500;
+
   static UIManager& Instance();
   static bool HasInstance();
 

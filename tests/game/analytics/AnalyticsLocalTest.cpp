@@ -8,6 +8,7 @@
 #include "testing/LogCapture.h"
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -59,6 +60,29 @@ class RefusingMetrics final : public GameMetrics {
 
  private:
   [[noreturn]] static void Refuse() { throw std::runtime_error("queue is full"); }
+};
+
+class RefusingProductAnalytics final : public ProductAnalytics {
+ public:
+  Task<DependencyStatus> CheckAndFixDependencies() override { co_return DependencyStatus::Available; }
+  void SetAnalyticsCollectionEnabled(bool) override {}
+  void SetConsent(std::map<ConsentType, ConsentStatus>) override {}
+  void LogEvent(std::string_view, std::vector<AnalyticsParameter>) override {
+    throw std::runtime_error("quota exceeded");
+  }
+  void SetUserProperty(std::string_view, std::string_view) override {}
+  void SetUserId(std::string_view) override {}
+};
+
+class RefusingAttribution final : public Attribution {
+ public:
+  void SetLinkHandler(std::function<void(const ResolvedLink&)>) override {}
+  void Start() override {}
+  void Event(std::string_view, EventParameters) override { throw std::runtime_error("session closed"); }
+  void CustomRevenue(std::string_view, std::string_view, double, EventParameters) override {}
+  void InAppPurchase(std::string_view, const StoreOrder&, EventParameters) override {}
+  void AdRevenue(const AdRevenueReport&) override {}
+  void SetCustomUserId(std::string_view) override {}
 };
 
 class AnalyticsLocalTest : public testing::AnalyticsFixture {
@@ -362,15 +386,39 @@ TEST_F(AnalyticsLocalTest, LaunchCountersRideOnLaterEvents) {
 }
 
 TEST_F(AnalyticsLocalTest, AFailingServiceIsLoggedAndTheOthersStillReceiveTheEvent) {
-  LogCapture log;
-  Vendor<GameMetrics>::Install(std::make_shared<RefusingMetrics>());
-  AnalyticsLocal::ChapterStart(3, true);
-  AnalyticsLocal::ChapterComplete(3);
-  AnalyticsLocal::NextPressed(3, 0);
+  struct Case {
+    std::function<void()> install;
+    std::string line;
+    bool metricsReached, productReached, attributionReached;
+  };
+  for (const auto& [install, line, metricsReached, productReached, attributionReached] : {
+           Case{[] { Vendor<GameMetrics>::Install(std::make_shared<RefusingMetrics>()); },
+                "[AnalyticsLocal] GA fire failed: queue is full", false, true, true},
+           {[] { Vendor<ProductAnalytics>::Install(std::make_shared<RefusingProductAnalytics>()); },
+            "[AnalyticsLocal] Firebase fire failed: quota exceeded", true, false, true},
+           {[] { Vendor<Attribution>::Install(std::make_shared<RefusingAttribution>()); },
+            "[AnalyticsLocal] Singular fire failed: session closed", true, true, false},
+       }) {
+    SCOPED_TRACE(line);
+    Vendor<GameMetrics>::Install(metrics);
+    Vendor<ProductAnalytics>::Install(product);
+    Vendor<Attribution>::Install(attribution);
+    install();
+    auto metricsCalls = [this] { return Designs().size() + Progressions().size(); };
+    const size_t calls = metricsCalls();
+    const size_t events = EventNames().size();
+    const size_t attributions = Journal(SandboxAttribution::FILE_NAME, "Event").size();
+    LogCapture log;
+    // Of these three, one goes to attribution as well.
+    AnalyticsLocal::ChapterStart(3, true);
+    AnalyticsLocal::ChapterComplete(3);
+    AnalyticsLocal::NextPressed(3, 0);
 
-  EXPECT_TRUE(log.Contains("[AnalyticsLocal] GA fire failed: queue is full"));
-  EXPECT_EQ(EventNames(), (std::vector<std::string>{"chapter_started", "chapter_completed", "next_pressed"}));
-  EXPECT_EQ(Journal(SandboxAttribution::FILE_NAME, "Event").size(), 1u);
+    EXPECT_TRUE(log.Contains(line));
+    EXPECT_EQ(metricsCalls() - calls, metricsReached ? 3u : 0u);
+    EXPECT_EQ(EventNames().size() - events, productReached ? 3u : 0u);
+    EXPECT_EQ(Journal(SandboxAttribution::FILE_NAME, "Event").size() - attributions, attributionReached ? 1u : 0u);
+  }
 }
 
 TEST_F(AnalyticsLocalTest, EventsBeforeTheServicesStartAreHeldAndEventsWithoutConsentAreDropped) {

@@ -3,6 +3,7 @@
 #include "AnalyticsFixture.h"
 #include "engine/scene/Node.h"
 #include "game/analytics/AnalyticsLocal.h"
+#include "game/content/bundles/ChapterBundleManager.h"
 #include "services/bootstrap/TarsidoGame.h"
 
 #include <algorithm>
@@ -144,7 +145,7 @@ TEST_F(FirstLaunchTelemetryTest, TheFunnelWaitsForTheStartUpAtMostThirtySeconds)
   // Resumed on an end panel, so that no first video is awaited.
   FirstLaunchTelemetry::endPanelShown = [] { return true; };
   Launch();
-  FirstLaunchTelemetry::BundleReady(1);
+  ChapterBundleManager::OnBundleReady().Emit(1);
   frames.StepSeconds(FirstLaunchTelemetry::READY_WAIT_TIMEOUT_SEC - 1);
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"loading_complete"}));
 
@@ -178,7 +179,7 @@ TEST_F(FirstLaunchTelemetryTest, AFirstVideoThatNeverComesIsReportedOnce) {
     FirstLaunchTelemetry::endPanelShown = [endPanel] { return endPanel; };
     Launch();
     const size_t before = Designs().size();
-    FirstLaunchTelemetry::BundleReady(2);
+    ChapterBundleManager::OnBundleReady().Emit(2);
     frames.StepSeconds(10);
     if (video) FirstLaunchTelemetry::VideoPlaying(2);
     frames.StepSeconds(FirstLaunchTelemetry::VIDEO_WATCHDOG_SEC * 2);

@@ -59,14 +59,14 @@ class InternetCheckerTest : public testing::PanelScene {
   }
 
   // The checker as a scene places it, probing these paths of the loopback server, or these whole URLs.
-  InternetChecker& AddChecker(std::vector<std::string> paths, int32_t timeoutSeconds = 4) {
+  InternetChecker& AddChecker(std::vector<std::string> paths, int32_t timeoutSeconds = 4, bool probeNow = true) {
     Node& node = canvasNode->AddChild("InternetChecker", false);
     auto& checker = node.Add<InternetChecker>();
     checker.requestTimeoutSeconds = timeoutSeconds;
     for (const std::string& path : paths) checker.testUrls.push_back(path.starts_with("/") ? server.Url(path) : path);
     node.SetActive(true);
     checker.GetNode().SetActive(true);
-    checker.ForceCheckNow();
+    if (probeNow) checker.ForceCheckNow();
     return checker;
   }
   // Steps until the running probe has decided.
@@ -173,14 +173,52 @@ TEST_F(InternetCheckerTest, WithoutProbeUrlsThePlatformsFlagDecides) {
   EXPECT_TRUE(PanelUp());
 }
 
-TEST_F(InternetCheckerTest, AThrowingHandlerIsLoggedAndThePanelStillShows) {
+TEST_F(InternetCheckerTest, AThrowingHandlerIsLoggedAndThePanelStepStillRuns) {
   testing::LogCapture log;
-  auto throwing = InternetChecker::OnInternetLost().Connect([] { throw std::runtime_error("boom"); });
+  auto throwingLost = InternetChecker::OnInternetLost().Connect([] { throw std::runtime_error("lost boom"); });
+  auto throwingRegained =
+      InternetChecker::OnInternetRegained().Connect([] { throw std::runtime_error("regained boom"); });
   server.Serve(COMMON, "", 500);
   InternetChecker& checker = AddChecker({COMMON});
   Settle(checker);
-  EXPECT_TRUE(log.Contains("[InternetChecker] OnInternetLost handler threw: boom"));
+  EXPECT_TRUE(log.Contains("[InternetChecker] OnInternetLost handler threw: lost boom"));
   EXPECT_TRUE(PanelUp());
+
+  server.Serve(COMMON, "{}");
+  checker.ForceCheckNow();
+  Settle(checker);
+  EXPECT_TRUE(InternetChecker::IsOnline());
+  EXPECT_TRUE(log.Contains("[InternetChecker] OnInternetRegained handler threw: regained boom"));
+  EXPECT_FALSE(PanelUp());
+}
+
+TEST_F(InternetCheckerTest, ProbesFirstAfterHalfASecondThenEveryFiveSecondsOnlineAndEverySecondOffline) {
+  server.Serve(COMMON, "", 404);
+  AddChecker({COMMON}, 4, false);
+  // The pause after each start follows what was known when the probe started: the first, still taken as online,
+  // is followed by the online pause although it finds the server gone.
+  struct Step {
+    double until;
+    int probes;
+  };
+  double now = 0;
+  auto stepTo = [&](double seconds) {
+    frames.StepSeconds(seconds - now);
+    now = seconds;
+  };
+  for (auto [until, probes] : {Step{0.4, 0}, {0.6, 1}, {5.4, 1}, {5.6, 2}, {6.4, 2}, {6.6, 3}, {7.6, 4}}) {
+    stepTo(until);
+    EXPECT_EQ(server.Count(COMMON), probes) << "at " << until << " s";
+  }
+  EXPECT_FALSE(InternetChecker::IsOnline());
+
+  // Back online at the probe of 8.5 s, started while offline; from the next one on, five seconds apart.
+  server.Serve(COMMON, "{}");
+  for (auto [until, probes] : {Step{8.6, 5}, {9.6, 6}, {14.4, 6}, {14.6, 7}}) {
+    stepTo(until);
+    EXPECT_EQ(server.Count(COMMON), probes) << "at " << until << " s";
+  }
+  EXPECT_TRUE(InternetChecker::IsOnline());
 }
 
 }  // namespace

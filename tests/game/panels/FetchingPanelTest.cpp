@@ -86,6 +86,53 @@ TEST_F(FetchingPanelTest, FullProgressWaitsForTheVideoThenFinishes) {
   EXPECT_FLOAT_EQ(panel->fadeGroup->Alpha(), 1);  // ready for the next show
 }
 
+TEST_F(FetchingPanelTest, WhileHiddenAResetGoesToZeroAndLowerProgressIsTaken) {
+  panel->Show();
+  panel->SetProgress(0.6f);
+  frames.StepSeconds(1);
+  panel->Hide();
+  frames.StepSeconds(0.5);
+  ASSERT_FALSE(panel->GetNode().ActiveSelf());
+  const float shown = panel->VisibleProgress();
+
+  panel->SetProgress(0);
+  EXPECT_FLOAT_EQ(panel->TargetProgress(), 0);
+  EXPECT_FLOAT_EQ(panel->VisibleProgress(), shown);
+  panel->SetProgress(0.3f);
+  panel->SetProgress(0.2f);
+  EXPECT_FLOAT_EQ(panel->TargetProgress(), 0.2f);
+}
+
+TEST_F(FetchingPanelTest, AShowDuringTheFadeOutComesBackFresh) {
+  panel->Show();
+  panel->SetProgress(0.7f);
+  frames.StepSeconds(1);
+  panel->Hide();
+  frames.StepSeconds(0.1);
+  ASSERT_TRUE(panel->GetNode().ActiveSelf());
+  ASSERT_LT(panel->fadeGroup->Alpha(), 1);
+
+  panel->Show();
+  EXPECT_TRUE(panel->IsShowing());
+  EXPECT_TRUE(panel->HoldsPause());
+  EXPECT_TRUE(panel->fadeGroup->BlocksRaycasts());
+  EXPECT_FLOAT_EQ(panel->VisibleProgress(), FetchingPanel::MINIMUM_FILL);
+  // The fade that was under way never completes: the panel stays up, fully faded in.
+  frames.StepSeconds(0.5);
+  EXPECT_TRUE(panel->GetNode().ActiveSelf());
+  EXPECT_FLOAT_EQ(panel->fadeGroup->Alpha(), 1);
+  EXPECT_EQ(GamePause::Requests(), 1);
+}
+
+TEST_F(FetchingPanelTest, CreepingAgainAfterFullProgressKeepsTheBarFull) {
+  panel->Show();
+  panel->SetProgress(1);
+  panel->CreepToDownloadCap();
+  frames.StepSeconds(1);
+  EXPECT_FLOAT_EQ(panel->TargetProgress(), 1);
+  EXPECT_FLOAT_EQ(panel->VisibleProgress(), 1);
+}
+
 TEST_F(FetchingPanelTest, HoldsOnePauseAndAlwaysReleasesIt) {
   panel->Hide();
   EXPECT_EQ(GamePause::Requests(), 0);

@@ -142,13 +142,39 @@ TEST_F(UIManagerTest, OneManagerLivesAndInstanceMakesOneWhenNoneExists) {
   EXPECT_FALSE(UIManager::HasInstance());
   UIManager& made = UIManager::Instance();
   EXPECT_EQ(made.GetNode().Name(), "UIManager");
+  // Its own canvas: made anywhere, its panels still draw.
+  const Canvas* canvas = made.GetNode().Get<Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(canvas->IsRoot());
+  EXPECT_EQ(canvas->SortOrder(), UIManager::FALLBACK_SORT_ORDER);
   EXPECT_TRUE(UIManager::HasInstance());
   UIManager& second = AddManager({TemplateOf<PanelA>()});
   EXPECT_EQ(&UIManager::Instance(), &made);
   EXPECT_TRUE(second.GetNode().IsDestroying());
+
+  // A manager whose node is on its way out is not handed out again, even within the frame.
   made.GetNode().Destroy();
+  EXPECT_FALSE(UIManager::HasInstance());
+  UIManager& next = UIManager::Instance();
+  EXPECT_NE(&next, &made);
+  EXPECT_TRUE(UIManager::HasInstance());
+  next.GetNode().Destroy();
   frames.Step();
   EXPECT_FALSE(UIManager::HasInstance());
+}
+
+TEST_F(UIManagerTest, DestroyingAPanelThatWasReplacedInTheRegistryKeepsTheRegisteredOne) {
+  UIManager& manager = AddManager({TemplateOf<PanelA>()});
+  PanelA* built = manager.ShowPanel<PanelA>();
+  // A second panel of the type wakes in the scene and takes the registry entry.
+  Node& placed = canvasNode->AddChild("placed");
+  auto& replacing = placed.Add<PanelA>();
+  ASSERT_EQ(manager.GetPanel<PanelA>(), &replacing);
+  manager.DestroyPanel(built);
+  frames.Step();
+  EXPECT_EQ(manager.GetPanel<PanelA>(), &replacing);
+  EXPECT_EQ(manager.ShowPanel<PanelA>(), &replacing);
+  EXPECT_EQ(manager.History(), std::vector<UIPanel*>{&replacing});
 }
 
 TEST_F(UIManagerTest, DelayedShowAndHideWaitOnGameTime) {

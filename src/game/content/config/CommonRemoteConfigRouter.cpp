@@ -30,6 +30,7 @@ constexpr const char* SOURCE_CACHE = "CACHE (last Firebase)";
 constexpr const char* SOURCE_LIVE = "FIREBASE override";
 constexpr const char* SOURCE_SAVED_TEXTS = "TIER-2 cache";
 constexpr const char* SOURCE_LIVE_TEXTS = "TIER-1 Cloudflare";
+constexpr std::string_view MISSING_FILE = "no such file";
 
 std::string Trimmed(std::string_view text) {
   size_t first = text.find_first_not_of(WHITE_SPACE);
@@ -45,6 +46,24 @@ bool SameStory(std::string_view left, std::string_view right) {
 CommonRemoteConfigAsset* FindAsset() {
   auto& find = CommonRemoteConfigRouter::findConfigAsset;
   return find ? find() : nullptr;
+}
+
+// The file's text; none when it is missing, and none with the reason when it is there but cannot be read (a folder
+// in its place, no rights).
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& problem) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    problem = MISSING_FILE;
+    return std::nullopt;
+  }
+  std::optional<std::string> text = std::filesystem::is_regular_file(path, error) ? Files::Read(path) : std::nullopt;
+  if (!text) problem = path.string() + " is not a readable file";
+  return text;
+}
+
+std::string FileUrl(const std::filesystem::path& path) {
+  std::string text = path.string();
+  return text.find("://") == std::string::npos ? "file://" + text : text;
 }
 
 // Whether a task ended well within the limit; one still running is left to go on. Callers run this under their
@@ -112,10 +131,10 @@ void CommonRemoteConfigRouter::ApplyBaseConfig() {
 
 std::optional<CommonRemoteConfig> CommonRemoteConfigRouter::ReadDefaultFile() {
   std::filesystem::path path = Folders::Get().Assets() / LOCAL_PATH;
-  std::optional<std::string> text = Files::Read(path);
+  std::string problem;
+  std::optional<std::string> text = ReadFile(path, problem);
   if (!text) {
-    Log::Warning("[RC] T3 bundled config read FAILED url={} err={} — keeping asset defaults.", path.string(),
-                 "no readable file");
+    Log::Warning("[RC] T3 bundled config read FAILED url={} err={} — keeping asset defaults.", FileUrl(path), problem);
     return std::nullopt;
   }
   std::optional<CommonRemoteConfig> record = ParseConfigDocument(*text);
@@ -125,8 +144,13 @@ std::optional<CommonRemoteConfig> CommonRemoteConfigRouter::ReadDefaultFile() {
 
 void CommonRemoteConfigRouter::ApplySavedTexts() {
   std::filesystem::path path = BundleCachePath();
-  std::optional<std::string> text = Files::Read(path);
-  if (!text || text->empty()) return;
+  std::string problem;
+  std::optional<std::string> text = ReadFile(path, problem);
+  if (!text) {
+    if (problem != MISSING_FILE) Log::Warning("[COMMON] cache read failed: {}", problem);
+    return;
+  }
+  if (text->empty()) return;
   std::optional<CommonBundleDto> bundle = ParseBundle(*text);
   if (bundle && bundle->HasEntries()) {
     ApplyBundle(*bundle, SOURCE_SAVED_TEXTS);

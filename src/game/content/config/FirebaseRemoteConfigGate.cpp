@@ -4,13 +4,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/Wait.h"
 #include "services/bootstrap/TarsidoGame.h"
+#include "vendors/RemoteConfig.h"
+#include "vendors/Vendors.h"
 
 namespace lorimend {
 namespace {
 
 using services::TarsidoGame;
 
-std::string_view FetchStatusName(bool fetched) { return fetched ? "Success" : "Failure"; }
+// A fetch is judged by how the service's last fetch went, not by whether it brought new values: a fetch that finds
+// the values the module already fetched at its start activates nothing and is still a good one. A build without the
+// service has only the module's answer.
+LastFetchStatus FetchStatus(bool moduleAnswer) {
+  if (const RemoteConfig* service = Vendor<RemoteConfig>::Get()) return service->GetLastFetchStatus();
+  return moduleAnswer ? LastFetchStatus::Success : LastFetchStatus::Failure;
+}
 
 }  // namespace
 
@@ -37,8 +45,10 @@ Task<bool> FirebaseRemoteConfigGate::EnsureFetchedAsync() {
 Task<bool> FirebaseRemoteConfigGate::FetchOnceAsync() {
   try {
     co_await FirebaseDepsGate::EnsureAsync();
-    bool good = co_await TarsidoGame::Config::FetchAsync();
-    Log::Info("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus={} ok={}", FetchStatusName(good), BoolText(good));
+    LastFetchStatus status = FetchStatus(co_await TarsidoGame::Config::FetchAsync());
+    bool good = status == LastFetchStatus::Success;
+    Log::Info("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus={} ok={}", LastFetchStatusName(status),
+              BoolText(good));
     co_return good;
   } catch (...) {
     Log::Warning("[REMOTECFG][GATE] fetch threw: {}", DescribeError(std::current_exception()));
@@ -63,7 +73,7 @@ Task<std::optional<std::string>> FirebaseCommonConfig::FetchJsonAsync(std::strin
   std::string value = TarsidoGame::Config::GetString(key, "");
   std::string_view source = TarsidoGame::Config::HasKey(key) ? "Remote" : "Default";
   Log::Info("[RC] fetch: done — fetched={} activated={} source={} key='{}' length={} lastStatus={}", BoolText(fetched),
-            BoolText(fetched), source, key, value.size(), FetchStatusName(fetched));
+            BoolText(fetched), source, key, value.size(), LastFetchStatusName(FetchStatus(fetched)));
   co_return value;
 }
 

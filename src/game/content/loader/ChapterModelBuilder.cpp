@@ -4,6 +4,7 @@
 #include "game/content/loader/ActorPortraitCatalog.h"
 #include "game/content/loader/ChapterPackage.h"
 #include "game/content/loader/RemoteAssetMap.h"
+#include "game/content/media/R2AudioPrewarmer.h"
 #include "game/content/media/R2MediaCache.h"
 #include "story/StoryCreatorData.h"
 #include "story/StoryLocalizationData.h"
@@ -37,8 +38,9 @@ std::vector<VarDelta> CopyDeltas(const std::vector<std::optional<VarDeltaDTO>>& 
 
 }  // namespace
 
-ChapterModelBuilder::ChapterModelBuilder(std::string storyId, float chapterId, R2MediaCache* mediaCache)
-    : _storyId(std::move(storyId)), _chapterId(chapterId), _mediaCache(mediaCache) {}
+ChapterModelBuilder::ChapterModelBuilder(std::string storyId, float chapterId, R2MediaCache* mediaCache,
+                                         R2AudioPrewarmer* prewarmer)
+    : _storyId(std::move(storyId)), _chapterId(chapterId), _mediaCache(mediaCache), _prewarmer(prewarmer) {}
 
 float ChapterModelBuilder::NormalizeUnsetTime(float value) { return value >= 0 ? value : UNSET_TIME; }
 
@@ -51,6 +53,7 @@ std::shared_ptr<StoryCreatorData> ChapterModelBuilder::Build(const ChapterDTO& d
                                                              const std::optional<LocalizationDTO>& localization) {
   std::string cid = R2CloudConfig::ChapterIdString(_chapterId);
   auto chapter = std::make_shared<StoryCreatorData>();
+  _chapter = chapter;
   chapter->name = "Chapter_" + cid + " (cloud)";
   chapter->chapterId = dto.chapterId;
   chapter->chapterNumber = dto.chapterNumber;
@@ -219,6 +222,26 @@ void ChapterModelBuilder::AddClip(VideoSegment& segment, const ClipDTO& dto) con
     if (!voice || voice->langCode.empty() || voice->voiceFile.empty()) continue;
     clip.GetOrCreateVoiceLoc(voice->langCode).voiceGenVoiceId = voice->voiceGenVoiceId;
     RegisterAudio(voice->voiceFile);
+  }
+  PrewarmAudio(clip, dto);
+}
+
+void ChapterModelBuilder::PrewarmAudio(StoryClip& clip, const ClipDTO& dto) const {
+  if (!_prewarmer) return;
+  // The beat is held through its chapter, so a chapter unloaded meanwhile stays whole until its audio is in.
+  std::shared_ptr<StoryClip> beat(_chapter, &clip);
+  if (!dto.audioFile.empty()) _prewarmer->Prewarm(_storyId, _chapterId, beat, dto.audioFile);
+  if (!dto.voiceFile.empty()) {
+    _prewarmer->PrewarmVoice(_storyId, _chapterId, dto.voiceFile,
+                             [beat](std::shared_ptr<AudioClip> decoded) { beat->voiceClip = std::move(decoded); });
+  }
+  for (const auto& voice : dto.voiceClips) {
+    if (!voice || voice->langCode.empty() || voice->voiceFile.empty()) continue;
+    // Looked up when the line is in: the beat's list of voice lines may have grown and moved meanwhile.
+    _prewarmer->PrewarmVoice(_storyId, _chapterId, voice->voiceFile,
+                             [beat, langCode = voice->langCode](std::shared_ptr<AudioClip> decoded) {
+                               beat->GetOrCreateVoiceLoc(langCode).clip = std::move(decoded);
+                             });
   }
 }
 

@@ -14,6 +14,7 @@
 #include "game/content/loader/ChapterPackage.h"
 #include "game/content/loader/RemoteAssetMap.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
+#include "game/content/media/R2AudioPrewarmer.h"
 #include "game/content/media/R2MediaCache.h"
 #include "story/StoryCreatorData.h"
 #include "story/StoryLocalizationData.h"
@@ -168,7 +169,10 @@ Task<bool> R2ChapterLoader::LoadChapter(std::string storyId, float chapterId, Me
     if (!localization) Log::Warning("[R2ChapterLoader] couldn't parse localization JSON: {}", error);
   }
 
-  ChapterModelBuilder builder(storyId, chapterId, cache);
+  // A reload of the loaded chapter replaces its model: the old objects' records go first, or they would outlive their
+  // objects and hand their files to whatever is later made at the same addresses.
+  RemoteAssetMap::ClearChapter(storyId, chapterId);
+  ChapterModelBuilder builder(storyId, chapterId, cache, R2AudioPrewarmer::Instance());
   std::shared_ptr<StoryCreatorData> chapter = builder.Build(*dto, localization);
   RemoteEpisodeRegistry::Register(storyId, chapterId, chapter);
   Log::Info("[R2ChapterLoader] Chapter {}{} loaded — {} scenes, {} actors, {}", id, StoryNote(storyId),

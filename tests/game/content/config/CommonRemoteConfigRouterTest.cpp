@@ -16,8 +16,11 @@
 #include "services/bootstrap/TarsidoGame.h"
 #include "services/core/TarsidoSDK.h"
 #include "services/core/modules/IRemoteConfigModule.h"
+#include "services/remoteconfig/CloudRemoteConfigModule.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedFrames.h"
+#include "vendors/Vendors.h"
+#include "vendors/sandbox/SandboxRemoteConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -214,8 +217,19 @@ TEST_F(CommonRemoteConfigRouterTest, BadFilesLeaveTheLayerBelow) {
   Folders::Install(Folders::Resolve({.dataDir = folder.Path(), .assetsDir = emptyAssets.Path()}));
   LogCapture log;
   Launch();
-  EXPECT_TRUE(log.Contains("[RC] T3 bundled config read FAILED url="));
+  EXPECT_TRUE(log.Contains("[RC] T3 bundled config read FAILED url=file://" +
+                           (emptyAssets / Router::LOCAL_PATH).string() +
+                           " err=no such file — keeping asset defaults."));
   EXPECT_EQ(asset.data, CommonRemoteConfig{});
+
+  // Saved texts that cannot be read count as none.
+  std::filesystem::remove(Router::BundleCachePath());
+  std::filesystem::create_directories(Router::BundleCachePath());
+  LogCapture unreadable;
+  Launch();
+  EXPECT_TRUE(unreadable.Contains("[COMMON] cache read failed: " + Router::BundleCachePath().string() +
+                                  " is not a readable file"));
+  EXPECT_EQ(localization->GetCommon("play", ""), "Start");
 }
 
 TEST_F(CommonRemoteConfigRouterTest, WithoutTheSettingsAssetTheRouterGivesUpAfterTenSeconds) {
@@ -311,6 +325,44 @@ TEST_F(CommonRemoteConfigRouterTest, ASlowFetchIsWaitedForEightSecondsAndThenSha
   EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus=Success ok=True"));
   EXPECT_TRUE(Router::IsFirebaseResolved());
   EXPECT_EQ(asset.data.ticketMax, 7);
+}
+
+TEST_F(CommonRemoteConfigRouterTest, AModuleThatFetchedAtItsStartStillOpensTheGate) {
+  server.Serve("/remote_config.json", R"({"common_config_json":"{\"config\":{\"ticketMax\":6}}"})");
+  auto service = std::make_shared<SandboxRemoteConfig>(RemoteConfigSandboxSettings{.contentUrl = server.BaseUrl()});
+  Vendor<RemoteConfig>::Install(service);
+  auto module = std::make_shared<services::CloudRemoteConfigModule>(*service);
+  Task<> start = module->InitializeAsync();
+  for (int frame = 0; frame < 600 && !start.IsDone(); ++frame) frames.Step();
+  ASSERT_TRUE(start.Succeeded() && module->IsReady());
+  services::TarsidoSDK::Register(std::shared_ptr<services::IRemoteConfigModule>(module));
+
+  // The values are already active, so the gate's fetch activates nothing new, and still succeeded.
+  LogCapture log;
+  Launch();
+  EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus=Success ok=True"));
+  EXPECT_TRUE(Router::IsRemoteFetched() && Router::IsFirebaseResolved());
+  EXPECT_EQ(asset.data.ticketMax, 6);
+}
+
+TEST(FirebaseRemoteConfigGate, AFetchThatDidNotReachTheServerIsTriedAgain) {
+  TempFolder folder;
+  Folders::Install(Folders::Resolve({.dataDir = folder.Path()}));
+  SteppedFrames frames;
+  ContentServer server;
+  server.Serve("/remote_config.json", "", 500);
+  auto service = std::make_shared<SandboxRemoteConfig>(RemoteConfigSandboxSettings{.contentUrl = server.BaseUrl()});
+  Vendor<RemoteConfig>::Install(service);
+  services::TarsidoSDK::Register(
+      std::shared_ptr<services::IRemoteConfigModule>(std::make_shared<services::CloudRemoteConfigModule>(*service)));
+  services::TarsidoGame::NotifyReady();
+  LogCapture log;
+  Task<bool> fetch = FirebaseRemoteConfigGate::EnsureFetchedAsync();
+  for (int frame = 0; frame < 600 && !fetch.IsDone(); ++frame) frames.Step();
+  ASSERT_TRUE(fetch.Succeeded());
+  EXPECT_FALSE(fetch.Result());
+  EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus=Failure ok=False"));
+  EXPECT_TRUE(FirebaseRemoteConfigGate::Retryable(fetch));
 }
 
 TEST(FirebaseRemoteConfigGate, ASuccessfulFetchStandsAndAFailedOneIsReplaced) {

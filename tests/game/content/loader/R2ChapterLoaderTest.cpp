@@ -2,6 +2,7 @@
 #include "engine/core/Format.h"
 #include "engine/io/Folders.h"
 #include "engine/io/TempFolder.h"
+#include "engine/media/AudioClip.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -13,6 +14,7 @@
 #include "game/content/loader/RemoteAssetMap.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
 #include "game/content/loader/SdkProvidersInit.h"
+#include "game/content/media/R2AudioPrewarmer.h"
 #include "game/content/media/R2MediaCache.h"
 #include "game/content/sdk/StoryGameSDK.h"
 #include "story/StoryCreatorData.h"
@@ -443,6 +445,134 @@ TEST_F(R2ChapterLoaderTest, WithoutAMediaCacheTheChapterStillLoads) {
   auto chapter = Loaded(STORY, 1);
   ASSERT_TRUE(chapter);
   EXPECT_EQ(RemoteAssetMap::Get(&chapter->scenes[0].segments[0])->videoFileName, "intro.mp4");
+}
+
+TEST_F(R2ChapterLoaderTest, ABeatsSoundAndVoiceLinesAreDecodedIntoTheLoadedChapter) {
+  SceneManager::Get().Active()->Root().AddChild("audio").Add<R2AudioPrewarmer>();
+  std::string tone = ReadFile(fs::path(LORIMEND_TEST_MEDIA) / "tone.wav");
+  std::string json = R"({"scenes":[{"segments":[{"clips":[{"id":"b1","audioFile":"door.wav","voiceFile":"line.wav",
+    "voiceClips":[{"langCode":"fr","voiceFile":"fr.wav"},{"langCode":"de"}]}]}]}]})";
+  Publish(STORY,
+          {{1, {{"chapter.json", json}, {"Audio/door.wav", tone}, {"Audio/line.wav", tone}, {"Audio/fr.wav", tone}}}});
+  ASSERT_TRUE(Load(STORY, 1));
+  auto chapter = Loaded(STORY, 1);
+  ASSERT_TRUE(chapter);
+  const StoryClip& beat = chapter->scenes.at(0).segments.at(0).clips.at(0);
+  auto decoded = [&beat] {
+    return beat.audioClip && beat.voiceClip && !beat.voiceClips.empty() && beat.voiceClips[0].clip;
+  };
+  for (int frame = 0; frame < MAX_FRAMES && !decoded(); ++frame) frames.Step();
+  ASSERT_TRUE(decoded());
+  EXPECT_GT(beat.audioClip->Length(), 0);
+  ASSERT_EQ(beat.voiceClips.size(), 1u);
+  EXPECT_EQ(beat.voiceClips[0].langCode, "fr");
+}
+
+TEST_F(R2ChapterLoaderTest, ReloadingTheLoadedChapterForgetsTheOldModelsFiles) {
+  Publish(STORY, {{2, {{"chapter.json", WithFlags(true)}, {"Videos/intro.mp4", "video"}}}});
+  ASSERT_TRUE(Load(STORY, 2));
+  // Held here, so that nothing else can take its place at the same address.
+  auto old = Loaded(STORY, 2);
+  ASSERT_TRUE(old);
+  const VideoSegment* oldSegment = &old->scenes[0].segments[0];
+  const StoryClip* oldBeat = &old->scenes[0].segments[0].clips[1];
+  ASSERT_TRUE(RemoteAssetMap::Get(oldSegment));
+
+  ASSERT_TRUE(Load(STORY, 2));
+  auto reloaded = Loaded(STORY, 2);
+  ASSERT_TRUE(reloaded);
+  ASSERT_NE(reloaded, old);
+  EXPECT_FALSE(RemoteAssetMap::Get(oldSegment));
+  EXPECT_FALSE(RemoteAssetMap::Get(oldBeat));
+  EXPECT_FALSE(RemoteAssetMap::Get(&old->actors[0]));
+  EXPECT_EQ(RemoteAssetMap::Get(&reloaded->scenes[0].segments[0])->videoFileName, "intro.mp4");
+}
+
+TEST_F(R2ChapterLoaderTest, AThrowingHandlerStopsTheHandlersAndTheEventAfterIt) {
+  Publish(STORY, {{1, {{"chapter.json", Titled("one")}}}});
+  std::vector<std::string> later;
+  ScopedConnection throwing = R2ChapterLoader::OnChapterLoadedWithStory().Connect(
+      [](const std::string&, float) { throw std::runtime_error("listener broke"); });
+  ScopedConnection after = R2ChapterLoader::OnChapterLoadedWithStory().Connect(
+      [&later](const std::string&, float) { later.emplace_back("after"); });
+  ScopedConnection plain =
+      R2ChapterLoader::OnChapterLoaded().Connect([&later](float) { later.emplace_back("loaded"); });
+  LogCapture log;
+  EXPECT_TRUE(Load(STORY, 1));
+  // The fixture's handler, connected first, still heard it.
+  EXPECT_EQ(events, std::vector<std::string>{"loaded wexborne:1"});
+  EXPECT_TRUE(later.empty());
+  EXPECT_TRUE(log.Contains("[R2ChapterLoader] OnChapterLoaded handler threw: listener broke"));
+  EXPECT_TRUE(RemoteEpisodeRegistry::IsRegistered(STORY, 1));
+
+  // The same for the failure news: logged, and the load still answers false.
+  ScopedConnection failing = R2ChapterLoader::OnChapterLoadFailedWithStory().Connect(
+      [](const std::string&, float) { throw std::runtime_error("failure listener broke"); });
+  events.clear();
+  EXPECT_FALSE(Load(STORY, 8));
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(log.Contains("[R2ChapterLoader] OnChapterLoadFailed handler threw: failure listener broke"));
+}
+
+TEST_F(R2ChapterLoaderTest, TheMusicLineSaysWhatTheChapterPlays) {
+  constexpr std::string_view NONE =
+      "(no music assigned for THIS story/chapter — confirm you're testing the story you assigned music to, and "
+      "re-upload it.)";
+  struct Case {
+    std::string json;
+    std::string line;
+    bool none;
+  };
+  for (const auto& [json, line, none] : {
+           Case{WithFlags(true),
+                "[BGM] R2ChapterLoader parsed story='wexborne' chapter=6 — default musicFile='theme.ogg' vol=0, 1 "
+                "per-scene override(s). ",
+                false},
+           {R"({"musicVolume":0.5,"sceneBgms":[{"musicFile":"night.ogg"}]})",
+            "[BGM] R2ChapterLoader parsed story='wexborne' chapter=6 — default musicFile='' vol=0.5, 1 per-scene "
+            "override(s). ",
+            false},
+           {R"({"sceneBgms":[{"volume":1}]})",
+            "[BGM] R2ChapterLoader parsed story='wexborne' chapter=6 — default musicFile='' vol=0, 0 per-scene "
+            "override(s). ",
+            true},
+       }) {
+    SCOPED_TRACE(json);
+    Publish(STORY, {{6, {{"chapter.json", json}}}});
+    LogCapture log;
+    ASSERT_TRUE(Load(STORY, 6));
+    EXPECT_TRUE(log.Contains(line));
+    EXPECT_EQ(log.Contains(std::string(line) + std::string(NONE)), none);
+  }
+}
+
+TEST_F(R2ChapterLoaderTest, BothJsonReadsAreReportedToTheMediaCache) {
+  struct Case {
+    std::vector<PackageFile> files;
+    std::string localizationKind;
+    int64_t localizationBytes;
+  };
+  std::string chapterJson = std::string(BOM) + Titled("two");
+  for (const auto& [files, kind, bytes] : {
+           Case{{{"chapter.json", chapterJson}, {"localization.json", std::string(LOCALIZATION)}},
+                "download",
+                static_cast<int64_t>(LOCALIZATION.size())},
+           {{{"chapter.json", chapterJson}}, "fail", 0},
+       }) {
+    SCOPED_TRACE(kind);
+    Publish(STORY, {{2, files}});
+    ASSERT_TRUE(Load(STORY, 2));
+    std::vector<std::string> reports;
+    for (const R2MediaCache::EventEntry& event : media->RecentEvents()) {
+      if (event.note != "json") continue;
+      reports.push_back(fmt::format("{} {}:{} {} {}", event.kind, event.storyId, ShortestText(event.chapterId),
+                                    event.fileName, event.bytes));
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{
+                           fmt::format("download wexborne:2 chapter.json {}", chapterJson.size()),
+                           fmt::format("{} wexborne:2 localization.json {}", kind, bytes),
+                       }));
+  }
 }
 
 TEST_F(R2ChapterLoaderTest, TheStorySdkReachesTheLoaderAndTheCatalogOnceProvidersArePlugged) {
