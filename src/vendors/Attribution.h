@@ -42,6 +42,9 @@ class Attribution {
   virtual void InAppPurchase(std::string_view name, const StoreOrder& order, EventParameters attributes = {}) = 0;
   virtual void AdRevenue(const AdRevenueReport& report) = 0;
   virtual void SetCustomUserId(std::string_view id) = 0;
+  // While off, the service tracks nothing and drops what it holds; it keeps the answer across launches, so events
+  // sent before the next launch's answer are dropped too.
+  virtual void SetTrackingAllowed(bool allowed) = 0;
 };
 
 }  // namespace lorimend

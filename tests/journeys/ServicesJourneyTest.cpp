@@ -8,6 +8,7 @@
 #include "vendors/Vendors.h"
 #include "vendors/sandbox/SandboxAds.h"
 #include "vendors/sandbox/SandboxAnalytics.h"
+#include "vendors/sandbox/SandboxAttribution.h"
 #include "vendors/sandbox/StoreLedger.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,7 @@ namespace {
 
 using lorimend::testing::LogCapture;
 
-// The attribution service is left out: its module reads no consent on this platform.
-constexpr std::array JOURNALS{"app_events.jsonl", "product_analytics.jsonl", "game_metrics.jsonl"};
+constexpr std::array JOURNALS{"app_events.jsonl", "product_analytics.jsonl", "game_metrics.jsonl", "attribution.jsonl"};
 
 class ServicesJourney : public lorimend::testing::ServicesLaunch {
  protected:
@@ -57,6 +57,7 @@ class ServicesJourney : public lorimend::testing::ServicesLaunch {
     EXPECT_FALSE(dynamic_cast<SandboxAppEvents&>(*Vendor<AppEvents>::Get()).Journal().Collecting());
     EXPECT_FALSE(dynamic_cast<SandboxProductAnalytics&>(*Vendor<ProductAnalytics>::Get()).Journal().Collecting());
     EXPECT_FALSE(dynamic_cast<SandboxGameMetrics&>(*Vendor<GameMetrics>::Get()).Journal().Collecting());
+    EXPECT_FALSE(dynamic_cast<SandboxAttribution&>(*Vendor<Attribution>::Get()).Journal().Collecting());
     auto& ads = dynamic_cast<SandboxAds&>(*Vendor<AdNetwork>::Get());
     EXPECT_EQ(ads.HasUserConsent(), false);
     EXPECT_EQ(ads.DoNotSell(), true);

@@ -130,6 +130,13 @@ Task<> AttributionModule::InitializeAsync() {
   co_await NextFrame();
   Attribution& service = Service();
   std::weak_ptr<AttributionModule> weak = weak_from_this();
+  // Before the start, so that what the service holds from before is dropped when the player said no.
+  _consentBridge.emplace(TAG, _consent, [weak](AttStatus, GdprStatus gdpr) {
+    if (!weak.lock()) return;
+    if (Attribution* tracked = Vendor<Attribution>::Get())
+      tracked->SetTrackingAllowed(AnalyticsConsentBridge::Holds(gdpr));
+  });
+  _consentBridge->Subscribe();
   service.SetLinkHandler([weak](const ResolvedLink& link) {
     if (auto module = weak.lock()) module->OnLinkResolved(link);
   });
@@ -142,6 +149,7 @@ Task<> AttributionModule::InitializeAsync() {
 
 void AttributionModule::Shutdown() {
   _mapper.Dispose();
+  if (_consentBridge) _consentBridge->Dispose();
   _deepLinkHandler = nullptr;
   _pendingDeepLink.reset();
   _isReady = false;

@@ -7,6 +7,7 @@
 // Made with std::make_shared: the service reaches the module through a weak reference, so a link resolved after the
 // module is gone is dropped. Main thread only.
 
+#include "services/analytics/AnalyticsConsentBridge.h"
 #include "services/attribution/AttributionConfig.h"
 #include "services/attribution/AttributionEventMapper.h"
 #include "services/core/modules/IConsentModule.h"
@@ -54,6 +55,8 @@ class AttributionModule final : public IUaModule, public std::enable_shared_from
   AttributionConfig _config;
   std::shared_ptr<IConsentModule> _consent;
   AttributionEventMapper _mapper;
+  // The player's consent also holds for attribution: without it the service tracks nothing.
+  std::optional<AnalyticsConsentBridge> _consentBridge;
   DeepLinkHandler _deepLinkHandler;
   std::optional<DeepLinkData> _pendingDeepLink;
   bool _isReady = false;

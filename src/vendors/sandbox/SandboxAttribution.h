@@ -23,6 +23,7 @@ class SandboxAttribution final : public Attribution, public Object {
   void InAppPurchase(std::string_view name, const StoreOrder& order, EventParameters attributes = {}) override;
   void AdRevenue(const AdRevenueReport& report) override;
   void SetCustomUserId(std::string_view id) override;
+  void SetTrackingAllowed(bool allowed) override { _journal.SetCollecting(allowed); }
 
   // The link as the service hands it over: the URL's query parameters, undecoded.
   static ResolvedLink Resolve(const SandboxDeepLink& link);

@@ -83,6 +83,7 @@ class RefusingAttribution final : public Attribution {
   void InAppPurchase(std::string_view, const StoreOrder&, EventParameters) override {}
   void AdRevenue(const AdRevenueReport&) override {}
   void SetCustomUserId(std::string_view) override {}
+  void SetTrackingAllowed(bool) override {}
 };
 
 class AnalyticsLocalTest : public testing::AnalyticsFixture {
