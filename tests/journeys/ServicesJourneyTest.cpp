@@ -84,7 +84,7 @@ TEST_F(ServicesJourney, TheConsentScreenComesFirstOncePerInstallationThenEveryMo
     }
   }
   EXPECT_EQ(steps, (std::vector<std::string>{
-                       "ConsentFlowConfig assigned (Cmp=Usercentrics) — running RunConsentFlowAsync() before other "
+                       "ConsentFlowConfig assigned (Cmp=ConsentPlatform) — running RunConsentFlowAsync() before other "
                        "modules initialize.",
                        "Module ready: Consent", "Module ready: UA", "Module ready: Analytics",
                        "Module ready: GameAnalytics", "Module ready: RemoteConfig.Composite", "Module ready: Ads",

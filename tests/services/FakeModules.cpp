@@ -93,8 +93,8 @@ Task<GdprStatus> FakeConsent::RequestGdprAsync() {
   return Done(services::GdprStatus::Required);
 }
 
-Task<GdprStatus> FakeConsent::RequestUsercentricsAsync() {
-  Record("RequestUsercentrics");
+Task<GdprStatus> FakeConsent::RequestConsentPlatformAsync() {
+  Record("RequestConsentPlatform");
   return Done(services::GdprStatus::Granted);
 }
 

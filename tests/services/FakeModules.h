@@ -110,7 +110,7 @@ class FakeConsent : public FakeModule<IConsentModule> {
   services::GdprStatus GdprStatus() const override { return services::GdprStatus::Granted; }
   Task<services::AttStatus> RequestAttAsync(int timeoutSeconds) override;
   Task<services::GdprStatus> RequestGdprAsync() override;
-  Task<services::GdprStatus> RequestUsercentricsAsync() override;
+  Task<services::GdprStatus> RequestConsentPlatformAsync() override;
   Task<services::GdprStatus> ShowConsentSettingsAsync() override;
   Task<> RunConsentFlowAsync() override;
   void ShowPrivacyPolicy(std::string_view url) override;

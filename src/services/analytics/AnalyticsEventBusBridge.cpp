@@ -6,7 +6,7 @@
 namespace lorimend::services {
 namespace {
 
-constexpr std::string_view FACEBOOK_BACKEND = "Facebook";
+constexpr std::string_view APP_EVENTS_BACKEND = "AppEvents";
 constexpr std::string_view USD = "USD";
 
 }  // namespace
@@ -41,7 +41,7 @@ void AnalyticsEventBusBridge::Subscribe() {
   _subs.push_back(bus.Subscribe<IapPurchasedEvent>([&analytics](const IapPurchasedEvent& e) {
     analytics.LogPurchase(e);
     if (e.isFreeTrial) return;
-    analytics.LogEventTo(FACEBOOK_BACKEND, "fb_iap_custom",
+    analytics.LogEventTo(APP_EVENTS_BACKEND, "fb_iap_custom",
                          {{"product_id", e.productId},
                           {"price_usd", e.priceUsd},
                           {"local_price", e.localPrice},

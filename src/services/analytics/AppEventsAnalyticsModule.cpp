@@ -42,7 +42,7 @@ Task<> AppEventsAnalyticsModule::InitializeAsync() {
     auto self = weak.lock();
     if (!self) return;
     self->BecomeReady();
-    TarsidoLog::Info(TAG, "Facebook SDK initialized.");
+    TarsidoLog::Info(TAG, "App events SDK initialized.");
   });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The analytics backend over the app-events service (module name "Facebook"): events after its own drop list,
+// The analytics backend over the app-events service (module name "AppEvents"): events after its own drop list,
 // purchases and other revenue as app events; impression revenue, user properties and ids are not its business.
 // Ready once the service reports itself initialised, which may take a while: calls meanwhile are dropped.
 //
@@ -20,7 +20,7 @@ namespace lorimend::services {
 class AppEventsAnalyticsModule final : public IAnalyticsModule,
                                        public std::enable_shared_from_this<AppEventsAnalyticsModule> {
  public:
-  static constexpr std::string_view NAME = "Facebook";
+  static constexpr std::string_view NAME = "AppEvents";
 
   explicit AppEventsAnalyticsModule(std::shared_ptr<IConsentModule> consent) : _consent(std::move(consent)) {}
 

@@ -47,7 +47,7 @@ Task<> GameMetricsAnalyticsModule::InitializeAsync() {
     TarsidoLog::Info(TAG, "SetEnabledEventSubmission({}) (Gdpr={})", submit ? "True" : "False", NameOf(gdpr));
   });
   _consentBridge->Subscribe();
-  if (auto bridge = ImpressionRevenueRegistry::Max()) bridge->SubscribeMaxImpressions();
+  if (auto bridge = ImpressionRevenueRegistry::AdNetwork()) bridge->SubscribeMaxImpressions();
   _isReady = true;
 }
 
@@ -61,11 +61,11 @@ void GameMetricsAnalyticsModule::LogRevenue(double amountUsd, std::string_view s
   GameMetrics* service = Vendor<GameMetrics>::Get();
   if (!_isReady || !service) return;
   bool impression = source == AD_IMPRESSION_SOURCE;
-  if (!impression && !RevenueReportingGate::IsEnabled(RevenueTarget::GameAnalytics)) {
+  if (!impression && !RevenueReportingGate::IsEnabled(RevenueTarget::GameMetrics)) {
     TarsidoLog::Info(TAG, "Revenue reporting disabled (QA): {} ${}", source, FixedText(amountUsd, REVENUE_DECIMALS));
     return;
   }
-  if (impression && ImpressionRevenueRegistry::Max()) return;
+  if (impression && ImpressionRevenueRegistry::AdNetwork()) return;
   std::string_view itemType = source.empty() ? std::string_view("unknown") : source;
   service->AddBusinessEvent(USD, SaturatingInt(RoundHalfEven(amountUsd * CENTS_PER_DOLLAR)), itemType,
                             ItemId(parameters), source);

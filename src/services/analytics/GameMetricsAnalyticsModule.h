@@ -1,5 +1,5 @@
 #pragma once
-// The analytics backend over the game-metrics service (module name "GameAnalytics"): it starts the service and
+// The analytics backend over the game-metrics service (module name "GameMetrics"): it starts the service and
 // reports only revenue, as business events in US cents; plain events are not its business. A user property becomes
 // the service's custom dimension 01. Ready at once. Main thread only.
 
@@ -16,7 +16,7 @@ namespace lorimend::services {
 
 class GameMetricsAnalyticsModule final : public IAnalyticsModule {
  public:
-  static constexpr std::string_view NAME = "GameAnalytics";
+  static constexpr std::string_view NAME = "GameMetrics";
 
   explicit GameMetricsAnalyticsModule(std::shared_ptr<IConsentModule> consent) : _consent(std::move(consent)) {}
 

@@ -1,5 +1,5 @@
 #pragma once
-// The progression backend over the game-metrics service (module name "GameAnalytics.Game"): tutorials as design
+// The progression backend over the game-metrics service (module name "GameMetrics.Progression"): tutorials as design
 // events, levels as progression events under a world, resources, design and error events. It never starts the
 // service, which the game-metrics analytics backend does; what it sends before that is the service's to hold.
 // Ready at once. Main thread only.
@@ -13,7 +13,7 @@ namespace lorimend::services {
 
 class GameMetricsProgressionModule final : public IGameAnalyticsModule {
  public:
-  static constexpr std::string_view NAME = "GameAnalytics.Game";
+  static constexpr std::string_view NAME = "GameMetrics.Progression";
 
   std::string ModuleName() const override { return std::string(NAME); }
   bool IsReady() const override { return _isReady; }

@@ -3,7 +3,7 @@
 // by itself; the game-metrics analytics backend then subscribes it and stops sending impression revenue of its own.
 // The slot lives for the whole process; shutting the modules down leaves it as it is.
 
-#include "services/analytics/IGameAnalyticsIlrdBridge.h"
+#include "services/analytics/IImpressionRevenueBridge.h"
 
 #include <memory>
 #include <utility>
@@ -15,13 +15,13 @@ class ImpressionRevenueRegistry {
   ImpressionRevenueRegistry() = delete;
 
   // Null when none was handed over.
-  static std::shared_ptr<IGameAnalyticsIlrdBridge> Max() { return Slot(); }
+  static std::shared_ptr<IImpressionRevenueBridge> AdNetwork() { return Slot(); }
   // Replaces any bridge handed over earlier; null empties the slot.
-  static void RegisterMax(std::shared_ptr<IGameAnalyticsIlrdBridge> bridge) { Slot() = std::move(bridge); }
+  static void RegisterAdNetwork(std::shared_ptr<IImpressionRevenueBridge> bridge) { Slot() = std::move(bridge); }
 
  private:
-  static std::shared_ptr<IGameAnalyticsIlrdBridge>& Slot() {
-    static std::shared_ptr<IGameAnalyticsIlrdBridge> slot;
+  static std::shared_ptr<IImpressionRevenueBridge>& Slot() {
+    static std::shared_ptr<IImpressionRevenueBridge> slot;
     return slot;
   }
 };

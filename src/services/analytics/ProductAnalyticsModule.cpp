@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view TAG = ProductAnalyticsModule::NAME;
 constexpr std::string_view USD = "USD";
 constexpr std::string_view AD_IMPRESSION_SOURCE = "ad_impression";
-constexpr std::string_view AD_PLATFORM = "AppLovin";
+constexpr std::string_view AD_PLATFORM = "AdNetwork";
 constexpr int REVENUE_DECIMALS = 2;
 
 std::string_view Renamed(std::string_view name) {
@@ -39,7 +39,7 @@ Task<> ProductAnalyticsModule::InitializeAsync() {
   }
   DependencyStatus status = co_await service->CheckAndFixDependencies();
   if (status != DependencyStatus::Available) {
-    TarsidoLog::Warn(TAG, "Firebase deps not available: {}", DependencyStatusName(status));
+    TarsidoLog::Warn(TAG, "Product analytics dependencies not available: {}", DependencyStatusName(status));
     co_return;
   }
   service = Vendor<ProductAnalytics>::Get();
@@ -93,7 +93,7 @@ void ProductAnalyticsModule::LogRevenue(double amountUsd, std::string_view sourc
                                         {"creative_id", TextAt(parameters, "creative_id")}});
     return;
   }
-  if (!RevenueReportingGate::IsEnabled(RevenueTarget::Firebase)) {
+  if (!RevenueReportingGate::IsEnabled(RevenueTarget::ProductAnalytics)) {
     TarsidoLog::Info(TAG, "Revenue reporting disabled (QA): {} ${}", source, FixedText(amountUsd, REVENUE_DECIMALS));
     return;
   }

@@ -1,6 +1,6 @@
 #pragma once
-// The analytics backend over the product-analytics service (module name "Firebase"): events with two ad renames,
-// impression revenue as "ad_impression", other revenue as "revenue" when the revenue gate allows it, user
+// The analytics backend over the product-analytics service (module name "ProductAnalytics"): events with two ad
+// renames, impression revenue as "ad_impression", other revenue as "revenue" when the revenue gate allows it, user
 // properties and the user id. Ready after a successful dependency check; until then every call is dropped.
 // Main thread only.
 
@@ -17,7 +17,7 @@ namespace lorimend::services {
 
 class ProductAnalyticsModule final : public IAnalyticsModule {
  public:
-  static constexpr std::string_view NAME = "Firebase";
+  static constexpr std::string_view NAME = "ProductAnalytics";
 
   explicit ProductAnalyticsModule(std::shared_ptr<IConsentModule> consent) : _consent(std::move(consent)) {}
 

@@ -31,7 +31,7 @@ Task<> ProductAnalyticsProgressionModule::InitializeAsync() {
   }
   DependencyStatus status = co_await service->CheckAndFixDependencies();
   if (status != DependencyStatus::Available) {
-    TarsidoLog::Warn(TAG, "Firebase deps not available: {}", DependencyStatusName(status));
+    TarsidoLog::Warn(TAG, "Product analytics dependencies not available: {}", DependencyStatusName(status));
     co_return;
   }
   _isReady = true;

@@ -1,6 +1,6 @@
 #pragma once
-// The progression backend over the product-analytics service (module name "Firebase.GameAnalytics"): tutorials and
-// levels as the service's standard events, level milestones, resources, design and error events. It does not start
+// The progression backend over the product-analytics service (module name "ProductAnalytics.Progression"): tutorials
+// and levels as the service's standard events, level milestones, resources, design and error events. It does not start
 // the service, only waits for its dependency check; until that succeeds every call is dropped. Main thread only.
 
 #include "services/core/modules/IGameAnalyticsModule.h"
@@ -12,7 +12,7 @@ namespace lorimend::services {
 
 class ProductAnalyticsProgressionModule final : public IGameAnalyticsModule {
  public:
-  static constexpr std::string_view NAME = "Firebase.GameAnalytics";
+  static constexpr std::string_view NAME = "ProductAnalytics.Progression";
 
   std::string ModuleName() const override { return std::string(NAME); }
   bool IsReady() const override { return _isReady; }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view TAG = "UA";
 constexpr std::string_view USD = "USD";
-constexpr std::string_view AD_PLATFORM = "Applovin";
+constexpr std::string_view AD_PLATFORM = "AdNetwork";
 constexpr std::string_view IAP_PURCHASE_EVENT = "iap_purchase";
 constexpr const char* CONTENT_ID = "sng_attr_content_id";
 constexpr const char* TRANSACTION_ID = "sng_attr_transaction_id";
@@ -26,7 +26,7 @@ void ReportPurchase(Attribution& service, const IapPurchasedEvent& e) {
     service.Event("sng_start_trial", {{CONTENT_ID, e.productId}});
     return;
   }
-  if (RevenueReportingGate::IsEnabled(RevenueTarget::Singular)) {
+  if (RevenueReportingGate::IsEnabled(RevenueTarget::Attribution)) {
     if (const auto* order = std::any_cast<StoreOrder>(&e.providerOrder)) {
       service.InAppPurchase(IAP_PURCHASE_EVENT, *order,
                             {{CONTENT_ID, e.productId}, {TRANSACTION_ID, e.transactionId}, {"product", e.productId}});
@@ -52,7 +52,7 @@ void AttributionEventMapper::Subscribe() {
   Dispose();
   _subs.push_back(Forward<IapPurchasedEvent>(ReportPurchase));
   _subs.push_back(Forward<SubscriptionRenewedEvent>([](Attribution& service, const SubscriptionRenewedEvent& e) {
-    if (!RevenueReportingGate::IsEnabled(RevenueTarget::Singular)) return;
+    if (!RevenueReportingGate::IsEnabled(RevenueTarget::Attribution)) return;
     service.CustomRevenue("sng_subscribe", USD, e.priceUsd,
                           {{CONTENT_ID, e.productId}, {TRANSACTION_ID, e.transactionId}});
   }));

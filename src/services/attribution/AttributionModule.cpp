@@ -117,12 +117,13 @@ AttributionModule::AttributionModule(AttributionConfig config, std::shared_ptr<I
     : _config(std::move(config)), _consent(std::move(consent)) {
   if (_config.sdkKey.empty()) {
     throw std::logic_error(
-        "SingularConfig.SdkKey is empty. The Singular SDK Key is required (from Singular Dashboard > Developer Tools > "
+        "AttributionConfig.SdkKey is empty. The attribution SDK key is required (from the attribution dashboard > "
+        "Developer Tools > "
         "SDK Integration).");
   }
   if (_config.sdkSecret.empty())
     throw std::logic_error(
-        "SingularConfig.SdkSecret is empty. The Singular SDK Secret is required alongside the SDK Key.");
+        "AttributionConfig.SdkSecret is empty. The attribution SDK secret is required alongside the SDK key.");
 }
 
 Task<> AttributionModule::InitializeAsync() {
@@ -144,7 +145,7 @@ Task<> AttributionModule::InitializeAsync() {
   service.Start();
   _mapper.Subscribe();
   _isReady = true;
-  TarsidoLog::Info(TAG, "Singular SDK started.");
+  TarsidoLog::Info(TAG, "Attribution SDK started.");
 }
 
 void AttributionModule::Shutdown() {

@@ -44,7 +44,7 @@ namespace {
 
 constexpr size_t CONSENT_FLOW = 0;
 
-std::string_view NameOf(CmpKind kind) { return kind == CmpKind::GoogleUmp ? "GoogleUmp" : "Usercentrics"; }
+std::string_view NameOf(CmpKind kind) { return kind == CmpKind::SystemDialog ? "SystemDialog" : "ConsentPlatform"; }
 
 // Counted in game time, so a paused game does not run out of time for the player's answer.
 Task<> GameTimeLimit(double seconds) { co_await Seconds(seconds); }

@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::string_view LOG_MODULE = "TarsidoGame";
 constexpr std::string_view IAP_NOT_INITIALIZED = "iap-not-initialized";
-constexpr std::string_view FACEBOOK_BACKEND = "Facebook";
-constexpr std::string_view FACEBOOK_START_TRIAL_EVENT = "fb_mobile_start_trial";
+constexpr std::string_view APP_EVENTS_BACKEND = "AppEvents";
+constexpr std::string_view APP_EVENTS_START_TRIAL_EVENT = "fb_mobile_start_trial";
 constexpr std::string_view UNNAMED_LEVEL_PREFIX = "level_";
 constexpr int UNNAMED_LEVEL_DIGITS = 3;
 
@@ -215,10 +215,10 @@ Task<GdprStatus> TarsidoGame::Consent::RequestGdprAsync() {
   return KeepingAlive(std::move(consent), std::move(status));
 }
 
-Task<GdprStatus> TarsidoGame::Consent::RequestUsercentricsAsync() {
+Task<GdprStatus> TarsidoGame::Consent::RequestConsentPlatformAsync() {
   auto consent = TarsidoSDK::Consent();
   if (!consent) return Completed(services::GdprStatus::Unknown);
-  Task<services::GdprStatus> status = consent->RequestUsercentricsAsync();
+  Task<services::GdprStatus> status = consent->RequestConsentPlatformAsync();
   return KeepingAlive(std::move(consent), std::move(status));
 }
 
@@ -469,7 +469,7 @@ void TarsidoGame::Events::Subscribe(std::string_view productId, double revenueUs
   }
   if (isFreeTrial) {
     if (auto analytics = TarsidoSDK::Analytics()) {
-      analytics->LogEventTo(FACEBOOK_BACKEND, FACEBOOK_START_TRIAL_EVENT,
+      analytics->LogEventTo(APP_EVENTS_BACKEND, APP_EVENTS_START_TRIAL_EVENT,
                             P(TarsidoEventParams::SngAttrContentId, productId));
     }
     UA(TarsidoEvents::SngStartTrial, P(TarsidoEventParams::SngAttrContentId, productId));

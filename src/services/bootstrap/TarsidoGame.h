@@ -74,7 +74,7 @@ class TarsidoGame {
     static services::GdprStatus GdprStatus();
     static Task<services::AttStatus> RequestAttAsync(int timeoutSeconds);
     static Task<services::GdprStatus> RequestGdprAsync();
-    static Task<services::GdprStatus> RequestUsercentricsAsync();
+    static Task<services::GdprStatus> RequestConsentPlatformAsync();
     static Task<services::GdprStatus> ShowConsentSettingsAsync();
     static Task<> RunConsentFlowAsync();
     static void ShowPrivacyPolicy(std::string_view url);

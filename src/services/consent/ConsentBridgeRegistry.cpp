@@ -5,16 +5,16 @@
 namespace lorimend::services {
 namespace {
 
-std::shared_ptr<IUsercentricsBridge>& Slot() {
-  static std::shared_ptr<IUsercentricsBridge> slot;
+std::shared_ptr<IConsentPlatformBridge>& Slot() {
+  static std::shared_ptr<IConsentPlatformBridge> slot;
   return slot;
 }
 
 }  // namespace
 
-std::shared_ptr<IUsercentricsBridge> ConsentBridgeRegistry::Usercentrics() { return Slot(); }
+std::shared_ptr<IConsentPlatformBridge> ConsentBridgeRegistry::PlatformBridge() { return Slot(); }
 
-void ConsentBridgeRegistry::RegisterUsercentrics(std::shared_ptr<IUsercentricsBridge> bridge) {
+void ConsentBridgeRegistry::RegisterPlatformBridge(std::shared_ptr<IConsentPlatformBridge> bridge) {
   Slot() = std::move(bridge);
 }
 

@@ -2,7 +2,7 @@
 // Where the consent platform's bridge announces itself when its code is part of the build; the consent module finds
 // it here when it asks the platform. Empty in a build without the platform. Main thread only.
 
-#include "services/consent/IUsercentricsBridge.h"
+#include "services/consent/IConsentPlatformBridge.h"
 
 #include <memory>
 
@@ -13,9 +13,9 @@ class ConsentBridgeRegistry {
   ConsentBridgeRegistry() = delete;
 
   // The registered bridge, or null.
-  static std::shared_ptr<IUsercentricsBridge> Usercentrics();
+  static std::shared_ptr<IConsentPlatformBridge> PlatformBridge();
   // A later registration replaces the earlier one.
-  static void RegisterUsercentrics(std::shared_ptr<IUsercentricsBridge> bridge);
+  static void RegisterPlatformBridge(std::shared_ptr<IConsentPlatformBridge> bridge);
 };
 
 }  // namespace lorimend::services

@@ -13,7 +13,7 @@
 
 namespace lorimend::services {
 
-enum class CmpKind : int32_t { GoogleUmp = 0, Usercentrics = 1 };
+enum class CmpKind : int32_t { SystemDialog = 0, ConsentPlatform = 1 };
 
 // Builds the soft pre-prompt screen, inactive, under the node it is given. The name is for log lines.
 struct ConsentPrePromptTemplate {
@@ -23,10 +23,10 @@ struct ConsentPrePromptTemplate {
 
 struct ConsentFlowConfig {
   // Only the bootstrap's log line reads it: the flow always asks the consent platform.
-  CmpKind cmp = CmpKind::Usercentrics;
+  CmpKind cmp = CmpKind::ConsentPlatform;
   // The consent platform's settings id, a deployment setting.
-  std::string usercentricsSettingsId;
-  UsercentricsBannerLayout bannerLayout = UsercentricsBannerLayout::PopupBottom;
+  std::string consentSettingsId;
+  ConsentBannerLayout bannerLayout = ConsentBannerLayout::PopupBottom;
   // Wired by the code that builds the screens, so it has no place in the settings file.
   std::optional<ConsentPrePromptTemplate> attSoftPrePromptTemplate;
   // Handed to the tracking request.
@@ -39,7 +39,7 @@ struct ConsentFlowConfig {
   template <typename Visitor>
   void Fields(Visitor& v) {
     v("cmp", cmp);
-    v("usercentricsSettingsId", usercentricsSettingsId);
+    v("consentSettingsId", consentSettingsId);
     v("bannerLayout", bannerLayout);
     v("attTimeoutSeconds", attTimeoutSeconds);
     v("maxFlowTimeoutSeconds", maxFlowTimeoutSeconds);

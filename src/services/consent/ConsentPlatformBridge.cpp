@@ -21,9 +21,9 @@ constexpr std::string_view TAG = "Consent";
 
 // One request from its call to its answer; the platform's handlers share it.
 struct Request {
-  IUsercentricsBridge::UpdateCallback onUpdate;
+  IConsentPlatformBridge::UpdateCallback onUpdate;
   bool verbose = false;
-  UsercentricsBannerLayout layout = UsercentricsBannerLayout::PopupBottom;
+  ConsentBannerLayout layout = ConsentBannerLayout::PopupBottom;
   Completion<GdprStatus> done;
 
   void Info(std::string_view message) const {
@@ -43,15 +43,15 @@ struct Request {
 };
 using SharedRequest = std::shared_ptr<const Request>;
 
-ConsentLayout LayoutOf(UsercentricsBannerLayout layout) {
+ConsentLayout LayoutOf(ConsentBannerLayout layout) {
   switch (layout) {
-    case UsercentricsBannerLayout::Full:
+    case ConsentBannerLayout::Full:
       return ConsentLayout::Full;
-    case UsercentricsBannerLayout::Sheet:
+    case ConsentBannerLayout::Sheet:
       return ConsentLayout::Sheet;
-    case UsercentricsBannerLayout::PopupCenter:
+    case ConsentBannerLayout::PopupCenter:
       return ConsentLayout::PopupCenter;
-    case UsercentricsBannerLayout::PopupBottom:
+    case ConsentBannerLayout::PopupBottom:
       break;
   }
   return ConsentLayout::PopupBottom;
@@ -108,7 +108,7 @@ GdprStatus StatusOfStored(const ConsentReadyStatus& ready) {
   return AnyGranted(ready.consents) ? GdprStatus::Granted : GdprStatus::Denied;
 }
 
-ConsentBannerSettings BannerSettings(UsercentricsBannerLayout layout, bool secondLayer) {
+ConsentBannerSettings BannerSettings(ConsentBannerLayout layout, bool secondLayer) {
   ConsentBannerSettings settings{ConsentFirstLayerStyle{LayoutOf(layout)}, std::nullopt, ""};
   if (secondLayer) settings.secondLayer = ConsentSecondLayerStyle{.showCloseButton = true};
   return settings;
@@ -174,18 +174,18 @@ void Initialize(ConsentPlatform& platform, const SharedRequest& request,
   }
 }
 
-SharedRequest MakeRequest(IUsercentricsBridge::UpdateCallback onUpdate, bool verbose, UsercentricsBannerLayout layout) {
+SharedRequest MakeRequest(IConsentPlatformBridge::UpdateCallback onUpdate, bool verbose, ConsentBannerLayout layout) {
   return std::make_shared<const Request>(Request{std::move(onUpdate), verbose, layout, {}});
 }
 
 }  // namespace
 
 void ConsentPlatformBridge::Register() {
-  ConsentBridgeRegistry::RegisterUsercentrics(std::make_shared<ConsentPlatformBridge>());
+  ConsentBridgeRegistry::RegisterPlatformBridge(std::make_shared<ConsentPlatformBridge>());
 }
 
 Task<GdprStatus> ConsentPlatformBridge::RequestAsync(std::string settingsId, UpdateCallback onUpdate,
-                                                     bool verboseLogging, UsercentricsBannerLayout layout) {
+                                                     bool verboseLogging, ConsentBannerLayout layout) {
   SharedRequest request = MakeRequest(std::move(onUpdate), verboseLogging, layout);
   request->Info(fmt::format("Consent platform: RequestAsync called (settingsId param='{}').", settingsId));
   ConsentPlatform* platform = UsablePlatform(*request);
@@ -217,7 +217,7 @@ Task<GdprStatus> ConsentPlatformBridge::RequestAsync(std::string settingsId, Upd
 }
 
 Task<GdprStatus> ConsentPlatformBridge::ShowSettingsAsync(std::string settingsId, UpdateCallback onUpdate,
-                                                          bool verboseLogging, UsercentricsBannerLayout layout) {
+                                                          bool verboseLogging, ConsentBannerLayout layout) {
   SharedRequest request = MakeRequest(std::move(onUpdate), verboseLogging, layout);
   request->Info(fmt::format("Consent platform: ShowSettingsAsync called (settingsId param='{}', layout={}).",
                             settingsId, services::NameOf(layout)));

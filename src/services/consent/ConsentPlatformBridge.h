@@ -8,21 +8,21 @@
 // through the update callback, just before the request completes with it. There is no time-out: a banner that the
 // player never dismisses leaves its request pending. Stateless between requests; main thread only.
 
-#include "services/consent/IUsercentricsBridge.h"
+#include "services/consent/IConsentPlatformBridge.h"
 
 namespace lorimend::services {
 
-class ConsentPlatformBridge final : public IUsercentricsBridge {
+class ConsentPlatformBridge final : public IConsentPlatformBridge {
  public:
   // Puts a bridge into ConsentBridgeRegistry; the program calls it once its code is loaded, before the first scene.
   static void Register();
 
   // The banner when the platform says consent must be collected, else the stored answer.
   Task<GdprStatus> RequestAsync(std::string settingsId, UpdateCallback onUpdate, bool verboseLogging,
-                                UsercentricsBannerLayout layout) override;
+                                ConsentBannerLayout layout) override;
   // The settings screen, after starting the platform when it has not started yet.
   Task<GdprStatus> ShowSettingsAsync(std::string settingsId, UpdateCallback onUpdate, bool verboseLogging,
-                                     UsercentricsBannerLayout layout) override;
+                                     ConsentBannerLayout layout) override;
 };
 
 }  // namespace lorimend::services

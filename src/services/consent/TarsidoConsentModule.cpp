@@ -72,36 +72,38 @@ Task<GdprStatus> TarsidoConsentModule::RequestGdprAsync() {
   co_return services::GdprStatus::NotRequired;
 }
 
-Task<GdprStatus> TarsidoConsentModule::RequestUsercentricsAsync() { return AskPlatform(PlatformScreen::Banner); }
+Task<GdprStatus> TarsidoConsentModule::RequestConsentPlatformAsync() { return AskPlatform(PlatformScreen::Banner); }
 
 Task<GdprStatus> TarsidoConsentModule::ShowConsentSettingsAsync() { return AskPlatform(PlatformScreen::Settings); }
 
 Task<GdprStatus> TarsidoConsentModule::AskPlatform(PlatformScreen screen) {
   auto self = shared_from_this();
-  std::string_view caller = screen == PlatformScreen::Banner ? "RequestUsercentricsAsync" : "ShowConsentSettingsAsync";
+  std::string_view caller =
+      screen == PlatformScreen::Banner ? "RequestConsentPlatformAsync" : "ShowConsentSettingsAsync";
   if (!_config) {
     TarsidoLog::Warn(TAG, "{}: no ConsentFlowConfig assigned. No popup will show.", caller);
     co_return services::GdprStatus::Unknown;
   }
   // The platform can still ask with a settings id of its own, so an empty one goes on to the bridge.
-  std::string settingsId = _config->usercentricsSettingsId;
+  std::string settingsId = _config->consentSettingsId;
   if (settingsId.empty()) {
     TarsidoLog::Warn(TAG,
-                     "{}: UsercentricsSettingsId is empty. No popup will show unless the consent platform's scene "
+                     "{}: ConsentSettingsId is empty. No popup will show unless the consent platform's scene "
                      "object carries a settings id or ruleset id.",
                      caller);
   }
-  auto bridge = ConsentBridgeRegistry::Usercentrics();
+  auto bridge = ConsentBridgeRegistry::PlatformBridge();
   if (!bridge) {
-    TarsidoLog::Error(TAG,
-                      "{}: the Usercentrics bridge is not registered. Define TARSIDO_SDK_HAS_USERCENTRICS in the "
-                      "build to include it. No popup will show.",
-                      caller);
+    TarsidoLog::Error(
+        TAG,
+        "{}: the consent platform bridge is not registered. Define TARSIDO_SDK_HAS_CONSENT_PLATFORM in the "
+        "build to include it. No popup will show.",
+        caller);
     co_return services::GdprStatus::Unknown;
   }
   if (Verbose()) TarsidoLog::Info(TAG, "{}: delegating to bridge (settingsId='{}').", caller, settingsId);
 
-  IUsercentricsBridge::UpdateCallback onUpdate =
+  IConsentPlatformBridge::UpdateCallback onUpdate =
       [module = weak_from_this()](services::GdprStatus status, const std::vector<GdprServiceConsent>& consents) {
         if (auto alive = module.lock()) alive->TakePlatformAnswer(status, consents);
       };
@@ -144,10 +146,10 @@ Task<> TarsidoConsentModule::RunConsentFlowAsync() {
   if (Verbose()) {
     TarsidoLog::Info(TAG, "RunConsentFlowAsync: starting. Soft pre-prompt: {}.",
                      prePrompt ? prePrompt->name : std::string("none"));
-    TarsidoLog::Info(TAG, "RunConsentFlowAsync: step 1/3 — requesting CMP (Usercentrics).");
+    TarsidoLog::Info(TAG, "RunConsentFlowAsync: step 1/3 — requesting CMP (consent platform).");
   }
   // The platform's update has set the consent by the time this ends.
-  co_await RequestUsercentricsAsync();
+  co_await RequestConsentPlatformAsync();
   if (Verbose()) TarsidoLog::Info(TAG, "RunConsentFlowAsync: step 1/3 done — GdprStatus={}.", NameOf(_gdprStatus));
 
   if (prePrompt) {

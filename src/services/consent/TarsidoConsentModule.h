@@ -43,7 +43,7 @@ class TarsidoConsentModule final : public IConsentModule, public std::enable_sha
   // For builds without a consent platform: data protection counts as not required.
   Task<services::GdprStatus> RequestGdprAsync() override;
   // The consent platform's banner when it has to ask, else the player's stored answer.
-  Task<services::GdprStatus> RequestUsercentricsAsync() override;
+  Task<services::GdprStatus> RequestConsentPlatformAsync() override;
   // The consent platform's settings screen. Closed without a choice, it answers the consent already held.
   Task<services::GdprStatus> ShowConsentSettingsAsync() override;
   // Has no limit of its own: a banner the player never closes keeps it waiting, and a later answer still counts.

@@ -71,13 +71,14 @@ class AdNetworkAdProviderTest : public lorimend::testing::SandboxFixture {
     Vendor<ConsentPlatform>::Install(std::make_shared<SandboxConsent>(ConsentSandboxSettings{}));
     ConsentPlatformBridge::Register();
     ConsentFlowConfig config;
-    config.usercentricsSettingsId = "fake-consent-settings-0000";
+    config.consentSettingsId = "fake-consent-settings-0000";
     consent = std::make_shared<TarsidoConsentModule>(config);
     EXPECT_TRUE(consent->InitializeAsync().Succeeded());
   }
   // Opens the banner, or the settings screen, and answers it with the taps.
   void Answer(bool settingsScreen, const std::vector<std::string>& taps) {
-    Task<GdprStatus> asked = settingsScreen ? consent->ShowConsentSettingsAsync() : consent->RequestUsercentricsAsync();
+    Task<GdprStatus> asked =
+        settingsScreen ? consent->ShowConsentSettingsAsync() : consent->RequestConsentPlatformAsync();
     frames.Step(2);
     for (const std::string& button : taps) Tap(button);
     ASSERT_TRUE(asked.IsDone());

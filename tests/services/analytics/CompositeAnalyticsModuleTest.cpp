@@ -107,7 +107,7 @@ TEST_F(AnalyticsFanOut, BusPayloadsReachEveryBackendWithItsOwnRenamesAndDrops) {
           R"(LogEvent {"name":"iap_trial_start","parameters":{"product_id":"trial1","local_currency":"EUR"}})",
           R"(LogEvent {"name":"revenue","parameters":{"product_id":"pack1","transaction_id":"t-2","currency_original":"EUR","local_price":4.5,"local_currency":"EUR","is_subscription":0,"value":4.75,"currency":"USD","revenue_source":"purchase"}})",
           R"(LogEvent {"name":"revenue","parameters":{"product_id":"sub1","transaction_id":"t-3","value":0.0,"currency":"USD","revenue_source":"subscription_renew"}})",
-          R"(LogEvent {"name":"ad_impression","parameters":{"ad_platform":"AppLovin","ad_source":"NetA","ad_format":"Rewarded","value":0.125,"currency":"USD","placement":"shop","creative_id":"c-9"}})",
+          R"(LogEvent {"name":"ad_impression","parameters":{"ad_platform":"AdNetwork","ad_source":"NetA","ad_format":"Rewarded","value":0.125,"currency":"USD","placement":"shop","creative_id":"c-9"}})",
       }));
   EXPECT_EQ(
       MetricsJournal(),
@@ -138,8 +138,8 @@ TEST_F(AnalyticsFanOut, RevenueReachesTheMetricsServiceInCentsTiesToEven) {
 
 TEST_F(AnalyticsFanOut, TheRevenueGateHoldsBackPurchasesButNeverImpressions) {
   Start();
-  TakeLines("GameAnalytics");
-  RevenueReportingGate::SetEnabled(RevenueTarget::Firebase);
+  TakeLines("GameMetrics");
+  RevenueReportingGate::SetEnabled(RevenueTarget::ProductAnalytics);
   Publish(IapPurchasedEvent{"pack1", "t-2", 1.5, "USD", false, false, 1.5, "USD", {}});
   Publish(AdImpressionEvent{"unit-i", AdFormat::Interstitial, "NetA", 0.02, "level", ""});
 
@@ -153,11 +153,11 @@ TEST_F(AnalyticsFanOut, TheRevenueGateHoldsBackPurchasesButNeverImpressions) {
       MetricsJournal(),
       (Lines{
           R"(AddBusinessEvent {"currency":"USD","amountCents":2,"itemType":"ad_impression","itemId":"Interstitial","cartType":"ad_impression"})"}));
-  EXPECT_EQ(TakeLines("GameAnalytics"), (Lines{"I: Revenue reporting disabled (QA): purchase $1.50"}));
+  EXPECT_EQ(TakeLines("GameMetrics"), (Lines{"I: Revenue reporting disabled (QA): purchase $1.50"}));
 
   RevenueReportingGate::SetEnabled(RevenueTarget::None);
   Publish(SubscriptionRenewedEvent{"sub1", "t-3", 2});
-  EXPECT_EQ(TakeLines("Firebase"), (Lines{"I: Revenue reporting disabled (QA): subscription_renew $2.00"}));
+  EXPECT_EQ(TakeLines("ProductAnalytics"), (Lines{"I: Revenue reporting disabled (QA): subscription_renew $2.00"}));
   EXPECT_EQ(ProductJournal().size(), 2U);
 }
 
@@ -189,8 +189,8 @@ TEST_F(AnalyticsFanOut, TheFacadesCallsReachTheBackendsTheyConcern) {
   TarsidoGame::Events::SessionStart();
   TarsidoGame::Ua::SetUserProperty("tier", "gold");
   TarsidoGame::Ua::SetUserId("player-1");
-  analytics->LogEventTo("Firebase", "rv_shown", {});
-  analytics->LogEventTo("GameAnalytics", "rv_shown", {});
+  analytics->LogEventTo("ProductAnalytics", "rv_shown", {});
+  analytics->LogEventTo("GameMetrics", "rv_shown", {});
   analytics->LogEventTo("Nobody", "rv_shown", {});
   analytics->LogEvent("level_end_10", {});
   analytics->LogEvent("level_fail", {});
@@ -215,13 +215,13 @@ TEST_F(AnalyticsFanOut, TheFacadesCallsReachTheBackendsTheyConcern) {
 TEST_F(AnalyticsFanOut, DenyAllSwitchesEveryServiceOffAndStaysSoAfterARelaunch) {
   auto consent = std::make_shared<StoredConsent>(GdprStatus::Granted);
   Start(consent);
-  for (std::string_view tag : {"Facebook", "Firebase", "GameAnalytics"}) TakeLines(tag);
+  for (std::string_view tag : {"AppEvents", "ProductAnalytics", "GameMetrics"}) TakeLines(tag);
   consent->Answer(GdprStatus::Denied);
   TarsidoGame::Events::SessionStart();
   Publish(SubscriptionRenewedEvent{"sub1", "t-3", 2});
-  EXPECT_EQ(TakeLines("Facebook"), (Lines{"I: ATT=NotApplicable Gdpr=Denied -> AutoLogAppEvents=False"}));
-  EXPECT_EQ(TakeLines("Firebase"), (Lines{"I: SetConsent(all=Denied) (Gdpr=Denied)"}));
-  EXPECT_EQ(TakeLines("GameAnalytics"), (Lines{"I: SetEnabledEventSubmission(False) (Gdpr=Denied)"}));
+  EXPECT_EQ(TakeLines("AppEvents"), (Lines{"I: ATT=NotApplicable Gdpr=Denied -> AutoLogAppEvents=False"}));
+  EXPECT_EQ(TakeLines("ProductAnalytics"), (Lines{"I: SetConsent(all=Denied) (Gdpr=Denied)"}));
+  EXPECT_EQ(TakeLines("GameMetrics"), (Lines{"I: SetEnabledEventSubmission(False) (Gdpr=Denied)"}));
 
   TarsidoSDK::Shutdown();
   Launch();
@@ -237,8 +237,8 @@ TEST_F(AnalyticsFanOut, DenyAllSwitchesEveryServiceOffAndStaysSoAfterARelaunch) 
   TarsidoGame::Events::SessionStart();
   EXPECT_EQ(AppEventsJournal().size(), 2U);
   EXPECT_EQ(ProductJournal(), (Lines{R"(LogEvent {"name":"game_start","parameters":{}})"}));
-  EXPECT_EQ(TakeLines("GameAnalytics"), (Lines{"I: SetEnabledEventSubmission(False) (Gdpr=Denied)",
-                                               "I: SetEnabledEventSubmission(True) (Gdpr=NotRequired)"}));
+  EXPECT_EQ(TakeLines("GameMetrics"), (Lines{"I: SetEnabledEventSubmission(False) (Gdpr=Denied)",
+                                             "I: SetEnabledEventSubmission(True) (Gdpr=NotRequired)"}));
 }
 
 TEST_F(AnalyticsFanOut, ABackendWhoseServiceNeverCameUpDropsEveryCall) {
@@ -247,7 +247,8 @@ TEST_F(AnalyticsFanOut, ABackendWhoseServiceNeverCameUpDropsEveryCall) {
   settings.appEvents.failInitialization = true;
   Launch(settings);
   auto analytics = Start();
-  EXPECT_EQ(TakeLines("Firebase"), (Lines{"W: Firebase deps not available: UnavailableMissing"}));
+  EXPECT_EQ(TakeLines("ProductAnalytics"),
+            (Lines{"W: Product analytics dependencies not available: UnavailableMissing"}));
   Publish(AdClosedEvent{"unit-i", AdFormat::Interstitial, "level"});
   TarsidoGame::Ua::SetUserId("player-1");
   EXPECT_TRUE(ProductJournal().empty());

@@ -107,8 +107,7 @@ TEST_F(ProgressionAnalytics, ABackendThatThrowsIsLoggedAndTheOthersStillReceive)
   EXPECT_EQ(Journal(SandboxProductAnalytics::FILE_NAME).size(), 1U);
   EXPECT_EQ(Journal(SandboxGameMetrics::FILE_NAME).size(), 1U);
   TarsidoSDK::Shutdown();
-  EXPECT_EQ(TakeLines("GameAnalytics"),
-            (Lines{"E: Broken threw: no tutorial", "E: Broken shutdown threw: no shutdown"}));
+  EXPECT_EQ(TakeLines("GameAnalytics"), (Lines{"E: Broken threw: no tutorial", "E: Broken shutdown threw: no shutdown"}));
   EXPECT_FALSE(progression->IsReady());
   progression->TutorialStart();
   EXPECT_EQ(Journal(SandboxGameMetrics::FILE_NAME).size(), 1U);
@@ -119,7 +118,8 @@ TEST_F(ProgressionAnalytics, WithoutItsDependenciesTheProductBackendDropsEveryth
   settings.productAnalytics.failInitialization = true;
   Launch(settings);
   auto progression = Start();
-  EXPECT_EQ(TakeLines("Firebase.GameAnalytics"), (Lines{"W: Firebase deps not available: UnavailableMissing"}));
+  EXPECT_EQ(TakeLines("ProductAnalytics.Progression"),
+            (Lines{"W: Product analytics dependencies not available: UnavailableMissing"}));
   progression->LevelStart(1, "w", "one");
   EXPECT_EQ(productAnalytics->Journal().HeldCount(), 0U);
   EXPECT_EQ(gameMetrics->Journal().HeldCount(), 1U);

@@ -31,7 +31,7 @@ Task<T> Answered(T value) {
 Task<> StoredConsent::InitializeAsync() { return Nothing(); }
 Task<AttStatus> StoredConsent::RequestAttAsync(int) { return Answered(AttStatus()); }
 Task<GdprStatus> StoredConsent::RequestGdprAsync() { return Answered(_gdpr); }
-Task<GdprStatus> StoredConsent::RequestUsercentricsAsync() { return Answered(_gdpr); }
+Task<GdprStatus> StoredConsent::RequestConsentPlatformAsync() { return Answered(_gdpr); }
 Task<GdprStatus> StoredConsent::ShowConsentSettingsAsync() { return Answered(_gdpr); }
 Task<> StoredConsent::RunConsentFlowAsync() { return Nothing(); }
 
@@ -60,7 +60,7 @@ SandboxServicesTest::~SandboxServicesTest() {
   Vendor<GameMetrics>::Install(nullptr);
   Vendor<Attribution>::Install(nullptr);
   RevenueReportingGate::SetEnabled(RevenueTarget::All);
-  ImpressionRevenueRegistry::RegisterMax(nullptr);
+  ImpressionRevenueRegistry::RegisterAdNetwork(nullptr);
   ServicePreferences::Use(nullptr);
 }
 

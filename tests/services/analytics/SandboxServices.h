@@ -37,7 +37,7 @@ class StoredConsent final : public IConsentModule {
   services::GdprStatus GdprStatus() const override { return _gdpr; }
   Task<services::AttStatus> RequestAttAsync(int timeoutSeconds) override;
   Task<services::GdprStatus> RequestGdprAsync() override;
-  Task<services::GdprStatus> RequestUsercentricsAsync() override;
+  Task<services::GdprStatus> RequestConsentPlatformAsync() override;
   Task<services::GdprStatus> ShowConsentSettingsAsync() override;
   Task<> RunConsentFlowAsync() override;
   void ShowPrivacyPolicy(std::string_view) override {}

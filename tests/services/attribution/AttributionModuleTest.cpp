@@ -84,7 +84,7 @@ TEST_F(AttributionTest, StartsAFrameLaterAndReleasesWhatCameBefore) {
   Task<> initialised = TarsidoSDK::InitializeAsync();
   frames.Step();
   EXPECT_TRUE(initialised.Succeeded());
-  EXPECT_EQ(TakeLines("UA"), (Lines{"I: DeepLink handler registered.", "I: Singular SDK started."}));
+  EXPECT_EQ(TakeLines("UA"), (Lines{"I: DeepLink handler registered.", "I: Attribution SDK started."}));
   EXPECT_EQ(AttributionJournal(), (Lines{
                                       R"(Event {"name":"early","attributes":{"step":1}})",
                                       R"(CustomRevenue {"name":"bonus","currency":"USD","amount":0.5,"attributes":{}})",
@@ -202,7 +202,7 @@ TEST_F(AttributionTest, BusPayloadsReachTheServiceAndTheFirstPaidPurchaseCountsO
           R"(Event {"name":"rv_shown","attributes":{"ad_unit_id":"unit-r","ad_placement":"shop"}})",
           R"(Event {"name":"int_closed","attributes":{"ad_unit_id":"unit-i","ad_placement":"level"}})",
           R"(Event {"name":"rv_completed","attributes":{"ad_unit_id":"unit-r","ad_placement":"shop","reward_label":"coins","reward_amount":5}})",
-          R"(AdRevenue {"adPlatform":"Applovin","currency":"USD","revenue":0.01,"networkName":"NetA","adUnitId":"unit-b","adType":"Banner","placementName":"menu"})",
+          R"(AdRevenue {"adPlatform":"AdNetwork","currency":"USD","revenue":0.01,"networkName":"NetA","adUnitId":"unit-b","adType":"Banner","placementName":"menu"})",
       }));
 
   TarsidoSDK::Shutdown();
@@ -246,10 +246,10 @@ TEST(AttributionSettings, AKeyAndASecretAreRequired) {
   };
   for (const auto& [config, message] : {
            Case{{.sdkKey = "", .sdkSecret = "s"},
-                "SingularConfig.SdkKey is empty. The Singular SDK Key is required (from Singular Dashboard > "
-                "Developer Tools > SDK Integration)."},
+                "AttributionConfig.SdkKey is empty. The attribution SDK key is required (from the attribution "
+                "dashboard > Developer Tools > SDK Integration)."},
            Case{{.sdkKey = "k", .sdkSecret = ""},
-                "SingularConfig.SdkSecret is empty. The Singular SDK Secret is required alongside the SDK Key."},
+                "AttributionConfig.SdkSecret is empty. The attribution SDK secret is required alongside the SDK key."},
        }) {
     try {
       AttributionModule module(config, nullptr);

@@ -82,7 +82,7 @@ TEST_F(TarsidoGameTest, WithoutModulesEveryAnswerIsItsFallbackAtOnce) {
   EXPECT_EQ(TarsidoGame::Consent::GdprStatus(), GdprStatus::Unknown);
   EXPECT_EQ(TarsidoGame::Consent::RequestAttAsync(5).Result(), AttStatus::NotApplicable);
   EXPECT_EQ(TarsidoGame::Consent::RequestGdprAsync().Result(), GdprStatus::NotRequired);
-  EXPECT_EQ(TarsidoGame::Consent::RequestUsercentricsAsync().Result(), GdprStatus::Unknown);
+  EXPECT_EQ(TarsidoGame::Consent::RequestConsentPlatformAsync().Result(), GdprStatus::Unknown);
   EXPECT_EQ(TarsidoGame::Consent::ShowConsentSettingsAsync().Result(), GdprStatus::Unknown);
   EXPECT_TRUE(TarsidoGame::Consent::RunConsentFlowAsync().Succeeded());
   TarsidoGame::Consent::ShowPrivacyPolicy("https://example.com/privacy");
@@ -167,12 +167,12 @@ TEST_F(TarsidoGameTest, ForwardsEachCallToItsModule) {
               EXPECT_EQ(TarsidoGame::Consent::GdprStatus(), GdprStatus::Granted);
               EXPECT_EQ(TarsidoGame::Consent::RequestAttAsync(30).Result(), AttStatus::Denied);
               EXPECT_EQ(TarsidoGame::Consent::RequestGdprAsync().Result(), GdprStatus::Required);
-              EXPECT_EQ(TarsidoGame::Consent::RequestUsercentricsAsync().Result(), GdprStatus::Granted);
+              EXPECT_EQ(TarsidoGame::Consent::RequestConsentPlatformAsync().Result(), GdprStatus::Granted);
               EXPECT_EQ(TarsidoGame::Consent::ShowConsentSettingsAsync().Result(), GdprStatus::Denied);
               TarsidoGame::Consent::RunConsentFlowAsync().Result();
               TarsidoGame::Consent::ShowPrivacyPolicy("https://example.com/privacy");
             },
-            {"Consent RequestAtt 30", "Consent RequestGdpr", "Consent RequestUsercentrics",
+            {"Consent RequestAtt 30", "Consent RequestGdpr", "Consent RequestConsentPlatform",
              "Consent ShowConsentSettings", "Consent RunConsentFlow",
              "Consent ShowPrivacyPolicy https://example.com/privacy"}},
            {[] {
@@ -244,7 +244,7 @@ TEST_F(TarsidoGameTest, StartUpAndCommerceReportsFanOutInTheirOrder) {
              R"(UA LogRevenueEvent sng_subscribe 6.99 {sng_attr_content_id="weekly"})"}},
            {[] { TarsidoGame::Events::Subscribe("weekly", 6.99, true); },
             {"GameAnalytics DesignEvent IAP:Subscribe:weekly:trial 0.00",
-             R"(Analytics LogEventTo Facebook fb_mobile_start_trial {sng_attr_content_id="weekly"})",
+             R"(Analytics LogEventTo AppEvents fb_mobile_start_trial {sng_attr_content_id="weekly"})",
              R"(UA LogEvent sng_start_trial {sng_attr_content_id="weekly"})"}},
        }) {
     trace.clear();

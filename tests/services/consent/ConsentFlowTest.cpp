@@ -39,8 +39,8 @@ TEST_F(ConsentFlow, AsksThePlatformThenWaitsForThePromptThenRequestsTracking) {
   EXPECT_EQ(platform->calls, Lines{"banner 'settings-7' verbose=true PopupBottom"});
   EXPECT_EQ(PromptNode(), nullptr);
   EXPECT_EQ(TakeLines(), (Lines{"I: RunConsentFlowAsync: starting. Soft pre-prompt: AttPrompt.",
-                                "I: RunConsentFlowAsync: step 1/3 — requesting CMP (Usercentrics).",
-                                "I: RequestUsercentricsAsync: delegating to bridge (settingsId='settings-7')."}));
+                                "I: RunConsentFlowAsync: step 1/3 — requesting CMP (consent platform).",
+                                "I: RequestConsentPlatformAsync: delegating to bridge (settingsId='settings-7')."}));
 
   platform->Answer(GdprStatus::Granted, {{"maps", true}});
   EXPECT_EQ(TakeEvents(), Lines{"NotApplicable/Granted [maps+]"});

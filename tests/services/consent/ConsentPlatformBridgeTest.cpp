@@ -27,7 +27,7 @@ class ConsentPlatformBridgeTest : public lorimend::testing::SandboxFixture {
     Vendor<ConsentPlatform>::Install(platform);
     return *platform;
   }
-  IUsercentricsBridge::UpdateCallback Recorder() {
+  IConsentPlatformBridge::UpdateCallback Recorder() {
     return [this](GdprStatus status, const std::vector<GdprServiceConsent>& consents) {
       std::string granted;
       for (const GdprServiceConsent& consent : consents) granted += consent.granted ? '+' : '-';
@@ -35,13 +35,13 @@ class ConsentPlatformBridgeTest : public lorimend::testing::SandboxFixture {
     };
   }
   Task<GdprStatus> Settings() {
-    Task<GdprStatus> shown = bridge.ShowSettingsAsync("", Recorder(), true, UsercentricsBannerLayout::Sheet);
+    Task<GdprStatus> shown = bridge.ShowSettingsAsync("", Recorder(), true, ConsentBannerLayout::Sheet);
     frames.Step(2);
     return shown;
   }
   Task<GdprStatus> Request(std::string settingsId = "") {
     Task<GdprStatus> asked =
-        bridge.RequestAsync(std::move(settingsId), Recorder(), true, UsercentricsBannerLayout::PopupBottom);
+        bridge.RequestAsync(std::move(settingsId), Recorder(), true, ConsentBannerLayout::PopupBottom);
     frames.Step(2);
     return asked;
   }
@@ -86,9 +86,8 @@ TEST_F(ConsentPlatformBridgeTest, APlatformThatDoesNotServeTheDeviceAnswersNotRe
   settings.consentRequired = false;
   Launch(settings);
   for (bool settingsScreen : {false, true}) {
-    Task<GdprStatus> asked = settingsScreen
-                                 ? bridge.ShowSettingsAsync("", Recorder(), false, UsercentricsBannerLayout::Full)
-                                 : bridge.RequestAsync("", Recorder(), false, UsercentricsBannerLayout::Full);
+    Task<GdprStatus> asked = settingsScreen ? bridge.ShowSettingsAsync("", Recorder(), false, ConsentBannerLayout::Full)
+                                            : bridge.RequestAsync("", Recorder(), false, ConsentBannerLayout::Full);
     EXPECT_EQ(asked.Result(), GdprStatus::NotRequired);
   }
   EXPECT_EQ(reports, (Reports{"NotRequired []", "NotRequired []"}));
@@ -129,7 +128,7 @@ TEST_F(ConsentPlatformBridgeTest, TheSettingsScreenChangesTheAnswerGivenOnTheBan
   Tap("consentAcceptAllButton");
   ASSERT_EQ(asked.Result(), GdprStatus::Granted);
 
-  Task<GdprStatus> changed = bridge.ShowSettingsAsync("", Recorder(), true, UsercentricsBannerLayout::Sheet);
+  Task<GdprStatus> changed = bridge.ShowSettingsAsync("", Recorder(), true, ConsentBannerLayout::Sheet);
   frames.Step(2);
   Tap("consentDenyAllButton");
   EXPECT_EQ(changed.Result(), GdprStatus::Denied);

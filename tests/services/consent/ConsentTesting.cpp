@@ -28,18 +28,17 @@ Task<> AwaitDismissal(Completion<> dismissed, bool broken) {
 }  // namespace
 
 Task<GdprStatus> FakeConsentPlatform::RequestAsync(std::string settingsId, UpdateCallback onUpdate, bool verboseLogging,
-                                                   UsercentricsBannerLayout layout) {
+                                                   ConsentBannerLayout layout) {
   return Open("banner", settingsId, std::move(onUpdate), verboseLogging, layout);
 }
 
 Task<GdprStatus> FakeConsentPlatform::ShowSettingsAsync(std::string settingsId, UpdateCallback onUpdate,
-                                                        bool verboseLogging, UsercentricsBannerLayout layout) {
+                                                        bool verboseLogging, ConsentBannerLayout layout) {
   return Open("settings", settingsId, std::move(onUpdate), verboseLogging, layout);
 }
 
 Task<GdprStatus> FakeConsentPlatform::Open(std::string_view screen, const std::string& settingsId,
-                                           UpdateCallback onUpdate, bool verboseLogging,
-                                           UsercentricsBannerLayout layout) {
+                                           UpdateCallback onUpdate, bool verboseLogging, ConsentBannerLayout layout) {
   calls.push_back(fmt::format("{} '{}' verbose={} {}", screen, settingsId, verboseLogging, NameOf(layout)));
   _onUpdate = std::move(onUpdate);
   _answer = Completion<GdprStatus>();
@@ -80,14 +79,14 @@ ConsentTest::ConsentTest()
         _events.push_back(fmt::format("{}/{} [{}]", NameOf(event.att), NameOf(event.gdpr), consents));
       })) {
   TarsidoLog::SetEnvironment({.debugBuild = true, .development = false});
-  ConsentBridgeRegistry::RegisterUsercentrics(platform);
+  ConsentBridgeRegistry::RegisterPlatformBridge(platform);
 }
 
 ConsentTest::~ConsentTest() { Log::RemoveSink(_sink); }
 
 ConsentFlowConfig ConsentTest::Settings() {
   ConsentFlowConfig config;
-  config.usercentricsSettingsId = "settings-7";
+  config.consentSettingsId = "settings-7";
   return config;
 }
 

@@ -3,8 +3,8 @@
 // dismisses, and a fixture that collects the consent module's log lines and every consent change on the bus.
 
 #include "services/consent/ConsentFlowConfig.h"
+#include "services/consent/IConsentPlatformBridge.h"
 #include "services/consent/IConsentPrePrompt.h"
-#include "services/consent/IUsercentricsBridge.h"
 #include "services/consent/TarsidoConsentModule.h"
 #include "services/core/events/EventBus.h"
 
@@ -25,12 +25,12 @@ namespace lorimend::services::testing {
 
 using Lines = std::vector<std::string>;
 
-class FakeConsentPlatform final : public IUsercentricsBridge {
+class FakeConsentPlatform final : public IConsentPlatformBridge {
  public:
   Task<GdprStatus> RequestAsync(std::string settingsId, UpdateCallback onUpdate, bool verboseLogging,
-                                UsercentricsBannerLayout layout) override;
+                                ConsentBannerLayout layout) override;
   Task<GdprStatus> ShowSettingsAsync(std::string settingsId, UpdateCallback onUpdate, bool verboseLogging,
-                                     UsercentricsBannerLayout layout) override;
+                                     ConsentBannerLayout layout) override;
 
   // Closes the open screen as the platform does: the update first, then the answer.
   void Answer(GdprStatus status, std::vector<GdprServiceConsent> consents = {});
@@ -41,7 +41,7 @@ class FakeConsentPlatform final : public IUsercentricsBridge {
 
  private:
   Task<GdprStatus> Open(std::string_view screen, const std::string& settingsId, UpdateCallback onUpdate,
-                        bool verboseLogging, UsercentricsBannerLayout layout);
+                        bool verboseLogging, ConsentBannerLayout layout);
 
   UpdateCallback _onUpdate;
   Completion<GdprStatus> _answer;

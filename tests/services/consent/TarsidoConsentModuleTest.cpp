@@ -81,7 +81,7 @@ TEST_F(ConsentModule, WithoutAConsentPlatformDataProtectionCountsAsNotRequired) 
 }
 
 using PlatformCall = std::function<Task<GdprStatus>(TarsidoConsentModule&)>;
-const PlatformCall BANNER = [](TarsidoConsentModule& module) { return module.RequestUsercentricsAsync(); };
+const PlatformCall BANNER = [](TarsidoConsentModule& module) { return module.RequestConsentPlatformAsync(); };
 const PlatformCall SETTINGS = [](TarsidoConsentModule& module) { return module.ShowConsentSettingsAsync(); };
 
 TEST_F(ConsentModule, WithoutSettingsOrBridgeThePlatformIsNotAskedAndNothingChanges) {
@@ -94,7 +94,7 @@ TEST_F(ConsentModule, WithoutSettingsOrBridgeThePlatformIsNotAskedAndNothingChan
            Case{BANNER,
                 false,
                 true,
-                {"W: RequestUsercentricsAsync: no ConsentFlowConfig assigned. No popup will show."}},
+                {"W: RequestConsentPlatformAsync: no ConsentFlowConfig assigned. No popup will show."}},
            Case{SETTINGS,
                 false,
                 true,
@@ -102,15 +102,15 @@ TEST_F(ConsentModule, WithoutSettingsOrBridgeThePlatformIsNotAskedAndNothingChan
            Case{BANNER,
                 true,
                 false,
-                {"E: RequestUsercentricsAsync: the Usercentrics bridge is not registered. Define "
-                 "TARSIDO_SDK_HAS_USERCENTRICS in the build to include it. No popup will show."}},
+                {"E: RequestConsentPlatformAsync: the consent platform bridge is not registered. Define "
+                 "TARSIDO_SDK_HAS_CONSENT_PLATFORM in the build to include it. No popup will show."}},
            Case{SETTINGS,
                 true,
                 false,
-                {"E: ShowConsentSettingsAsync: the Usercentrics bridge is not registered. Define "
-                 "TARSIDO_SDK_HAS_USERCENTRICS in the build to include it. No popup will show."}},
+                {"E: ShowConsentSettingsAsync: the consent platform bridge is not registered. Define "
+                 "TARSIDO_SDK_HAS_CONSENT_PLATFORM in the build to include it. No popup will show."}},
        }) {
-    ConsentBridgeRegistry::RegisterUsercentrics(withBridge ? platform : nullptr);
+    ConsentBridgeRegistry::RegisterPlatformBridge(withBridge ? platform : nullptr);
     auto module = Module(withSettings ? std::optional(Settings()) : std::nullopt);
     Task<GdprStatus> request = call(*module);
     ASSERT_TRUE(request.IsDone());
@@ -125,7 +125,7 @@ TEST_F(ConsentModule, WithoutSettingsOrBridgeThePlatformIsNotAskedAndNothingChan
 
 TEST_F(ConsentModule, BothScreensGoToThePlatformWithTheSettingsAnEmptyIdWithAWarning) {
   ConsentFlowConfig sheet = Settings();
-  sheet.bannerLayout = UsercentricsBannerLayout::Sheet;
+  sheet.bannerLayout = ConsentBannerLayout::Sheet;
   ConsentFlowConfig anonymous;
   anonymous.verboseLogging = false;
   struct Case {
@@ -138,7 +138,7 @@ TEST_F(ConsentModule, BothScreensGoToThePlatformWithTheSettingsAnEmptyIdWithAWar
            Case{BANNER,
                 sheet,
                 "banner 'settings-7' verbose=true Sheet",
-                {"I: RequestUsercentricsAsync: delegating to bridge (settingsId='settings-7')."}},
+                {"I: RequestConsentPlatformAsync: delegating to bridge (settingsId='settings-7')."}},
            Case{SETTINGS,
                 Settings(),
                 "settings 'settings-7' verbose=true PopupBottom",
@@ -146,7 +146,7 @@ TEST_F(ConsentModule, BothScreensGoToThePlatformWithTheSettingsAnEmptyIdWithAWar
            Case{BANNER,
                 anonymous,
                 "banner '' verbose=false PopupBottom",
-                {"W: RequestUsercentricsAsync: UsercentricsSettingsId is empty. No popup will show unless the "
+                {"W: RequestConsentPlatformAsync: ConsentSettingsId is empty. No popup will show unless the "
                  "consent platform's scene object carries a settings id or ruleset id."}},
        }) {
     auto module = Module(config);
@@ -190,7 +190,7 @@ TEST_F(ConsentModule, APlatformAnswerIsReportedOnceWhenItChangesTheConsent) {
 
 TEST_F(ConsentModule, AScreenClosedWithoutAChoiceKeepsTheAnswerGiven) {
   auto module = Module();
-  Task<GdprStatus> first = module->RequestUsercentricsAsync();
+  Task<GdprStatus> first = module->RequestConsentPlatformAsync();
   platform->Answer(GdprStatus::Granted, {{"maps", true}});
   TakeEvents();
   for (const PlatformCall& call : {SETTINGS, BANNER}) {
@@ -250,11 +250,11 @@ TEST_F(ConsentModule, ThePrivacyPolicyOpensOnlyAnAddressThatIsThere) {
 TEST(ConsentFlowSettings, AbsentKeysKeepTheirDefaults) {
   std::string error;
   auto config = ParseJson<ConsentFlowConfig>(
-      R"({"cmp": 0, "usercentricsSettingsId": "abc", "bannerLayout": 3, "attTimeoutSeconds": 5})", &error);
+      R"({"cmp": 0, "consentSettingsId": "abc", "bannerLayout": 3, "attTimeoutSeconds": 5})", &error);
   ASSERT_TRUE(config) << error;
-  EXPECT_EQ(config->cmp, CmpKind::GoogleUmp);
-  EXPECT_EQ(config->usercentricsSettingsId, "abc");
-  EXPECT_EQ(config->bannerLayout, UsercentricsBannerLayout::PopupCenter);
+  EXPECT_EQ(config->cmp, CmpKind::SystemDialog);
+  EXPECT_EQ(config->consentSettingsId, "abc");
+  EXPECT_EQ(config->bannerLayout, ConsentBannerLayout::PopupCenter);
   EXPECT_EQ(config->attTimeoutSeconds, 5);
   EXPECT_EQ(config->maxFlowTimeoutSeconds, 120);
   EXPECT_TRUE(config->verboseLogging);
@@ -277,12 +277,12 @@ TEST(ConsentAttBridge, MapsThePlatformsStatusCodes) {
 }
 
 TEST(ConsentBridgeRegistry, ALaterRegistrationReplacesTheEarlierOne) {
-  EXPECT_EQ(ConsentBridgeRegistry::Usercentrics(), nullptr);
+  EXPECT_EQ(ConsentBridgeRegistry::PlatformBridge(), nullptr);
   auto first = std::make_shared<testing::FakeConsentPlatform>();
   auto second = std::make_shared<testing::FakeConsentPlatform>();
-  ConsentBridgeRegistry::RegisterUsercentrics(first);
-  ConsentBridgeRegistry::RegisterUsercentrics(second);
-  EXPECT_EQ(ConsentBridgeRegistry::Usercentrics(), second);
+  ConsentBridgeRegistry::RegisterPlatformBridge(first);
+  ConsentBridgeRegistry::RegisterPlatformBridge(second);
+  EXPECT_EQ(ConsentBridgeRegistry::PlatformBridge(), second);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class IConsentModule : public virtual ITarsidoModule {
   virtual services::GdprStatus GdprStatus() const = 0;
   virtual Task<services::AttStatus> RequestAttAsync(int timeoutSeconds) = 0;
   virtual Task<services::GdprStatus> RequestGdprAsync() = 0;
-  virtual Task<services::GdprStatus> RequestUsercentricsAsync() = 0;
+  virtual Task<services::GdprStatus> RequestConsentPlatformAsync() = 0;
   virtual Task<services::GdprStatus> ShowConsentSettingsAsync() = 0;
   // The whole first-run consent flow.
   virtual Task<> RunConsentFlowAsync() = 0;

@@ -34,6 +34,6 @@ std::string NameOf(GdprStatus value) { return MemberName(value, GDPR_STATUSES); 
 std::string NameOf(ErrorSeverity value) { return MemberName(value, ERROR_SEVERITIES); }
 std::string NameOf(ProductKind value) { return MemberName(value, PRODUCT_KINDS); }
 std::string NameOf(SkanCoarseValue value) { return MemberName(value, SKAN_COARSE_VALUES); }
-std::string NameOf(UsercentricsBannerLayout value) { return MemberName(value, BANNER_LAYOUTS); }
+std::string NameOf(ConsentBannerLayout value) { return MemberName(value, BANNER_LAYOUTS); }
 
 }  // namespace lorimend::services

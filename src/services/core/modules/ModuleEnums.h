@@ -17,7 +17,7 @@ enum class ProductKind : int32_t { Consumable = 0, NonConsumable = 1, Subscripti
 // The coarse conversion value of install attribution on the platform's ad network.
 enum class SkanCoarseValue : int32_t { Low = 0, Medium = 1, High = 2 };
 // How the consent platform's first screen is laid out.
-enum class UsercentricsBannerLayout : int32_t { Full = 0, Sheet = 1, PopupBottom = 2, PopupCenter = 3 };
+enum class ConsentBannerLayout : int32_t { Full = 0, Sheet = 1, PopupBottom = 2, PopupCenter = 3 };
 
 std::string NameOf(AdFormat value);
 std::string NameOf(BannerPosition value);
@@ -26,6 +26,6 @@ std::string NameOf(GdprStatus value);
 std::string NameOf(ErrorSeverity value);
 std::string NameOf(ProductKind value);
 std::string NameOf(SkanCoarseValue value);
-std::string NameOf(UsercentricsBannerLayout value);
+std::string NameOf(ConsentBannerLayout value);
 
 }  // namespace lorimend::services

@@ -6,7 +6,7 @@
 
 namespace lorimend::services {
 
-enum class RevenueTarget : int32_t { None = 0, Firebase = 1, Singular = 2, GameAnalytics = 4, All = 7 };
+enum class RevenueTarget : int32_t { None = 0, ProductAnalytics = 1, Attribution = 2, GameMetrics = 4, All = 7 };
 
 constexpr RevenueTarget operator|(RevenueTarget a, RevenueTarget b) {
   return static_cast<RevenueTarget>(static_cast<int32_t>(a) | static_cast<int32_t>(b));

@@ -53,10 +53,10 @@ struct TarsidoEvents {
   static constexpr std::string_view IntShown = "int_shown";
   static constexpr std::string_view IntClosed = "int_closed";
   static constexpr std::string_view AdClick = "ad_click";
-  static constexpr std::string_view FirebaseRvShown = "tarsido_rv_shown";
-  static constexpr std::string_view FirebaseIntShown = "tarsido_int_shown";
+  static constexpr std::string_view ProductAnalyticsRvShown = "tarsido_rv_shown";
+  static constexpr std::string_view ProductAnalyticsIntShown = "tarsido_int_shown";
   static constexpr std::string_view FbIapCustom = "fb_iap_custom";
-  static constexpr std::string_view FirebaseAdImpression = "ad_impression";
+  static constexpr std::string_view ProductAnalyticsAdImpression = "ad_impression";
 };
 
 struct TarsidoEventParams {
@@ -91,11 +91,11 @@ struct TarsidoEventParams {
   static constexpr std::string_view SngAttrRating = "sng_attr_rating";
   static constexpr std::string_view SngAttrNewVersion = "sng_attr_new_version";
   static constexpr std::string_view CurrencyUsd = "USD";
-  static constexpr std::string_view FirebaseAdPlatform = "ad_platform";
-  static constexpr std::string_view FirebaseAdSource = "ad_source";
-  static constexpr std::string_view FirebaseAdUnitName = "ad_unit_name";
-  static constexpr std::string_view FirebaseValue = "value";
-  static constexpr std::string_view FirebaseCurrency = "currency";
+  static constexpr std::string_view ProductAnalyticsAdPlatform = "ad_platform";
+  static constexpr std::string_view ProductAnalyticsAdSource = "ad_source";
+  static constexpr std::string_view ProductAnalyticsAdUnitName = "ad_unit_name";
+  static constexpr std::string_view ProductAnalyticsValue = "value";
+  static constexpr std::string_view ProductAnalyticsCurrency = "currency";
 };
 
 }  // namespace lorimend::services

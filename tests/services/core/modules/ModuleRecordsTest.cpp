@@ -32,7 +32,7 @@ TEST(ModuleEnums, ValuesReadAsTheirMemberNamesAndStrayValuesAsNumbers) {
            Case{NameOf(ErrorSeverity::Critical), "Critical"},
            Case{NameOf(ProductKind::NonConsumable), "NonConsumable"},
            Case{NameOf(SkanCoarseValue::Medium), "Medium"},
-           Case{NameOf(UsercentricsBannerLayout::PopupCenter), "PopupCenter"},
+           Case{NameOf(ConsentBannerLayout::PopupCenter), "PopupCenter"},
            Case{NameOf(static_cast<AdFormat>(7)), "7"},
            Case{NameOf(static_cast<GdprStatus>(-1)), "-1"},
        }) {
@@ -59,13 +59,13 @@ TEST(RevenueReportingGate, ATargetIsEnabledWhenItSharesAFlagWithTheEnabledOnes) 
   };
   using enum RevenueTarget;
   for (auto [enabled, target, expected] : {
-           Case{All, Singular, true},
+           Case{All, Attribution, true},
            Case{All, None, false},
            Case{None, None, false},
-           Case{None, Firebase, false},
-           Case{Firebase | GameAnalytics, GameAnalytics, true},
-           Case{Firebase | GameAnalytics, Singular, false},
-           Case{Singular, Firebase | Singular, true},
+           Case{None, ProductAnalytics, false},
+           Case{ProductAnalytics | GameMetrics, GameMetrics, true},
+           Case{ProductAnalytics | GameMetrics, Attribution, false},
+           Case{Attribution, ProductAnalytics | Attribution, true},
        }) {
     RevenueReportingGate::SetEnabled(enabled);
     EXPECT_EQ(RevenueReportingGate::IsEnabled(target), expected)

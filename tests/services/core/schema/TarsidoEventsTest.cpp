@@ -30,9 +30,9 @@ struct Named {
   Named { #constant, group::constant }
 
 TEST(TarsidoEvents, EachNameReadsAsItsConstantInSnakeCaseSaveTheKnownExceptions) {
-  std::map<std::string_view, std::string_view> exceptions{{"FirebaseRvShown", "tarsido_rv_shown"},
-                                                          {"FirebaseIntShown", "tarsido_int_shown"},
-                                                          {"FirebaseAdImpression", "ad_impression"}};
+  std::map<std::string_view, std::string_view> exceptions{{"ProductAnalyticsRvShown", "tarsido_rv_shown"},
+                                                          {"ProductAnalyticsIntShown", "tarsido_int_shown"},
+                                                          {"ProductAnalyticsAdImpression", "ad_impression"}};
   for (auto [name, value] : {
            NAMED(TarsidoEvents, SngTutorialComplete),
            NAMED(TarsidoEvents, SngLevelAchieved),
@@ -80,17 +80,17 @@ TEST(TarsidoEvents, EachNameReadsAsItsConstantInSnakeCaseSaveTheKnownExceptions)
            NAMED(TarsidoEvents, IntShown),
            NAMED(TarsidoEvents, IntClosed),
            NAMED(TarsidoEvents, AdClick),
-           NAMED(TarsidoEvents, FirebaseRvShown),
-           NAMED(TarsidoEvents, FirebaseIntShown),
+           NAMED(TarsidoEvents, ProductAnalyticsRvShown),
+           NAMED(TarsidoEvents, ProductAnalyticsIntShown),
            NAMED(TarsidoEvents, FbIapCustom),
-           NAMED(TarsidoEvents, FirebaseAdImpression),
+           NAMED(TarsidoEvents, ProductAnalyticsAdImpression),
        }) {
     auto exception = exceptions.find(name);
     EXPECT_EQ(value, exception != exceptions.end() ? std::string(exception->second) : SnakeCase(name)) << name;
   }
 }
 
-TEST(TarsidoEventParams, EachNameReadsAsItsConstantInSnakeCaseAndFirebaseNamesDropThatWord) {
+TEST(TarsidoEventParams, EachNameReadsAsItsConstantInSnakeCaseAndProductAnalyticsNamesDropThatPrefix) {
   for (auto [name, value] : {
            NAMED(TarsidoEventParams, AfRevenue),
            NAMED(TarsidoEventParams, AfCurrency),
@@ -122,13 +122,14 @@ TEST(TarsidoEventParams, EachNameReadsAsItsConstantInSnakeCaseAndFirebaseNamesDr
            NAMED(TarsidoEventParams, SngAttrItemPrice),
            NAMED(TarsidoEventParams, SngAttrRating),
            NAMED(TarsidoEventParams, SngAttrNewVersion),
-           NAMED(TarsidoEventParams, FirebaseAdPlatform),
-           NAMED(TarsidoEventParams, FirebaseAdSource),
-           NAMED(TarsidoEventParams, FirebaseAdUnitName),
-           NAMED(TarsidoEventParams, FirebaseValue),
-           NAMED(TarsidoEventParams, FirebaseCurrency),
+           NAMED(TarsidoEventParams, ProductAnalyticsAdPlatform),
+           NAMED(TarsidoEventParams, ProductAnalyticsAdSource),
+           NAMED(TarsidoEventParams, ProductAnalyticsAdUnitName),
+           NAMED(TarsidoEventParams, ProductAnalyticsValue),
+           NAMED(TarsidoEventParams, ProductAnalyticsCurrency),
        }) {
-    std::string_view base = name.starts_with("Firebase") ? name.substr(std::string_view("Firebase").size()) : name;
+    std::string_view base =
+        name.starts_with("ProductAnalytics") ? name.substr(std::string_view("ProductAnalytics").size()) : name;
     EXPECT_EQ(value, SnakeCase(base)) << name;
   }
   EXPECT_EQ(TarsidoEventParams::CurrencyUsd, "USD");

@@ -13,16 +13,16 @@
 
 namespace lorimend::services {
 
-class IUsercentricsBridge {
+class IConsentPlatformBridge {
  public:
   using UpdateCallback = std::function<void(GdprStatus status, const std::vector<GdprServiceConsent>& consents)>;
 
-  virtual ~IUsercentricsBridge() = default;
+  virtual ~IConsentPlatformBridge() = default;
 
   virtual Task<GdprStatus> RequestAsync(std::string settingsId, UpdateCallback onUpdate, bool verboseLogging,
-                                        UsercentricsBannerLayout layout) = 0;
+                                        ConsentBannerLayout layout) = 0;
   virtual Task<GdprStatus> ShowSettingsAsync(std::string settingsId, UpdateCallback onUpdate, bool verboseLogging,
-                                             UsercentricsBannerLayout layout) = 0;
+                                             ConsentBannerLayout layout) = 0;
 };
 
 }  // namespace lorimend::services

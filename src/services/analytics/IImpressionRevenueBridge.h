@@ -3,9 +3,9 @@
 
 namespace lorimend::services {
 
-class IGameAnalyticsIlrdBridge {
+class IImpressionRevenueBridge {
  public:
-  virtual ~IGameAnalyticsIlrdBridge() = default;
+  virtual ~IImpressionRevenueBridge() = default;
   virtual void SubscribeMaxImpressions() = 0;
 };
 
