@@ -107,7 +107,8 @@ TEST_F(ProgressionAnalytics, ABackendThatThrowsIsLoggedAndTheOthersStillReceive)
   EXPECT_EQ(Journal(SandboxProductAnalytics::FILE_NAME).size(), 1U);
   EXPECT_EQ(Journal(SandboxGameMetrics::FILE_NAME).size(), 1U);
   TarsidoSDK::Shutdown();
-  EXPECT_EQ(TakeLines("GameAnalytics"), (Lines{"E: Broken threw: no tutorial", "E: Broken shutdown threw: no shutdown"}));
+  EXPECT_EQ(TakeLines("GameAnalytics"),
+            (Lines{"E: Broken threw: no tutorial", "E: Broken shutdown threw: no shutdown"}));
   EXPECT_FALSE(progression->IsReady());
   progression->TutorialStart();
   EXPECT_EQ(Journal(SandboxGameMetrics::FILE_NAME).size(), 1U);
