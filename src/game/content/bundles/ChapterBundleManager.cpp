@@ -9,6 +9,8 @@
 #include "engine/io/Workers.h"
 #include "engine/io/Zip.h"
 #include "engine/platform/Reachability.h"
+#include "game/analytics/AnalyticsLocal.h"
+#include "game/analytics/FirstLaunchTelemetry.h"
 #include "game/content/bundles/ChapterPredownloader.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/cloud/R2ManifestRouter.h"
@@ -16,7 +18,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
 
@@ -27,6 +31,9 @@ namespace {
 constexpr double MILLISECONDS = 1000.0;
 constexpr std::string_view CHAPTER_PREFIX = "Chapter";
 constexpr std::string_view ZIP_SUFFIX = ".zip";
+constexpr std::string_view DOWNLOAD_STAGE = "chapter_download";
+constexpr std::string_view UNZIP_STAGE = "chapter_unzip";
+constexpr std::string_view NOT_FOUND_CODE = "404";
 
 struct PanelState {
   bool suppress = false;
@@ -87,6 +94,15 @@ bool IsFile(const fs::path& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
 }
+
+// 0 when the file is missing or cannot be read.
+int64_t SafeFileLength(const fs::path& path) {
+  std::error_code error;
+  auto length = fs::file_size(path, error);
+  return error ? 0 : static_cast<int64_t>(length);
+}
+
+int64_t ElapsedMs(const Stopwatch& stopwatch) { return std::llround(stopwatch.ElapsedSeconds() * MILLISECONDS); }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
@@ -161,6 +177,8 @@ Task<bool> Download(Request request, std::string url, fs::path zipPath) {
   float chapterId = request.chapter.chapterId;
   Log::Info("[ChapterBundleManager] downloading bundle for chapter {}{} from {}", ShortestText(chapterId),
             StoryNote(request.storyId), url);
+  Stopwatch stopwatch;
+  AnalyticsLocal::ChapterDownloadStart(chapterId);
   int stall = ChapterBundleManager::STALL_TIMEOUT_FACTOR * R2CloudConfig::requestTimeoutSeconds;
   auto progress = [](float p) { SetProgress(ChapterBundleManager::DOWNLOAD_PROGRESS_SHARE * p); };
   for (int outerAttempts = 1;; ++outerAttempts) {
@@ -170,7 +188,10 @@ Task<bool> Download(Request request, std::string url, fs::path zipPath) {
     }
     Result<bool> result = co_await SdkHttp::DownloadFileAsync(url, zipPath.string(), stall,
                                                               ChapterBundleManager::DOWNLOAD_TRIES, progress);
-    if (result.Ok()) co_return true;
+    if (result.Ok()) {
+      AnalyticsLocal::ChapterDownloadComplete(chapterId, ElapsedMs(stopwatch), SafeFileLength(zipPath));
+      co_return true;
+    }
     if (!Reachability::IsReachable()) {
       Log::Warning("[ChapterBundleManager] internet lost during download — will retry when restored (outer #{})",
                    outerAttempts);
@@ -184,11 +205,13 @@ Task<bool> Download(Request request, std::string url, fs::path zipPath) {
           "without retry.",
           request.cid, url);
       DeleteQuietly(zipPath);
+      AnalyticsLocal::StartupError(FirstLaunchTelemetry::BootCount(), DOWNLOAD_STAGE, NOT_FOUND_CODE, chapterId);
       co_return false;
     }
     if (outerAttempts >= ChapterBundleManager::OUTER_ATTEMPTS) {
       Log::Error("[ChapterBundleManager] giving up after {} outer attempts — last error: {} {}", outerAttempts, kind,
                  result.Message());
+      AnalyticsLocal::StartupError(FirstLaunchTelemetry::BootCount(), DOWNLOAD_STAGE, kind, chapterId);
       co_return false;
     }
     int delay = std::min(ChapterBundleManager::BACKOFF_STEP_MS * outerAttempts, ChapterBundleManager::BACKOFF_MAX_MS);
@@ -220,8 +243,10 @@ Task<bool> ServePreExtracted(Request request, fs::path stagedDir, fs::path chapt
   co_return false;
 }
 
-// Steps from the claims to the ready folder; the result is the request's.
-Task<bool> Fetch(Request request) {
+// Steps from the claims to the ready folder; the result is the request's. The request is shared with the owner,
+// which hides a panel this request showed when a step fails unexpectedly.
+Task<bool> Fetch(std::shared_ptr<Request> shared) {
+  Request& request = *shared;
   float chapterId = request.chapter.chapterId;
   const std::string& publishedAtUtc = request.chapter.publishedAtUtc;
   std::optional<fs::path> stagedDir =
@@ -275,15 +300,19 @@ Task<bool> Fetch(Request request) {
 
   // A package that is corrupt or would write outside its folder fails the same way: nothing of it stays.
   Folders::EnsureDirectory(chapterRoot);
+  Stopwatch unzipStopwatch;
   ZipResult extracted = co_await Zip::Extract(zipPath, chapterRoot);
   if (!extracted.Ok()) {
     Log::Error("[ChapterBundleManager] unzip failed for chapter {} ({}) — clearing partial folder + zip.", request.cid,
                extracted.message);
     Folders::RemoveAll(chapterRoot);
     DeleteQuietly(zipPath);
+    AnalyticsLocal::StartupError(FirstLaunchTelemetry::BootCount(), UNZIP_STAGE, ZipErrorName(extracted.error),
+                                 chapterId);
     HidePanel(request);
     co_return false;
   }
+  AnalyticsLocal::ChapterUnzipComplete(chapterId, ElapsedMs(unzipStopwatch));
 
   fs::path kept = ChapterBundleManager::GetLocalZipPath(request.storyId, chapterId);
   std::error_code keepError;
@@ -366,12 +395,14 @@ Task<bool> ChapterBundleManager::EnsureBundleAsync(std::string storyId, std::opt
   if (running) co_return co_await *running;
 
   ActiveGuard guard(key, slot);
+  auto request =
+      std::make_shared<Request>(Request{storyId, *chapter, R2CloudConfig::ChapterIdString(chapter->chapterId), false});
   bool ready = false;
   try {
-    Request request{storyId, *chapter, R2CloudConfig::ChapterIdString(chapter->chapterId), false};
-    ready = co_await Fetch(std::move(request));
+    ready = co_await Fetch(request);
   } catch (...) {
     Log::Error("[ChapterBundleManager] exception: {}", DescribeError(std::current_exception()));
+    HidePanel(*request);
     ready = false;
   }
   guard.Finish(ready);

@@ -4,6 +4,7 @@
 // package comes from the predownloader when it holds a copy of the same version (already extracted, or as a zip), or
 // is downloaded with retries, back-off and an unlimited wait while the device is offline. The package is extracted
 // on a worker thread and kept in the chapter folder, so the media cache can take single files out of it later.
+// Downloads, extractions and their failures are reported to analytics.
 //
 // Static; main thread only, apart from the map of requests in flight, which is locked.
 

@@ -286,11 +286,11 @@ void ChapterPredownloader::ClearAll() {
   if (error) Log::Warning("[ChapterPredownloader] ClearAll failed: {}", error.message());
 }
 
-std::vector<std::shared_ptr<const ChapterPredownloader::StageInfo>> ChapterPredownloader::GetSnapshot() {
+std::vector<ChapterPredownloader::StageInfo> ChapterPredownloader::GetSnapshot() {
   std::scoped_lock lock(State().lock);
-  std::vector<std::shared_ptr<const StageInfo>> records;
+  std::vector<StageInfo> records;
   records.reserve(State().stage.size());
-  for (const auto& [key, record] : State().stage) records.push_back(record);
+  for (const auto& [key, record] : State().stage) records.push_back(*record);
   return records;
 }
 

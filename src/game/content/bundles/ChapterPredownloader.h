@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,7 +69,8 @@ class ChapterPredownloader {
   static void Cancel(std::string_view storyId, float chapterId);
   static void CancelActive();
   static void ClearAll();
-  static std::vector<std::shared_ptr<const StageInfo>> GetSnapshot();
+  // Copies of every stage record as they are now.
+  static std::vector<StageInfo> GetSnapshot();
 
   // ---- Stage paths.
   static std::filesystem::path StageRoot();

@@ -1,4 +1,5 @@
 #include "engine/core/DependencyResolver.h"
+#include "engine/core/Format.h"
 #include "engine/io/Folders.h"
 #include "engine/io/TempFolder.h"
 #include "engine/scene/Node.h"
@@ -31,6 +32,11 @@ using testing::TempFolder;
 constexpr int MAX_FRAMES = 600;
 constexpr const char* STORY = "wexborne";
 constexpr float CHAPTER = 2;
+
+void Put(const fs::path& path, const std::string& content) {
+  fs::create_directories(path.parent_path());
+  testing::WriteFile(path, content);
+}
 
 class R2MediaCacheTest : public ::testing::Test {
  protected:
@@ -223,6 +229,83 @@ TEST_F(R2MediaCacheTest, ANewCacheCleansInterruptedLeftoversAndAStartWipesEveryt
   EXPECT_FALSE(fs::exists(R2MediaCache::CacheRoot() / "Chapter1.5.zip.tmp"));
 
   R2MediaCache::WipeDisk();
+  EXPECT_FALSE(fs::exists(R2MediaCache::CacheRoot()));
+}
+
+TEST_F(R2MediaCacheTest, PrefetchStartsEveryNamedVideoAndDeleteTakesOneAway) {
+  for (const char* name : {"a.mp4", "b.mp4"}) server.Serve(PathOf(R2MediaCache::LaneKind::Video, name), name);
+  cache->PrefetchAll(STORY, CHAPTER, {"a.mp4", "", "b.mp4"});
+  frames.StepSeconds(1);
+  EXPECT_EQ(server.Count(PathOf(R2MediaCache::LaneKind::Video, "a.mp4")), 1);
+  EXPECT_EQ(server.Count(PathOf(R2MediaCache::LaneKind::Video, "b.mp4")), 1);
+  fs::path a = R2MediaCache::VideosDir(STORY, CHAPTER) / "a.mp4";
+  EXPECT_EQ(ReadFile(a), "a.mp4");
+
+  cache->DeleteVideo(STORY, CHAPTER, "a.mp4");
+  cache->DeleteVideo(STORY, CHAPTER, "never.mp4");
+  EXPECT_FALSE(fs::exists(a));
+  EXPECT_EQ(cache->SessionDeletes(), 1);
+  EXPECT_EQ(cache->RecentEvents().back().kind, "delete");
+  EXPECT_EQ(cache->RecentEvents().back().fileName, "a.mp4");
+  for (const auto& entry : cache->GetEntries()) EXPECT_EQ(entry.onDisk, entry.fileName == "b.mp4") << entry.fileName;
+  // Deleting it again finds no file: nothing is counted.
+  cache->DeleteVideo(STORY, CHAPTER, "a.mp4");
+  EXPECT_EQ(cache->SessionDeletes(), 1);
+}
+
+TEST_F(R2MediaCacheTest, ChapterStatsCountOnlyFilesThatAreThereAndHoldSomething) {
+  // On disk with content; on disk but empty; written after registration, so its flag is off.
+  R2MediaCache::SetChapterToken("b", 1, "t");
+  R2MediaCache::SetChapterToken("A", 3, "t");
+  Put(R2MediaCache::VideosDir("b", 1) / "full.mp4", "1234");
+  Put(R2MediaCache::AudioDir("b", 1) / "full.ogg", "12");
+  Put(R2MediaCache::VideosDir("b", 1) / "empty.mp4", "");
+  cache->RegisterVideo("b", 1, "full.mp4");
+  cache->RegisterAudio("b", 1, "full.ogg");
+  cache->RegisterVideo("b", 1, "empty.mp4");
+  cache->RegisterVideo("b", 1, "later.mp4");
+  Put(R2MediaCache::VideosDir("b", 1) / "later.mp4", "late");
+  cache->RegisterVideo("A", 3, "missing.mp4");
+  cache->RegisterVideo("b", 0.5f, "missing.mp4");
+
+  std::vector<std::string> stats;
+  for (const auto& stat : cache->GetChapterStats()) {
+    stats.push_back(fmt::format("{} {} {}v {}a {}B", stat.storyId, ShortestText(stat.chapterId), stat.videosOnDisk,
+                                stat.audioOnDisk, stat.totalBytes));
+  }
+  // Story ids sort ignoring letter case, then chapters by id.
+  EXPECT_EQ(stats, (std::vector<std::string>{"A 3 0v 0a 0B", "b 0.5 0v 0a 0B", "b 1 1v 1a 6B"}));
+}
+
+TEST_F(R2MediaCacheTest, RegisteringAgainKeepsTheFirstEntryEvenAfterTheTokenChanged) {
+  R2MediaCache::SetChapterToken(STORY, CHAPTER, "v1");
+  cache->RegisterVideo(STORY, CHAPTER, "intro.mp4");
+  R2MediaCache::SetChapterToken(STORY, CHAPTER, "v2");
+  cache->RegisterVideo(STORY, CHAPTER, "intro.mp4");
+  ASSERT_EQ(cache->GetEntries().size(), 1U);
+  EXPECT_EQ(cache->GetEntries().front().localPath,
+            R2MediaCache::StoryRoot(STORY) / "Chapter2_v1" / "Videos" / "intro.mp4");
+}
+
+TEST_F(R2MediaCacheTest, WipesTakeOnlyWhatTheyName) {
+  // The empty story id lives directly in the cache root, beside the stories' folders.
+  for (const char* story : {"", STORY}) {
+    R2MediaCache::SetChapterToken(story, CHAPTER, "t");
+    Put(R2MediaCache::VideosDir(story, CHAPTER) / "intro.mp4", "v");
+    cache->RegisterVideo(story, CHAPTER, "intro.mp4");
+  }
+  cache->WipeChapter("", CHAPTER);
+  EXPECT_FALSE(fs::exists(R2MediaCache::CacheRoot() / "Chapter2_t"));
+  EXPECT_TRUE(fs::exists(R2MediaCache::StoryRoot(STORY) / "Chapter2_t" / "Videos" / "intro.mp4"));
+  ASSERT_EQ(cache->GetEntries().size(), 1U);
+  EXPECT_EQ(cache->GetEntries().front().storyId, STORY);
+  EXPECT_EQ(R2MediaCache::GetChapterToken("", CHAPTER), "");
+  EXPECT_EQ(R2MediaCache::GetChapterToken(STORY, CHAPTER), "t");
+
+  cache->WipeAll();
+  EXPECT_TRUE(cache->GetEntries().empty());
+  EXPECT_TRUE(cache->RecentEvents().empty());
+  EXPECT_EQ(R2MediaCache::GetChapterToken(STORY, CHAPTER), "");
   EXPECT_FALSE(fs::exists(R2MediaCache::CacheRoot()));
 }
 
