@@ -56,15 +56,15 @@ void TrySink(std::string_view service, const Call& call) {
   }
 }
 
-void TryGA(const MetricsCall& call) { TrySink<GameMetrics>("GA", call); }
+void TryGameMetrics(const MetricsCall& call) { TrySink<GameMetrics>("GameMetrics", call); }
 
-void TryFirebase(std::string_view eventName, Parameters parameters) {
-  TrySink<ProductAnalytics>("Firebase",
+void TryProductAnalytics(std::string_view eventName, Parameters parameters) {
+  TrySink<ProductAnalytics>("ProductAnalytics",
                             [&](ProductAnalytics& analytics) { analytics.LogEvent(eventName, std::move(parameters)); });
 }
 
-void TrySingular(std::string_view eventName, EventParameters attributes) {
-  TrySink<Attribution>("Singular",
+void TryAttribution(std::string_view eventName, EventParameters attributes) {
+  TrySink<Attribution>("Attribution",
                        [&](Attribution& attribution) { attribution.Event(eventName, std::move(attributes)); });
 }
 
@@ -84,8 +84,8 @@ AnalyticsParameter Double(std::string name, double value) { return {std::move(na
 void Send(LogLevel level, const std::string& line, const MetricsCall& metrics, std::string_view eventName,
           Parameters parameters) {
   Log::Write(level, line);
-  TryGA(metrics);
-  TryFirebase(eventName, std::move(parameters));
+  TryGameMetrics(metrics);
+  TryProductAnalytics(eventName, std::move(parameters));
 }
 
 void Send(const std::string& line, const MetricsCall& metrics, std::string_view eventName, Parameters parameters) {
@@ -147,7 +147,7 @@ int64_t AnalyticsLocal::NowUnix() { return UnixNow(); }
 
 void AnalyticsLocal::ApplyStoryCustomDimension(const std::string& storyId) {
   if (storyId.empty()) return;
-  TryGA([&](GameMetrics& metrics) { metrics.SetCustomDimension01(storyId); });
+  TryGameMetrics([&](GameMetrics& metrics) { metrics.SetCustomDimension01(storyId); });
 }
 
 // ---- Chapter and scene progress
@@ -169,12 +169,13 @@ void AnalyticsLocal::ChapterStart(float chapter, bool freshStart) {
                  {LOG_TAG, story, chapter, gems, tickets, boot, _bannerEverShown,
                   FirstLaunchTelemetry::InterstitialCount(), FirstLaunchTelemetry::RvCount()}));
   const std::string level = Tokens::ChapterCanon(chapter);
-  TryGA([&](GameMetrics& metrics) { metrics.AddProgressionEvent(ProgressionStatus::Start, story, level); });
-  TryFirebase("chapter_started",
-              {Text("story_id", story), Text("chapter", Tokens::ChapterStr(chapter)), Int("ticket_balance", tickets),
-               Int("gem_balance", gems), Int("game_boot_count", boot), Flag("banner_was_shown", _bannerEverShown),
-               Int("interstitial_count", FirstLaunchTelemetry::InterstitialCount()),
-               Int("rv_count", FirstLaunchTelemetry::RvCount()), Int("time_since_open_ms", MsSinceLaunch())});
+  TryGameMetrics([&](GameMetrics& metrics) { metrics.AddProgressionEvent(ProgressionStatus::Start, story, level); });
+  TryProductAnalytics(
+      "chapter_started",
+      {Text("story_id", story), Text("chapter", Tokens::ChapterStr(chapter)), Int("ticket_balance", tickets),
+       Int("gem_balance", gems), Int("game_boot_count", boot), Flag("banner_was_shown", _bannerEverShown),
+       Int("interstitial_count", FirstLaunchTelemetry::InterstitialCount()),
+       Int("rv_count", FirstLaunchTelemetry::RvCount()), Int("time_since_open_ms", MsSinceLaunch())});
   AnalyticsContext::ResetActiveChapterTime();
 }
 
@@ -240,9 +241,9 @@ void AnalyticsLocal::ChapterComplete(float chapter) {
   const std::string level = Tokens::ChapterCanon(chapter);
 
   Log::Info("{}", Line("{0} chapter_completed story={1} chapter={2} time={3}s", {LOG_TAG, story, chapter, timeSpent}));
-  TryGA(
+  TryGameMetrics(
       [&](GameMetrics& metrics) { metrics.AddProgressionEvent(ProgressionStatus::Complete, story, level, timeSpent); });
-  TryFirebase(
+  TryProductAnalytics(
       "chapter_completed",
       {Text("story_id", story), Text("chapter", chapterToken), Int("time_spent_sec", timeSpent),
        Int("gem_balance", AnalyticsContext::GemBalance()), Int("ticket_balance", AnalyticsContext::TicketBalance()),
@@ -250,8 +251,8 @@ void AnalyticsLocal::ChapterComplete(float chapter) {
        Int("game_boot_count", FirstLaunchTelemetry::BootCount()),
        Int("interstitial_count", FirstLaunchTelemetry::InterstitialCount()),
        Int("rv_count", FirstLaunchTelemetry::RvCount())});
-  TrySingular("chapter_completed",
-              {{"story_id", story}, {"chapter", chapterToken}, {"time_spent_sec", int32_t{timeSpent}}});
+  TryAttribution("chapter_completed",
+                 {{"story_id", story}, {"chapter", chapterToken}, {"time_spent_sec", int32_t{timeSpent}}});
 }
 
 void AnalyticsLocal::ChapterReplay(float chapter) {

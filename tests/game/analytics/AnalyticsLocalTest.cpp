@@ -394,11 +394,11 @@ TEST_F(AnalyticsLocalTest, AFailingServiceIsLoggedAndTheOthersStillReceiveTheEve
   };
   for (const auto& [install, line, metricsReached, productReached, attributionReached] : {
            Case{[] { Vendor<GameMetrics>::Install(std::make_shared<RefusingMetrics>()); },
-                "[AnalyticsLocal] GA fire failed: queue is full", false, true, true},
+                "[AnalyticsLocal] GameMetrics fire failed: queue is full", false, true, true},
            {[] { Vendor<ProductAnalytics>::Install(std::make_shared<RefusingProductAnalytics>()); },
-            "[AnalyticsLocal] Firebase fire failed: quota exceeded", true, false, true},
+            "[AnalyticsLocal] ProductAnalytics fire failed: quota exceeded", true, false, true},
            {[] { Vendor<Attribution>::Install(std::make_shared<RefusingAttribution>()); },
-            "[AnalyticsLocal] Singular fire failed: session closed", true, true, false},
+            "[AnalyticsLocal] Attribution fire failed: session closed", true, true, false},
        }) {
     SCOPED_TRACE(line);
     Vendor<GameMetrics>::Install(metrics);
