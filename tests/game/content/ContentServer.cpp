@@ -1,5 +1,7 @@
 #include "game/content/ContentServer.h"
 
+#include <algorithm>
+
 namespace lorimend::testing {
 
 ContentServer::ContentServer() {
@@ -55,6 +57,27 @@ void ContentServer::Stall(const std::string& path) {
                                  return false;
                                }
                                return sink.write(std::string(STALL_SENT_BYTES, 's').data(), STALL_SENT_BYTES);
+                             });
+  });
+}
+
+void ContentServer::Cut(const std::string& path, std::string body, size_t sentBytes) {
+  size_t declared = body.size();
+  body.resize(std::min(sentBytes, declared));
+  _server.Get(path, [this, path, declared, sent = std::move(body)](const httplib::Request&, httplib::Response& res) {
+    {
+      // Serving the path later replaces the cut answer.
+      std::scoped_lock lock(_mutex);
+      if (auto file = _files.find(path); file != _files.end()) {
+        res.status = file->second.status;
+        res.set_content(file->second.body, "application/octet-stream");
+        return;
+      }
+    }
+    res.set_content_provider(declared, "application/octet-stream",
+                             [sent](size_t offset, size_t, httplib::DataSink& sink) {
+                               // Returning false ends the connection with the body short of its length.
+                               return offset == 0 && sink.write(sent.data(), sent.size());
                              });
   });
 }

@@ -29,6 +29,9 @@ class ContentServer {
   void Serve(const std::string& path, std::string body, int status = 200);
   // Sends a little of a longer declared body, then nothing until the server stops.
   void Stall(const std::string& path);
+  // Sends the first bytes of body under the whole body's declared length, then drops the connection; until the
+  // path is served whole.
+  void Cut(const std::string& path, std::string body, size_t sentBytes);
   // Sends chunks chunks of TRICKLE_CHUNK_BYTES, each when the test calls Release(); with a declared length or
   // chunked without one.
   void Trickle(const std::string& path, int chunks, bool declareLength);

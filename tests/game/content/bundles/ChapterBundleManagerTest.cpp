@@ -168,6 +168,21 @@ TEST_F(ChapterBundleManagerTest, ServerErrorsAreTriedAgainWithBackOffUntilTheyPa
   EXPECT_EQ(server.Count(PACKAGE_PATH), 4);
 }
 
+TEST_F(ChapterBundleManagerTest, ABodyCutShortIsTriedAgainAndNeverUnpacked) {
+  LogCapture log;
+  std::string package = testing::ZipBytes(Package());
+  server.Cut(PACKAGE_PATH, package, package.size() / 2);
+  Task<bool> fetch = ChapterBundleManager::EnsureBundleAsync(STORY, Entry(1, PACKAGE_PATH));
+  frames.StepSeconds(3);
+  EXPECT_EQ(server.Count(PACKAGE_PATH), 3);
+  EXPECT_TRUE(log.Contains("[STUCK][DL] Download FAILED"));
+  EXPECT_TRUE(log.Contains("retrying in 2000ms (outer #1)"));
+  EXPECT_FALSE(log.Contains("unzip failed")) << "a short body is never taken for a package";
+  server.Serve(PACKAGE_PATH, package);
+  EXPECT_TRUE(Await(fetch));
+  EXPECT_EQ(server.Count(PACKAGE_PATH), 4);
+}
+
 TEST_F(ChapterBundleManagerTest, OfflineTheRequestWaitsWithoutCountingAttempts) {
   server.Serve(PACKAGE_PATH, testing::ZipBytes(Package()));
   Reachability::Set(false);
