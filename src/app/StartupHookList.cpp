@@ -3,6 +3,7 @@
 #include "engine/scene/Startup.h"
 #include "game/analytics/FirstLaunchTelemetry.h"
 #include "game/boot/FreshInstallWipe.h"
+#include "game/boot/LibraryBootPrep.h"
 #include "game/content/LibraryRouter.h"
 #include "game/content/config/CommonRemoteConfigRouter.h"
 #include "game/content/loader/ActorPortraitCatalog.h"
@@ -25,6 +26,7 @@ void AddStartupHooks() {
   StartupHooks::Add(StartupStage::AfterCodeLoad, "ConsentPlatformBridge", &services::ConsentPlatformBridge::Register);
   StartupHooks::Add(StartupStage::BeforeFirstScene, "SdkProvidersInit", &SdkProvidersInit::Register);
 
+  StartupHooks::Add(StartupStage::AfterFirstScene, "LibraryBootPrep", &LibraryBootPrep::AutoStart);
   StartupHooks::Add(StartupStage::AfterFirstScene, "CommonRemoteConfigRouter",
                     &CommonRemoteConfigRouter::AutoBootstrap);
   StartupHooks::Add(StartupStage::AfterFirstScene, "FirstLaunchTelemetry", &FirstLaunchTelemetry::Bootstrap);
