@@ -120,7 +120,9 @@ void BuildLoadingOverlay(Node& sceneRoot) {
   Rounded(track, BAR_HEIGHT / 2, Style::TEXT.WithAlpha(TRACK_ALPHA));
   Node& fill = track.AddChild("Fill");
   fill.Stretch();
-  auto& fillImage = Rounded(fill, BAR_HEIGHT / 2, Style::ACCENT);
+  // A plain fill: a wiped rounded sprite would squash its left cap, and at this height the ends read as round.
+  auto& fillImage = fill.Add<Image>();
+  fillImage.SetColor(Style::ACCENT);
   fillImage.SetType(Image::Type::Filled);
   fillImage.SetFillMethod(Image::FillMethod::Horizontal);
   fillImage.SetFillAmount(0);

@@ -27,15 +27,15 @@ constexpr float CHAT_HEIGHT = 720;
 constexpr const char* AUTO_PLAY_HINT = "Tap Auto to let the story play on by itself";
 constexpr const char* VOICE_OVER_HINT = "Turn on the voice to hear every line";
 
-// Strips of rising opacity, dense enough that no band shows at the canvas's scale.
+// Strips of rising opacity, each a whole number of pixels tall at the usual scales so that no seam shows.
 void Melt(Node& parent) {
   Node& melt = parent.AddChild("Melt");
-  melt.Place({0.5f, 0.f}, {1080, MELT_HEIGHT}, {0, MELT_HEIGHT / 2});
+  melt.Place({0.5f, 0.f}, {Style::CANVAS_WIDTH, MELT_HEIGHT});
   const float strip = MELT_HEIGHT / MELT_STEPS;
   for (int step = 0; step < MELT_STEPS; ++step) {
     Node& band = melt.AddChild("band" + std::to_string(step));
     float along = (static_cast<float>(step) + 0.5f) / MELT_STEPS;
-    band.Place({0.5f, 0.f}, {1080, strip + 1}, {0, static_cast<float>(step) * strip + strip / 2});
+    band.Place({0.5f, 0.f}, {Style::CANVAS_WIDTH, strip}, {0, static_cast<float>(step) * strip});
     // Smooth at both ends: a video that fades out rather than stops.
     float alpha = 1 - along * along * (3 - 2 * along);
     band.Add<Image>().SetColor(Style::INK.WithAlpha(alpha));
@@ -53,7 +53,7 @@ void BuildGameScene(Scene& scene) {
   background.Add<Image>().SetColor(Style::INK);
 
   Node& video = root.AddChild("Video");
-  video.Place({0.5f, 1.f}, {1080, VIDEO_HEIGHT}, {0, -VIDEO_HEIGHT / 2});
+  video.Place({0.5f, 1.f}, {Style::CANVAS_WIDTH, VIDEO_HEIGHT});
   auto& player = video.Add<VideoPlayer>();
   player.SetPlayOnAwake(false);
   auto& image = video.Add<VideoImage>();
@@ -62,7 +62,7 @@ void BuildGameScene(Scene& scene) {
   Melt(root);
 
   Node& chat = root.AddChild("TextArea");
-  chat.Place({0.5f, 0.f}, {Style::CONTENT_WIDTH, CHAT_HEIGHT}, {0, CHAT_HEIGHT / 2});
+  chat.Place({0.5f, 0.f}, {Style::CONTENT_WIDTH, CHAT_HEIGHT});
 
   // ---- Gameplay managers.
   Node& managers = root.AddChild("Managers");

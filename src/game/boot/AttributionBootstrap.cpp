@@ -31,7 +31,7 @@ std::string AsText(const services::ParameterValue& value) {
       value.Value());
 }
 
-// Counts polls rather than reading a clock, so that a wait ends after its number of polls however long each took.
+// Counts polls rather than reading a clock, as the waits are specified in polls.
 Task<> PollFor(std::function<bool()> done, double maxWaitSeconds) {
   for (double waited = 0; !done() && waited < maxWaitSeconds; waited += AttributionBootstrap::POLL_SECONDS) {
     co_await RealSeconds(AttributionBootstrap::POLL_SECONDS);
@@ -72,18 +72,20 @@ void AttributionBootstrap::ReportDeepLinkStory(const std::optional<std::string>&
 
 Task<> AttributionBootstrap::WaitUntilCompleteAsync(double maxWaitSeconds) {
   if (_isComplete || !_instance) co_return;
-  co_await PollFor([] { return _isComplete; }, maxWaitSeconds);
+  for (double waited = 0; !_isComplete && waited < maxWaitSeconds; waited += POLL_SECONDS) {
+    co_await RealSeconds(POLL_SECONDS);
+  }
 }
 
 Task<> AttributionBootstrap::RunPipeline() {
-  co_await PollFor([] { return StoryGameSDK::IsReady(); }, SDK_WAIT_SECONDS);
+  co_await Run(PollFor([] { return StoryGameSDK::IsReady(); }, SDK_WAIT_SECONDS));
   if (!FeaturedStoryResolver::HasDeepLinkStory()) {
     Completion<std::string> link;
     _deepLinkTcs = link;
     if (!FeaturedStoryResolver::HasDeepLinkStory()) {
       Task<> arrived = Run(AwaitLink(link));
       Task<> delay = Run(DelayFor(deepLinkTimeoutSeconds));
-      size_t first = co_await WhenAny(arrived, delay);
+      size_t first = co_await Run(WhenAny(arrived, delay));
       if (first == 1) {
         Log::Info("[AttributionBootstrap] no deep link after {}s — continuing (organic).",
                   ShortestText(deepLinkTimeoutSeconds));

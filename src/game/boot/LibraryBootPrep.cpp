@@ -43,6 +43,14 @@ int64_t Milliseconds(const Stopwatch& stopwatch) {
   return static_cast<int64_t>(std::llround(stopwatch.ElapsedSeconds() * MS_PER_SECOND));
 }
 
+// The node that owns the pipeline; every wait it awaits runs under it too, so that all of them end with it.
+Ref<Node> pipelineOwner;
+
+template <typename T>
+Task<T> Owned(Task<T> task) {
+  return pipelineOwner ? pipelineOwner->Run(std::move(task)) : task;
+}
+
 bool NoInternetShown() {
   return UIManager::HasInstance() && UIManager::Instance().IsPanelActive<NoInternet>();
 }
@@ -60,6 +68,7 @@ void LibraryBootPrep::AutoStart() {
   };
   // The pipeline belongs to a persistent node, so that it lives through the scene change and ends with the program.
   Node& owner = SceneManager::Get().Persistent().Root().AddChild(NODE_NAME);
+  pipelineOwner = owner;
   std::ignore = owner.Run(RunAsync());
 }
 
@@ -77,7 +86,7 @@ void LibraryBootPrep::ResetState() {
 Task<> LibraryBootPrep::RunAsync() {
   Stopwatch total;
   try {
-    co_await RunStages();
+    co_await Owned(RunStages());
   } catch (const std::exception& error) {
     Log::Error("[LibraryBootPrep] boot failed with exception: {}", DescribeError(std::current_exception()));
     FailStage("exception", "");
@@ -85,15 +94,15 @@ Task<> LibraryBootPrep::RunAsync() {
   _totalStartupMs = Milliseconds(total);
   HideNoInternetPopup();
   Finish();
-  co_await LoadGameSceneAsync();
+  co_await Owned(LoadGameSceneAsync());
 }
 
 Task<> LibraryBootPrep::RunStages() {
   Report(PROGRESS_STARTING, "Starting");
-  co_await WaitForInternetAsync();
+  co_await Owned(WaitForInternetAsync());
 
   Stopwatch stage;
-  bool sdkReady = co_await WaitUntilAsync([] { return StoryGameSDK::IsReady(); }, SDK_INIT_TIMEOUT_SECONDS);
+  bool sdkReady = co_await Owned(WaitUntilAsync([] { return StoryGameSDK::IsReady(); }, SDK_INIT_TIMEOUT_SECONDS));
   _sdkInitMs = Milliseconds(stage);
   if (!sdkReady) {
     FailStage("sdk_init", fmt::format("StoryGameSDK.IsReady not set after {}s (SdkBootstrap missing or its settings "
@@ -103,8 +112,8 @@ Task<> LibraryBootPrep::RunStages() {
 
   Report(PROGRESS_SERVICES, "Services");
   stage.Restart();
-  bool fetched = co_await WaitUntilAsync([] { return CommonRemoteConfigRouter::IsRemoteFetched(); },
-                                         REMOTE_CONFIG_TIMEOUT_SECONDS);
+  bool fetched = co_await Owned(
+      WaitUntilAsync([] { return CommonRemoteConfigRouter::IsRemoteFetched(); }, REMOTE_CONFIG_TIMEOUT_SECONDS));
   _remoteConfigMs = Milliseconds(stage);
   if (!fetched) {
     FailStage("remote_config",
@@ -124,7 +133,7 @@ Task<> LibraryBootPrep::RunStages() {
     co_return;
   }
 
-  UserDataManager* save = co_await ResolveUserDataAsync();
+  UserDataManager* save = co_await Owned(ResolveUserDataAsync());
   if (save) {
     save->ActivateStoryContext(storyId);
   } else {
@@ -135,13 +144,13 @@ Task<> LibraryBootPrep::RunStages() {
   }
 
   Report(PROGRESS_PROFILE, "Profile");
-  if (!co_await LoadManifestAsync(storyId)) {
+  if (!co_await Owned(LoadManifestAsync(storyId))) {
     FailStage("manifest", fmt::format("manifest unavailable after {} rounds: {}", MANIFEST_ROUNDS, storyId));
   }
 
   Report(PROGRESS_STORY, "Story");
 
-  co_await WaitForFinalizeAsync(SDK_FINALIZE_TIMEOUT_SECONDS);
+  co_await Owned(WaitForFinalizeAsync(SDK_FINALIZE_TIMEOUT_SECONDS));
   if (!services::TarsidoGame::IsReady()) {
     Log::Warning("[LibraryBootPrep] TarsidoGame not ready after {}s — entering game scene; SDK will finish in "
                  "background.",
@@ -203,13 +212,13 @@ Task<UserDataManager*> LibraryBootPrep::ResolveUserDataAsync() {
 Task<bool> LibraryBootPrep::LoadManifestAsync(std::string storyId) {
   Stopwatch stopwatch;
   for (int attempt = 0; attempt < MANIFEST_ROUNDS; ++attempt) {
-    co_await WaitForInternetAsync();
+    co_await Owned(WaitForInternetAsync());
     if (R2ManifestRouter::IsLoadedFor(storyId)) {
       _manifestMs = Milliseconds(stopwatch);
       co_return true;
     }
     try {
-      std::ignore = co_await R2ManifestRouter::EnsureLoadedAsync(storyId, false);
+      std::ignore = co_await Owned(R2ManifestRouter::EnsureLoadedAsync(storyId, false));
     } catch (const std::exception& error) {
       Log::Warning("[LibraryBootPrep] manifest round {} failed: {}", attempt, error.what());
     }

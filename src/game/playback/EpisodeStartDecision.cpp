@@ -79,7 +79,7 @@ Task<> EpisodeStartDecision::Decide() {
   const float saved = progress ? progress->lastEpisode : 0.f;
 
   // Without a manifest that lists chapters the resume point would be a guess; keep the save and wait instead.
-  if (!co_await EnsureManifest(storyId)) {
+  if (!co_await Run(EnsureManifest(storyId))) {
     Log::Warning("[ZB_EpisodePlayer] No internet at game start — saving resume target={}, waiting for connection.",
                  ShortestText(saved >= 1 ? saved : 1.f));
     EnterPendingResume(saved >= 1 ? saved : 0.f);
@@ -100,13 +100,13 @@ Task<> EpisodeStartDecision::Decide() {
     _gameStartRunning = false;
     co_return;
   }
-  if (co_await TryLoad(chapter)) {
+  if (co_await Run(TryLoad(chapter))) {
     _gameStartRunning = false;
     co_return;
   }
   for (int attempt = 0; attempt < LOAD_RETRIES && Reachability::IsReachable(); ++attempt) {
     co_await RealSeconds(RETRY_DELAY_MS / MS_PER_SECOND);
-    if (co_await TryLoad(chapter)) {
+    if (co_await Run(TryLoad(chapter))) {
       _gameStartRunning = false;
       co_return;
     }
@@ -123,7 +123,7 @@ Task<bool> EpisodeStartDecision::EnsureManifest(std::string storyId) {
     if (HasChapters(R2ManifestRouter::GetManifest(storyId).get())) co_return true;
     if (!Reachability::IsReachable()) co_return false;
     if (attempt > 0) co_await RealSeconds(RETRY_DELAY_MS / MS_PER_SECOND);
-    std::ignore = co_await R2ManifestRouter::EnsureLoadedAsync(storyId, false);
+    std::ignore = co_await Run(R2ManifestRouter::EnsureLoadedAsync(storyId, false));
   }
   co_return HasChapters(R2ManifestRouter::GetManifest(storyId).get());
 }
@@ -132,7 +132,7 @@ Task<bool> EpisodeStartDecision::TryLoad(float chapter) {
   _currentEpisode = chapter;
   const std::string storyId = ActiveStoryId();
   if (!RemoteEpisodeRegistry::IsRegistered(storyId, chapter)) {
-    if (!co_await StoryGameSDK::Chapters().LoadAsync(storyId, chapter)) {
+    if (!co_await Run(StoryGameSDK::Chapters().LoadAsync(storyId, chapter))) {
       Log::Error("[ZB_EpisodePlayer] Chapter {} failed to load.", ShortestText(chapter));
       co_return false;
     }
@@ -157,7 +157,7 @@ Task<> EpisodeStartDecision::RetryLoop() {
   _pendingRetryRunning = true;
   while (_pendingResumeAfterInternet) {
     co_await RealSeconds(PENDING_RESUME_RETRY_MS / MS_PER_SECOND);
-    if (_pendingResumeAfterInternet) co_await ResumeAttempt();
+    if (_pendingResumeAfterInternet) co_await Run(ResumeAttempt());
   }
   _pendingRetryRunning = false;
 }
@@ -168,7 +168,7 @@ Task<> EpisodeStartDecision::ResumeAttempt() {
   if (auto* checker = InternetChecker::Instance()) checker->ForceCheckNow();
   bool loaded = false;
   const std::string storyId = ActiveStoryId();
-  if (co_await EnsureManifest(storyId)) {
+  if (co_await Run(EnsureManifest(storyId))) {
     std::shared_ptr<const MasterManifest> manifest = R2ManifestRouter::GetManifest(storyId);
     // A resume decided without a manifest held no chapter yet; the saved one counts again now.
     if (_currentEpisode < 1) {
@@ -176,7 +176,7 @@ Task<> EpisodeStartDecision::ResumeAttempt() {
       ChapterProgress* progress = save ? save->GetStoryProgressOrNull(storyId) : nullptr;
       _currentEpisode = ResumeChapter(progress ? progress->lastEpisode : 0.f, manifest.get());
     }
-    loaded = co_await TryLoad(_currentEpisode);
+    loaded = co_await Run(TryLoad(_currentEpisode));
   }
   if (loaded) {
     _pendingResumeAfterInternet = false;

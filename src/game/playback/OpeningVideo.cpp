@@ -18,9 +18,12 @@ void OpeningVideo::OnCreate() {
     startDecision->ChapterLoaded.Connect(*this, [this](float chapter) { std::ignore = Run(Show(chapter)); });
   }
   if (player) {
+    player->SetSendFrameReadyEvents(true);
     player->FrameReady.Connect(*this, [this](VideoPlayer&, int64_t) {
       if (_announced) return;
       _announced = true;
+      // Only the first picture matters here; the rest would be a notice every frame.
+      player->SetSendFrameReadyEvents(false);
       EpisodeEvents::OnVideoPlaying.Emit(_chapter);
       FirstLaunchTelemetry::VideoPlaying(_chapter);
     });
@@ -43,13 +46,14 @@ Task<> OpeningVideo::Show(float chapter) {
     Log::Warning("[OpeningVideo] chapter {}: its first video is not known to the media cache", ShortestText(chapter));
     co_return;
   }
-  std::optional<std::string> path = co_await cache->RequestVideo(named->storyId, chapter, named->videoFileName);
+  std::optional<std::string> path = co_await Run(cache->RequestVideo(named->storyId, chapter, named->videoFileName));
   if (!path) {
     Log::Error("[OpeningVideo] chapter {}: video '{}' could not be fetched", ShortestText(chapter),
                named->videoFileName);
     co_return;
   }
   _chapter = chapter;
+  player->SetSource(VideoSource::Url);
   player->SetUrl(*path);
   player->Play();
 }
