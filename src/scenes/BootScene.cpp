@@ -7,11 +7,13 @@
 #include "engine/render/Shapes.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
+#include "game/analytics/FirstLaunchTelemetry.h"
 #include "game/boot/AttributionBootstrap.h"
 #include "game/boot/BootLoadingEffect.h"
 #include "game/boot/BootLoadingProgress.h"
 #include "game/boot/DontDestoryOnLoad.h"
 #include "game/content/Containers.h"
+#include "game/content/bundles/ChapterBundleManager.h"
 #include "game/content/config/CommonRemoteConfigRouter.h"
 #include "game/content/covers/CoverArtCache.h"
 #include "game/content/media/R2MediaCache.h"
@@ -161,6 +163,7 @@ void BuildBootScene(Scene& scene, const std::string& contentUrl) {
   AddHolder<CoverArtCache>(holders, "CoverArtCache");
   BuildInternetChecker(holders, contentUrl);
   AddHolder<AttributionBootstrap>(holders, "AttributionBootstrap");
+  ChapterBundleManager::OnBundleReady().Connect(holders, &FirstLaunchTelemetry::BundleReady);
   holders.SetActive(true);
 
   // ---- The loading overlay, which stays until the first chapter plays.
