@@ -4,6 +4,7 @@
 #include "engine/core/Json.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
+#include "engine/io/TempFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "game/boot/BootLoadingProgress.h"
 #include "game/boot/LibraryBootPrep.h"
@@ -13,7 +14,6 @@
 #include "game/playback/EpisodeStartDecision.h"
 #include "game/playback/OpeningVideo.h"
 #include "game/state/save/UserDataManager.h"
-#include "engine/io/TempFolder.h"
 
 #include <gtest/gtest.h>
 

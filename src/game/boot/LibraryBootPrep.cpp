@@ -51,9 +51,7 @@ Task<T> Owned(Task<T> task) {
   return pipelineOwner ? pipelineOwner->Run(std::move(task)) : task;
 }
 
-bool NoInternetShown() {
-  return UIManager::HasInstance() && UIManager::Instance().IsPanelActive<NoInternet>();
-}
+bool NoInternetShown() { return UIManager::HasInstance() && UIManager::Instance().IsPanelActive<NoInternet>(); }
 
 }  // namespace
 
@@ -116,8 +114,8 @@ Task<> LibraryBootPrep::RunStages() {
       WaitUntilAsync([] { return CommonRemoteConfigRouter::IsRemoteFetched(); }, REMOTE_CONFIG_TIMEOUT_SECONDS));
   _remoteConfigMs = Milliseconds(stage);
   if (!fetched) {
-    FailStage("remote_config",
-              fmt::format("CommonRemoteConfigRouter.IsRemoteFetched not set after {}s.", REMOTE_CONFIG_TIMEOUT_SECONDS));
+    FailStage("remote_config", fmt::format("CommonRemoteConfigRouter.IsRemoteFetched not set after {}s.",
+                                           REMOTE_CONFIG_TIMEOUT_SECONDS));
   }
 
   HideNoInternetPopup();
@@ -152,9 +150,10 @@ Task<> LibraryBootPrep::RunStages() {
 
   co_await Owned(WaitForFinalizeAsync(SDK_FINALIZE_TIMEOUT_SECONDS));
   if (!services::TarsidoGame::IsReady()) {
-    Log::Warning("[LibraryBootPrep] TarsidoGame not ready after {}s — entering game scene; SDK will finish in "
-                 "background.",
-                 SDK_FINALIZE_TIMEOUT_SECONDS);
+    Log::Warning(
+        "[LibraryBootPrep] TarsidoGame not ready after {}s — entering game scene; SDK will finish in "
+        "background.",
+        SDK_FINALIZE_TIMEOUT_SECONDS);
     FailStage("sdk_finalize", "");
   }
 }

@@ -111,9 +111,10 @@ Task<> EpisodeStartDecision::Decide() {
       co_return;
     }
   }
-  Log::Warning("[ZB_EpisodePlayer] Chapter {} still not loaded — keeping saved progress; retrying on a timer and "
-               "when internet returns.",
-               ShortestText(chapter));
+  Log::Warning(
+      "[ZB_EpisodePlayer] Chapter {} still not loaded — keeping saved progress; retrying on a timer and "
+      "when internet returns.",
+      ShortestText(chapter));
   EnterPendingResume(chapter);
   _gameStartRunning = false;
 }

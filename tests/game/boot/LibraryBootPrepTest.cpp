@@ -1,11 +1,12 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/io/Preferences.h"
+#include "engine/io/TempFolder.h"
 #include "engine/platform/Reachability.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/boot/LibraryBootPrep.h"
-#include "game/content/ContentServer.h"
 #include "game/content/Containers.h"
+#include "game/content/ContentServer.h"
 #include "game/content/LibraryRouter.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/cloud/R2ManifestRouter.h"
@@ -14,7 +15,6 @@
 #include "game/panels/NoInternet.h"
 #include "game/panels/PanelScene.h"
 #include "game/state/save/UserDataManager.h"
-#include "engine/io/TempFolder.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "services/core/ServicePreferences.h"
 #include "testing/LogCapture.h"
@@ -125,8 +125,9 @@ TEST_F(LibraryBootPrepTest, TimedOutStagesRecordTheFirstFailureAndTheWaitsAndSti
   RunToTheEnd();
   EXPECT_EQ(LibraryBootPrep::FailedStage(), "sdk_init");
   EXPECT_TRUE(log.Contains("[LibraryBootPrep] stage 'sdk_init': StoryGameSDK.IsReady not set after 20s"));
-  EXPECT_TRUE(log.Contains("[LibraryBootPrep] stage 'remote_config': CommonRemoteConfigRouter.IsRemoteFetched not "
-                           "set after 20s."));
+  EXPECT_TRUE(
+      log.Contains("[LibraryBootPrep] stage 'remote_config': CommonRemoteConfigRouter.IsRemoteFetched not "
+                   "set after 20s."));
   for (int64_t waited : {LibraryBootPrep::SdkInitMs(), LibraryBootPrep::RemoteConfigMs()}) {
     EXPECT_NEAR(static_cast<double>(waited), 20000, 2 * FRAME_MS + LibraryBootPrep::POLL_MS);
   }
