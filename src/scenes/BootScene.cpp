@@ -148,6 +148,8 @@ void BuildBootScene(Scene& scene, const std::string& contentUrl) {
 
   // ---- Persistent holders, in the order start-up needs them.
   Node& holders = sceneRoot.AddChild("[Boot]", false);
+  // Full screen, for the panel manager's canvas among them.
+  holders.Stretch();
   holders.Add<DontDestoryOnLoad>();
   AddSettingsHolder(holders, contentUrl);
   AddHolder<UserDataManager>(holders, "UserDataManager");
