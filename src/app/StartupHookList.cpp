@@ -5,6 +5,8 @@
 #include "game/boot/FreshInstallWipe.h"
 #include "game/boot/LibraryBootPrep.h"
 #include "game/content/LibraryRouter.h"
+#include "game/content/bundles/ChapterBundleManager.h"
+#include "game/content/bundles/ChapterPredownloader.h"
 #include "game/content/config/CommonRemoteConfigRouter.h"
 #include "game/content/loader/ActorPortraitCatalog.h"
 #include "game/content/loader/R2ChapterLoader.h"
@@ -18,6 +20,9 @@ void AddStartupHooks() {
   // Every process starts without extracted chapters, staged packages or state left from an earlier run.
   StartupHooks::Add(StartupStage::Registration, "FreshInstallWipe", &FreshInstallWipe::WipeOnce);
   StartupHooks::Add(StartupStage::Registration, "R2ChapterLoader", &R2ChapterLoader::ResetSessionStaticsOnPlayMode);
+  StartupHooks::Add(StartupStage::Registration, "ChapterBundleManager", &ChapterBundleManager::ResetForStart);
+  StartupHooks::Add(StartupStage::Registration, "ChapterPredownloader",
+                    [] { ChapterPredownloader::Boot(R2ChapterLoader::OnChapterLoadedWithStory()); });
   StartupHooks::Add(StartupStage::Registration, "ActorPortraitCatalog",
                     &ActorPortraitCatalog::ResetStaticsOnPlayModeEnter);
   StartupHooks::Add(StartupStage::Registration, "LibraryRouter", &LibraryRouter::Reset);

@@ -58,6 +58,58 @@ TEST_F(SandboxJournalTest, EachServiceHoldsUntilStartedAndDropsWhileItsSwitchIsO
   EXPECT_EQ(Written(SandboxGameMetrics::FILE_NAME, "eventId"), (std::vector<std::string>{"held", "kept"}));
 }
 
+TEST_F(SandboxJournalTest, ASwitchLeftOffDropsWhatIsHeldAtTheNextLaunch) {
+  {
+    SandboxAppEvents appEvents({});
+    SandboxProductAnalytics product({});
+    SandboxGameMetrics metrics({});
+    appEvents.SetAutoLogAppEventsEnabled(false);
+    product.SetConsent({{ConsentType::AnalyticsStorage, ConsentStatus::Denied}});
+    metrics.SetEnabledEventSubmission(false);
+  }
+  SandboxAppEvents appEvents({});
+  SandboxProductAnalytics product({});
+  SandboxGameMetrics metrics({});
+  appEvents.LogAppEvent("before", std::nullopt, {});
+  product.LogEvent("before");
+  metrics.AddDesignEvent("before");
+  appEvents.Initialize({});
+  frames.Step(2);
+  std::ignore = product.CheckAndFixDependencies();
+  product.SetAnalyticsCollectionEnabled(true);
+  metrics.Initialize();
+  appEvents.SetAutoLogAppEventsEnabled(true);
+  product.SetConsent({{ConsentType::AnalyticsStorage, ConsentStatus::Granted}});
+  metrics.SetEnabledEventSubmission(true);
+  appEvents.LogAppEvent("after", std::nullopt, {});
+  product.LogEvent("after");
+  metrics.AddDesignEvent("after");
+
+  EXPECT_EQ(Written(SandboxAppEvents::FILE_NAME, "name"), std::vector<std::string>{"after"});
+  EXPECT_EQ(Written(SandboxProductAnalytics::FILE_NAME, "name"), std::vector<std::string>{"after"});
+  EXPECT_EQ(Written(SandboxGameMetrics::FILE_NAME, "eventId"), std::vector<std::string>{"after"});
+}
+
+TEST_F(SandboxJournalTest, AnUnreadableSwitchIsSetAsideAndCollectionStaysOn) {
+  std::filesystem::create_directories(SandboxFile("").parent_path());
+  testing::WriteFile(SandboxFile("game_metrics.switch.json"), "{ not json");
+  SandboxGameMetrics metrics({});
+  EXPECT_TRUE(metrics.Journal().Collecting());
+  EXPECT_TRUE(std::filesystem::exists(SandboxFile("game_metrics.switch.json.unreadable")));
+}
+
+TEST_F(SandboxJournalTest, HoldingNothingBeforeStartDropsEveryEarlyEvent) {
+  AttributionSandboxSettings settings;
+  settings.journal = {.maxFileBytes = 2000, .maxHeldEvents = 0};
+  SandboxAttribution attribution(settings);
+  attribution.Event("early0");
+  attribution.Event("early1");
+  EXPECT_EQ(attribution.Journal().HeldCount(), 0u);
+  attribution.Start();
+  attribution.Event("late");
+  EXPECT_EQ(Written(SandboxAttribution::FILE_NAME, "name"), std::vector<std::string>{"late"});
+}
+
 TEST_F(SandboxJournalTest, HeldEventsAndTheFileStayWithinTheirLimits) {
   AttributionSandboxSettings settings;
   settings.journal = {.maxFileBytes = 2000, .maxHeldEvents = 3};

@@ -75,9 +75,9 @@ TEST_F(SandboxStoreTest, SettingsOrTheNetworkDeclineDeferOrRefuseThePayment) {
   declined.declinePayments = true;
   deferred.deferPayments = true;
   unavailable.storeUnavailable = true;
-  for (auto& [settings, expected] :
-       {Case{declined, {"connected", "failed PaymentDeclined"}}, Case{deferred, {"connected"}},
-        Case{unavailable, {"disconnected", "failed PurchasingUnavailable"}}}) {
+  for (auto& [settings, expected] : {Case{declined, {"connected", "failed PaymentDeclined"}},
+                                     Case{deferred, {"connected", "failed ExistingPurchasePending"}},
+                                     Case{unavailable, {"disconnected", "failed PurchasingUnavailable"}}}) {
     Launch(settings);
     store->Purchase(NO_ADS);
     frames.Step();
@@ -155,14 +155,25 @@ TEST_F(SandboxStoreTest, AStoreThatGoesTakesItsSheetAlong) {
   EXPECT_FALSE(Shown("storeBuyButton"));
 }
 
-TEST_F(SandboxStoreTest, AnUnreadableLedgerIsSetAsideWithAnError) {
-  std::filesystem::create_directories(SandboxFile("").parent_path());
+TEST_F(SandboxStoreTest, AnUnreadableLedgerIsSetAsideWithAnErrorAndNewOrdersKeepNewIds) {
+  Launch();
+  store->Purchase(GEMS);
+  frames.Step();
+  Tap("storeBuyButton");
+  store->ConfirmPurchase(pending.back());
   testing::WriteFile(SandboxFile(StoreLedger::FILE_NAME), "{ not json");
   testing::LogCapture log;
   Launch();
-  EXPECT_EQ(Take(), std::vector<std::string>{"connected"});
   EXPECT_EQ(log.Errors().size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(SandboxFile("store_ledger.json.unreadable")));
+
+  store->Purchase(GEMS);
+  frames.Step();
+  Tap("storeBuyButton");
+  ASSERT_EQ(pending.size(), 2u);
+  EXPECT_NE(pending[1].info->transactionId, pending[0].info->transactionId);
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"connected", "pending sandbox.gems", "connected", "pending sandbox.gems"}));
 }
 
 }  // namespace

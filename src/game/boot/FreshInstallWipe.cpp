@@ -6,8 +6,10 @@
 #include "engine/io/Preferences.h"
 #include "services/core/ServicePreferences.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace lorimend {
 namespace {
@@ -86,9 +88,9 @@ void FreshInstallWipe::ClearCaches() {
 }
 
 void FreshInstallWipe::DeleteDir(const std::filesystem::path& path) {
-  if (!Folders::RemoveAll(path)) {
-    Log::Warning("[FreshInstallWipe] could not delete {}: it is still there, and is not retried", path.string());
-  }
+  std::error_code error;
+  std::filesystem::remove_all(path, error);
+  if (error) Log::Warning("[FreshInstallWipe] could not delete {}: {}", path.string(), error.message());
 }
 
 }  // namespace lorimend

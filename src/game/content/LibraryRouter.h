@@ -1,5 +1,5 @@
 #pragma once
-// Holds the story that runs. Start-up sets it from the common configuration (or a deep link); the content path
+// Holds the story that runs. Start-up sets it from the common configuration; the content path
 // reads it wherever a call names no story. Main thread only.
 
 #include "engine/core/Signal.h"

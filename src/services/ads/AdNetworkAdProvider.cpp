@@ -48,6 +48,11 @@ Task<> AdNetworkAdProvider::Initialize() {
   co_await WaitForGdprDecision();
   ApplyConsent();
 
+  // A network started by an earlier adapter of this process announces its start no more.
+  if (_network.IsInitialized()) {
+    AttachHandlers();
+    co_return;
+  }
   Completion<> initialized;
   _network.initialized.Connect(*this, [this, initialized] {
     AttachHandlers();

@@ -27,6 +27,13 @@ Attribution& Service() {
   return *service;
 }
 
+// The sending operations never fail: without the service they only say so.
+Attribution* ServiceFor(std::string_view what) {
+  Attribution* service = Vendor<Attribution>::Get();
+  if (!service) TarsidoLog::Warn(TAG, "The attribution service is not part of this build; {} is not sent.", what);
+  return service;
+}
+
 std::optional<int> HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -141,14 +148,18 @@ void AttributionModule::Shutdown() {
 }
 
 void AttributionModule::LogEvent(std::string_view eventName, const ParameterMap& parameters) {
-  Service().Event(eventName, ToVendorParameters(parameters));
+  if (Attribution* service = ServiceFor(eventName)) service->Event(eventName, ToVendorParameters(parameters));
 }
 
 void AttributionModule::LogRevenueEvent(std::string_view eventName, double amountUsd, const ParameterMap& parameters) {
-  Service().CustomRevenue(eventName, USD, amountUsd, ToVendorParameters(parameters));
+  if (Attribution* service = ServiceFor(eventName)) {
+    service->CustomRevenue(eventName, USD, amountUsd, ToVendorParameters(parameters));
+  }
 }
 
-void AttributionModule::SetCustomerUserId(std::string_view userId) { Service().SetCustomUserId(userId); }
+void AttributionModule::SetCustomerUserId(std::string_view userId) {
+  if (Attribution* service = ServiceFor("the customer user id")) service->SetCustomUserId(userId);
+}
 
 void AttributionModule::RegisterDeepLinkHandler(DeepLinkHandler handler) {
   _deepLinkHandler = std::move(handler);

@@ -19,7 +19,8 @@ const std::string& IapCatalog::GetStoreId(std::string_view localId) const {
 std::vector<ProductDefinition> IapCatalog::ToSdkCatalog() const {
   std::vector<ProductDefinition> catalog;
   for (const IapProductEntry& entry : _products) {
-    if (entry.StoreProductId().empty()) continue;
+    // Only rows listed with the App Store are sold, on every platform.
+    if (entry.iosProductId.empty()) continue;
     catalog.push_back(ProductDefinition{entry.StoreProductId(), entry.kind, entry.defaultPriceUsd});
   }
   return catalog;

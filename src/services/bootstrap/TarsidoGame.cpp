@@ -27,6 +27,7 @@ struct FacadeState {
   // A deep-link handler registered before the attribution module exists, kept for it: the game registers its
   // handler early, and a link that opened the app must not be lost.
   IUaModule::DeepLinkHandler parkedDeepLinkHandler;
+  ScopedConnection parkedUntilUa;
 };
 
 FacadeState& State() {
@@ -399,6 +400,7 @@ void TarsidoGame::Ua::RegisterDeepLinkHandler(IUaModule::DeepLinkHandler handler
     return;
   }
   State().parkedDeepLinkHandler = std::move(handler);
+  State().parkedUntilUa = TarsidoSDK::UaRegistered().Connect([] { HandOverParkedDeepLinkHandler(); });
 }
 
 void TarsidoGame::Ua::HandOverDeepLinkHandler() { HandOverParkedDeepLinkHandler(); }

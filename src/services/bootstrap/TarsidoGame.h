@@ -134,8 +134,8 @@ class TarsidoGame {
     // To analytics only.
     static void SetUserProperty(std::string_view key, std::string_view value);
     static void LogCustomEvent(std::string_view eventName, const ParameterMap& parameters);
-    // Without an attribution module the handler is kept, the latest one only, and handed to the module by
-    // HandOverDeepLinkHandler or NotifyReady once one is registered; the module holds the links resolved meanwhile.
+    // Without an attribution module the handler is kept, the latest one only, and handed to the module as soon as
+    // one is registered (or by HandOverDeepLinkHandler or NotifyReady); the module holds the links resolved meanwhile.
     static void RegisterDeepLinkHandler(IUaModule::DeepLinkHandler handler);
     // Hands a kept handler to the attribution module now in the registry; without one it stays kept.
     static void HandOverDeepLinkHandler();

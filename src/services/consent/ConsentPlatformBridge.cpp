@@ -93,7 +93,9 @@ GdprStatus StatusOfAnswer(const ConsentResponse& response) {
     case ConsentInteraction::NoInteraction:
       break;
   }
-  TarsidoLog::Warn(TAG, "Consent platform: unexpected user interaction {}; GDPR stays Unknown.",
+  // Unknown carries no answer, so the consent module keeps the one it has.
+  TarsidoLog::Warn(TAG,
+                   "Consent platform: unexpected user interaction {}; no new GDPR answer, the earlier one is kept.",
                    NameOf(response.interaction));
   return GdprStatus::Unknown;
 }

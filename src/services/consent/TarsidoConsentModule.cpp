@@ -42,7 +42,7 @@ class ScreenInstance {
 TarsidoConsentModule::TarsidoConsentModule(std::optional<ConsentFlowConfig> config) : _config(std::move(config)) {}
 
 Task<> TarsidoConsentModule::InitializeAsync() {
-  if (!_isReady) {
+  if (!std::exchange(_initialized, true)) {
     _attStatus = AttBridge::GetStatus();
     _isReady = true;
     TarsidoLog::Info(TAG, "Initialized. ATT={}, GDPR={}", NameOf(_attStatus), NameOf(_gdprStatus));

@@ -31,7 +31,7 @@ class TarsidoConsentModule final : public IConsentModule, public std::enable_sha
 
   std::string ModuleName() const override { return std::string(NAME); }
   bool IsReady() const override { return _isReady; }
-  // Takes the platform's tracking status without reporting it; a second call does nothing until Shutdown.
+  // Takes the platform's tracking status without reporting it; every later call does nothing, after a Shutdown too.
   Task<> InitializeAsync() override;
   // Drops every ConsentChanged listener.
   void Shutdown() override;
@@ -65,6 +65,7 @@ class TarsidoConsentModule final : public IConsentModule, public std::enable_sha
 
   std::optional<ConsentFlowConfig> _config;
   bool _isReady = false;
+  bool _initialized = false;
   services::AttStatus _attStatus = services::AttStatus::NotDetermined;
   services::GdprStatus _gdprStatus = services::GdprStatus::Unknown;
   Signal<> _consentChanged;

@@ -91,6 +91,12 @@ void TarsidoSDK::Register(std::shared_ptr<IConsentModule> module) {
 void TarsidoSDK::Register(std::shared_ptr<IUaModule> module) {
   State().ua = module;
   Track(std::move(module));
+  if (State().ua) UaRegistered().Emit();
+}
+
+Signal<>& TarsidoSDK::UaRegistered() {
+  static Signal<> registered;
+  return registered;
 }
 void TarsidoSDK::Register(std::shared_ptr<IAnalyticsModule> module) {
   State().analytics = module;

@@ -15,6 +15,7 @@
 #include "services/core/modules/IRemoteConfigModule.h"
 #include "services/core/modules/IUaModule.h"
 
+#include "engine/core/Signal.h"
 #include "engine/core/Task.h"
 
 #include <memory>
@@ -38,6 +39,8 @@ class TarsidoSDK {
   static std::shared_ptr<IIapModule> Iap();
   // True once InitializeAsync has run to its end, until Shutdown.
   static bool IsInitialized();
+  // Fires each time an attribution module has been put in its slot, for what waits for one.
+  static Signal<>& UaRegistered();
 
   // Puts the module in its slot, replacing what was there; null empties the slot. A displaced module stays tracked
   // and is still shut down; a module registered in several slots is tracked once.

@@ -156,8 +156,11 @@ void TarsidoIapModule::MarkGranted(std::string_view transactionId) {
       TarsidoLog::Error(NAME, "Grant of {} was not saved; the order stays unconfirmed.", transactionId);
       return;
     }
+    IapPurchasedEvent purchased = std::move(awaiting->second);
     _awaitingGrant.erase(awaiting);
     _provider->ConfirmPendingPurchase(transactionId);
+    // Reported here, once per order: an order left ungranted is delivered again at the next launch.
+    TarsidoSDK::EventBus().Publish(std::move(purchased));
   } catch (...) {
     TarsidoLog::Error(NAME, DescribeError(std::current_exception()));
   }
@@ -181,11 +184,19 @@ void TarsidoIapModule::OnPurchaseDelivered(std::string_view productId, std::stri
                                            bool isSubscription, bool isFreeTrial, bool isRestore,
                                            const std::any& providerOrder) {
   try {
-    bool awaitingGrant = _awaitingGrant.contains(transactionId);
+    // Orders without an id cannot be told apart, so each of them is granted.
+    bool awaitingGrant = !transactionId.empty() && _awaitingGrant.contains(transactionId);
     if (awaitingGrant || TransactionDedupe::WasAccepted(transactionId)) {
       TarsidoLog::Warn(NAME, "Duplicate transactionId {} suppressed.", transactionId);
       // An order still waiting for its grant is confirmed by that grant.
       if (!awaitingGrant) _provider->ConfirmPendingPurchase(transactionId);
+      // The purchase awaiting it would otherwise wait for ever and refuse every later one.
+      if (IsAwaitedBy(productId)) {
+        PurchaseResult failure;
+        failure.productId = productId;
+        failure.failureReason = DUPLICATE_TRANSACTION;
+        Finish(*_pendingPurchase, std::move(failure));
+      }
       return;
     }
     // A restored purchase was granted when it was bought, so it is remembered at once, with the ownership below.
@@ -203,26 +214,23 @@ void TarsidoIapModule::OnPurchaseDelivered(std::string_view productId, std::stri
     delivery.localCurrency = currencyLocal;
     delivery.isSubscription = isSubscription;
     delivery.isFreeTrial = isFreeTrial;
-    if (!isRestore) {
-      TarsidoSDK::EventBus().Publish(IapPurchasedEvent{delivery.productId, delivery.transactionId, delivery.priceUsd,
-                                                       delivery.currencyOriginal, isSubscription, isFreeTrial,
-                                                       priceLocal, delivery.localCurrency, providerOrder});
-    }
-    Deliver(delivery, isRestore);
+    Deliver(delivery, isRestore, providerOrder);
   } catch (...) {
     TarsidoLog::Error(NAME, DescribeError(std::current_exception()));
   }
 }
 
-void TarsidoIapModule::Deliver(const PurchaseResult& delivery, bool isRestore) {
+void TarsidoIapModule::Deliver(const PurchaseResult& delivery, bool isRestore, const std::any& providerOrder) {
   bool awaited = IsAwaitedBy(delivery.productId);
   if (isRestore) {
     if (awaited) Finish(*_pendingPurchase, delivery);
     _provider->ConfirmPendingPurchase(delivery.transactionId);
     return;
   }
-  // Without an id there is nothing to confirm or remember.
-  if (!delivery.transactionId.empty()) _awaitingGrant.insert_or_assign(delivery.transactionId, delivery);
+  _awaitingGrant.emplace(delivery.transactionId,
+                         IapPurchasedEvent{delivery.productId, delivery.transactionId, delivery.priceUsd,
+                                           delivery.currencyOriginal, delivery.isSubscription, delivery.isFreeTrial,
+                                           delivery.localPrice, delivery.localCurrency, providerOrder});
   if (awaited) {
     Finish(*_pendingPurchase, delivery);
   } else if (_unclaimedDelivery.Empty()) {

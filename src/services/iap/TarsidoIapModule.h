@@ -6,9 +6,12 @@
 // One purchase and one restore can be under way at a time; a second one is refused at once rather than leaving the
 // first caller waiting for ever. A purchase ends only with the store's answer for its own product (or with a
 // failure that names no product of the catalog). A paid delivery is confirmed with the store only once the game has
-// granted it (see IIapModule), and one that no purchase awaits is handed to the game as unclaimed.
+// granted it (see IIapModule), and reported as bought on the event bus at that grant, once per order; one that no
+// purchase awaits is handed to the game as unclaimed. A delivery of an order already granted ends the purchase that
+// awaits it with "DuplicateTransaction".
 // Main thread only, callbacks included.
 
+#include "services/core/events/EventPayloads.h"
 #include "services/core/modules/IIapModule.h"
 #include "services/iap/IIapProvider.h"
 
@@ -31,6 +34,8 @@ class TarsidoIapModule final : public IIapModule, public IIapProviderCallbacks {
   static constexpr std::string_view NOT_INITIALIZED = "not-initialized";
   static constexpr std::string_view EXISTING_PURCHASE_PENDING = "ExistingPurchasePending";
   static constexpr std::string_view SHUT_DOWN = "shut-down";
+  // A purchase whose delivery was one already granted.
+  static constexpr std::string_view DUPLICATE_TRANSACTION = "DuplicateTransaction";
 
   // A null provider is refused with std::invalid_argument.
   explicit TarsidoIapModule(std::unique_ptr<IIapProvider> provider);
@@ -79,7 +84,7 @@ class TarsidoIapModule final : public IIapModule, public IIapProviderCallbacks {
   // The local price when it is in dollars, else the catalog's price of the product.
   double PriceUsd(std::string_view productId, double priceLocal, std::string_view currencyLocal) const;
   bool IsAwaitedBy(std::string_view productId) const;
-  void Deliver(const PurchaseResult& delivery, bool isRestore);
+  void Deliver(const PurchaseResult& delivery, bool isRestore, const std::any& providerOrder);
   void CheckSubscriptions(bool withEvents);
 
   std::unique_ptr<IIapProvider> _provider;
@@ -89,8 +94,8 @@ class TarsidoIapModule final : public IIapModule, public IIapProviderCallbacks {
   std::optional<PendingPurchase> _pendingPurchase;
   std::optional<Completion<bool>> _restoreTcs;
   bool _isReady = false;
-  // Paid deliveries handed out and not yet granted, by transaction id.
-  std::map<std::string, PurchaseResult, std::less<>> _awaitingGrant;
+  // Paid deliveries handed out and not yet granted, by transaction id (several without one), with their report.
+  std::multimap<std::string, IapPurchasedEvent, std::less<>> _awaitingGrant;
   // Unclaimed deliveries that came while nobody listened.
   std::deque<PurchaseResult> _unclaimed;
   Signal<const PurchaseResult&> _unclaimedDelivery;

@@ -6,6 +6,12 @@
 
 namespace lorimend::services {
 
+CompositeRemoteConfigModule::CompositeRemoteConfigModule(
+    std::vector<std::shared_ptr<IRemoteConfigModule>> providersInPriorityOrder)
+    : _providers(std::move(providersInPriorityOrder)) {
+  std::erase(_providers, nullptr);
+}
+
 Task<> CompositeRemoteConfigModule::InitializeAsync() {
   for (const auto& provider : _providers) {
     try {

@@ -17,8 +17,8 @@ class CompositeRemoteConfigModule final : public IRemoteConfigModule {
  public:
   static constexpr std::string_view NAME = "RemoteConfig.Composite";
 
-  explicit CompositeRemoteConfigModule(std::vector<std::shared_ptr<IRemoteConfigModule>> providersInPriorityOrder)
-      : _providers(std::move(providersInPriorityOrder)) {}
+  // Null providers are left out.
+  explicit CompositeRemoteConfigModule(std::vector<std::shared_ptr<IRemoteConfigModule>> providersInPriorityOrder);
 
   std::string ModuleName() const override { return std::string(NAME); }
   bool IsReady() const override { return _isReady; }
@@ -38,7 +38,7 @@ class CompositeRemoteConfigModule final : public IRemoteConfigModule {
  private:
   const IRemoteConfigModule* Claimant(std::string_view key) const;
 
-  const std::vector<std::shared_ptr<IRemoteConfigModule>> _providers;
+  std::vector<std::shared_ptr<IRemoteConfigModule>> _providers;
   bool _isReady = false;
   FetchedSignal _fetched;
 };

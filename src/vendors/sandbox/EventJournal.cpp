@@ -17,11 +17,44 @@ namespace {
 
 // A full file keeps this share of its newest lines, so that trimming is rare.
 constexpr size_t KEPT_SHARE_DIVISOR = 2;
+constexpr const char* SWITCH_EXTENSION = ".switch.json";
+
+struct StoredSwitch {
+  bool collecting = true;
+
+  template <typename Visitor>
+  void Fields(Visitor& v) {
+    v("collecting", collecting);
+  }
+};
 
 }  // namespace
 
 EventJournal::EventJournal(std::filesystem::path file, size_t maxBytes, size_t maxHeld)
-    : _file(std::move(file)), _maxBytes(maxBytes), _maxHeld(maxHeld) {}
+    : _file(std::move(file)),
+      _switchFile(std::filesystem::path(_file).replace_extension(SWITCH_EXTENSION)),
+      _maxBytes(maxBytes),
+      _maxHeld(maxHeld) {
+  auto text = Files::Read(_switchFile);
+  if (!text) return;
+  StoredSwitch stored;
+  std::string error;
+  if (!ReadJson(*text, stored, &error)) {
+    Files::SetAside(_switchFile, error);
+    return;
+  }
+  _collecting = stored.collecting;
+}
+
+void EventJournal::SetCollecting(bool collecting) {
+  if (collecting == _collecting) return;
+  _collecting = collecting;
+  if (!Folders::EnsureDirectory(_switchFile.parent_path())) return;
+  StoredSwitch stored{collecting};
+  if (!Files::WriteAtomically(_switchFile, WriteJson(stored, true))) {
+    Log::Error("[Sandbox] Could not keep the collection switch in {}", _switchFile.string());
+  }
+}
 
 EventJournal EventJournal::InSandbox(const char* fileName, const JournalSandboxSettings& settings) {
   return EventJournal(SandboxFiles::Folder() / fileName, static_cast<size_t>(std::max(settings.maxFileBytes, 0)),
@@ -40,7 +73,7 @@ void EventJournal::Record(std::string_view call, JsonValue details) {
         Log::Warning("[Sandbox] {}: {} events held before start; dropping the oldest", _file.filename().string(),
                      _maxHeld);
       _warnedFull = true;
-      _held.pop_front();
+      if (!_held.empty()) _held.pop_front();
     }
     if (_maxHeld > 0) _held.push_back(std::move(line));
     return;

@@ -90,7 +90,9 @@ void SandboxAppEvents::SetAutoLogAppEventsEnabled(bool enabled) {
 // ---- Product analytics
 
 SandboxProductAnalytics::SandboxProductAnalytics(ProductAnalyticsSandboxSettings settings)
-    : _settings(std::move(settings)), _journal(EventJournal::InSandbox(FILE_NAME, _settings.journal)) {}
+    : _settings(std::move(settings)),
+      _journal(EventJournal::InSandbox(FILE_NAME, _settings.journal)),
+      _storageGranted(_journal.Collecting()) {}
 
 Task<DependencyStatus> SandboxProductAnalytics::CheckAndFixDependencies() {
   if (_settings.failInitialization) co_return DependencyStatus::UnavailableMissing;

@@ -1,6 +1,7 @@
 #pragma once
 // The three analytics services of the sandbox. Each writes what it receives to its own journal under
-// persistent/sandbox/, holds what comes before it has started and drops what comes while its consent switch is off.
+// persistent/sandbox/, holds what comes before it has started and drops what comes while its consent switch is off;
+// the switch is kept across launches (see EventJournal).
 
 #include "engine/core/Object.h"
 #include "vendors/AppEvents.h"
@@ -35,7 +36,8 @@ class SandboxAppEvents final : public AppEvents, public Object {
   bool _initializing = false;
 };
 
-// Started by a successful dependency check; collects while collection is enabled and analytics storage is granted.
+// Started by a successful dependency check; collects while collection is enabled and analytics storage is granted. A
+// switch left off by the last launch counts as storage denied until consent is given again.
 class SandboxProductAnalytics final : public ProductAnalytics {
  public:
   static constexpr const char* FILE_NAME = "product_analytics.jsonl";

@@ -177,6 +177,8 @@ void SandboxStore::Buy(const StoreProduct& product) {
   _ledger.Save();
   if (deferred) {
     Log::Info("[Sandbox] Store: payment for {} waits for approval until the next launch", id);
+    // The purchase ends now, as still in progress; the order itself is delivered once approved.
+    Fail(id, PurchaseFailureReason::ExistingPurchasePending, "The payment waits for approval (sandbox setting)");
     return;
   }
   purchasePending.Emit(delivered);

@@ -1,8 +1,12 @@
 #include "vendors/sandbox/StoreLedger.h"
 
+#include "engine/core/Clock.h"
+#include "engine/core/Format.h"
 #include "engine/core/Json.h"
 #include "engine/io/Files.h"
 #include "vendors/sandbox/SandboxFiles.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -20,7 +24,9 @@ StoreLedger::StoreLedger(std::filesystem::path file) : _file(std::move(file)) {
 }
 
 LedgerOrder& StoreLedger::Add(LedgerOrder order) {
-  order.transactionId = "sandbox-order-" + std::to_string(_nextOrder++);
+  // The time keeps the ids of a ledger that was set aside apart from the ones the game still remembers.
+  order.transactionId =
+      fmt::format("sandbox-order-{}-{}", TicksFromUnixSeconds(Clock::Get().UtcSeconds()), _nextOrder++);
   _orders.push_back(std::move(order));
   return _orders.back();
 }

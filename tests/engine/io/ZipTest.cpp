@@ -3,10 +3,10 @@
 #include "engine/io/Zip.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedFrames.h"
+#include "testing/ZipFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <string>
 #include <vector>
@@ -22,33 +22,11 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 constexpr int MAX_FRAMES = 600;
-constexpr int UNIX_MODE_SHIFT = 16;
 
-struct ZipEntry {
-  std::string name;
-  std::string content;
-  mode_t type = S_IFREG;
-};
+using testing::ZipEntry;
 
-// Builds an archive the way a packaging tool would, without compressing, so tests can find and damage the data.
 void MakeZip(const fs::path& path, const std::vector<ZipEntry>& entries) {
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  ASSERT_NE(archive, nullptr);
-  for (const auto& entry : entries) {
-    zip_int64_t index;
-    if (entry.type == S_IFDIR) {
-      index = zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_RAW);
-    } else {
-      zip_source_t* source = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
-      index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_RAW);
-      zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-    }
-    ASSERT_GE(index, 0) << entry.name;
-    zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                     static_cast<zip_uint32_t>((entry.type | 0644) << UNIX_MODE_SHIFT));
-  }
-  ASSERT_EQ(zip_close(archive), 0);
+  ASSERT_TRUE(testing::WriteZip(path, entries));
 }
 
 std::vector<ZipEntry> Package() {

@@ -15,8 +15,8 @@ ContentServer::ContentServer() {
   });
   _port = _server.bind_to_any_port("127.0.0.1");
   _thread = std::thread([this] { _server.listen_after_bind(); });
-  // A stop that comes before the server listens would be missed, and the thread would never end.
-  while (!_server.is_running()) std::this_thread::yield();
+  // A stop that comes before the listening loop has begun is lost, and the loop would then never end.
+  while (_port > 0 && !_server.is_running()) std::this_thread::yield();
 }
 
 ContentServer::~ContentServer() {

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace lorimend {
@@ -163,6 +164,9 @@ struct MigrationCase {
   float expectedEpisode;
   const char* expectedStory;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const MigrationCase& c, std::ostream* os) { *os << c.name; }
 
 class LegacyMigrationTest : public testing::SaveFixture, public ::testing::WithParamInterface<MigrationCase> {};
 

@@ -135,6 +135,34 @@ TEST_F(AdNetworkAdProviderTest, EachRewardedCloseReportsWhetherThatAdEarnedItsRe
   }
 }
 
+TEST_F(AdNetworkAdProviderTest, ASecondAdapterOverANetworkAlreadyStartedIsReadyAtOnce) {
+  Start();
+  ASSERT_TRUE(initialized.Succeeded());
+  module->Shutdown();
+  module = std::make_unique<TarsidoAdsModule>(
+      Units(), std::make_unique<AdNetworkAdProvider>(NetworkConfig(), consent, *network));
+  initialized = module->InitializeAsync();
+  ASSERT_TRUE(initialized.Succeeded());
+  static_cast<void>(module->LoadInterstitialAsync());
+  frames.StepSeconds(LOAD_SECONDS);
+  EXPECT_TRUE(module->IsInterstitialReady());
+}
+
+TEST_F(AdNetworkAdProviderTest, RevenueWithoutImpressionInformationIsReportedAsNothingFromNoNetwork) {
+  Start();
+  static_cast<void>(module->LoadInterstitialAsync());
+  frames.StepSeconds(LOAD_SECONDS);
+  std::vector<AdImpressionEvent> impressions;
+  IEventBus::Subscription listening = TarsidoSDK::EventBus().Subscribe<AdImpressionEvent>(
+      [&](const AdImpressionEvent& e) { impressions.push_back(e); });
+  network->interstitial.revenuePaid.Emit("unit-i", std::nullopt);
+  ASSERT_EQ(impressions.size(), 1U);
+  EXPECT_EQ(impressions[0].adUnitId, "unit-i");
+  EXPECT_EQ(impressions[0].networkName, "");
+  EXPECT_EQ(impressions[0].revenueUsd, 0);
+  EXPECT_EQ(impressions[0].creativeId, "");
+}
+
 TEST_F(AdNetworkAdProviderTest, AnInterstitialAnswersTrueOnceClosed) {
   Start();
   static_cast<void>(module->LoadInterstitialAsync());

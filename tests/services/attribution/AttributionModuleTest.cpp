@@ -6,6 +6,7 @@
 #include "services/core/TarsidoSDK.h"
 #include "services/core/events/EventPayloads.h"
 #include "services/core/modules/RevenueReportingGate.h"
+#include "vendors/Vendors.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,18 @@ class AttributionTest : public testing::SandboxServicesTest {
 
 DeepLinkData SandboxLink() {
   return {LINK_URL, "winter sale", std::nullopt, true, "", {{"story_id", "s 42"}, {"utm_campaign", "winter sale"}}};
+}
+
+TEST_F(AttributionTest, WithoutTheServiceSendingOnlyWarns) {
+  Vendor<Attribution>::Install(nullptr);
+  AttributionModule module(Config(), nullptr);
+  module.LogEvent("level_up", {{"step", 1}});
+  module.LogRevenueEvent("bonus", 0.5, {});
+  module.SetCustomerUserId("player-1");
+  EXPECT_EQ(TakeLines("UA"),
+            (Lines{"W: The attribution service is not part of this build; level_up is not sent.",
+                   "W: The attribution service is not part of this build; bonus is not sent.",
+                   "W: The attribution service is not part of this build; the customer user id is not sent."}));
 }
 
 TEST_F(AttributionTest, StartsAFrameLaterAndReleasesWhatCameBefore) {

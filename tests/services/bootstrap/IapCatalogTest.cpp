@@ -40,13 +40,13 @@ TEST(IapCatalog, FindsTheFirstRowWithTheLocalIdExactly) {
   }
 }
 
-TEST(IapCatalog, ThePurchaseCatalogHoldsEveryRowWithAStoreIdInOrder) {
+TEST(IapCatalog, ThePurchaseCatalogHoldsEveryRowWithAnIosIdInOrder) {
   EXPECT_EQ(Sample().ToSdkCatalog(), (std::vector<ProductDefinition>{
                                          {"android.gems", ProductKind::Consumable, 4.99},
                                          {"ios.no_ads", ProductKind::NonConsumable, 2.99},
-                                         {"android.weekly", ProductKind::Subscription, 6.99},
                                          {"ios.gems.second", ProductKind::Consumable, 9.99},
                                      }));
+  EXPECT_NE(Sample().Find("weekly"), nullptr);
   EXPECT_TRUE(IapCatalog().ToSdkCatalog().empty());
 }
 

@@ -48,6 +48,16 @@ class TarsidoGameTest : public ::testing::Test {
   std::shared_ptr<FakeUa> ua = std::make_shared<FakeUa>("UA", trace);
 };
 
+TEST_F(TarsidoGameTest, AParkedDeepLinkHandlerReachesTheAttributionModuleAsSoonAsItIsRegistered) {
+  TarsidoGame::Ua::RegisterDeepLinkHandler([](const DeepLinkData&) {});
+  EXPECT_EQ(trace, Trace{});
+  TarsidoSDK::Register(ua);
+  EXPECT_EQ(trace, Trace{"UA RegisterDeepLinkHandler"});
+  TarsidoGame::NotifyReady();
+  TarsidoSDK::Register(std::make_shared<FakeUa>("Later", trace));
+  EXPECT_EQ(trace, Trace{"UA RegisterDeepLinkHandler"});
+}
+
 TEST_F(TarsidoGameTest, WithoutModulesEveryAnswerIsItsFallbackAtOnce) {
   EXPECT_FALSE(TarsidoGame::Ads::IsInterstitialReady());
   EXPECT_FALSE(TarsidoGame::Ads::IsRewardedReady());

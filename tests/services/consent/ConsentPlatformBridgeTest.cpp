@@ -1,6 +1,7 @@
 #include "services/consent/ConsentPlatformBridge.h"
 
 #include "services/core/modules/ModuleEnums.h"
+#include "testing/LogCapture.h"
 #include "vendors/SandboxFixture.h"
 #include "vendors/Vendors.h"
 #include "vendors/sandbox/SandboxConsent.h"
@@ -32,6 +33,11 @@ class ConsentPlatformBridgeTest : public lorimend::testing::SandboxFixture {
       for (const GdprServiceConsent& consent : consents) granted += consent.granted ? '+' : '-';
       reports.push_back(fmt::format("{} [{}]", NameOf(status), granted));
     };
+  }
+  Task<GdprStatus> Settings() {
+    Task<GdprStatus> shown = bridge.ShowSettingsAsync("", Recorder(), true, UsercentricsBannerLayout::Sheet);
+    frames.Step(2);
+    return shown;
   }
   Task<GdprStatus> Request(std::string settingsId = "") {
     Task<GdprStatus> asked =
@@ -128,6 +134,58 @@ TEST_F(ConsentPlatformBridgeTest, TheSettingsScreenChangesTheAnswerGivenOnTheBan
   Tap("consentDenyAllButton");
   EXPECT_EQ(changed.Result(), GdprStatus::Denied);
   EXPECT_EQ(reports, (Reports{"Granted [+++++]", "Denied [-----]"}));
+}
+
+TEST_F(ConsentPlatformBridgeTest, APlatformThatIsMissingOrCannotStartEndsTheRequestWithALine) {
+  struct Case {
+    const char* name;
+    bool installed;
+    GdprStatus status;
+    std::string line;
+    bool isError;
+  };
+  for (const auto& [name, installed, status, line, isError] : std::initializer_list<Case>{
+           {"missing", false, GdprStatus::NotRequired,
+            "[Tarsido.Consent] Consent platform: the platform is missing from this build. No popup will show.", false},
+           {"failing", true, GdprStatus::Unknown,
+            "[Tarsido.Consent] Consent platform: initialisation failed: The consent platform could not start (sandbox "
+            "setting). No popup will show.",
+            true},
+       }) {
+    for (bool settingsScreen : {false, true}) {
+      SCOPED_TRACE(fmt::format("{} {}", name, settingsScreen ? "settings screen" : "banner"));
+      Vendor<ConsentPlatform>::Install(nullptr);
+      ConsentSandboxSettings settings;
+      settings.failInitialization = true;
+      if (installed) Launch(settings);
+      reports.clear();
+      lorimend::testing::LogCapture log;
+      Task<GdprStatus> asked = settingsScreen ? Settings() : Request();
+      EXPECT_EQ(asked.Result(), status);
+      EXPECT_EQ(reports, Reports{fmt::format("{} []", NameOf(status))});
+      EXPECT_TRUE(log.Contains(line));
+      EXPECT_EQ(log.Errors().size(), isError ? 1U : 0U);
+      EXPECT_FALSE(Shown("consentAcceptAllButton"));
+    }
+  }
+}
+
+TEST_F(ConsentPlatformBridgeTest, TheSettingsScreenStartsThePlatformFirstAndClosingItGivesNoNewAnswer) {
+  SandboxConsent& platform = Launch();
+  ASSERT_FALSE(platform.IsInitialized());
+  Task<GdprStatus> shown = Settings();
+  EXPECT_TRUE(platform.IsInitialized());
+  Tap("consentAcceptAllButton");
+  EXPECT_EQ(shown.Result(), GdprStatus::Granted);
+
+  lorimend::testing::LogCapture log;
+  Task<GdprStatus> closed = Settings();
+  Tap("consentCloseButton");
+  EXPECT_EQ(closed.Result(), GdprStatus::Unknown);
+  EXPECT_EQ(reports, (Reports{"Granted [+++++]", "Unknown [+++++]"}));
+  EXPECT_TRUE(
+      log.Contains("[Tarsido.Consent] Consent platform: unexpected user interaction NoInteraction; no new GDPR "
+                   "answer, the earlier one is kept."));
 }
 
 }  // namespace

@@ -228,6 +228,8 @@ TEST_F(ConsentModule, ShutdownDropsTheListenersAndReadiness) {
   module->ConsentChanged().Connect([&raised] { ++raised; }).Release();
   module->Shutdown();
   EXPECT_FALSE(module->IsReady());
+  EXPECT_TRUE(module->InitializeAsync().Succeeded());
+  EXPECT_FALSE(module->IsReady());
   Task<GdprStatus> request = module->RequestGdprAsync();
   EXPECT_EQ(raised, 0);
   EXPECT_EQ(TakeEvents(), Lines{"NotApplicable/NotRequired []"});

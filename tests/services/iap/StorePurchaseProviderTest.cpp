@@ -7,8 +7,12 @@
 #include "vendors/SandboxFixture.h"
 #include "vendors/sandbox/SandboxStore.h"
 
+#include <fmt/format.h>
+
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -132,15 +136,21 @@ TEST_F(StorePurchaseProviderTest, AnUnconfirmedOrderIsDeliveredAgainAtTheNextLau
   EXPECT_TRUE(unclaimed.empty());
 }
 
-TEST_F(StorePurchaseProviderTest, ADeferredPaymentIsDeliveredAtTheNextLaunch) {
+TEST_F(StorePurchaseProviderTest, ADeferredPaymentEndsThePurchaseAsPendingAndIsDeliveredAtTheNextLaunch) {
   Launch(With(&StoreSandboxSettings::deferPayments));
-  Task<PurchaseResult> bought = Buy("gems");
-  frames.Step(5);
-  EXPECT_FALSE(bought.IsDone());
+  for (const char* product : {"gems", "no_ads"}) {
+    SCOPED_TRACE(product);
+    Task<PurchaseResult> bought = Buy(product);
+    ASSERT_TRUE(bought.IsDone());
+    EXPECT_FALSE(bought.Result().success);
+    EXPECT_EQ(bought.Result().failureReason,
+              "ExistingPurchasePending (The payment waits for approval (sandbox setting))");
+  }
 
   Launch();
-  ASSERT_EQ(unclaimed.size(), 1U);
+  ASSERT_EQ(unclaimed.size(), 2U);
   EXPECT_EQ(unclaimed[0].productId, "gems");
+  EXPECT_EQ(unclaimed[1].productId, "no_ads");
 }
 
 TEST_F(StorePurchaseProviderTest, AnUnavailableStoreLeavesTheModuleUnreadyAndPurchasesRefused) {
@@ -177,6 +187,132 @@ TEST_F(StorePurchaseProviderTest, AnOwnedSubscriptionCountsOnceTheOwnedPurchases
   Launch();
   EXPECT_TRUE(module->IsSubscribed("weekly"));
   EXPECT_TRUE(unclaimed.empty());
+}
+
+// A store that answers each call at once with what the test set, for the failures the sandbox cannot give.
+class ScriptedStore final : public AppStore {
+ public:
+  Task<> Connect() override {
+    if (connectError) throw std::runtime_error(*connectError);
+    if (reachable) {
+      connected.Emit();
+    } else {
+      disconnected.Emit("no billing service");
+    }
+    co_return;
+  }
+  void FetchProducts(std::vector<StoreProductDefinition> definitions) override {
+    if (productsFailure) {
+      productsFetchFailed.Emit(*productsFailure);
+      return;
+    }
+    std::vector<StoreProduct> products;
+    for (StoreProductDefinition& definition : definitions) {
+      products.push_back(StoreProduct{std::move(definition), 2.99, "USD", "$2.99"});
+    }
+    productsFetched.Emit(products);
+  }
+  void FetchPurchases() override {
+    if (purchasesFailure) {
+      purchasesFetchFailed.Emit(*purchasesFailure);
+      return;
+    }
+    purchasesFetched.Emit(owned);
+  }
+  void Purchase(std::string_view) override {}
+  void ConfirmPurchase(const StoreOrder&) override {}
+  std::optional<StoreSubscriptionInfo> SubscriptionInfo(std::string_view) const override { return std::nullopt; }
+
+  std::optional<std::string> connectError;
+  bool reachable = true;
+  std::optional<StoreFetchFailure> productsFailure;
+  std::optional<StoreFetchFailure> purchasesFailure;
+  std::vector<StoreOrder> owned;
+};
+
+// Writes down every callback as one line.
+class RecordedCallbacks final : public IIapProviderCallbacks {
+ public:
+  void OnInitialized() override { lines.emplace_back("initialized"); }
+  void OnInitializeFailed(std::string_view reason) override { lines.push_back(fmt::format("init failed {}", reason)); }
+  void OnPurchaseDelivered(std::string_view productId, std::string_view transactionId, std::string_view receipt,
+                           double priceLocal, std::string_view currencyLocal, bool, bool, bool isRestore,
+                           const std::any&) override {
+    lines.push_back(fmt::format("delivered {} {} '{}' {} {}{}", productId, transactionId, receipt, priceLocal,
+                                currencyLocal, isRestore ? " restore" : ""));
+  }
+  void OnPurchaseFailed(std::string_view productId, std::string_view reason) override {
+    lines.push_back(fmt::format("failed {} {}", productId, reason));
+  }
+  void OnRestoreComplete(bool success) override { lines.push_back(fmt::format("restore {}", success)); }
+
+  std::vector<std::string> lines;
+};
+
+StoreOrder Owned(std::string productId, StoreProductType type, std::optional<StoreOrderInfo> info) {
+  return StoreOrder{{StoreCartItem{StoreProductDefinition{std::move(productId), type}}}, std::move(info), 0, ""};
+}
+
+TEST(StorePurchaseProvider, ARestoreHandsOverOwnedNonConsumablesOnlyAndCountsSubscriptions) {
+  ScriptedStore store;
+  store.owned = {
+      Owned("gems", StoreProductType::Consumable, StoreOrderInfo{"T-1", "r1"}),
+      Owned("no_ads", StoreProductType::NonConsumable, StoreOrderInfo{"T-2", "r2"}),
+      Owned("theme", StoreProductType::NonConsumable, std::nullopt),
+      Owned("weekly", StoreProductType::Subscription, StoreOrderInfo{"T-4", "r4"}),
+      Owned("retired", StoreProductType::NonConsumable, StoreOrderInfo{"T-5", "r5"}),
+      StoreOrder{{}, StoreOrderInfo{"T-6", "r6"}, 0, ""},
+  };
+  StorePurchaseProvider provider(store);
+  RecordedCallbacks callbacks;
+  std::vector<ProductDefinition> catalog = CATALOG;
+  catalog.push_back({"theme", ProductKind::NonConsumable, 0.99});
+  Task<> initialized = provider.InitializeAsync(catalog, callbacks);
+  ASSERT_TRUE(initialized.Succeeded());
+  std::vector<std::string> handedOver{"delivered no_ads T-2 'r2' 2.99 USD restore",
+                                      "delivered theme theme '' 2.99 USD restore"};
+  std::vector<std::string> expected = handedOver;
+  expected.emplace_back("initialized");
+  EXPECT_EQ(callbacks.lines, expected);
+  EXPECT_TRUE(provider.IsSubscribed("weekly"));
+
+  callbacks.lines.clear();
+  provider.RestorePurchases();
+  expected = handedOver;
+  expected.emplace_back("restore true");
+  EXPECT_EQ(callbacks.lines, expected);
+}
+
+TEST(StorePurchaseProvider, AStartThatFailsReportsWhyAndEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedStore&)> setUp;
+    std::string reported;
+    std::string line;
+  };
+  for (const auto& [name, setUp, reported, line] : std::initializer_list<Case>{
+           {"connect error", [](ScriptedStore& s) { s.connectError = "socket closed"; }, "init failed socket closed",
+            "[Tarsido.Store] Connect failed: socket closed"},
+           {"not connected", [](ScriptedStore& s) { s.reachable = false; }, "init failed store-connect-failed",
+            "[Tarsido.Store] Store connect failed — see prior OnStoreDisconnected log."},
+           {"products",
+            [](ScriptedStore& s) { s.productsFailure = {StoreFetchFailureReason::NetworkError, "offline"}; },
+            "init failed NetworkError", "[Tarsido.Store] FetchProducts failed: NetworkError"},
+           {"purchases",
+            [](ScriptedStore& s) { s.purchasesFailure = {StoreFetchFailureReason::StoreUnavailable, "busy"}; },
+            "init failed busy", "[Tarsido.Store] FetchPurchases failed: StoreUnavailable — busy"},
+       }) {
+    SCOPED_TRACE(name);
+    ScriptedStore store;
+    setUp(store);
+    StorePurchaseProvider provider(store);
+    RecordedCallbacks callbacks;
+    LogCapture log;
+    Task<> initialized = provider.InitializeAsync(CATALOG, callbacks);
+    EXPECT_TRUE(initialized.Succeeded());
+    EXPECT_EQ(callbacks.lines, std::vector<std::string>{reported});
+    EXPECT_TRUE(log.Contains(line));
+  }
 }
 
 }  // namespace

@@ -281,7 +281,9 @@ TEST_F(TarsidoIapModuleTest, DollarsAreReportedOnlyWhenTheStoreChargedDollars) {
                                                             {"other", 9, "JPY", 0}}) {
     SCOPED_TRACE(currency);
     Task<PurchaseResult> purchase = module.PurchaseAsync(product);
-    Deliver(product, fmt::format("T{}", ++order), false, priceLocal, currency);
+    std::string transactionId = fmt::format("T{}", ++order);
+    Deliver(product, transactionId, false, priceLocal, currency);
+    module.MarkGranted(transactionId);
     EXPECT_EQ(purchase.Result().priceUsd, expectedUsd);
     EXPECT_EQ(purchase.Result().localPrice, priceLocal);
     EXPECT_EQ(events.back(), fmt::format("purchased {} T{} {} {}", product, order, expectedUsd, currency));
@@ -294,23 +296,61 @@ TEST_F(TarsidoIapModuleTest, AnOrderIsConfirmedOnlyOnceItsGrantIsCommitted) {
   Deliver("gems", "T1");
   ASSERT_TRUE(purchase.Result().success);
   EXPECT_EQ(trace, Trace{"Purchase gems"});
+  EXPECT_EQ(events, Trace{"initiated gems"});
 
   store->SetString("GameData", "{\"diamonds\":500}");
   EXPECT_EQ(Committed(TransactionDedupe::PREFS_KEY), "");
   module.MarkGranted("T1");
   EXPECT_EQ(trace, (Trace{"Purchase gems", "Confirm T1"}));
+  EXPECT_EQ(events, (Trace{"initiated gems", "purchased gems T1 4.99 USD"}));
   EXPECT_EQ(Committed("GameData"), "{\"diamonds\":500}");
   EXPECT_EQ(Committed(TransactionDedupe::PREFS_KEY), fmt::format("T1={}", TicksFromUnixSeconds(START_UTC)));
 
   module.MarkGranted("T1");
   EXPECT_EQ(trace.size(), 2U);
+  EXPECT_EQ(events.size(), 2U);
+}
+
+TEST_F(TarsidoIapModuleTest, AnOrderLeftUngrantedIsReportedOnceWhenGrantedAtTheNextLaunch) {
+  Start();
+  Deliver("gems", "T1");
+  EXPECT_EQ(events, Trace{});
+
+  auto owned = std::make_unique<FakeStore>(trace);
+  FakeStore& relaunched = *owned;
+  TarsidoIapModule next(std::move(owned));
+  (void)next.InitializeCatalogAsync(CATALOG);
+  relaunched.callbacks->OnInitialized();
+  ScopedConnection listening =
+      next.OnUnclaimedDelivery([&](const PurchaseResult& r) { next.MarkGranted(r.transactionId); });
+  for (int delivery = 0; delivery < 2; ++delivery) {
+    relaunched.callbacks->OnPurchaseDelivered("gems", "T1", "receipt", 4.99, "USD", false, false, false, {});
+  }
+  EXPECT_EQ(events, Trace{"purchased gems T1 4.99 USD"});
+}
+
+TEST_F(TarsidoIapModuleTest, ADeliveryAlreadyGrantedEndsThePurchaseAwaitingIt) {
+  Start();
+  ScopedConnection listening =
+      module.OnUnclaimedDelivery([&](const PurchaseResult& r) { module.MarkGranted(r.transactionId); });
+  Deliver("gems", "T1");
+  Task<PurchaseResult> purchase = module.PurchaseAsync("gems");
+  Deliver("gems", "T1");
+  ASSERT_TRUE(purchase.Succeeded());
+  EXPECT_FALSE(purchase.Result().success);
+  EXPECT_EQ(purchase.Result().failureReason, "DuplicateTransaction");
+  EXPECT_EQ(trace, (Trace{"Confirm T1", "Purchase gems", "Confirm T1"}));
+
+  Task<PurchaseResult> next = module.PurchaseAsync("gems");
+  EXPECT_TRUE(next.IsRunning());
+  next.Stop();
 }
 
 TEST_F(TarsidoIapModuleTest, AnOrderThatNobodyAwaitsIsHeldForTheGame) {
   Start();
   Deliver("gems", "T1");
   Deliver("gems", "T1");
-  EXPECT_EQ(events, Trace{"purchased gems T1 4.99 USD"});
+  EXPECT_EQ(events, Trace{});
   EXPECT_EQ(trace, Trace{});
 
   std::vector<PurchaseResult> handed;
@@ -347,7 +387,9 @@ TEST_F(TarsidoIapModuleTest, AGrantedTransactionIsGrantedAgainOnlyAfterADay) {
   Deliver("gems", "");
 
   EXPECT_EQ(handed.size(), 4U);
-  EXPECT_EQ(trace, (Trace{"Confirm T1", "Confirm T1", "Confirm T1"}));
+  // Orders without an id are committed and confirmed like any other.
+  EXPECT_EQ(trace, (Trace{"Confirm T1", "Confirm T1", "Confirm T1", "Confirm ", "Confirm "}));
+  EXPECT_EQ(events.size(), 4U);
 }
 
 TEST_F(TarsidoIapModuleTest, RemembersTheIdsOfTheLastDayFromTheStoreAndDropsWhatDoesNotRead) {

@@ -86,15 +86,16 @@ class BrokenProvider final : public IRemoteConfigModule {
   Signal<> _fetched;
 };
 
-TEST(CompositeRemoteConfigModule, ProvidersThatFailEverythingLeaveItReadyWithTheDefaults) {
+TEST(CompositeRemoteConfigModule, ProvidersThatFailEverythingOrAreMissingLeaveItReadyWithTheDefaults) {
   LogCapture log;
-  CompositeRemoteConfigModule config({std::make_shared<BrokenProvider>(), std::make_shared<BrokenProvider>()});
+  CompositeRemoteConfigModule config({std::make_shared<BrokenProvider>(), nullptr, std::make_shared<BrokenProvider>()});
   int raised = 0;
   ScopedConnection counting = config.OnFetched().Connect([&raised] { ++raised; });
 
   EXPECT_TRUE(config.InitializeAsync().Succeeded());
   EXPECT_TRUE(config.IsReady());
   EXPECT_EQ(config.GetInt("a", 4), 4);
+  EXPECT_FALSE(config.HasKey("a"));
   Task<bool> fetched = config.FetchAsync();
   EXPECT_FALSE(fetched.Result());
   EXPECT_EQ(raised, 1);

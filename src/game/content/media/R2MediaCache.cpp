@@ -92,8 +92,6 @@ void R2MediaCache::OnCreate() {
   LiveInstance() = Ref<R2MediaCache>(*this);
   DependencyResolver::Register(*this);
   _sessionStartUtc = Clock::Get().UtcSeconds();
-  _videoSem.emplace(std::max(1, maxConcurrentVideoDownloads));
-  _audioSem.emplace(std::max(1, maxConcurrentAudioDownloads));
   CleanStaleLeftovers();
   if (!DependencyResolver::Resolve<R2CloudConfig>())
     Log::Error("[R2MediaCache] R2CloudConfig not registered yet — assign one to Containers and re-launch.");
@@ -289,8 +287,9 @@ Task<std::optional<R2MediaCache::Entry>> R2MediaCache::Ensure(std::string key) {
     done = *entry.downloadTask;
   } else {
     entry.downloadTask = done;
-    Task<> download = Run(RunDownload(key, generation, done));
-    if (!download.IsDone()) _downloads.insert_or_assign(key, download);
+    CancelToken cancel;
+    _downloads.insert_or_assign(key, cancel);
+    static_cast<void>(Run(RunDownload(key, generation, done, cancel)));
   }
   co_await done;
   // The map may have changed while this waited: a wiped entry, or one registered anew, is no answer.
@@ -301,16 +300,24 @@ Task<std::optional<R2MediaCache::Entry>> R2MediaCache::Ensure(std::string key) {
   co_return after->second;
 }
 
-Task<> R2MediaCache::RunDownload(std::string key, uint64_t generation, Completion<bool> done) {
+Task<> R2MediaCache::RunDownload(std::string key, uint64_t generation, Completion<bool> done, CancelToken cancel) {
   LaneKind kind = _entries.at(key).kind;
-  Semaphore& lane = kind == LaneKind::Video ? *_videoSem : *_audioSem;
-  Semaphore::Permit permit = co_await lane.Acquire();
+  // The lanes open with the first download of their kind, so a scene may size them after placing the cache.
+  std::optional<Semaphore>& lane = kind == LaneKind::Video ? _videoSem : _audioSem;
+  if (!lane)
+    lane.emplace(std::max(1, kind == LaneKind::Video ? maxConcurrentVideoDownloads : maxConcurrentAudioDownloads));
+  Semaphore::Permit permit = co_await lane->Acquire();
   auto current = [this, &key, generation]() -> Entry* {
     auto found = _entries.find(key);
     auto registration = _generations.find(key);
     bool same = registration != _generations.end() && registration->second == generation;
     return found != _entries.end() && same ? &found->second : nullptr;
   };
+  // A download whose entry was wiped while it waited for its lane never starts.
+  if (cancel.IsCancelled() || !current()) {
+    done.Complete(false);
+    co_return;
+  }
   bool ok = false;
   try {
     int tries = R2CloudConfig::maxRetries;
@@ -318,10 +325,13 @@ Task<> R2MediaCache::RunDownload(std::string key, uint64_t generation, Completio
     Entry* entry = current();
     if (!entry) throw std::runtime_error("entry vanished before its download");
     entry->downloadStartUtc = Clock::Get().UtcSeconds();
-    Result<bool> result =
-        co_await SdkHttp::DownloadFileAsync(entry->remoteUrl.value_or(""), entry->localPath.string(), stall, tries);
+    Result<bool> result = co_await SdkHttp::DownloadFileAsync(entry->remoteUrl.value_or(""), entry->localPath.string(),
+                                                              stall, tries, {}, cancel);
     entry = current();
-    if (!entry) throw std::runtime_error("entry vanished during its download");
+    if (!entry) {
+      done.Complete(false);
+      co_return;
+    }
     entry->onDisk = ok = result.Ok();
     if (ok) {
       int64_t bytes = FileLength(entry->localPath);
@@ -354,9 +364,9 @@ Task<> R2MediaCache::RunDownload(std::string key, uint64_t generation, Completio
 void R2MediaCache::StopDownload(const std::string& key) {
   auto running = _downloads.find(key);
   if (running == _downloads.end()) return;
-  Task<> task = running->second;
+  CancelToken cancel = running->second;
   _downloads.erase(running);
-  task.Stop();
+  cancel.Cancel();
 }
 
 void R2MediaCache::DeleteVideo(std::string_view storyId, float chapterId, std::string_view fileName) {
@@ -465,7 +475,7 @@ void R2MediaCache::WipeAll() {
   }
   auto downloads = std::move(_downloads);
   _downloads.clear();
-  for (auto& [key, download] : downloads) download.Stop();
+  for (auto& [key, download] : downloads) download.Cancel();
   _entries.clear();
   _generations.clear();
   _events.clear();

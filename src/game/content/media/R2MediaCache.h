@@ -9,6 +9,7 @@
 
 #include "engine/core/Task.h"
 #include "engine/core/Wait.h"
+#include "engine/io/CancelToken.h"
 #include "engine/scene/Component.h"
 
 #include <cstdint>
@@ -84,7 +85,7 @@ class R2MediaCache final : public Component {
     friend bool operator==(const TrackedKey&, const TrackedKey&) = default;
   };
 
-  // Lane sizes; read once, when the component is created.
+  // Lane sizes; each is read once, when the first download of its kind starts.
   int maxConcurrentVideoDownloads = DEFAULT_VIDEO_LANES;
   int maxConcurrentAudioDownloads = DEFAULT_AUDIO_LANES;
 
@@ -163,7 +164,7 @@ class R2MediaCache final : public Component {
  private:
   Task<std::optional<Entry>> Ensure(std::string key);
   Task<std::optional<std::string>> Request(LaneKind kind, std::string storyId, float chapterId, std::string fileName);
-  Task<> RunDownload(std::string key, uint64_t generation, Completion<bool> done);
+  Task<> RunDownload(std::string key, uint64_t generation, Completion<bool> done, CancelToken cancel);
   void Register(LaneKind kind, std::string_view storyId, float chapterId, std::string_view fileName);
   const R2CloudConfig* Config();
   void AddEvent(std::string_view kind, std::string_view storyId, float chapterId, std::string_view fileName,
@@ -183,7 +184,7 @@ class R2MediaCache final : public Component {
   // Which registration an entry is; a download that ends after its entry was wiped finds another number, or none.
   std::map<std::string, uint64_t> _generations;
   // The running download of each entry, so that a wipe can stop it.
-  std::map<std::string, Task<>> _downloads;
+  std::map<std::string, CancelToken> _downloads;
   uint64_t _lastGeneration = 0;
   std::optional<Semaphore> _videoSem;
   std::optional<Semaphore> _audioSem;

@@ -37,7 +37,8 @@ class IIapModule : public virtual ITarsidoModule {
   // handler at once, inside this call.
   [[nodiscard]] virtual ScopedConnection OnUnclaimedDelivery(std::function<void(const PurchaseResult&)> handler) = 0;
   // The game has written the grant of this delivered order into the preference store: commits it with the record of
-  // the transaction id and confirms the order with the store. An id that is not awaiting its grant does nothing.
+  // the transaction id, confirms the order with the store and reports it as bought on the event bus. An id that is not
+  // awaiting its grant does nothing; the empty id grants one of the deliveries that came without an id.
   virtual void MarkGranted(std::string_view transactionId) = 0;
 };
 
