@@ -16,6 +16,7 @@
 #include "game/content/bundles/ChapterBundleManager.h"
 #include "game/content/config/CommonRemoteConfigRouter.h"
 #include "game/content/covers/CoverArtCache.h"
+#include "game/content/media/R2AudioPrewarmer.h"
 #include "game/content/media/R2MediaCache.h"
 #include "game/content/sdk/SdkBootstrap.h"
 #include "game/locale/LocalizationManager.h"
@@ -162,6 +163,7 @@ void BuildBootScene(Scene& scene, const std::string& contentUrl) {
 
   // ---- Placed once, for the whole process.
   AddHolder<R2MediaCache>(holders, "R2MediaCache");
+  AddHolder<R2AudioPrewarmer>(holders, "R2AudioPrewarmer");
   AddHolder<CoverArtCache>(holders, "CoverArtCache");
   BuildInternetChecker(holders, contentUrl);
   AddHolder<AttributionBootstrap>(holders, "AttributionBootstrap");
