@@ -102,7 +102,7 @@ Task<> AttributionBootstrap::RunPipeline() {
 void AttributionBootstrap::RaiseCompleted() {
   try {
     Completed.Emit();
-  } catch (const std::exception&) {
+  } catch (...) {
     Log::Error("[AttributionBootstrap] Completed handler threw: {}", DescribeError(std::current_exception()));
   }
 }

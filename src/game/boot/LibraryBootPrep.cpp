@@ -85,7 +85,7 @@ Task<> LibraryBootPrep::RunAsync() {
   Stopwatch total;
   try {
     co_await Owned(RunStages());
-  } catch (const std::exception& error) {
+  } catch (...) {
     Log::Error("[LibraryBootPrep] boot failed with exception: {}", DescribeError(std::current_exception()));
     FailStage("exception", "");
   }

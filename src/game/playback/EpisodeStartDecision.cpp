@@ -80,9 +80,16 @@ Task<> EpisodeStartDecision::Decide() {
 
   // Without a manifest that lists chapters the resume point would be a guess; keep the save and wait instead.
   if (!co_await Run(EnsureManifest(storyId))) {
-    Log::Warning("[ZB_EpisodePlayer] No internet at game start — saving resume target={}, waiting for connection.",
-                 ShortestText(saved >= 1 ? saved : 1.f));
-    EnterPendingResume(saved >= 1 ? saved : 0.f);
+    if (Reachability::IsReachable()) {
+      Log::Warning(
+          "[ZB_EpisodePlayer] The manifest of '{}' lists no chapters yet — keeping saved progress; retrying "
+          "on a timer and when internet returns.",
+          storyId);
+    } else {
+      Log::Warning("[ZB_EpisodePlayer] No internet at game start — saving resume target={}, waiting for connection.",
+                   ShortestText(saved >= 1 ? saved : 1.f));
+    }
+    EnterPendingResume(saved);
     _gameStartRunning = false;
     co_return;
   }
@@ -170,14 +177,11 @@ Task<> EpisodeStartDecision::ResumeAttempt() {
   bool loaded = false;
   const std::string storyId = ActiveStoryId();
   if (co_await Run(EnsureManifest(storyId))) {
-    std::shared_ptr<const MasterManifest> manifest = R2ManifestRouter::GetManifest(storyId);
-    // A resume decided without a manifest held no chapter yet; the saved one counts again now.
-    if (_currentEpisode < 1) {
-      auto* save = DependencyResolver::Resolve<UserDataManager>();
-      ChapterProgress* progress = save ? save->GetStoryProgressOrNull(storyId) : nullptr;
-      _currentEpisode = ResumeChapter(progress ? progress->lastEpisode : 0.f, manifest.get());
-    }
-    loaded = co_await Run(TryLoad(_currentEpisode));
+    // Chosen again from the save, which the start decision may have left undecided for want of a manifest.
+    auto* save = DependencyResolver::Resolve<UserDataManager>();
+    ChapterProgress* progress = save ? save->GetStoryProgressOrNull(storyId) : nullptr;
+    float chapter = ResumeChapter(progress ? progress->lastEpisode : 0.f, R2ManifestRouter::GetManifest(storyId).get());
+    loaded = co_await Run(TryLoad(chapter));
   }
   if (loaded) {
     _pendingResumeAfterInternet = false;
