@@ -31,7 +31,7 @@ std::string AsText(const services::ParameterValue& value) {
       value.Value());
 }
 
-// Counts polls rather than reading a clock, as the waits are specified in polls.
+// Counts polls rather than reading a clock: each poll stands for its nominal tenth of a second.
 Task<> PollFor(std::function<bool()> done, double maxWaitSeconds) {
   for (double waited = 0; !done() && waited < maxWaitSeconds; waited += AttributionBootstrap::POLL_SECONDS) {
     co_await RealSeconds(AttributionBootstrap::POLL_SECONDS);
