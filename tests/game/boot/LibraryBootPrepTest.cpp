@@ -41,7 +41,7 @@ class LibraryBootPrepTest : public testing::PanelScene {
   void SetUp() override {
     PanelScene::SetUp();
     services::ServicePreferences::Use(&store);
-    SceneManager::Get().Register(LibraryBootPrep::GAME_SCENE, [](Scene&) {});
+    if (WithGameScene()) SceneManager::Get().Register(LibraryBootPrep::GAME_SCENE, [](Scene&) {});
     cloud.devBaseUrl = server.BaseUrl();
     cloud.OnEnable();
     server.Serve(MANIFEST_PATH, MANIFEST);
@@ -50,6 +50,8 @@ class LibraryBootPrepTest : public testing::PanelScene {
     Reachability::Set(true);
     services::ServicePreferences::Use(nullptr);
   }
+
+  virtual bool WithGameScene() const { return true; }
 
   // The settings holder with a configuration naming this story.
   void AddSettings(std::string storyId) {
@@ -84,9 +86,11 @@ class LibraryBootPrepTest : public testing::PanelScene {
 
   void RunToTheEnd() {
     LibraryBootPrep::AutoStart();
-    for (double waited = 0; waited < MAX_PIPELINE_SECONDS && !InGameScene(); waited += frames.FRAME_SECONDS) {
+    for (double waited = 0; waited < MAX_PIPELINE_SECONDS && !InGameScene() && !LibraryBootPrep::IsReady();
+         waited += frames.FRAME_SECONDS) {
       frames.Step();
     }
+    frames.Step();
     ASSERT_TRUE(LibraryBootPrep::IsReady());
   }
   static bool InGameScene() {
@@ -226,6 +230,19 @@ TEST_F(LibraryBootPrepTest, TheNoInternetPanelFollowsTheNetworkWithinOnePoll) {
   frames.StepSeconds(poll);
   EXPECT_FALSE(PanelUp());
   EXPECT_FALSE(LibraryBootPrep::IsReady());
+}
+
+// A build without the game scene: start-up still ends ready, and says why nothing follows.
+class LibraryBootPrepWithoutGameSceneTest : public LibraryBootPrepTest {
+ protected:
+  bool WithGameScene() const override { return false; }
+};
+
+TEST_F(LibraryBootPrepWithoutGameSceneTest, AMissingGameSceneIsLoggedAfterTheReadyMark) {
+  AllReady("");
+  RunToTheEnd();
+  EXPECT_TRUE(log.Contains("[LibraryBootPrep] scene '3) MainGameScene' is not in Build Settings — cannot load."));
+  EXPECT_FALSE(InGameScene());
 }
 
 }  // namespace
