@@ -154,7 +154,7 @@ std::optional<int> Application::Start() {
   SceneManager::Get().SetScreenSize(_window->Size());
   RouteWindowInput();
 
-  RegisterScenes(SceneManager::Get());
+  RegisterScenes(SceneManager::Get(), _contentUrl);
   AddStartupHooks();
   StartupHooks::Run(StartupStage::Registration);
   StartupHooks::Run(StartupStage::AfterCodeLoad);

@@ -3,6 +3,7 @@
 #include "engine/scene/Startup.h"
 #include "game/analytics/FirstLaunchTelemetry.h"
 #include "game/boot/FreshInstallWipe.h"
+#include "game/boot/LibraryBootPrep.h"
 #include "game/content/LibraryRouter.h"
 #include "game/content/bundles/ChapterBundleManager.h"
 #include "game/content/bundles/ChapterPredownloader.h"
@@ -30,6 +31,7 @@ void AddStartupHooks() {
   StartupHooks::Add(StartupStage::AfterCodeLoad, "ConsentPlatformBridge", &services::ConsentPlatformBridge::Register);
   StartupHooks::Add(StartupStage::BeforeFirstScene, "SdkProvidersInit", &SdkProvidersInit::Register);
 
+  StartupHooks::Add(StartupStage::AfterFirstScene, "LibraryBootPrep", &LibraryBootPrep::AutoStart);
   StartupHooks::Add(StartupStage::AfterFirstScene, "CommonRemoteConfigRouter",
                     &CommonRemoteConfigRouter::AutoBootstrap);
   StartupHooks::Add(StartupStage::AfterFirstScene, "FirstLaunchTelemetry", &FirstLaunchTelemetry::Bootstrap);

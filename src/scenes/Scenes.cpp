@@ -2,10 +2,14 @@
 
 #include "engine/scene/SceneManager.h"
 #include "scenes/BootScene.h"
+#include "scenes/GameScene.h"
 
 namespace lorimend {
 
-void RegisterScenes(SceneManager& scenes) { scenes.Register(BOOT_SCENE, BuildBootScene); }
+void RegisterScenes(SceneManager& scenes, const std::string& contentUrl) {
+  scenes.Register(BOOT_SCENE, [contentUrl](Scene& scene) { BuildBootScene(scene, contentUrl); });
+  scenes.Register(GAME_SCENE, BuildGameScene);
+}
 
 std::vector<std::string> DeveloperScenes() { return {}; }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Every scene the program can open, by name: the boot scene the game starts in, and the developer scenes that
-// `--scene NAME` opens in its place.
+// Every scene the program can open, by name: the boot scene the game starts in, the game scene it leads into, and
+// the developer scenes that `--scene NAME` opens in its place.
 
 #include <string>
 #include <vector>
@@ -11,7 +11,8 @@ class SceneManager;
 
 inline constexpr const char* BOOT_SCENE = "0) BootScene";
 
-void RegisterScenes(SceneManager& scenes);
+// contentUrl: the content server's base URL, empty when there is none.
+void RegisterScenes(SceneManager& scenes, const std::string& contentUrl);
 // The names `--scene` accepts, for --help.
 std::vector<std::string> DeveloperScenes();
 

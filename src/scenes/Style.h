@@ -31,6 +31,7 @@ inline constexpr float TOUCH_TARGET = 120;
 
 // Canvases match the reference width on a portrait screen.
 inline constexpr float CANVAS_MATCH = 0;
+inline constexpr float CANVAS_WIDTH = 1080;
 
 // ---- Boot scene
 inline constexpr float BOOT_TITLE_Y = 120;

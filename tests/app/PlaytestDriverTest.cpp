@@ -47,7 +47,7 @@ class PlaytestDriverTest : public DriverFixture {
 TEST_F(PlaytestDriverTest, AnswersEachLineWithOneLineOfJson) {
   EXPECT_EQ(driver->Execute("step 0.5"), R"({"ok":true})");
   std::string screen = *driver->Execute("screen");
-  EXPECT_NE(screen.find(R"({"path":"BootCanvas/Title","text":"Lorimend","rect":[)"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(R"({"path":"BootLoading/Title","text":"Lorimend","rect":[)"), std::string::npos) << screen;
   EXPECT_NE(screen.find(R"("tappable":false)"), std::string::npos);
   EXPECT_EQ(driver->Execute("tap 270 480"), R"({"ok":true})");
   EXPECT_EQ(driver->Execute("network off"), R"({"ok":true})");

@@ -1,8 +1,10 @@
 #include "game/panels/Popup.h"
 
+#include "engine/core/DependencyResolver.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/locale/LocalizationManager.h"
 
 namespace lorimend {
 
@@ -16,12 +18,21 @@ void Popup::SetType(PopUpType value) {
 
 void Popup::SetDescription(std::string_view text) {
   description = text;
-  if (descriptionTxt) descriptionTxt->SetText(description);
+  if (!descriptionTxt) return;
+  descriptionTxt->SetText(description);
+  ApplyTextSettings(*descriptionTxt);
 }
 
 void Popup::SetBtnTitle(std::string_view text) {
   btnTitle = text;
-  if (btnTxt) btnTxt->SetText(btnTitle);
+  if (!btnTxt) return;
+  btnTxt->SetText(btnTitle);
+  ApplyTextSettings(*btnTxt);
+}
+
+void Popup::ApplyTextSettings(Label& label) {
+  if (!_loc) _loc = DependencyResolver::Resolve<LocalizationManager>();
+  if (_loc) _loc->ApplyTextSettings(&label, true);
 }
 
 }  // namespace lorimend

@@ -11,6 +11,7 @@ namespace lorimend {
 
 class Button;
 class Label;
+class LocalizationManager;
 
 enum class PopUpType {
   Alert = 0,  // with its button
@@ -35,6 +36,12 @@ class Popup : public Component {
   void SetDescription(std::string_view text);
   const std::string& BtnTitle() const { return btnTitle; }
   void SetBtnTitle(std::string_view text);
+
+ private:
+  // The language's direction and font for a label just set; nothing without a localization manager.
+  void ApplyTextSettings(Label& label);
+
+  Ref<LocalizationManager> _loc;
 };
 
 }  // namespace lorimend

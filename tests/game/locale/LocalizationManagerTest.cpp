@@ -10,6 +10,7 @@
 #include "game/locale/LanguageDropdown.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/locale/LocalizedText.h"
+#include "game/panels/Popup.h"
 #include "game/state/save/UserDataManager.h"
 #include "services/core/ServicePreferences.h"
 #include "story/StoryClip.h"
@@ -276,6 +277,24 @@ TEST_F(LocalizationManagerTest, TheDropdownWithoutAManagerSaysSoAndListsNothing)
   EXPECT_TRUE(log.Contains("[LanguageDropdown] LocalizationManager not found."));
   EXPECT_EQ(dropdown.Options(), std::vector<std::string>{"kept"});
   EXPECT_TRUE(languages.Languages().empty());
+}
+
+TEST_F(LocalizationManagerTest, ThePopUpsTextsTakeTheLanguagesDirectionAndFont) {
+  AddSave();
+  LocalizationManager& manager = AddManager();
+  manager.SetLanguage(L::AR);
+  Node& window = Root().AddChild("popup");
+  auto& popup = window.Add<Popup>();
+  auto& description = window.AddChild("descriptionTxt").Add<Label>();
+  auto& buttonText = window.AddChild("btnTxt").Add<Label>();
+  popup.descriptionTxt = &description;
+  popup.btnTxt = &buttonText;
+  popup.SetDescription("لا يوجد اتصال");
+  popup.SetBtnTitle("حسنا");
+  for (Label* label : {&description, &buttonText}) {
+    EXPECT_TRUE(label->RightToLeft());
+    EXPECT_EQ(label->FontOverride(), ARABIC_FONT);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/state/currency/CurrencyManager.h"
 
 #include "game/state/SaveFixture.h"
+#include "testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,13 @@ TEST_F(CurrencyManagerTest, SpentDiamondsAreBookedInTheLiveStoryByTheWhole) {
   EXPECT_TRUE(currency->SpendCurrency(CurrencyType::Diamond, 3));
   EXPECT_EQ(Stored().progress.gemSpentTotal, 5);
   EXPECT_EQ(Stored().currency.diamond, 4.25f);
+}
+
+TEST_F(CurrencyManagerTest, ATicketSpendIsReportedInWholeTickets) {
+  testing::LogCapture log;
+  currency->SetCurrency(CurrencyType::Ticket, 2.5f);
+  EXPECT_TRUE(currency->SpendCurrency(CurrencyType::Ticket, 1));
+  EXPECT_TRUE(log.Contains("[AnalyticsLocal] ticket_spend chapter_entry 2->1"));
 }
 
 TEST_F(CurrencyManagerTest, AFailingHandlerStopsTheOperationBeforeItSaves) {

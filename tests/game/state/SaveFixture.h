@@ -62,7 +62,12 @@ class SaveFixture : public ::testing::Test {
     auto& save = boot.Add<UserDataManager>();
     if (placement.currency) boot.Add<CurrencyManager>();
     if (placement.tickets) boot.Add<TicketManager>();
+    bool started = false;
+    ScopedConnection startWatch = UserDataManager::GameStart.Connect([&started] { started = true; });
     boot.SetActive(true);
+    frames.Step(STARTUP_FRAMES);
+    // A first launch's starter grant waits for the remote configuration, which these launches never have.
+    frames.StepSeconds(started ? 0 : UserDataManager::STARTER_GRANT_WAIT_SECONDS);
     frames.Step(STARTUP_FRAMES);
     return save;
   }

@@ -74,6 +74,7 @@ TEST_F(TicketManagerTest, ACatchUpIsAnnouncedAndLogged) {
   EXPECT_EQ(added, std::vector<float>{3});
   EXPECT_EQ(generated, 1);
   EXPECT_TRUE(log.Contains("[TicketManager] Reconcile granted 3 ticket(s). Total 5/5. Next in 0s."));
+  EXPECT_TRUE(log.Contains("[AnalyticsLocal] ticket_earn time_refill +3 balance=5"));
 }
 
 TEST_F(TicketManagerTest, TheScheduleStartsBelowTheCapAndStopsAtIt) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Format.h"
+#include "game/analytics/AnalyticsLocal.h"
 #include "game/state/save/UserDataManager.h"
 
 namespace lorimend {
@@ -60,7 +61,11 @@ bool CurrencyManager::SpendCurrency(CurrencyType type, float amount) {
   }
   *balance = old - amount;
   float now = *balance;
-  if (type == CurrencyType::Diamond) save->AddActiveStoryGemsSpent(SaturatingInt(amount));
+  if (type == CurrencyType::Ticket) {
+    AnalyticsLocal::TicketSpend("chapter_entry", static_cast<int>(old), static_cast<int>(now));
+  } else {
+    save->AddActiveStoryGemsSpent(SaturatingInt(amount));
+  }
   OnCurrencySpent(type, amount);
   OnCurrencyChanged(type, old, now);
   save->SaveData();

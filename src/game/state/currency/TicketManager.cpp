@@ -4,6 +4,7 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "game/analytics/AnalyticsLocal.h"
 #include "game/content/Containers.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/state/save/UserDataManager.h"
@@ -117,6 +118,7 @@ void TicketManager::Reconcile() {
     }
   }
   OnTicketGenerated();
+  AnalyticsLocal::TicketEarn("time_refill", generated, balance, capped);
   Log::Info("[TicketManager] Reconcile granted {} ticket(s). Total {}/{}. Next in {}s.", generated, balance, cap,
             capped ? 0 : next - now);
 }

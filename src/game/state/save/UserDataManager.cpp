@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/DependencyResolver.h"
+#include "engine/core/Format.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Wait.h"
@@ -9,6 +10,7 @@
 #include "game/content/Containers.h"
 #include "game/content/LibraryRouter.h"
 #include "game/content/StoryIdKey.h"
+#include "game/content/config/CommonRemoteConfigRouter.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "services/core/ServicePreferences.h"
 
@@ -101,6 +103,15 @@ Task<> UserDataManager::InitializeGame() {
   do {
     co_await NextFrame();
   } while (!IsDataReady());
+  if (!Data().firstTime.starterDiamondsGranted) {
+    // The starter amounts come from the configuration, so the first grant waits a little for its remote answer.
+    Stopwatch waited;
+    while (!CommonRemoteConfigRouter::IsFirebaseResolved() && waited.ElapsedSeconds() < STARTER_GRANT_WAIT_SECONDS) {
+      co_await NextFrame();
+    }
+    Log::Info("[UserDataManager] first-time grant gate: firebaseResolved={} waited={}s",
+              BoolText(CommonRemoteConfigRouter::IsFirebaseResolved()), FixedText(waited.ElapsedSeconds(), 1));
+  }
   GrantStarterDiamondsIfFirstTime();
   CountLaunch();
   HydrateActiveStoryContext();
