@@ -1,5 +1,6 @@
 #include "testing/OffscreenRenderer.h"
 
+#include "engine/render/DeviceSubmitter.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
@@ -28,6 +29,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) : _width(width), _he
   if (!_renderer) throw std::runtime_error(SDL_GetError());
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   Texture::SetDevice(_renderer);
+  _submitter = std::make_unique<DeviceSubmitter>(_renderer);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
@@ -44,26 +46,7 @@ void OffscreenRenderer::Clear(const Color& color) {
 }
 
 void OffscreenRenderer::Draw(const DrawList& list) {
-  std::vector<SDL_Vertex> vertices;
-  vertices.reserve(list.Vertices().size());
-  for (const Vertex& vertex : list.Vertices()) {
-    vertices.push_back(
-        {{vertex.position.x, static_cast<float>(_height) - vertex.position.y},
-         {Channel(vertex.color.r), Channel(vertex.color.g), Channel(vertex.color.b), Channel(vertex.color.a)},
-         {vertex.uv.x, vertex.uv.y}});
-  }
-  for (const DrawList::Batch& batch : list.Batches()) {
-    if (batch.clipped) {
-      SDL_Rect clip{static_cast<int>(batch.clip.x), _height - static_cast<int>(batch.clip.y + batch.clip.height),
-                    static_cast<int>(batch.clip.width), static_cast<int>(batch.clip.height)};
-      SDL_RenderSetClipRect(_renderer, &clip);
-    } else {
-      SDL_RenderSetClipRect(_renderer, nullptr);
-    }
-    SDL_RenderGeometry(_renderer, batch.texture ? batch.texture->Native() : nullptr, vertices.data(),
-                       static_cast<int>(vertices.size()), &list.Indices()[batch.firstIndex], batch.indexCount);
-  }
-  SDL_RenderSetClipRect(_renderer, nullptr);
+  _submitter->Submit(list, {1, 1}, static_cast<float>(_height));
   _stale = true;
 }
 

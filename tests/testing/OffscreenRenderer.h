@@ -4,14 +4,16 @@
 
 #include "engine/core/Color.h"
 
+#include <memory>
 #include <string>
 
 struct SDL_Window;
 struct SDL_Renderer;
 
 namespace lorimend {
+class DeviceSubmitter;
 class DrawList;
-}
+}  // namespace lorimend
 
 namespace lorimend::testing {
 
@@ -37,6 +39,7 @@ class OffscreenRenderer {
   int _width, _height;
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
+  std::unique_ptr<DeviceSubmitter> _submitter;
   mutable std::string _pixels;  // RGBA, read back after each draw
   mutable bool _stale = true;
 };

@@ -47,7 +47,7 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, Options options) {
 }
 
 Renderer::Renderer(Window& window, SDL_Renderer* native, Options options)
-    : _window(window), _native(native), _options(options) {
+    : _window(window), _native(native), _options(options), _submitter(native) {
   Texture::SetDevice(_native);
   _current = this;
   SDL_SetRenderDrawBlendMode(_native, SDL_BLENDMODE_BLEND);
@@ -123,50 +123,10 @@ void Renderer::Draw() {
   SDL_SetRenderDrawColor(_native, Channel(CLEAR_COLOR.r), Channel(CLEAR_COLOR.g), Channel(CLEAR_COLOR.b), 255);
   SDL_RenderSetClipRect(_native, nullptr);
   SDL_RenderClear(_native);
-  Submit(size / world, size.y);
+  _submitter.Submit(_list, size / world, size.y);
   SDL_RenderSetClipRect(_native, nullptr);
   SDL_SetRenderTarget(_native, nullptr);
   SDL_RenderCopy(_native, _target->Native(), nullptr, nullptr);
-}
-
-void Renderer::Submit(Vec2 scale, float targetHeight) {
-  const auto& vertices = _list.Vertices();
-  const auto& indices = _list.Indices();
-  for (const DrawList::Batch& batch : _list.Batches()) {
-    if (batch.indexCount == 0) continue;
-    if (batch.clipped) {
-      // World space has y up from the bottom; the device counts rows down from the top.
-      int left = static_cast<int>(std::floor(batch.clip.x * scale.x));
-      int right = static_cast<int>(std::ceil((batch.clip.x + batch.clip.width) * scale.x));
-      int top = static_cast<int>(std::floor(targetHeight - (batch.clip.y + batch.clip.height) * scale.y));
-      int bottom = static_cast<int>(std::ceil(targetHeight - batch.clip.y * scale.y));
-      if (right <= left || bottom <= top) continue;
-      SDL_Rect clip{left, top, right - left, bottom - top};
-      SDL_RenderSetClipRect(_native, &clip);
-    } else {
-      SDL_RenderSetClipRect(_native, nullptr);
-    }
-    // Each batch goes with only the vertices it uses.
-    auto first = indices.begin() + batch.firstIndex;
-    auto last = first + batch.indexCount;
-    auto [lowest, highest] = std::minmax_element(first, last);
-    int base = *lowest;
-    _batchVertices.clear();
-    for (int index = base; index <= *highest; ++index) {
-      const Vertex& vertex = vertices[static_cast<size_t>(index)];
-      _batchVertices.push_back(
-          {{vertex.position.x * scale.x, targetHeight - vertex.position.y * scale.y},
-           {Channel(vertex.color.r), Channel(vertex.color.g), Channel(vertex.color.b), Channel(vertex.color.a)},
-           {vertex.uv.x, vertex.uv.y}});
-    }
-    _batchIndices.assign(first, last);
-    for (int& index : _batchIndices) index -= base;
-    SDL_Texture* texture = batch.texture ? batch.texture->Native() : nullptr;
-    if (SDL_RenderGeometry(_native, texture, _batchVertices.data(), static_cast<int>(_batchVertices.size()),
-                           _batchIndices.data(), static_cast<int>(_batchIndices.size())) != 0) {
-      Log::Error("[Renderer] A batch of {} triangles was refused: {}", batch.indexCount / 3, SDL_GetError());
-    }
-  }
 }
 
 bool Renderer::SaveScreenshot(const std::string& path) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
+#include "engine/render/DeviceSubmitter.h"
 #include "engine/render/DrawList.h"
 
 #include <cstdint>
@@ -15,7 +16,6 @@
 #include <vector>
 
 struct SDL_Renderer;
-struct SDL_Vertex;
 
 namespace lorimend {
 
@@ -68,7 +68,6 @@ class Renderer {
   Renderer(Window& window, SDL_Renderer* native, Options options);
   void Draw();
   bool EnsureTarget(Vec2 size);
-  void Submit(Vec2 pixelsPerWorldPixel, float targetHeight);
 
   Window& _window;
   SDL_Renderer* _native;
@@ -78,8 +77,7 @@ class Renderer {
   bool _invalidated = true;
   int64_t _drawnFrames = 0;
   DrawList _list;
-  std::vector<SDL_Vertex> _batchVertices;
-  std::vector<int> _batchIndices;
+  DeviceSubmitter _submitter;
   std::vector<int> _hooks;
   static inline Renderer* _current = nullptr;
 };

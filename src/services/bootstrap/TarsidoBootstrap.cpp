@@ -145,7 +145,10 @@ Task<> TarsidoBootstrap::RunConsentFlow(std::shared_ptr<TarsidoConsentModule> co
   // Neither is stopped when the other ends first.
   Task<> flow = ProcessConsentFlow() = consent->RunConsentFlowAsync();
   Task<> limit = Run(GameTimeLimit(flowConfig.maxFlowTimeoutSeconds));
-  if (co_await WhenAny(flow, limit) != CONSENT_FLOW) {
+  size_t first = co_await WhenAny(flow, limit);
+  // A limit that ends without running out was stopped with this bootstrap, which is going away.
+  if (first != CONSENT_FLOW && !limit.Succeeded()) co_return;
+  if (first != CONSENT_FLOW) {
     TarsidoLog::Warn(TAG, "Consent flow exceeded {}s — proceeding with current consent state.",
                      flowConfig.maxFlowTimeoutSeconds);
   } else if (flow.Failed()) {

@@ -295,5 +295,36 @@ TEST_F(RendererTest, AHeadlessRendererDrawsOnlyWhenAskedForAPicture) {
   EXPECT_EQ(renderer->DrawnFrames(), 1);
 }
 
+// A picture as large as a portrait video, drawn over the whole of a phone-sized screen: both of its triangles
+// show the right part of it.
+class LargePictureTest : public RendererTest {
+ protected:
+  LargePictureTest() { windowSize = {540, 960}; }
+};
+
+TEST_F(LargePictureTest, BothHalvesOfAScreenFillingPictureAreRight) {
+  constexpr int PICTURE_WIDTH = 1080, PICTURE_HEIGHT = 1920;
+  Bitmap bitmap(PICTURE_WIDTH, PICTURE_HEIGHT);
+  bitmap.Fill([](int x, int y) {
+    int column = x * 4 / PICTURE_WIDTH, row = y * 4 / PICTURE_HEIGHT;
+    return (column + row) % 2 == 0 ? RED : BLUE;
+  });
+  auto& picture = Place(*canvasNode, "picture", {0, 0, 1080, 1920}).Add<Image>();
+  picture.SetSprite(Sprite::FromBitmap(bitmap, {}));
+
+  Bitmap shot = Shot();
+  ASSERT_EQ(shot.Width(), 540);
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      // Near each cell's corners as well as its middle, so both triangles of the quad are looked at.
+      for (auto [dx, dy] : {std::pair{0.5f, 0.5f}, {0.1f, 0.1f}, {0.9f, 0.9f}, {0.9f, 0.1f}, {0.1f, 0.9f}}) {
+        int x = static_cast<int>((column + dx) * 540 / 4), y = static_cast<int>((row + dy) * 960 / 4);
+        // Bitmap rows count up from the bottom, as world space does.
+        EXPECT_TRUE(SameColor(PixelAt(shot, x, y), (column + 3 - row) % 2 == 0 ? RED : BLUE)) << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lorimend

@@ -1,0 +1,109 @@
+#include "engine/render/DeviceSubmitter.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lorimend {
+namespace {
+
+uint8_t Channel(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.f, 1.f) * 255.f)); }
+
+uint8_t MidChannel(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + b + 1) / 2); }
+
+SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+  return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+          {MidChannel(a.color.r, b.color.r), MidChannel(a.color.g, b.color.g), MidChannel(a.color.b, b.color.b),
+           MidChannel(a.color.a, b.color.a)},
+          {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+
+float LongestSide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  float width =
+      std::max({a.position.x, b.position.x, c.position.x}) - std::min({a.position.x, b.position.x, c.position.x});
+  float height =
+      std::max({a.position.y, b.position.y, c.position.y}) - std::min({a.position.y, b.position.y, c.position.y});
+  return std::max(width, height);
+}
+
+}  // namespace
+
+DeviceSubmitter::DeviceSubmitter(SDL_Renderer* device) : _device(device) {
+  SDL_RendererInfo info;
+  _software = SDL_GetRendererInfo(device, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+DeviceSubmitter::~DeviceSubmitter() = default;
+
+void DeviceSubmitter::Submit(const DrawList& list, Vec2 scale, float targetHeight) {
+  const auto& vertices = list.Vertices();
+  const auto& indices = list.Indices();
+  for (const DrawList::Batch& batch : list.Batches()) {
+    if (batch.indexCount == 0) continue;
+    if (batch.clipped) {
+      // World space has y up from the bottom; the device counts rows down from the top.
+      int left = static_cast<int>(std::floor(batch.clip.x * scale.x));
+      int right = static_cast<int>(std::ceil((batch.clip.x + batch.clip.width) * scale.x));
+      int top = static_cast<int>(std::floor(targetHeight - (batch.clip.y + batch.clip.height) * scale.y));
+      int bottom = static_cast<int>(std::ceil(targetHeight - batch.clip.y * scale.y));
+      if (right <= left || bottom <= top) continue;
+      SDL_Rect clip{left, top, right - left, bottom - top};
+      SDL_RenderSetClipRect(_device, &clip);
+    } else {
+      SDL_RenderSetClipRect(_device, nullptr);
+    }
+    auto first = indices.begin() + batch.firstIndex;
+    auto last = first + batch.indexCount;
+    auto [lowest, highest] = std::minmax_element(first, last);
+    int base = *lowest;
+    _vertices.clear();
+    for (int index = base; index <= *highest; ++index) {
+      const Vertex& vertex = vertices[static_cast<size_t>(index)];
+      _vertices.push_back(
+          {{vertex.position.x * scale.x, targetHeight - vertex.position.y * scale.y},
+           {Channel(vertex.color.r), Channel(vertex.color.g), Channel(vertex.color.b), Channel(vertex.color.a)},
+           {vertex.uv.x, vertex.uv.y}});
+    }
+    SDL_Texture* texture = batch.texture ? batch.texture->Native() : nullptr;
+    int refused = 0;
+    if (_software) {
+      _split.clear();
+      for (auto corner = first; last - corner >= 3; corner += 3) {
+        Subdivide(_vertices[static_cast<size_t>(corner[0] - base)], _vertices[static_cast<size_t>(corner[1] - base)],
+                  _vertices[static_cast<size_t>(corner[2] - base)]);
+      }
+      refused = SDL_RenderGeometry(_device, texture, _split.data(), static_cast<int>(_split.size()), nullptr, 0);
+    } else {
+      _indices.assign(first, last);
+      for (int& index : _indices) index -= base;
+      refused = SDL_RenderGeometry(_device, texture, _vertices.data(), static_cast<int>(_vertices.size()),
+                                   _indices.data(), static_cast<int>(_indices.size()));
+    }
+    if (refused != 0)
+      Log::Error("[Renderer] A batch of {} triangles was refused: {}", batch.indexCount / 3, SDL_GetError());
+  }
+  SDL_RenderSetClipRect(_device, nullptr);
+}
+
+void DeviceSubmitter::Subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  if (LongestSide(a, b, c) <= SOFTWARE_TILE_PIXELS) {
+    _split.push_back(a);
+    _split.push_back(b);
+    _split.push_back(c);
+    return;
+  }
+  // Four halves-sized triangles; texture coordinates and colours are affine across a triangle, so the midpoints
+  // carry exactly what the whole would have drawn there.
+  SDL_Vertex ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
+  Subdivide(a, ab, ca);
+  Subdivide(ab, b, bc);
+  Subdivide(ca, bc, c);
+  Subdivide(ab, bc, ca);
+}
+
+}  // namespace lorimend

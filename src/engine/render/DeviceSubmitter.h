@@ -1,0 +1,40 @@
+#pragma once
+// Hands a draw list to the graphics device, batch by batch, each with its clip rectangle and only the vertices it
+// uses. On the software device, triangles larger than a tile are first cut into smaller ones: its triangle filler
+// reads outside a texture when one triangle spans a large part of the screen.
+
+#include "engine/core/Geometry.h"
+
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Vertex;
+
+namespace lorimend {
+
+class DrawList;
+
+class DeviceSubmitter {
+ public:
+  // The longest side, in device pixels, of a triangle the software device is given.
+  static constexpr float SOFTWARE_TILE_PIXELS = 128;
+
+  explicit DeviceSubmitter(SDL_Renderer* device);
+  ~DeviceSubmitter();
+  DeviceSubmitter(const DeviceSubmitter&) = delete;
+  DeviceSubmitter& operator=(const DeviceSubmitter&) = delete;
+
+  // scale turns draw-list units into device pixels; the device counts rows down from targetHeight.
+  void Submit(const DrawList& list, Vec2 scale, float targetHeight);
+
+ private:
+  void Subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+
+  SDL_Renderer* _device;
+  bool _software = false;
+  std::vector<SDL_Vertex> _vertices;
+  std::vector<int> _indices;
+  std::vector<SDL_Vertex> _split;
+};
+
+}  // namespace lorimend
