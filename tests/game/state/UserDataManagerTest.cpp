@@ -34,7 +34,7 @@ TEST_F(UserDataManagerTest, AFirstLaunchWritesAFreshProfileAndGivesTheStarterGra
   EXPECT_EQ(started, 1);
   EXPECT_TRUE(log.Contains("first-time GRANT: 10 diamonds + 5 tickets (source=hardcoded fallback)."));
   // No remote configuration ever answers here, so the grant went ahead once its wait ran out.
-  EXPECT_TRUE(log.Contains("[UserDataManager] first-time grant gate: firebaseResolved=False waited=20.0s"));
+  EXPECT_TRUE(log.Contains("[UserDataManager] first-time grant gate: remoteConfigResolved=False waited=20.0s"));
 
   DependencyResolver::Resolve<CurrencyManager>()->SpendCurrency(CurrencyType::Diamond, 4);
   Relaunch();

@@ -12,8 +12,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/config/CommonRemoteConfigCache.h"
-#include "game/content/config/FirebaseRemoteConfigGate.h"
 #include "game/content/config/RcLog.h"
+#include "game/content/config/RemoteConfigFetchGate.h"
 #include "game/locale/LocalizationManager.h"
 #include "services/bootstrap/TarsidoGame.h"
 
@@ -26,10 +26,10 @@ namespace lorimend {
 namespace {
 
 constexpr std::string_view WHITE_SPACE = " \t\n\r\f\v";
-constexpr const char* SOURCE_CACHE = "CACHE (last Firebase)";
-constexpr const char* SOURCE_LIVE = "FIREBASE override";
+constexpr const char* SOURCE_CACHE = "CACHE (last remote config)";
+constexpr const char* SOURCE_LIVE = "REMOTE CONFIG override";
 constexpr const char* SOURCE_SAVED_TEXTS = "TIER-2 cache";
-constexpr const char* SOURCE_LIVE_TEXTS = "TIER-1 Cloudflare";
+constexpr const char* SOURCE_LIVE_TEXTS = "TIER-1 content server";
 constexpr std::string_view MISSING_FILE = "no such file";
 
 std::string Trimmed(std::string_view text) {
@@ -87,7 +87,7 @@ void CommonRemoteConfigRouter::OnStart() { std::ignore = Run(Boot()); }
 Task<> CommonRemoteConfigRouter::Boot() {
   _isApplied = false;
   _isRemoteFetched = false;
-  _isFirebaseResolved = false;
+  _isRemoteConfigResolved = false;
   bool found = co_await Until([] { return FindAsset() != nullptr; }, HOLDER_WAIT_SECS);
   if (!found) {
     Log::Warning("[COMMON] Containers/commonRemoteConfig not available — cannot apply bundle.");
@@ -191,26 +191,26 @@ void CommonRemoteConfigRouter::ApplyBundle(const CommonBundleDto& bundle, std::s
 
 void CommonRemoteConfigRouter::FinishRemoteStage() {
   _isRemoteFetched = true;
-  _isFirebaseResolved = true;
+  _isRemoteConfigResolved = true;
 }
 
 Task<> CommonRemoteConfigRouter::RunRemoteStage() {
   for (int attempt = 1;; ++attempt) {
     if (!Reachability::IsReachable()) {
       if (CommonRemoteConfigCache::Has(RC_COMMON_CONFIG_KEY)) {
-        Log::Info("[REMOTECFG][COMMON] offline — proceeding on last saved Firebase config.");
+        Log::Info("[REMOTECFG][COMMON] offline — proceeding on last saved remote config.");
         FinishRemoteStage();
         co_return;
       }
       co_await RealSeconds(OFFLINE_POLL_SECS);
       continue;
     }
-    if (!co_await Run(EndedWell(FirebaseDepsGate::EnsureAsync(), FIREBASE_TIMEOUT_SECS))) {
-      Log::Warning("[REMOTECFG][COMMON] Firebase deps unavailable (attempt #{}) — retrying…", attempt);
+    if (!co_await Run(EndedWell(RemoteConfigDepsGate::EnsureAsync(), REMOTE_CONFIG_TIMEOUT_SECS))) {
+      Log::Warning("[REMOTECFG][COMMON] remote config dependencies unavailable (attempt #{}) — retrying…", attempt);
       co_await RealSeconds(RETRY_DELAY_SECS);
       continue;
     }
-    if (!co_await Run(EndedWell(FirebaseRemoteConfigGate::EnsureFetchedAsync(), FIREBASE_TIMEOUT_SECS))) {
+    if (!co_await Run(EndedWell(RemoteConfigFetchGate::EnsureFetchedAsync(), REMOTE_CONFIG_TIMEOUT_SECS))) {
       Log::Warning("[REMOTECFG][COMMON] RC gate not ready (attempt #{}) — retrying…", attempt);
       co_await RealSeconds(RETRY_DELAY_SECS);
       continue;
@@ -224,7 +224,7 @@ Task<> CommonRemoteConfigRouter::RunRemoteStage() {
     // Cached even when refused: a value for another story becomes the base layer of the next launch.
     CommonRemoteConfigCache::Save(RC_COMMON_CONFIG_KEY, text);
   } else {
-    Log::Warning("[REMOTECFG][COMMON] Firebase value empty/invalid — keeping base config.");
+    Log::Warning("[REMOTECFG][COMMON] remote config value empty/invalid — keeping base config.");
   }
   FinishRemoteStage();
 }
@@ -252,11 +252,11 @@ Task<> CommonRemoteConfigRouter::RunContentServerStage() {
         co_return;
       }
       Log::Warning(
-          "[COMMON] Cloudflare payload has no localization entries (attempt #{}) — keeping local, retry in "
+          "[COMMON] content server payload has no localization entries (attempt #{}) — keeping local, retry in "
           "{}s.",
           attempt, wholeSeconds);
     } else {
-      Log::Warning("[COMMON] Cloudflare fetch failed (attempt #{}) err={} {} — retry in {}s.", attempt,
+      Log::Warning("[COMMON] content server fetch failed (attempt #{}) err={} {} — retry in {}s.", attempt,
                    HttpErrorName(response.error), response.message, wholeSeconds);
     }
     co_await RealSeconds(pause);
@@ -270,7 +270,7 @@ void CommonRemoteConfigRouter::SaveBundle(std::string_view body) {
     Log::Warning("[COMMON] cache save failed: cannot write {}", path.string());
     return;
   }
-  Log::Info("[COMMON] Cloudflare bundle cached at {}", path.string());
+  Log::Info("[COMMON] content server bundle cached at {}", path.string());
 }
 
 }  // namespace lorimend

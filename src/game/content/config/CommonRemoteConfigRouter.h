@@ -26,7 +26,7 @@ class CommonRemoteConfigRouter final : public Component {
   static constexpr const char* LOCAL_PATH = "catalog/common_config.json";
   static constexpr const char* CACHE_FILE = "common_bundle_cache.json";
   static constexpr const char* RC_COMMON_CONFIG_KEY = "common_config_json";
-  static constexpr double FIREBASE_TIMEOUT_SECS = 8;
+  static constexpr double REMOTE_CONFIG_TIMEOUT_SECS = 8;
   static constexpr double RETRY_DELAY_SECS = 2;
   static constexpr double RETRY_DELAY_MIN_SECS = 2;
   static constexpr double RETRY_DELAY_MAX_SECS = 60;
@@ -44,7 +44,7 @@ class CommonRemoteConfigRouter final : public Component {
   // The remote stage has ended in any way, or the router gave up.
   static bool IsRemoteFetched() { return _isRemoteFetched; }
   // The remote stage has ended in any way; stays false when the router gave up.
-  static bool IsFirebaseResolved() { return _isFirebaseResolved; }
+  static bool IsRemoteConfigResolved() { return _isRemoteConfigResolved; }
   // Once, right after IsApplied turns true.
   static inline Signal<> OnBundleApplied;
 
@@ -72,7 +72,7 @@ class CommonRemoteConfigRouter final : public Component {
 
   static inline bool _isApplied = false;
   static inline bool _isRemoteFetched = false;
-  static inline bool _isFirebaseResolved = false;
+  static inline bool _isRemoteConfigResolved = false;
 };
 
 }  // namespace lorimend

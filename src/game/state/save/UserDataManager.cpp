@@ -106,11 +106,12 @@ Task<> UserDataManager::InitializeGame() {
   if (!Data().firstTime.starterDiamondsGranted) {
     // The starter amounts come from the configuration, so the first grant waits a little for its remote answer.
     Stopwatch waited;
-    while (!CommonRemoteConfigRouter::IsFirebaseResolved() && waited.ElapsedSeconds() < STARTER_GRANT_WAIT_SECONDS) {
+    while (!CommonRemoteConfigRouter::IsRemoteConfigResolved() &&
+           waited.ElapsedSeconds() < STARTER_GRANT_WAIT_SECONDS) {
       co_await NextFrame();
     }
-    Log::Info("[UserDataManager] first-time grant gate: firebaseResolved={} waited={}s",
-              BoolText(CommonRemoteConfigRouter::IsFirebaseResolved()), FixedText(waited.ElapsedSeconds(), 1));
+    Log::Info("[UserDataManager] first-time grant gate: remoteConfigResolved={} waited={}s",
+              BoolText(CommonRemoteConfigRouter::IsRemoteConfigResolved()), FixedText(waited.ElapsedSeconds(), 1));
   }
   GrantStarterDiamondsIfFirstTime();
   CountLaunch();

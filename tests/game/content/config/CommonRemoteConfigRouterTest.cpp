@@ -10,8 +10,8 @@
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/config/CommonRemoteConfigCache.h"
 #include "game/content/config/CommonRemoteConfigRouter.h"
-#include "game/content/config/FirebaseRemoteConfigGate.h"
 #include "game/content/config/RcLog.h"
+#include "game/content/config/RemoteConfigFetchGate.h"
 #include "game/locale/LocalizationManager.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "services/core/TarsidoSDK.h"
@@ -137,8 +137,8 @@ TEST_F(CommonRemoteConfigRouterTest, LayersTheConfigurationAcrossLaunches) {
   EXPECT_EQ(asset.data.story.storyId, "wexborne");
   EXPECT_TRUE(first.Contains("[RC] T3 bundled config loaded (storyId=wexborne)."));
   EXPECT_TRUE(first.Contains("RCLOG : common_config_json = <empty/unset>"));
-  EXPECT_TRUE(first.Contains("[REMOTECFG][COMMON] Firebase value empty/invalid — keeping base config."));
-  EXPECT_TRUE(Router::IsApplied() && Router::IsRemoteFetched() && Router::IsFirebaseResolved());
+  EXPECT_TRUE(first.Contains("[REMOTECFG][COMMON] remote config value empty/invalid — keeping base config."));
+  EXPECT_TRUE(Router::IsApplied() && Router::IsRemoteFetched() && Router::IsRemoteConfigResolved());
   EXPECT_FALSE(CommonRemoteConfigCache::Has(Router::RC_COMMON_CONFIG_KEY));
 
   // A live value replaces the whole record and is cached exactly as received.
@@ -147,7 +147,7 @@ TEST_F(CommonRemoteConfigRouterTest, LayersTheConfigurationAcrossLaunches) {
   LogCapture second;
   Launch();
   EXPECT_TRUE(
-      second.Contains("[REMOTECFG][COMMON] FIREBASE override APPLIED — storyId=Wexborne ticketMax=9 "
+      second.Contains("[REMOTECFG][COMMON] REMOTE CONFIG override APPLIED — storyId=Wexborne ticketMax=9 "
                       "starterTickets=5 freeChapters=3."));
   EXPECT_EQ(asset.data.ticketMax, 9);
   EXPECT_EQ(CachedValue(), live);
@@ -157,9 +157,9 @@ TEST_F(CommonRemoteConfigRouterTest, LayersTheConfigurationAcrossLaunches) {
   Reachability::Set(false);
   LogCapture third;
   Launch(0.1);
-  EXPECT_TRUE(third.Contains("[REMOTECFG][COMMON] CACHE (last Firebase) APPLIED — storyId=Wexborne ticketMax=9"));
-  EXPECT_TRUE(third.Contains("[REMOTECFG][COMMON] offline — proceeding on last saved Firebase config."));
-  EXPECT_TRUE(Router::IsRemoteFetched() && Router::IsFirebaseResolved());
+  EXPECT_TRUE(third.Contains("[REMOTECFG][COMMON] CACHE (last remote config) APPLIED — storyId=Wexborne ticketMax=9"));
+  EXPECT_TRUE(third.Contains("[REMOTECFG][COMMON] offline — proceeding on last saved remote config."));
+  EXPECT_TRUE(Router::IsRemoteFetched() && Router::IsRemoteConfigResolved());
   EXPECT_FALSE(third.Contains("[RC] T3 bundled config"));
   Reachability::Set(true);
 
@@ -168,7 +168,7 @@ TEST_F(CommonRemoteConfigRouterTest, LayersTheConfigurationAcrossLaunches) {
   LogCapture fourth;
   Launch();
   EXPECT_TRUE(fourth.Contains(
-      "[RC] FIREBASE override config saved for next launch (story 'Wexborne' != 'other', no mid-session swap)."));
+      "[RC] REMOTE CONFIG override config saved for next launch (story 'Wexborne' != 'other', no mid-session swap)."));
   EXPECT_EQ(asset.data.story.storyId, " Wexborne ");
   EXPECT_EQ(asset.data.ticketMax, 9);
   remote->values.clear();
@@ -242,7 +242,7 @@ TEST_F(CommonRemoteConfigRouterTest, WithoutTheSettingsAssetTheRouterGivesUpAfte
   frames.StepSeconds(2);
   EXPECT_TRUE(log.Contains("[COMMON] Containers/commonRemoteConfig not available — cannot apply bundle."));
   EXPECT_TRUE(Router::IsApplied() && Router::IsRemoteFetched());
-  EXPECT_FALSE(Router::IsFirebaseResolved());
+  EXPECT_FALSE(Router::IsRemoteConfigResolved());
   EXPECT_EQ(announced, 1);
   EXPECT_EQ(server.Count(BUNDLE_PATH), 0);
 }
@@ -265,7 +265,7 @@ TEST_F(CommonRemoteConfigRouterTest, CommonTextsComeFreshWithACacheBreakerAndAre
   LogCapture log;
   Launch();
   EXPECT_EQ(localization->GetCommon("play", ""), "Start");
-  EXPECT_TRUE(log.Contains("[COMMON] TIER-1 Cloudflare localization applied (1 entries)."));
+  EXPECT_TRUE(log.Contains("[COMMON] TIER-1 content server localization applied (1 entries)."));
   EXPECT_EQ(ReadFile(Router::BundleCachePath()), BUNDLE);
   std::vector<std::string> requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -291,7 +291,7 @@ TEST_F(CommonRemoteConfigRouterTest, ABundleWithoutTextsIsRetriedWithGrowingPaus
   EXPECT_FALSE(std::filesystem::exists(Router::BundleCachePath()));
   frames.StepSeconds(2 + 4 + 1);
   EXPECT_TRUE(
-      log.Contains("[COMMON] Cloudflare payload has no localization entries (attempt #1) — keeping local, "
+      log.Contains("[COMMON] content server payload has no localization entries (attempt #1) — keeping local, "
                    "retry in 2s."));
   EXPECT_TRUE(log.Contains("(attempt #2) — keeping local, retry in 4s."));
   EXPECT_TRUE(log.Contains("(attempt #3) — keeping local, retry in 8s."));
@@ -300,7 +300,7 @@ TEST_F(CommonRemoteConfigRouterTest, ABundleWithoutTextsIsRetriedWithGrowingPaus
 
   server.Serve(BUNDLE_PATH, "", 500);
   frames.StepSeconds(8);
-  EXPECT_TRUE(log.Contains("[COMMON] Cloudflare fetch failed (attempt #4) err="));
+  EXPECT_TRUE(log.Contains("[COMMON] content server fetch failed (attempt #4) err="));
   EXPECT_TRUE(log.Contains("— retry in 16s."));
   server.Serve(BUNDLE_PATH, BUNDLE);
   frames.StepSeconds(16);
@@ -313,7 +313,7 @@ TEST_F(CommonRemoteConfigRouterTest, ASlowFetchIsWaitedForEightSecondsAndThenSha
   remote->held = fetched;
   LiveValue(R"({"config":{"ticketMax":7}})");
   LogCapture log;
-  Launch(Router::FIREBASE_TIMEOUT_SECS - 0.5);
+  Launch(Router::REMOTE_CONFIG_TIMEOUT_SECS - 0.5);
   EXPECT_FALSE(log.Contains("RC gate not ready"));
   frames.StepSeconds(1);
   EXPECT_TRUE(log.Contains("[REMOTECFG][COMMON] RC gate not ready (attempt #1) — retrying…"));
@@ -323,7 +323,7 @@ TEST_F(CommonRemoteConfigRouterTest, ASlowFetchIsWaitedForEightSecondsAndThenSha
   fetched.Complete(true);
   frames.Step(2);
   EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus=Success ok=True"));
-  EXPECT_TRUE(Router::IsFirebaseResolved());
+  EXPECT_TRUE(Router::IsRemoteConfigResolved());
   EXPECT_EQ(asset.data.ticketMax, 7);
 }
 
@@ -341,11 +341,11 @@ TEST_F(CommonRemoteConfigRouterTest, AModuleThatFetchedAtItsStartStillOpensTheGa
   LogCapture log;
   Launch();
   EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus=Success ok=True"));
-  EXPECT_TRUE(Router::IsRemoteFetched() && Router::IsFirebaseResolved());
+  EXPECT_TRUE(Router::IsRemoteFetched() && Router::IsRemoteConfigResolved());
   EXPECT_EQ(asset.data.ticketMax, 6);
 }
 
-TEST(FirebaseRemoteConfigGate, AFetchThatDidNotReachTheServerIsTriedAgain) {
+TEST(RemoteConfigFetchGate, AFetchThatDidNotReachTheServerIsTriedAgain) {
   TempFolder folder;
   Folders::Install(Folders::Resolve({.dataDir = folder.Path()}));
   SteppedFrames frames;
@@ -357,22 +357,22 @@ TEST(FirebaseRemoteConfigGate, AFetchThatDidNotReachTheServerIsTriedAgain) {
       std::shared_ptr<services::IRemoteConfigModule>(std::make_shared<services::CloudRemoteConfigModule>(*service)));
   services::TarsidoGame::NotifyReady();
   LogCapture log;
-  Task<bool> fetch = FirebaseRemoteConfigGate::EnsureFetchedAsync();
+  Task<bool> fetch = RemoteConfigFetchGate::EnsureFetchedAsync();
   for (int frame = 0; frame < 600 && !fetch.IsDone(); ++frame) frames.Step();
   ASSERT_TRUE(fetch.Succeeded());
   EXPECT_FALSE(fetch.Result());
   EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus=Failure ok=False"));
-  EXPECT_TRUE(FirebaseRemoteConfigGate::Retryable(fetch));
+  EXPECT_TRUE(RemoteConfigFetchGate::Retryable(fetch));
 }
 
-TEST(FirebaseRemoteConfigGate, ASuccessfulFetchStandsAndAFailedOneIsReplaced) {
+TEST(RemoteConfigFetchGate, ASuccessfulFetchStandsAndAFailedOneIsReplaced) {
   SteppedFrames frames;
   auto remote = std::make_shared<StepRemoteConfig>();
   services::TarsidoSDK::Register(std::shared_ptr<services::IRemoteConfigModule>(remote));
   Completion<bool> held;
   remote->held = held;
-  Task<bool> first = FirebaseRemoteConfigGate::EnsureFetchedAsync();
-  Task<bool> second = FirebaseRemoteConfigGate::EnsureFetchedAsync();
+  Task<bool> first = RemoteConfigFetchGate::EnsureFetchedAsync();
+  Task<bool> second = RemoteConfigFetchGate::EnsureFetchedAsync();
   EXPECT_FALSE(first.IsDone());
   // Nothing is fetched before the services are up.
   EXPECT_EQ(remote->fetches, 0);
@@ -383,20 +383,20 @@ TEST(FirebaseRemoteConfigGate, ASuccessfulFetchStandsAndAFailedOneIsReplaced) {
   frames.Step();
   EXPECT_TRUE(first.IsDone() && second.IsDone());
   EXPECT_FALSE(first.Result());
-  EXPECT_TRUE(FirebaseRemoteConfigGate::Retryable(first));
+  EXPECT_TRUE(RemoteConfigFetchGate::Retryable(first));
 
   remote->held.reset();
   LogCapture log;
-  Task<bool> third = FirebaseRemoteConfigGate::EnsureFetchedAsync();
+  Task<bool> third = RemoteConfigFetchGate::EnsureFetchedAsync();
   frames.Step(2);
   EXPECT_TRUE(third.IsDone() && third.Result());
   EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus=Success ok=True"));
-  Task<bool> fourth = FirebaseRemoteConfigGate::EnsureFetchedAsync();
+  Task<bool> fourth = RemoteConfigFetchGate::EnsureFetchedAsync();
   EXPECT_TRUE(fourth.IsDone() && fourth.Result());
   EXPECT_EQ(remote->fetches, 2);
 }
 
-TEST(FirebaseRemoteConfigGate, TheRouterRetriesWhileTheServicesAreNotUp) {
+TEST(RemoteConfigFetchGate, TheRouterRetriesWhileTheServicesAreNotUp) {
   TempFolder folder;
   Folders::Install(Folders::Resolve({.dataDir = folder.Path()}));
   SteppedFrames frames;
@@ -405,14 +405,15 @@ TEST(FirebaseRemoteConfigGate, TheRouterRetriesWhileTheServicesAreNotUp) {
   services::TarsidoSDK::Register(std::shared_ptr<services::IRemoteConfigModule>(std::make_shared<StepRemoteConfig>()));
   LogCapture log;
   SceneManager::Get().Persistent().Root().AddChild(Router::NODE_NAME).Add<Router>();
-  frames.StepSeconds(Router::FIREBASE_TIMEOUT_SECS + Router::RETRY_DELAY_SECS + Router::FIREBASE_TIMEOUT_SECS + 1);
-  EXPECT_TRUE(log.Contains("[REMOTECFG][COMMON] Firebase deps unavailable (attempt #1) — retrying…"));
-  EXPECT_TRUE(log.Contains("[REMOTECFG][COMMON] Firebase deps unavailable (attempt #2) — retrying…"));
+  frames.StepSeconds(Router::REMOTE_CONFIG_TIMEOUT_SECS + Router::RETRY_DELAY_SECS +
+                     Router::REMOTE_CONFIG_TIMEOUT_SECS + 1);
+  EXPECT_TRUE(log.Contains("[REMOTECFG][COMMON] remote config dependencies unavailable (attempt #1) — retrying…"));
+  EXPECT_TRUE(log.Contains("[REMOTECFG][COMMON] remote config dependencies unavailable (attempt #2) — retrying…"));
   EXPECT_TRUE(Router::IsApplied());
-  EXPECT_FALSE(Router::IsFirebaseResolved());
+  EXPECT_FALSE(Router::IsRemoteConfigResolved());
   services::TarsidoGame::NotifyReady();
   frames.StepSeconds(Router::RETRY_DELAY_SECS + 1);
-  EXPECT_TRUE(Router::IsFirebaseResolved());
+  EXPECT_TRUE(Router::IsRemoteConfigResolved());
 }
 
 TEST(RcLog, LongValuesAreLoggedInNumberedPiecesOnFlatLines) {

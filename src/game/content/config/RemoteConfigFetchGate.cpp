@@ -1,4 +1,4 @@
-#include "game/content/config/FirebaseRemoteConfigGate.h"
+#include "game/content/config/RemoteConfigFetchGate.h"
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -22,29 +22,29 @@ LastFetchStatus FetchStatus(bool moduleAnswer) {
 
 }  // namespace
 
-Task<bool> FirebaseDepsGate::CheckAsync() {
+Task<bool> RemoteConfigDepsGate::CheckAsync() {
   co_await Until([] { return TarsidoGame::IsReady(); });
   co_return true;
 }
 
-Task<bool> FirebaseDepsGate::EnsureAsync() {
+Task<bool> RemoteConfigDepsGate::EnsureAsync() {
   if (!_task || _task->Failed() || _task->IsStopped()) _task = CheckAsync();
   return *_task;
 }
 
-bool FirebaseRemoteConfigGate::Retryable(const Task<bool>& fetch) {
+bool RemoteConfigFetchGate::Retryable(const Task<bool>& fetch) {
   if (fetch.Failed() || fetch.IsStopped()) return true;
   return fetch.Succeeded() && !fetch.Result();
 }
 
-Task<bool> FirebaseRemoteConfigGate::EnsureFetchedAsync() {
+Task<bool> RemoteConfigFetchGate::EnsureFetchedAsync() {
   if (!_fetch || Retryable(*_fetch)) _fetch = FetchOnceAsync();
   return *_fetch;
 }
 
-Task<bool> FirebaseRemoteConfigGate::FetchOnceAsync() {
+Task<bool> RemoteConfigFetchGate::FetchOnceAsync() {
   try {
-    co_await FirebaseDepsGate::EnsureAsync();
+    co_await RemoteConfigDepsGate::EnsureAsync();
     LastFetchStatus status = FetchStatus(co_await TarsidoGame::Config::FetchAsync());
     bool good = status == LastFetchStatus::Success;
     Log::Info("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus={} ok={}", LastFetchStatusName(status),
@@ -56,10 +56,11 @@ Task<bool> FirebaseRemoteConfigGate::FetchOnceAsync() {
   co_return false;
 }
 
-Task<std::optional<std::string>> FirebaseCommonConfig::FetchJsonAsync(std::string key) {
-  Log::Info("[RC] fetch: ensuring Firebase dependencies…");
+Task<std::optional<std::string>> RemoteCommonConfig::FetchJsonAsync(std::string key) {
+  Log::Info("[RC] fetch: ensuring remote config dependencies…");
   if (!TarsidoGame::IsReady()) {
-    Log::Warning("[RC] fetch: Firebase deps NOT available ({}) — cannot reach Remote Config.", "services not ready");
+    Log::Warning("[RC] fetch: remote config dependencies NOT available ({}) — cannot reach Remote Config.",
+                 "services not ready");
     co_return std::nullopt;
   }
   Log::Info("[RC] fetch: FetchAsync(now) for '{}'…", key);

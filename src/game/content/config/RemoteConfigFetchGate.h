@@ -12,7 +12,7 @@
 namespace lorimend {
 
 // The remote-configuration client is usable once the service modules have started.
-class FirebaseDepsGate {
+class RemoteConfigDepsGate {
  public:
   // The shared check, completing with true once the services are up; a check that failed or was stopped is
   // started again.
@@ -23,7 +23,7 @@ class FirebaseDepsGate {
   static inline std::optional<Task<bool>> _task;
 };
 
-class FirebaseRemoteConfigGate {
+class RemoteConfigFetchGate {
  public:
   static Task<bool> EnsureFetchedAsync();
   // True when the fetch failed, was stopped or completed with false.
@@ -36,7 +36,7 @@ class FirebaseRemoteConfigGate {
 };
 
 // One key fetched on its own, logged step by step; none when the services are not up.
-class FirebaseCommonConfig {
+class RemoteCommonConfig {
  public:
   static Task<std::optional<std::string>> FetchJsonAsync(std::string key);
 };
