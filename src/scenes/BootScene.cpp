@@ -158,6 +158,8 @@ void BuildBootScene(Scene& scene, const std::string& contentUrl) {
   AddHolder<CurrencyManager>(holders, "CurrencyManager");
   AddLocalization(holders);
   BuildPanelManager(holders);
+  // Awake in this order, before the bootstraps that look them up.
+  holders.SetActive(true);
   AddStorySdk(sceneRoot);
 
   // ---- The service modules start once per process, from the shipped settings, and their node stays for good.
@@ -170,7 +172,6 @@ void BuildBootScene(Scene& scene, const std::string& contentUrl) {
   AddHolder<CoverArtCache>(holders, "CoverArtCache");
   BuildInternetChecker(holders, contentUrl);
   AddHolder<AttributionBootstrap>(holders, "AttributionBootstrap");
-  holders.SetActive(true);
 
   // ---- The loading overlay, which stays until the first chapter plays.
   BuildLoadingOverlay(sceneRoot);

@@ -11,8 +11,11 @@
 #include "game/content/LibraryRouter.h"
 #include "game/content/cloud/MasterManifest.h"
 #include "game/content/cloud/R2ManifestRouter.h"
+#include "game/content/loader/ActorPortraitCatalog.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
+#include "game/content/media/R2MediaCache.h"
 #include "game/content/sdk/StoryGameSDK.h"
+#include "game/panels/FetchingPanel.h"
 #include "game/panels/NoInternet.h"
 #include "game/panels/UIManager.h"
 #include "game/state/save/UserDataManager.h"
@@ -68,7 +71,17 @@ void EpisodeStartDecision::OnEnable() {
 void EpisodeStartDecision::StartGame() {
   if (_gameStartRunning) return;
   _gameStartRunning = true;
-  std::ignore = Run(Decide());
+  std::ignore = Run(GameStart());
+}
+
+Task<> EpisodeStartDecision::GameStart() {
+  try {
+    co_await Run(Decide());
+  } catch (...) {
+    _gameStartRunning = false;
+    throw;
+  }
+  _gameStartRunning = false;
 }
 
 Task<> EpisodeStartDecision::Decide() {
@@ -89,41 +102,42 @@ Task<> EpisodeStartDecision::Decide() {
       Log::Warning("[ZB_EpisodePlayer] No internet at game start — saving resume target={}, waiting for connection.",
                    ShortestText(saved >= 1 ? saved : 1.f));
     }
-    EnterPendingResume(saved);
-    _gameStartRunning = false;
+    EnterPendingResume(saved >= 1 ? saved : 1.f);
     co_return;
   }
   std::shared_ptr<const MasterManifest> manifest = R2ManifestRouter::GetManifest(storyId);
-  float chapter = ResumeChapter(saved, manifest.get());
-  if (saved >= 1 && chapter != saved) {
-    Log::Warning("[ZB_EpisodePlayer] Chapter {} not in manifest — starting at first chapter {}.", ShortestText(saved),
-                 ShortestText(chapter));
-    if (save) save->SaveProgress(chapter, 0);
-  }
+  const float chapter = ResumeChapter(saved, manifest.get());
   if (!Reachability::IsReachable()) {
     Log::Warning("[ZB_EpisodePlayer] No internet at game start — saving resume target={}, waiting for connection.",
                  ShortestText(chapter));
     EnterPendingResume(chapter);
-    _gameStartRunning = false;
     co_return;
   }
-  if (co_await Run(TryLoad(chapter))) {
-    _gameStartRunning = false;
-    co_return;
+  if (co_await Run(TryLoad(chapter))) co_return;
+
+  if (manifest && !manifest->Find(chapter)) {
+    const float first = FirstManifestChapter(manifest.get());
+    const int total = manifest->TotalChapters();
+    if (save && chapter != 1 && (save->IsStoryCompleted(storyId, total) || (total > 0 && chapter > total))) {
+      Log::Warning("[ZB_EpisodePlayer] Saved chapter {} is the completion marker — full replay reset.",
+                   ShortestText(chapter));
+      save->ResetStoryProgress(storyId);
+    } else {
+      Log::Warning("[ZB_EpisodePlayer] Chapter {} not in manifest — starting at first chapter {}.",
+                   ShortestText(chapter), ShortestText(first));
+      if (save) save->SaveProgress(first, 0);
+    }
+    if (co_await Run(TryLoad(first))) co_return;
   }
   for (int attempt = 0; attempt < LOAD_RETRIES && Reachability::IsReachable(); ++attempt) {
     co_await RealSeconds(RETRY_DELAY_MS / MS_PER_SECOND);
-    if (co_await Run(TryLoad(chapter))) {
-      _gameStartRunning = false;
-      co_return;
-    }
+    if (co_await Run(TryLoad(chapter))) co_return;
   }
   Log::Warning(
       "[ZB_EpisodePlayer] Chapter {} still not loaded — keeping saved progress; retrying on a timer and "
       "when internet returns.",
       ShortestText(chapter));
   EnterPendingResume(chapter);
-  _gameStartRunning = false;
 }
 
 Task<bool> EpisodeStartDecision::EnsureManifest(std::string storyId) {
@@ -138,17 +152,30 @@ Task<bool> EpisodeStartDecision::EnsureManifest(std::string storyId) {
 
 Task<bool> EpisodeStartDecision::TryLoad(float chapter) {
   _currentEpisode = chapter;
+  if (co_await Run(EnsureChapterLoaded(chapter))) {
+    ChapterLoaded.Emit(chapter);
+    co_return true;
+  }
+  if (FetchingPanel* panel = DependencyResolver::Resolve<FetchingPanel>()) panel->Hide();
+  co_return false;
+}
+
+Task<bool> EpisodeStartDecision::EnsureChapterLoaded(float chapter) {
   const std::string storyId = ActiveStoryId();
-  if (!RemoteEpisodeRegistry::IsRegistered(storyId, chapter)) {
-    if (!co_await Run(StoryGameSDK::Chapters().LoadAsync(storyId, chapter))) {
-      Log::Error("[ZB_EpisodePlayer] Chapter {} failed to load.", ShortestText(chapter));
-      co_return false;
-    }
+  _episode = RemoteEpisodeRegistry::GetOrNull(storyId, chapter);
+  if (_episode) co_return true;
+  // Whatever an earlier attempt left of this chapter goes, the manifest included, so the load starts clean.
+  R2ManifestRouter::Reset(storyId);
+  RemoteEpisodeRegistry::Unregister(storyId, chapter);
+  ActorPortraitCatalog::ClearChapter(storyId, chapter);
+  if (R2MediaCache* cache = R2MediaCache::Instance()) cache->WipeChapter(storyId, chapter);
+  if (!co_await Run(StoryGameSDK::Chapters().LoadAsync(storyId, chapter))) {
+    Log::Error("[ZB_EpisodePlayer] Chapter {} failed to load.", ShortestText(chapter));
+    co_return false;
   }
   _episode = RemoteEpisodeRegistry::GetOrNull(storyId, chapter);
-  if (!_episode) co_return false;
-  ChapterLoaded.Emit(chapter);
-  co_return true;
+  if (!_episode) Log::Error("[ZB_EpisodePlayer] Chapter {} loaded but was not registered.", ShortestText(chapter));
+  co_return _episode != nullptr;
 }
 
 void EpisodeStartDecision::EnterPendingResume(float chapter) {

@@ -44,9 +44,13 @@ class EpisodeStartDecision final : public Component {
 
  private:
   void StartGame();
+  // The start decision under the guard that keeps a second one from starting while it runs.
+  Task<> GameStart();
   Task<> Decide();
   Task<bool> EnsureManifest(std::string storyId);
+  // Loads the chapter unless it is registered already; hides the fetching panel when that fails.
   Task<bool> TryLoad(float chapter);
+  Task<bool> EnsureChapterLoaded(float chapter);
   void EnterPendingResume(float chapter);
   Task<> RetryLoop();
   Task<> ResumeAttempt();

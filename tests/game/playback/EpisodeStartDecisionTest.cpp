@@ -92,6 +92,18 @@ TEST_F(EpisodeStartDecisionTest, WithoutAManifestTheSavedProgressIsKeptUntilOneA
   EXPECT_EQ(Stored().progress.lastEpisode, 3);
 }
 
+TEST_F(EpisodeStartDecisionTest, AFinishedStoryKeepsItsCompletionMarkerWhileTheFirstChapterIsTried) {
+  server.Serve(MANIFEST_PATH,
+               R"({"totalChaptersCount":3,"chapters":[{"chapterId":1},{"chapterId":2},{"chapterId":3}]})");
+  UserDataManager& save = Launch();
+  save.SaveProgress(4, 0);
+  LibraryBootPrep::Finish();
+  EpisodeStartDecision& decision = AddDecision();
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_EQ(decision.CurrentChapter(), 1);
+  EXPECT_EQ(Stored().progress.lastEpisode, 4) << "nothing is saved over the marker before a chapter loads";
+}
+
 TEST_F(EpisodeStartDecisionTest, OfflineItChoosesNothingAndKeepsTheSave) {
   server.Serve(MANIFEST_PATH, MANIFEST_THREE_CHAPTERS);
   UserDataManager& save = Launch();
