@@ -39,10 +39,10 @@ void TicketManager::OnDestroy() { _subscribed.Disconnect(); }
 void TicketManager::ResolveDependencies() {
   if (!_userData) _userData = DependencyResolver::Resolve<UserDataManager>();
   if (!_currency) _currency = DependencyResolver::Resolve<CurrencyManager>();
-  if (!_config) {
-    if (const Containers* holder = DependencyResolver::Resolve<Containers>()) _config = holder->GetConfigContainer();
-  }
+  if (!_holder) _holder = DependencyResolver::Resolve<Containers>();
 }
+
+const ConfigContainer* TicketManager::Config() const { return _holder ? _holder->GetConfigContainer() : nullptr; }
 
 PlayerCurrency* TicketManager::Currency() {
   ResolveDependencies();
@@ -51,12 +51,14 @@ PlayerCurrency* TicketManager::Currency() {
 
 int TicketManager::Max() {
   ResolveDependencies();
-  return _config ? std::max(1, _config->TicketMax()) : FALLBACK_MAX;
+  const ConfigContainer* config = Config();
+  return config ? std::max(1, config->TicketMax()) : FALLBACK_MAX;
 }
 
 int TicketManager::IntervalSeconds() {
   ResolveDependencies();
-  return _config ? std::max(1, _config->TicketIntervalSeconds()) : FALLBACK_INTERVAL_SECONDS;
+  const ConfigContainer* config = Config();
+  return config ? std::max(1, config->TicketIntervalSeconds()) : FALLBACK_INTERVAL_SECONDS;
 }
 
 int TicketManager::Tickets() {

@@ -16,6 +16,7 @@
 namespace lorimend {
 
 class ConfigContainer;
+class Containers;
 class CurrencyManager;
 class UserDataManager;
 struct PlayerCurrency;
@@ -50,14 +51,15 @@ class TicketManager final : public Component {
 
  private:
   void ResolveDependencies();
+  const ConfigContainer* Config() const;
   // The document's currency record, or null without a save manager.
   PlayerCurrency* Currency();
   void OnCurrencyChanged(CurrencyType type, float newBalance);
 
   Ref<UserDataManager> _userData;
   Ref<CurrencyManager> _currency;
-  // Kept for good once found: the holder's view is the one readers share.
-  const ConfigContainer* _config = nullptr;
+  // The holder of the configuration view; its view is read at each use, so nothing outlives the holder.
+  Ref<Containers> _holder;
   double _nextTickTime = 0;
   ScopedConnection _subscribed;
 };
