@@ -1,4 +1,6 @@
 #include "engine/core/DependencyResolver.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Settings.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
@@ -6,6 +8,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/locale/LocalizationManager.h"
+#include "game/locale/LocalizedText.h"
 #include "game/panels/FetchingPanel.h"
 #include "game/panels/GenericPopUp.h"
 #include "game/panels/NoInternet.h"
@@ -100,6 +103,8 @@ class PanelPicturesTest : public ::testing::Test {
   void EveryPanelInEveryLanguage(int height, const std::string& aspect);
 
   void Open(int height) {
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
     renderer = std::make_unique<testing::OffscreenRenderer>(WIDTH, height);
     SceneManager::Get().SetScreenSize({static_cast<float>(WIDTH), static_cast<float>(height)});
     SceneManager::Get().Register("pictures", [](Scene&) {});
@@ -126,6 +131,14 @@ class PanelPicturesTest : public ::testing::Test {
       const Rect world = node.WorldRect();
       EXPECT_GE(world.Min().x, -FIT_SLACK) << name << ": " << label->Text();
       EXPECT_LE(world.Max().x, WIDTH + FIT_SLACK) << name << ": " << label->Text();
+    }
+  }
+
+  // A shipped translation reached every fixed text, in place of its English key.
+  static void ExpectTranslated(LanguageCode language, const std::string& name) {
+    if (IsEnglish(language)) return;
+    for (LocalizedText* text : SceneManager::Get().FindAll<LocalizedText>()) {
+      EXPECT_NE(text->GetNode().Get<Label>()->Text(), text->ResolvedKey()) << name;
     }
   }
 
@@ -169,6 +182,7 @@ void PanelPicturesTest::EveryPanelInEveryLanguage(int height, const std::string&
       Build(language.code);
       const Node* accent = picture.show(*canvasNode);
       ASSERT_NE(accent, nullptr) << name;
+      ExpectTranslated(language.code, name);
       Render(name);
       ExpectNear(PixelAt(*accent, picture.across), Style::ACCENT, name);
       SceneManager::Get().UnloadAll();
