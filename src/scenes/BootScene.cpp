@@ -118,6 +118,7 @@ void BuildLoadingOverlay(Node& sceneRoot) {
   taglineLabel.SetFontSize(Style::BODY_SIZE);
   taglineLabel.SetColor(Style::TEXT_MUTED);
   taglineLabel.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
+  Localized(taglineLabel);
 
   Node& track = root.AddChild("Bar");
   track.Place({0.5f, 0.f}, {BAR_WIDTH, BAR_HEIGHT}, {0, BAR_Y});
@@ -139,6 +140,7 @@ void BuildLoadingOverlay(Node& sceneRoot) {
   statusLabel.SetFontSize(Style::CAPTION_SIZE);
   statusLabel.SetColor(Style::TEXT_MUTED);
   statusLabel.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
+  Localized(statusLabel);
 
   root.SetActive(true);
 }

@@ -148,9 +148,11 @@ Node& BuildNoInternet(Node& container) {
 
   Node& content = ModalCard(root, "card", "");
   SignalIcon(FixedRow(content, "icon", Style::ICON_SIZE, Style::ICON_SIZE));
-  Heading(content, "title", "No connection");
-  BodyText(content, "message", "The next part of your story needs the internet. Check your connection and try again.");
+  Localized(Heading(content, "title", "No connection"));
+  Localized(BodyText(content, "message",
+                     "The next part of your story needs the internet. Check your connection and try again."));
   panel.retryButton = &PrimaryButton(content, "retryButton", "Try again");
+  Localized(*panel.retryButton->GetNode().FindChildPath("text")->Get<Label>());
   return root;
 }
 
@@ -190,10 +192,10 @@ FetchingPanel& BuildFetchingPanel(Node& parent) {
   ChatBubbleIcon(icon);
   icon.Add<FetchingIconAnimator>();
 
-  FreeLabel(root, "title", "Opening the next chapter", Style::HEADING_SIZE, Style::TEXT, {0, FETCH_TITLE_Y},
-            FETCH_TITLE_HEIGHT);
-  FreeLabel(root, "caption", "Your story is on its way", Style::BODY_SIZE, Style::TEXT_MUTED, {0, FETCH_CAPTION_Y},
-            2 * Style::BODY_SIZE);
+  Localized(FreeLabel(root, "title", "Opening the next chapter", Style::HEADING_SIZE, Style::TEXT, {0, FETCH_TITLE_Y},
+                      FETCH_TITLE_HEIGHT));
+  Localized(FreeLabel(root, "caption", "Your story is on its way", Style::BODY_SIZE, Style::TEXT_MUTED,
+                      {0, FETCH_CAPTION_Y}, 2 * Style::BODY_SIZE));
   host.SetActive(true);
   // Downloads drive whichever overlay is placed at the time, and none once it is gone.
   ChapterBundleManager::UseFetchingPanel(
@@ -255,6 +257,7 @@ FtuePanel& BuildFtueHint(Node& parent, std::string name, std::string_view text, 
   label.SetWrap(true);
   label.SetAlignment(HorizontalAlign::Left, VerticalAlign::Middle);
   label.SetRaycastTarget(false);
+  Localized(label);
   root.SetActive(true);
   return hint;
 }

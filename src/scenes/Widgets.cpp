@@ -9,6 +9,7 @@
 #include "engine/ui/layout/FlexItem.h"
 #include "engine/ui/layout/FlexLayout.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/locale/LocalizedText.h"
 #include "scenes/Style.h"
 
 #include <string>
@@ -158,6 +159,11 @@ Node& FixedRow(Node& parent, std::string_view name, float width, float height) {
   item.SetHeight(height);
   item.SetAlignSelf(FlexAlign::Centre);
   return node;
+}
+
+Label& Localized(Label& label) {
+  label.GetNode().Add<LocalizedText>().key = label.Text();
+  return label;
 }
 
 }  // namespace lorimend

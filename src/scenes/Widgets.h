@@ -33,4 +33,9 @@ Image& ShadowBehind(Node& parent, float radius);
 // A node of a fixed size, centred in a column.
 Node& FixedRow(Node& parent, std::string_view name, float width, float height);
 
+// The label's English text becomes its key in the common texts: it shows the player's language, in that language's
+// direction and font, and again after every change of language. For fixed texts only; a text a caller passes at
+// show time must not be replaced by a key.
+Label& Localized(Label& label);
+
 }  // namespace lorimend

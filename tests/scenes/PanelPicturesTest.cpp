@@ -1,9 +1,14 @@
+#include "engine/core/DependencyResolver.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Settings.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/locale/LocalizationManager.h"
+#include "game/locale/LocalizedText.h"
 #include "game/panels/FetchingPanel.h"
 #include "game/panels/GenericPopUp.h"
 #include "game/panels/NoInternet.h"
@@ -17,8 +22,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
+#include <vector>
 
 namespace lorimend {
 namespace {
@@ -31,41 +36,21 @@ constexpr float FIT_SLACK = 1;
 constexpr int COLOUR_TOLERANCE = 12;
 constexpr float BUTTON_EDGE = 0.1f;
 
-constexpr const char* PURCHASE_TEXT = "Purchase complete! 500 diamonds have been added to your balance.";
-constexpr const char* HINT_TEXT = "Tap Auto-play to let the story carry on by itself";
+constexpr const char* POP_UP_TEXT =
+    "The next part of your story needs the internet. Check your connection and try again.";
+constexpr const char* BUTTON_TEXT = "OK";
+constexpr const char* HINT_TEXT = "Tap Auto to let the story play on by itself";
 
 struct Language {
-  const char* code;
-  bool rightToLeft;
-  std::map<std::string, std::string> texts;
+  const char* name;
+  LanguageCode code;
 };
 
-// What the common texts would give for the panels' English keys.
+// Latin with long words, right to left, and scripts without spaces or with their own line breaking and marks.
 const std::vector<Language>& Languages() {
   static const std::vector<Language> languages{
-      {"en", false, {}},
-      {"de",
-       false,
-       {{"No connection", "Keine Verbindung"},
-        {"The next part of your story needs the internet. Check your connection and try again.",
-         "Der nächste Teil deiner Geschichte braucht eine Internetverbindung. Überprüfe deine Verbindung und versuche "
-         "es erneut."},
-        {"Try again", "Erneut versuchen"},
-        {"Opening the next chapter", "Das nächste Kapitel wird geöffnet"},
-        {"Your story is on its way", "Deine Geschichte ist unterwegs"},
-        {PURCHASE_TEXT, "Kauf abgeschlossen! 500 Diamanten wurden deinem Guthaben gutgeschrieben."},
-        {HINT_TEXT, "Tippe auf Automatisch, damit die Geschichte von selbst weiterläuft"}}},
-      {"ar",
-       true,
-       {{"No connection", "لا يوجد اتصال"},
-        {"The next part of your story needs the internet. Check your connection and try again.",
-         "يحتاج الجزء التالي من قصتك إلى الإنترنت. تحقق من اتصالك وحاول مرة أخرى."},
-        {"Try again", "حاول مرة أخرى"},
-        {"OK", "حسنًا"},
-        {"Opening the next chapter", "جارٍ فتح الفصل التالي"},
-        {"Your story is on its way", "قصتك في الطريق"},
-        {PURCHASE_TEXT, "تمت عملية الشراء! أضيفت 500 ماسة إلى رصيدك."},
-        {HINT_TEXT, "اضغط على التشغيل التلقائي لتستمر القصة من تلقاء نفسها"}}},
+      {"en", LanguageCode::EN_US}, {"de", LanguageCode::DE}, {"ar", LanguageCode::AR},
+      {"ja", LanguageCode::JA},    {"th", LanguageCode::TH}, {"hi", LanguageCode::HI},
   };
   return languages;
 }
@@ -97,7 +82,9 @@ const std::vector<Picture>& Pictures() {
       {"pop-up",
        [](Node& canvas) -> const Node* {
          GenericPopUp& popUp = BuildGenericPopUp(canvas);
-         popUp.ShowPopUp(PopUpType::Alert, PURCHASE_TEXT, "OK");
+         // Callers pass final texts, looked up in the common texts as the game's do.
+         auto* loc = DependencyResolver::Resolve<LocalizationManager>();
+         popUp.ShowPopUp(PopUpType::Alert, loc->GetCommon(POP_UP_TEXT, ""), loc->GetCommon(BUTTON_TEXT, ""));
          return &popUp.popup->button->GetNode();
        },
        BUTTON_EDGE},
@@ -116,25 +103,23 @@ class PanelPicturesTest : public ::testing::Test {
   void EveryPanelInEveryLanguage(int height, const std::string& aspect);
 
   void Open(int height) {
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
     renderer = std::make_unique<testing::OffscreenRenderer>(WIDTH, height);
     SceneManager::Get().SetScreenSize({static_cast<float>(WIDTH), static_cast<float>(height)});
     SceneManager::Get().Register("pictures", [](Scene&) {});
   }
-  void Build() {
+  // The game's localization manager with its shipped tables, in the language, before any panel is built.
+  void Build(LanguageCode language) {
     SceneManager::Get().LoadNow("pictures");
+    Node& holder = SceneManager::Get().Active()->Root().AddChild("LocalizationManager", false);
+    LocalizationManager& loc = holder.Add<LocalizationManager>();
+    loc.UseShippedTables();
+    holder.SetActive(true);
+    loc.SetLanguage(language);
     canvasNode = &SceneManager::Get().Active()->Root().AddChild("canvas");
     canvasNode->Stretch();
     canvasNode->Add<Canvas>().SetMatchWidthOrHeight(Style::CANVAS_MATCH);
-  }
-
-  // Puts each label into the language, as the common texts would.
-  static void Translate(const Language& language) {
-    for (Label* label : SceneManager::Get().FindAll<Label>(true)) {
-      if (auto found = language.texts.find(label->Text()); found != language.texts.end()) {
-        label->SetText(found->second);
-      }
-      label->SetRightToLeft(language.rightToLeft);
-    }
   }
 
   // Every label on screen holds its text inside its rectangle, and its rectangle inside the screen.
@@ -146,6 +131,14 @@ class PanelPicturesTest : public ::testing::Test {
       const Rect world = node.WorldRect();
       EXPECT_GE(world.Min().x, -FIT_SLACK) << name << ": " << label->Text();
       EXPECT_LE(world.Max().x, WIDTH + FIT_SLACK) << name << ": " << label->Text();
+    }
+  }
+
+  // A shipped translation reached every fixed text, in place of its English key.
+  static void ExpectTranslated(LanguageCode language, const std::string& name) {
+    if (IsEnglish(language)) return;
+    for (LocalizedText* text : SceneManager::Get().FindAll<LocalizedText>()) {
+      EXPECT_NE(text->GetNode().Get<Label>()->Text(), text->ResolvedKey()) << name;
     }
   }
 
@@ -185,11 +178,11 @@ void PanelPicturesTest::EveryPanelInEveryLanguage(int height, const std::string&
   Open(height);
   for (const Picture& picture : Pictures()) {
     for (const Language& language : Languages()) {
-      const std::string name = std::string(picture.name) + "-" + language.code + "-" + aspect;
-      Build();
+      const std::string name = std::string(picture.name) + "-" + language.name + "-" + aspect;
+      Build(language.code);
       const Node* accent = picture.show(*canvasNode);
       ASSERT_NE(accent, nullptr) << name;
-      Translate(language);
+      ExpectTranslated(language.code, name);
       Render(name);
       ExpectNear(PixelAt(*accent, picture.across), Style::ACCENT, name);
       SceneManager::Get().UnloadAll();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace lorimend {
@@ -81,6 +82,25 @@ TEST(LanguageDefinitions, TheShippedTableListsEveryLanguageOnce) {
     EXPECT_EQ(definitions->IsRtl(code), code == L::AR || code == L::HE) << LanguageName(code);
   }
   EXPECT_TRUE(definitions->GetFont(L::JA));
+}
+
+TEST(CommonLocalization, TheShippedTableHasEveryKeyInEveryLanguageWithTheKeyAsItsEnglish) {
+  auto text = testing::ReadFile(Folders::Get().Assets() / "settings/common_texts.json");
+  std::string error;
+  auto texts = ParseJson<CommonLocalizationSO>(text, &error);
+  ASSERT_TRUE(texts) << error;
+  ASSERT_FALSE(texts->entries.empty());
+  for (const CommonLocEntry& entry : texts->entries) {
+    EXPECT_EQ(texts->Get(entry.key, L::EN_US, ""), entry.key);
+    for (LanguageCode code : AllLanguages()) {
+      // The English fallback would hide a missing translation from Get.
+      EXPECT_EQ(
+          std::ranges::count_if(entry.translations,
+                                [&](const CommonLocTranslation& t) { return t.language == code && !t.value.empty(); }),
+          1)
+          << entry.key << " " << LanguageName(code);
+    }
+  }
 }
 
 TEST(CommonLocalization, LooksUpTheLanguageThenAmericanEnglishThenTheFallbackThenTheKey) {
