@@ -90,6 +90,22 @@ TEST_F(UserDataManagerTest, ARelaunchReadsBackTheDocumentItSaved) {
   EXPECT_EQ(WriteJson(again.Data()), WriteJson(expected));
 }
 
+TEST_F(UserDataManagerTest, GoingToTheBackgroundLosingFocusOrQuittingWritesWhatIsUnsaved) {
+  struct Case {
+    const char* name;
+    void (*notice)();
+    float diamonds;
+  };
+  UserDataManager& save = Launch();
+  for (auto [name, notice, diamonds] : {Case{"pause", [] { SceneManager::Get().NotifyPause(true); }, 77},
+                                        Case{"focus lost", [] { SceneManager::Get().NotifyFocus(false); }, 78},
+                                        Case{"quit", [] { SceneManager::Get().NotifyQuit(); }, 79}}) {
+    save.Data().currency.diamond = diamonds;
+    notice();
+    EXPECT_EQ(Stored().currency.diamond, diamonds) << name;
+  }
+}
+
 TEST_F(UserDataManagerTest, AnUnreadableSaveIsKeptAsideAndReplacedByAFreshProfile) {
   const std::string unreadable = R"({"currency":{"diamond":"lots"},"progress":{"lastEpisode":9)";
   store->SetString(UserDataManager::SAVE_KEY, unreadable);
