@@ -98,6 +98,7 @@ Task<> TarsidoBootstrap::Start(TarsidoBootstrapConfig config) {
   co_await consent->InitializeAsync();
   if (config.consentFlowConfig) {
     co_await RunConsentFlow(consent, *config.consentFlowConfig);
+    if (_quitting) co_return;
   } else {
     TarsidoLog::Warn(TAG,
                      "TarsidoBootstrapConfig.ConsentFlowConfig is not assigned — the consent flow will NOT run "

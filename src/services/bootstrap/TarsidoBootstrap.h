@@ -35,6 +35,7 @@ class TarsidoBootstrap final : public Component {
  protected:
   void OnCreate() override;
   void OnDestroy() override;
+  void OnQuit() override { _quitting = true; }
 
  private:
   Task<> InitializeAsync();
@@ -48,6 +49,8 @@ class TarsidoBootstrap final : public Component {
   static std::unique_ptr<IIapProvider> BuildIapProvider();
 
   std::optional<TarsidoBootstrapConfig> _config;
+  // The process is ending: a consent answer that arrives now, as the screens go, starts nothing more.
+  bool _quitting = false;
   // The one live bootstrap; reads null once it is gone.
   static inline Ref<TarsidoBootstrap> _instance;
 };
