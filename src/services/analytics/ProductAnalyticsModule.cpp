@@ -1,5 +1,6 @@
 #include "services/analytics/ProductAnalyticsModule.h"
 
+#include "services/analytics/ProductAnalyticsDependencies.h"
 #include "services/analytics/VendorParameters.h"
 #include "services/core/logging/TarsidoLog.h"
 #include "services/core/modules/AnalyticsEventMapping.h"
@@ -32,19 +33,8 @@ std::string TextAt(const ParameterMap& parameters, std::string_view key) {
 }  // namespace
 
 Task<> ProductAnalyticsModule::InitializeAsync() {
-  ProductAnalytics* service = Vendor<ProductAnalytics>::Get();
-  if (!service) {
-    TarsidoLog::Warn(TAG, "Product analytics service is not part of this build; nothing is sent.");
-    co_return;
-  }
-  DependencyStatus status = co_await service->CheckAndFixDependencies();
-  if (status != DependencyStatus::Available) {
-    TarsidoLog::Warn(TAG, "Product analytics dependencies not available: {}", DependencyStatusName(status));
-    co_return;
-  }
-  service = Vendor<ProductAnalytics>::Get();
-  if (!service) co_return;
-  service->SetAnalyticsCollectionEnabled(true);
+  if (!co_await ProductAnalyticsDependenciesAvailable(TAG)) co_return;
+  Vendor<ProductAnalytics>::Get()->SetAnalyticsCollectionEnabled(true);
   _consentBridge.emplace(TAG, _consent, [](AttStatus, GdprStatus gdpr) {
     bool granted = AnalyticsConsentBridge::Holds(gdpr);
     ConsentStatus status = granted ? ConsentStatus::Granted : ConsentStatus::Denied;

@@ -1,5 +1,6 @@
 #include "services/analytics/ProductAnalyticsProgressionModule.h"
 
+#include "services/analytics/ProductAnalyticsDependencies.h"
 #include "services/core/logging/TarsidoLog.h"
 
 #include "vendors/ProductAnalytics.h"
@@ -24,16 +25,7 @@ std::string LevelName(int level, std::optional<std::string_view> levelName) {
 }  // namespace
 
 Task<> ProductAnalyticsProgressionModule::InitializeAsync() {
-  ProductAnalytics* service = Vendor<ProductAnalytics>::Get();
-  if (!service) {
-    TarsidoLog::Warn(TAG, "Product analytics service is not part of this build; nothing is sent.");
-    co_return;
-  }
-  DependencyStatus status = co_await service->CheckAndFixDependencies();
-  if (status != DependencyStatus::Available) {
-    TarsidoLog::Warn(TAG, "Product analytics dependencies not available: {}", DependencyStatusName(status));
-    co_return;
-  }
+  if (!co_await ProductAnalyticsDependenciesAvailable(TAG)) co_return;
   _isReady = true;
 }
 
