@@ -5,6 +5,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Task.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
 #include "engine/io/InstanceLock.h"
@@ -210,8 +211,8 @@ void Application::Shutdown() {
   if (_shutDown || !_started) return;
   _shutDown = true;
   SceneManager::Get().NotifyQuit();
-  StopProcessWork();
   SceneManager::Get().UnloadAll();
+  StopAllTasks();
   _renderer.reset();
   _window.reset();
   _server.Stop();

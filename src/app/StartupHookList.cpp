@@ -37,6 +37,4 @@ void AddStartupHooks() {
   StartupHooks::Add(StartupStage::AfterFirstScene, "FirstLaunchTelemetry", &FirstLaunchTelemetry::Bootstrap);
 }
 
-void StopProcessWork() { ChapterPredownloader::Stop(); }
-
 }  // namespace lorimend

@@ -104,9 +104,11 @@ TEST_F(LaunchJourneyTest, AFirstLaunchGoesFromTheOverlayToTheFirstChaptersVideo)
   const std::string chapter = "/stories/wexborne/content/1.0/development/chapter_001/";
   std::vector<std::string> requests = ContentRequests();
   for (auto& request : requests) request = request.substr(0, request.find('?'));
-  // The pipeline loads the manifest; the chapter load forgets it and fetches it again, then the package.
+  // The pipeline loads the manifest and starts the story's theme; the chapter load forgets the manifest and fetches
+  // it again, then the package.
   const std::string manifest = "/stories/wexborne/content/1.0/development/pathrouter_internal.json";
-  EXPECT_EQ(requests, (std::vector<std::string>{manifest, manifest, chapter + "chapter_001.zip"}));
+  EXPECT_EQ(requests,
+            (std::vector<std::string>{manifest, "/themes/wexborne/theme.zip", manifest, chapter + "chapter_001.zip"}));
 }
 
 TEST_F(LaunchJourneyTest, StartingOfflineWaitsOnTheNoInternetPanelAndGoesOnWhenTheNetworkReturns) {

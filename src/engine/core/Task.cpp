@@ -3,12 +3,32 @@
 #include "engine/core/Log.h"
 
 #include <exception>
+#include <mutex>
 #include <typeinfo>
 
 namespace lorimend {
 namespace detail {
+namespace {
+
+std::mutex liveLock;
+TaskCore* firstLive = nullptr;
+
+}  // namespace
+
+TaskCore::TaskCore() {
+  std::scoped_lock lock(liveLock);
+  _nextLive = firstLive;
+  if (firstLive) firstLive->_previousLive = this;
+  firstLive = this;
+}
 
 TaskCore::~TaskCore() {
+  {
+    std::scoped_lock lock(liveLock);
+    if (_previousLive) _previousLive->_nextLive = _nextLive;
+    if (_nextLive) _nextLive->_previousLive = _previousLive;
+    if (firstLive == this) firstLive = _nextLive;
+  }
   if (_status == TaskStatus::Failed && !_observed) {
     Log::Error("[Task] A task failed and nobody awaited it: {}", DescribeError(_error));
   }
@@ -63,6 +83,23 @@ void TaskCore::Finish(TaskStatus status) {
 }
 
 }  // namespace detail
+
+void StopAllTasks() {
+  // Stopping one may end others, so each round looks for a waiting coroutine afresh.
+  for (;;) {
+    std::shared_ptr<detail::TaskCore> waiting;
+    {
+      std::scoped_lock lock(detail::liveLock);
+      for (detail::TaskCore* core = detail::firstLive; core; core = core->_nextLive) {
+        if (core->IsDone() || core->_running || !core->_handle) continue;
+        waiting = core->weak_from_this().lock();
+        if (waiting) break;
+      }
+    }
+    if (!waiting) return;
+    waiting->Stop();
+  }
+}
 
 std::string DescribeError(const std::exception_ptr& error) {
   if (!error) return "no error";

@@ -20,13 +20,17 @@
 
 namespace lorimend {
 
+// Stops every coroutine still waiting, its awaiters with it. At quit, while the services they wait on still exist:
+// a coroutine left waiting for a request or a frame that will never come would outlive the program.
+void StopAllTasks();
+
 enum class TaskStatus : uint8_t { Running, Succeeded, Failed, Stopped };
 
 namespace detail {
 
 class TaskCore : public std::enable_shared_from_this<TaskCore> {
  public:
-  TaskCore() = default;
+  TaskCore();
   TaskCore(const TaskCore&) = delete;
   TaskCore& operator=(const TaskCore&) = delete;
   virtual ~TaskCore();
@@ -51,6 +55,11 @@ class TaskCore : public std::enable_shared_from_this<TaskCore> {
  private:
   void DestroyAsStopped();
   void Finish(TaskStatus status);
+  friend void lorimend::StopAllTasks();
+
+  // Every core alive, so that StopAllTasks can find the coroutines still waiting.
+  TaskCore* _previousLive = nullptr;
+  TaskCore* _nextLive = nullptr;
 
   std::coroutine_handle<> _handle;
   std::exception_ptr _error;

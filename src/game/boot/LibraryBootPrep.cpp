@@ -11,12 +11,14 @@
 #include "game/content/ConfigContainer.h"
 #include "game/content/Containers.h"
 #include "game/content/LibraryRouter.h"
+#include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/cloud/R2ManifestRouter.h"
 #include "game/content/config/CommonRemoteConfigRouter.h"
 #include "game/content/sdk/StoryGameSDK.h"
 #include "game/panels/NoInternet.h"
 #include "game/panels/UIManager.h"
 #include "game/state/save/UserDataManager.h"
+#include "game/themes/ThemeService.h"
 #include "services/bootstrap/TarsidoGame.h"
 
 #include <algorithm>
@@ -147,6 +149,9 @@ Task<> LibraryBootPrep::RunStages() {
   }
 
   Report(PROGRESS_STORY, "Story");
+  if (auto* cloud = DependencyResolver::Resolve<R2CloudConfig>()) {
+    static_cast<void>(Owned(ApplyThemeSafeAsync(storyId, config.ThemeId(), cloud)));
+  }
 
   co_await Owned(WaitForFinalizeAsync(SDK_FINALIZE_TIMEOUT_SECONDS));
   if (!services::TarsidoGame::IsReady()) {
@@ -155,6 +160,14 @@ Task<> LibraryBootPrep::RunStages() {
         "background.",
         SDK_FINALIZE_TIMEOUT_SECONDS);
     FailStage("sdk_finalize", "");
+  }
+}
+
+Task<> LibraryBootPrep::ApplyThemeSafeAsync(std::string storyId, std::string themeId, Ref<R2CloudConfig> cfg) {
+  try {
+    co_await ThemeService::ApplyForStoryAsync(std::move(storyId), std::move(themeId), std::move(cfg));
+  } catch (const std::exception& error) {
+    Log::Warning("[LibraryBootPrep] theme apply failed: {}", error.what());
   }
 }
 

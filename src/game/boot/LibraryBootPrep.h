@@ -5,6 +5,7 @@
 // that failed and what each wait took. However the stages end, it marks itself ready and loads the game scene. The
 // story to play is the one the common configuration names. Main thread only.
 
+#include "engine/core/Object.h"
 #include "engine/core/Task.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 namespace lorimend {
 
+class R2CloudConfig;
 class UserDataManager;
 
 class LibraryBootPrep {
@@ -58,6 +60,8 @@ class LibraryBootPrep {
   static Task<UserDataManager*> ResolveUserDataAsync();
   static Task<bool> LoadManifestAsync(std::string storyId);
   static Task<> WaitForFinalizeAsync(double timeoutSeconds);
+  // The story's theme; a failure is only a warning, since the game plays in its own colours without one.
+  static Task<> ApplyThemeSafeAsync(std::string storyId, std::string themeId, Ref<R2CloudConfig> cfg);
   static Task<> LoadGameSceneAsync();
 
   // Only where a panel manager already exists; this class never makes one.
