@@ -51,4 +51,17 @@ inline constexpr float ICON_SIZE = 25 * GRID;
 inline constexpr int PANEL_SORT_ORDER = 500;
 inline constexpr int OVERLAY_SORT_ORDER = 600;
 
+// ---- Story stats
+inline constexpr float STAT_WIDGET_WIDTH = 30 * GRID;
+inline constexpr float STAT_WIDGET_HEIGHT = 13 * GRID;
+inline constexpr float STAT_ICON_SIZE = 9 * GRID;
+inline constexpr float STAT_NAME_SIZE = 28;
+inline constexpr float STAT_PILL_HEIGHT = 6 * GRID;
+inline constexpr float STAT_PILL_RADIUS = STAT_PILL_HEIGHT / 2;
+inline constexpr float STAT_HUD_RADIUS = 4 * GRID;
+inline constexpr float STAT_HUD_PADDING = 2 * GRID;
+inline constexpr float STAT_HUD_GAP = 2 * GRID;
+inline constexpr Color STAT_HUD_BG = SURFACE.WithAlpha(0.82f);
+inline constexpr Color STAT_PILL_BG = SURFACE_RAISED;
+
 }  // namespace lorimend::Style
