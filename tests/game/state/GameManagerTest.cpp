@@ -1,0 +1,161 @@
+#include "game/state/GameManager.h"
+
+#include "engine/ui/input/PointerInput.h"
+#include "engine/ui/widgets/Button.h"
+#include "game/state/SaveFixture.h"
+#include "services/ads/AdNetworkAdProvider.h"
+#include "services/ads/TarsidoAdsModule.h"
+#include "services/bootstrap/TarsidoGame.h"
+#include "services/core/TarsidoSDK.h"
+#include "testing/LogCapture.h"
+#include "vendors/sandbox/SandboxAds.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lorimend {
+namespace {
+
+class GameManagerTest : public testing::SaveFixture {
+ protected:
+  void Start(const std::vector<float>& skipped = {}) {
+    CommonRemoteConfig config;
+    config.story.skipInterstitialEpisodes = skipped;
+    save = &Launch({.containers = true, .config = config});
+    manager = &SceneManager::Get().Active()->Root().AddChild("Game").Add<GameManager>();
+    frames.Step();
+  }
+
+  // Runs the gate and answers how often onComplete ran before it returned.
+  int Gate(float episode) {
+    int completed = 0;
+    manager->TryShowInterstitial(episode, [&completed] { ++completed; });
+    return completed;
+  }
+
+  UserDataManager* save = nullptr;
+  GameManager* manager = nullptr;
+};
+
+TEST_F(GameManagerTest, PausesWhileAnyRequestIsOpenOnTheOneCounter) {
+  Start();
+  std::vector<std::string> heard;
+  ScopedConnection paused = GameManager::OnGamePaused().Connect([&] { heard.emplace_back("paused"); });
+  ScopedConnection resumed = GameManager::OnGameResumed().Connect([&] { heard.emplace_back("resumed"); });
+
+  manager->Pause();
+  GamePause::Pause();
+  manager->Resume();
+  EXPECT_TRUE(manager->IsPaused());
+  manager->Resume();
+  manager->Resume();
+  EXPECT_FALSE(GamePause::IsPaused());
+
+  manager->Pause();
+  manager->Pause();
+  manager->ForceResume();
+  EXPECT_EQ(GamePause::Requests(), 0);
+  EXPECT_EQ(heard, (std::vector<std::string>{"paused", "resumed", "paused", "resumed"}));
+}
+
+TEST_F(GameManagerTest, TheGateAlwaysCompletesOnceAndMarksTheFirstPassOnlyWhenItGetsThrough) {
+  struct Case {
+    const char* name;
+    float episode;
+    float tickets;
+    bool adsRemoved;
+    bool passes;
+  };
+  for (auto [name, episode, tickets, adsRemoved, passes] : {
+           Case{"next chapter free", 2, 0, false, true},
+           {"next chapter paid and affordable", 3, 1, false, true},
+           {"next chapter paid, no tickets", 3, 0, false, false},
+           {"ads removed", 2, 5, true, false},
+           {"on the skip list", 4, 5, false, false},
+       }) {
+    SCOPED_TRACE(name);
+    Start({4});
+    save->Data().currency.ticket = tickets;
+    save->Data().firstTime.firstIsWatched = false;
+    save->SetAdRemovedBySubscription(adsRemoved);
+
+    EXPECT_EQ(Gate(episode), 1);
+    EXPECT_EQ(save->Data().firstTime.firstIsWatched, passes);
+    SceneManager::Get().LoadNow("save-test");
+  }
+}
+
+TEST_F(GameManagerTest, AnUnaffordableNextChapterIsLoggedWithItsCostAndBalance) {
+  Start();
+  save->Data().currency.ticket = 0.5f;
+  testing::LogCapture log;
+
+  Gate(3);
+
+  EXPECT_TRUE(
+      log.Contains("[IS] Skipped after Level_003: next chapter costs 1 ticket(s), balance=0. Player gets the "
+                   "end-panel RV opportunity instead."));
+}
+
+// The sandbox's ad network behind the real ads module, as the service bootstrap puts it in place.
+class GameManagerAdsTest : public GameManagerTest {
+ protected:
+  static constexpr double LOAD_SECONDS = 1;
+
+  void SetUp() override {
+    GameManagerTest::SetUp();
+    services::AdsConfig units;
+    units.interstitialAndroid = "unit-i";
+    services::AdNetworkConfig networkConfig;
+    networkConfig.sdkKey = "sandbox-ad-network-key";
+    auto module = std::make_shared<services::TarsidoAdsModule>(
+        units, std::make_unique<services::AdNetworkAdProvider>(networkConfig, nullptr, network));
+    services::TarsidoSDK::Register(module);
+    std::ignore = services::TarsidoSDK::InitializeAsync();
+    frames.StepSeconds(LOAD_SECONDS);
+    std::ignore = module->LoadInterstitialAsync();
+    frames.StepSeconds(LOAD_SECONDS);
+  }
+  void TearDown() override {
+    services::TarsidoSDK::Shutdown();
+    GameManagerTest::TearDown();
+  }
+
+  void TapClose() {
+    Button* close = Button::Find("adCloseButton");
+    ASSERT_TRUE(close) << "no interstitial on screen";
+    Vec2 centre = close->GetNode().WorldRect().Center();
+    PointerInput::Tap({centre.x, SceneManager::Get().ScreenSize().y - centre.y});
+    frames.Step(2);
+  }
+
+  SandboxAds network{AdsSandboxSettings{}};
+};
+
+TEST_F(GameManagerAdsTest, AReadyInterstitialStartsWithoutHoldingTheEndCardAndIsReportedOnceShown) {
+  Start();
+  ASSERT_TRUE(services::TarsidoGame::Ads::IsInterstitialReady());
+  testing::LogCapture log;
+
+  EXPECT_EQ(Gate(2), 1);
+  EXPECT_FALSE(log.Contains("interstitial_shown"));
+  TapClose();
+
+  EXPECT_TRUE(log.Contains("interstitial_shown placement=Level_002"));
+}
+
+TEST(GameManagerPlacement, NamesTheChapterWithThreeDigitsOrItsDecimals) {
+  struct Case {
+    float episode;
+    const char* expected;
+  };
+  for (auto [episode, expected] :
+       {Case{3, "Level_003"}, {12, "Level_012"}, {1000, "Level_1000"}, {2.5f, "Level_2_5"}, {1.125f, "Level_1_125"}}) {
+    EXPECT_EQ(GameManager::PlacementFor(episode), expected);
+  }
+}
+
+}  // namespace
+}  // namespace lorimend
