@@ -36,22 +36,26 @@ class EpisodeAdvanceGate {
 
   // Stores the continuation and arms the one control that fits; a new request replaces an awaited one.
   void RequestAdvance(AdvanceKind kind, std::function<void()> continuation);
+  // Shows the control in charge, then arms it: after a request, a change of the auto-play setting, a choice.
+  void ShowAndArmControls();
   void ShowControls();
   void ArmControls();
-  // Shows and arms the controls again.
-  void ApplyAdvanceMode();
   // Performs the awaited advance: the next button's tap, the auto-play timer and the continue button call it.
   void FireAdvance();
-  // Drops the awaited advance without running it (every scene entry, the chapter end).
-  void DropPendingAdvance();
+  // Every reset of the player's run-time state: no awaited advance, no choice, continue control and auto-play reset.
+  void ResetForScene();
+  // A scene was entered: the next button takes its waiting look and the control in charge shows.
+  void OnSceneEntered();
+  // The chapter end: nothing awaited, and no advance control shows.
+  void HideAllForChapterEnd();
   // Hides every advance control while a choice is on screen, and brings them back armed afterwards.
-  void SetHiddenForChoice(bool hidden);
+  void HideControlsForChoice(bool hidden);
   bool IsHiddenForChoice() const { return _advanceUiHidden; }
   void SetContinueVisible(bool visible);
   // Whether the control in charge waits for a tap; what the idle hint and the stall diagnostics ask.
   bool IsWaitingForUserTap() const;
 
-  bool HasPendingAdvance() const { return static_cast<bool>(_pendingAdvance); }
+  bool IsAdvanceAwaited() const { return static_cast<bool>(_pendingAdvance); }
   AdvanceKind PendingKind() const { return _pendingKind; }
   bool IsChapterEndUi() const { return _chapterEndUi; }
 
@@ -59,9 +63,14 @@ class EpisodeAdvanceGate {
   void FastForwardCurrentBeat();
   // While auto-play is on: lets a paused auto-play controller go on.
   void ResumeAutoPlayIfWaiting();
+  // Asks the message spawner to bring the dialogue to the bottom, before a continuation that follows a tap.
+  void ScrollOnAdvance();
 
  private:
   void OnContinueClicked();
+  // The next button's tap: a blocking first-time hint gives way to it as to the auto-play toggle.
+  void OnNextButtonTapped();
+  void DismissBlockingHints();
   bool IsContinueComplete() const;
 
   ZB_EpisodePlayer& _player;

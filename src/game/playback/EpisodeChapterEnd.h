@@ -16,11 +16,11 @@ class EpisodeChapterEnd {
   void Disable();
 
   // Ends the chapter once per chapter start; the master clock is already stopped.
-  void ChapterEnd();
+  void EndChapter();
   // The chapter-end panel is about to play the next chapter: wipe and unload this one.
-  void OnNextChapterTriggered();
+  void OnNextChapter();
   // The chapter-end panel is about to replay this chapter: wipe, keep it loaded.
-  void OnReplayTriggered();
+  void OnReplay();
   void OnGamePaused();
   void OnGameResumed();
   // The application goes to the background (true) or comes back (false).

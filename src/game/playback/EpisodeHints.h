@@ -21,7 +21,7 @@ class EpisodeHints {
   explicit EpisodeHints(ZB_EpisodePlayer& player);
 
   // Once a frame, on unscaled frame time.
-  void Update(float unscaledDeltaSeconds);
+  void Tick(float unscaledDeltaSeconds);
 
   // The hand that fits the current advance mode; none while a first-time hint panel is visible.
   void ShowHand();
@@ -29,10 +29,6 @@ class EpisodeHints {
 
   // The beat last put on screen: its localized title when not blank, else its localized text.
   std::string CurrentBeatDisplayText() const;
-  // The current scene's position in the chapter; -1 without chapter, scene list or scene.
-  int32_t CurrentSceneIndex() const;
-  std::string CurrentSceneName() const;
-
   float IdleHandSeconds() const;
 
  private:

@@ -1,8 +1,7 @@
 #pragma once
 // What the episode player does when a scene ends and when a choice option is picked: the first-time hint panels of
 // a scene end, the tap that the end may wait for, the choice of the next scene or chapter, and the option's stats,
-// mission progress, badges and jumps. A chain of scenes that end without ever waiting ends the chapter when it comes
-// back to a scene it already passed, instead of circling for ever. Main thread only.
+// mission progress, badges and jumps. Main thread only.
 
 #include "engine/core/Task.h"
 
@@ -31,15 +30,13 @@ class EpisodeSceneFlow {
   explicit EpisodeSceneFlow(ZB_EpisodePlayer& player);
 
   // The scene's timeline is done: wait for a tap when the scene asks for it, else go on at once.
-  void SceneEndGate();
+  void RunSceneEndGate();
   // Enters the scene that follows the current one, or ends the chapter.
   void GoToNextScene();
   // Applies a picked option: stats, mission progress, badges, and a jump or the held group's next beat.
   void OnChoicePicked(const StoryClip* choiceClip, const ChoiceOption& option);
   // Runs a held choice continuation.
   void OnNextPressed();
-  // Asks the message spawner to bring the dialogue to the bottom, before a continuation that follows a tap.
-  void ScrollOnAdvance();
 
   // True without scene, chapter or scene list, for a jump to another chapter, and when nothing follows the scene.
   bool IsLastSceneOfChapter() const;
@@ -52,15 +49,11 @@ class EpisodeSceneFlow {
  private:
   void StartExternalCounts(const std::vector<VarDelta>& deltas);
   void EnterSceneAt(int32_t index);
-  bool RevisitsInThisChain(int32_t index);
   Task<> JumpToChapter(float chapter, std::string sceneId);
   Task<> JumpToScene(int32_t index);
   Task<> ProgressionSoundLater();
 
   ZB_EpisodePlayer& _player;
-  // The scenes entered one after another within one frame, without the story waiting once.
-  std::vector<int32_t> _chain;
-  int64_t _chainFrame = -1;
 };
 
 }  // namespace lorimend
