@@ -9,8 +9,12 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
+#include "game/playback/EpisodeAdvanceGate.h"
+#include "game/playback/EpisodeChapterEnd.h"
 #include "game/playback/EpisodeClock.h"
+#include "game/playback/EpisodeHints.h"
 #include "game/playback/EpisodeResume.h"
+#include "game/playback/EpisodeSceneFlow.h"
 #include "game/playback/EpisodeStallDiagnostics.h"
 #include "story/StoryClip.h"
 
@@ -40,11 +44,6 @@ struct ChoiceOption;
 struct StoryCreatorData;
 struct StoryScene;
 struct VideoSegment;
-
-class EpisodeAdvanceGate;
-class EpisodeSceneFlow;
-class EpisodeChapterEnd;
-class EpisodeHints;
 
 class ZB_EpisodePlayer final : public Component {
  public:
@@ -76,7 +75,7 @@ class ZB_EpisodePlayer final : public Component {
   Ref<Node> handTutorialAutoPlay;
   Ref<HandTutorialAnimationChoice> choiceHand;
   // Every scene end waits for a tap.
-  bool isSceneEndPauseNeeded = true;
+  bool IsSceneEndPauseNeeded = true;
   Ref<FtuePanel> autoPlayFtue;
   Ref<FtuePanel> voiceOverFtue;
   Ref<CanvasGroup> chapterEndContinueGroup;
@@ -212,8 +211,6 @@ class ZB_EpisodePlayer final : public Component {
   bool _pendingBranchIgnoreResume = false;
   bool _episodeEnded = false;
   uint64_t _segmentSerial = 0;
-  // Scenes without segments and beats entered one after another; one entered twice ends the chapter.
-  std::vector<const StoryScene*> _emptyScenesInARow;
 
   std::vector<ScopedConnection> _enabledConnections;
 
@@ -221,6 +218,10 @@ class ZB_EpisodePlayer final : public Component {
   EpisodeResume _resume;
   EpisodeClock _clock;
   EpisodeStallDiagnostics _stall;
+  EpisodeAdvanceGate _gate;
+  EpisodeSceneFlow _sceneFlow;
+  EpisodeChapterEnd _chapterEnd;
+  EpisodeHints _hints;
 };
 
 }  // namespace lorimend
