@@ -1,0 +1,81 @@
+#pragma once
+// The episode player's per-frame work: it advances the master clock of the current scene, keeps it inside the active
+// segment, switches segments and releases the scene's beats when they fall due. Beats the player must read are shown
+// in groups, one at a time, each waiting for an advance while the story is held; beats that need no reading take
+// effect at once. Scenes without segments run in step mode. It also keeps a video end that arrives while a line is
+// read, fades segments out, plays voice lines and counts play time.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace lorimend {
+
+class ZB_EpisodePlayer;
+struct StoryClip;
+struct VideoSegment;
+
+class EpisodeClock {
+ public:
+  // A group holds the manual beats whose starts lie this close to its first beat's.
+  static constexpr float GROUP_WINDOW = 0.5f;
+  // A beat is released this long before its start.
+  static constexpr float RELEASE_LEAD = 0.15f;
+  static constexpr float PLAY_TIME_FLUSH_SECONDS = 10;
+
+  explicit EpisodeClock(ZB_EpisodePlayer& player) : _player(player) {}
+
+  void Update(float deltaTime, float unscaledDeltaTime);
+  // Scenes with beats but no segment: one beat after another, no clock.
+  void StepMode();
+  // The video of a segment start ended; held back while the story waits for the player.
+  void OnVideoEnded(const VideoSegment* segment, std::function<void()> handler);
+
+  // Play time: whole seconds go to the save now and then; the rest is rounded in at a chapter's end.
+  void FlushWholeSeconds();
+  void FlushWithRounding();
+  void ResetPlayTime();
+  float UnsavedPlayTime() const { return _playTimeBuffer; }
+
+  // The deferred pause is dropped by every scene entry and by a group's end.
+  void DisarmDeferredPause() { _deferPauseArmed = false; }
+  // The segment after another on the scene's timeline; null when none starts later.
+  const VideoSegment* NextSegmentAfter(const VideoSegment& segment) const;
+  // The voice of a beat, when the chapter's voice-over settings allow its kind.
+  void PlayVoice(const StoryClip& clip);
+
+ private:
+  using Group = std::shared_ptr<std::vector<const StoryClip*>>;
+
+  void AccumulatePlayTime(float unscaledDeltaTime);
+  void AddPlayTime(int seconds);
+  float DeferredTarget(float time) const;
+  void TickDeferredPause();
+  void ReleaseDueBeats();
+  void ProcessAutomatic(const StoryClip& clip);
+  void ShowGroup(Group group, size_t cursor);
+  void PresentChoice(const StoryClip& choice, std::function<void()> next);
+  void GroupDone();
+  bool CompletedLoop() const;
+  void StopLoopingWhenDone();
+  void FadeOutCheck();
+  // A narration beat made to carry the stat badges a choice queued, when the next beat cannot carry them.
+  void QueueBadgeHostIfNeeded(const StoryClip& clip, bool immediate);
+  void ApplyDeltas(const StoryClip& clip);
+  // Whether the entry at an index of the scene's beats belongs to the segment.
+  bool BelongsTo(size_t index, const VideoSegment* segment) const;
+  // Some beat at or after the release cursor belongs to the segment.
+  bool HasPendingBeats(const VideoSegment* segment) const;
+
+  ZB_EpisodePlayer& _player;
+  float _playTimeBuffer = 0;
+  float _playTimeFlushAccum = 0;
+  bool _deferPauseArmed = false;
+  float _deferPauseTime = 0;
+  // Badge hosts made on the spot live as long as the scene does, since the chat may keep pointing at them.
+  std::vector<std::shared_ptr<StoryClip>> _madeBeats;
+
+  friend class ZB_EpisodePlayer;
+};
+
+}  // namespace lorimend
