@@ -3,6 +3,8 @@
 // from the theme package or a tint. Theme packages name slots by these names, so their order and values are fixed.
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace lorimend {
 
@@ -80,5 +82,14 @@ enum class ThemeSpriteOverrideMode : int32_t {
   SpriteSwap = 1,
   ColorTint = 2,
 };
+
+// ---- Names as theme packages write them. Parsing ignores case and surrounding blanks, and takes a decimal number as
+// the value it names; none for a name or number that names no member.
+std::string_view ThemeTextSlotKeyName(ThemeTextSlotKey key);
+std::optional<ThemeTextSlotKey> ParseThemeTextSlotKey(std::string_view text);
+std::string_view ThemeSpriteSlotKeyName(ThemeSpriteSlotKey key);
+std::optional<ThemeSpriteSlotKey> ParseThemeSpriteSlotKey(std::string_view text);
+std::string_view ThemeSpriteOverrideModeName(ThemeSpriteOverrideMode mode);
+std::optional<ThemeSpriteOverrideMode> ParseThemeSpriteOverrideMode(std::string_view text);
 
 }  // namespace lorimend
