@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace lorimend {
 namespace {
@@ -69,13 +70,13 @@ void GameManager::TryShowInterstitial(float episodeNumber, const std::function<v
     return;
   }
 
-  if (TarsidoGame::Ads::IsInterstitialReady()) Run(ShowThenOffer(PlacementFor(episodeNumber)));
+  if (services::TarsidoGame::Ads::IsInterstitialReady()) std::ignore = Run(ShowThenOffer(PlacementFor(episodeNumber)));
   if (save) save->Data().firstTime.firstIsWatched = true;
   onComplete();
 }
 
 Task<> GameManager::ShowThenOffer(std::string placement) {
-  bool shown = co_await TarsidoGame::Ads::ShowInterstitialAsync(placement);
+  bool shown = co_await services::TarsidoGame::Ads::ShowInterstitialAsync(placement);
   if (shown) AnalyticsLocal::InterstitialShown(placement);
 }
 
