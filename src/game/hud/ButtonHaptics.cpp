@@ -1,8 +1,10 @@
 #include "game/hud/ButtonHaptics.h"
 
+#include "engine/core/DependencyResolver.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/audio/AudioManager.h"
 
 #include <array>
 #include <vector>
@@ -38,6 +40,7 @@ std::string ButtonHaptics::SourcePath(const Node* node) {
 void ButtonHaptics::Play(HapticCue cue, const Button* sourceButton) {
   std::string path = SourcePath(sourceButton ? &sourceButton->GetNode() : nullptr);
   Log::Info("[Haptics] direct source={} cue={}", path, CueName(cue));
+  if (auto* audio = DependencyResolver::Resolve<AudioManager>()) audio->PlayHaptic(cue);
 }
 
 }  // namespace lorimend

@@ -13,6 +13,7 @@
 #include "game/content/cloud/R2ManifestRouter.h"
 #include "game/content/config/CommonRemoteConfigRouter.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
+#include "game/effects/ZB_TextMotion.h"
 #include "game/hud/ButtonHaptics.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/panels/EpisodePlayerView.h"
@@ -21,6 +22,7 @@
 #include "game/panels/UIManager.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/state/save/UserDataManager.h"
+#include "game/themes/ThemeBinding.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "story/StoryCreatorData.h"
 #include "story/StoryLocalizationData.h"
@@ -37,6 +39,8 @@ namespace {
 
 constexpr std::string_view CHAPTER_CLIP_ID = "chapter";
 constexpr std::string_view ZENBROOK = "zenbrook";
+// The chapter-number labels take the theme of the authored language.
+constexpr std::string_view THEME_LANGUAGE = "en";
 // A chapter that costs a ticket when the price cannot be read.
 constexpr int FALLBACK_TICKET_COST = 1;
 
@@ -67,7 +71,10 @@ void EpisodeEndPanel::OnEnable() {
   _playNextInFlight = false;
   if (!_locSubscribed) {
     if (LocalizationManager* loc = Loc()) {
-      _locConnection = loc->OnLanguageChanged([this] { RefreshUI(); });
+      _locConnection = loc->OnLanguageChanged([this] {
+        RefreshUI();
+        RestartTextAnimations();
+      });
       _locSubscribed = true;
     }
   }
@@ -77,14 +84,20 @@ void EpisodeEndPanel::OnEnable() {
     });
     _configSubscribed = true;
   }
+  ThemeBinding::For(this)
+      .Text(currentChapterNumberText.Get(), ThemeTextSlotKey::EpisodeEndCurrentChapterNumber, THEME_LANGUAGE)
+      .Text(nextChapterNumberText.Get(), ThemeTextSlotKey::EpisodeEndNextChapterNumber, THEME_LANGUAGE);
   RefreshUI();
+  RestartTextAnimations();
 }
 
 void EpisodeEndPanel::OnDisable() {
+  StopTextAnimations();
   _locConnection = {};
   _configConnection = {};
   _locSubscribed = false;
   _configSubscribed = false;
+  ThemeBinding::Release(this);
 }
 
 LocalizationManager* EpisodeEndPanel::Loc() {
@@ -321,6 +334,67 @@ void EpisodeEndPanel::OpenSettings() {
 }
 
 void EpisodeEndPanel::PlayPanelHaptic(const Button* button) { ButtonHaptics::Play(HapticCue::Selection, button); }
+
+void EpisodeEndPanel::StopTextAnimations() {
+  _textCascadeRoutine.Stop();
+  _textCascadeRoutine = {};
+  for (const Ref<ZB_TextMotion>& motion : _textMotions) {
+    if (motion) motion->StopAndShowAll();
+  }
+  _textMotions.clear();
+}
+
+void EpisodeEndPanel::RestartTextAnimations() {
+  StopTextAnimations();
+  std::vector<Ref<Label>> targets;
+  auto take = [&targets](Label* label) {
+    if (!label || !label->GetNode().ActiveInHierarchy()) return;
+    const std::string& text = label->PlainText();
+    if (std::ranges::all_of(text, [](unsigned char c) { return std::isspace(c); })) return;
+    if (std::ranges::find(targets, Ref<Label>(label)) != targets.end()) return;
+    targets.emplace_back(label);
+  };
+  if (Node* title = GetNode().FindChildPath(TITLE_LABEL_PATH)) take(title->Get<Label>());
+  take(currentChapterNumberText.Get());
+  take(currentChapterTitleText.Get());
+  take(currentChapterDescriptionText.Get());
+  if (_hasNext && nextChapterCard && nextChapterCard->ActiveInHierarchy()) {
+    take(nextChapterNumberText.Get());
+    take(nextChapterTitleText.Get());
+    take(nextChapterDescriptionText.Get());
+  }
+  for (const Ref<Label>& target : targets) {
+    auto& motion = target->GetNode().GetOrAdd<ZB_TextMotion>();
+    _textMotions.emplace_back(motion);
+    motion.HideAll();
+  }
+  auto wave = [this](const Ref<Button>& button, float firstDelay) {
+    if (!button || !button->GetNode().ActiveInHierarchy()) return;
+    Label* label = button->GetNode().FindInChildren<Label>();
+    if (!label) return;
+    auto& motion = label->GetNode().GetOrAdd<ZB_TextMotion>();
+    _textMotions.emplace_back(motion);
+    motion.PlayWaveLoop(BUTTON_WAVE_DURATION, BUTTON_WAVE_AMPLITUDE_EM, firstDelay, BUTTON_WAVE_LOOP_DELAY);
+  };
+  wave(replayButton, REPLAY_WAVE_FIRST_DELAY);
+  if (_hasNext) wave(playNextButton, PLAY_NEXT_WAVE_FIRST_DELAY);
+  if (!targets.empty()) _textCascadeRoutine = Run(RevealTexts(std::move(targets)));
+}
+
+Task<> EpisodeEndPanel::RevealTexts(std::vector<Ref<Label>> targets) {
+  co_await RealSeconds(CASCADE_INITIAL_DELAY / CASCADE_SPEED_MULTIPLIER);
+  for (const Ref<Label>& target : targets) {
+    if (!target || !target->GetNode().ActiveInHierarchy()) continue;
+    auto* motion = target->GetNode().Get<ZB_TextMotion>();
+    if (!motion) continue;
+    motion->PlayPrintReveal(CASCADE_CHARACTERS_PER_SECOND * CASCADE_SPEED_MULTIPLIER, CASCADE_INITIAL_VISIBLE_FRACTION,
+                            CASCADE_SHORT_PAUSE_MULTIPLIER, CASCADE_LONG_PAUSE_MULTIPLIER,
+                            CASCADE_POP_DURATION / CASCADE_SPEED_MULTIPLIER);
+    while (target && motion->IsAnimating()) co_await NextFrame();
+    co_await RealSeconds(CASCADE_SECTION_GAP / CASCADE_SPEED_MULTIPLIER);
+  }
+  _textCascadeRoutine = {};
+}
 
 void EpisodeEndPanel::PreviewLadder(bool seasonTwo) {
   ProgressLadder* chosen = seasonTwo ? seasonTwoProgressLadder.Get() : seasonOneProgressLadder.Get();
