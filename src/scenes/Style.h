@@ -51,4 +51,15 @@ inline constexpr float ICON_SIZE = 25 * GRID;
 inline constexpr int PANEL_SORT_ORDER = 500;
 inline constexpr int OVERLAY_SORT_ORDER = 600;
 
+// ---- Advance controls: the next button, auto-play and the chapter-end continue button
+inline constexpr float ADVANCE_DOCK_BOTTOM = 6 * GRID;
+inline constexpr float ADVANCE_DOCK_HEIGHT = 22 * GRID;
+inline constexpr float NEXT_BUTTON_WIDTH = 50 * GRID;
+inline constexpr float NEXT_BUTTON_HEIGHT = 17 * GRID;
+inline constexpr float AUTO_PLAY_BUTTON_SIZE = 16 * GRID;
+inline constexpr float AUTO_PLAY_ICON_SIZE = 8 * GRID;
+inline constexpr float CONTINUE_BUTTON_WIDTH = 66 * GRID;
+inline constexpr float HINT_HAND_WIDTH = 16 * GRID;
+inline constexpr float HINT_HAND_HEIGHT = 20 * GRID;
+
 }  // namespace lorimend::Style
