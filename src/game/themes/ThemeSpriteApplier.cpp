@@ -66,7 +66,7 @@ std::optional<fs::path> PackageFile(std::string path) {
 }  // namespace
 
 Task<std::shared_ptr<Sprite>> ThemeSpriteApplier::LoadSpriteAsync(ThemeManifestSpriteSlot slot,
-                                                                 std::shared_ptr<Sprite> reference) {
+                                                                  std::shared_ptr<Sprite> reference) {
   if (slot.spritePath.empty()) co_return nullptr;
   Sprite::Options options;
   if (reference) {
@@ -84,8 +84,8 @@ Task<std::shared_ptr<Sprite>> ThemeSpriteApplier::LoadSpriteAsync(ThemeManifestS
   if (!bytes) co_return nullptr;
   // Reading and decoding in one frame would hold that frame up twice.
   co_await NextFrame();
-  ImageResult decoded = ImageLoader::Decode(
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+  ImageResult decoded =
+      ImageLoader::Decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
   if (!decoded) co_return nullptr;
   options.name = file->filename().string();
   std::shared_ptr<Sprite> sprite = Sprite::FromBitmap(*decoded.bitmap, options);
