@@ -51,6 +51,13 @@ inline constexpr float ICON_SIZE = 25 * GRID;
 inline constexpr int PANEL_SORT_ORDER = 500;
 inline constexpr int OVERLAY_SORT_ORDER = 600;
 
+// ---- Story video
+// The video area reaches over the whole reference height; the picture fills its width from the top.
+inline constexpr float STORY_VIDEO_HEIGHT = 1920;
+// The share of the screen, from the bottom, over which the video melts into the ink of the chat.
+inline constexpr float STORY_VIDEO_MELT_HEIGHT = 1000;
+inline constexpr int STORY_VIDEO_MELT_STEPS = 50;
+
 // ---- Choices: option buttons in the chat column, the two-option icon panel and the stat cost chips.
 inline constexpr float CHOICE_BUTTON_HEIGHT = 19 * GRID;
 inline constexpr float CHOICE_BUTTON_RADIUS = 5 * GRID;
