@@ -87,4 +87,21 @@ inline constexpr float CONTINUE_BUTTON_WIDTH = 66 * GRID;
 inline constexpr float HINT_HAND_WIDTH = 16 * GRID;
 inline constexpr float HINT_HAND_HEIGHT = 20 * GRID;
 
+// ---- Chat: the message bubbles, their name plates and portraits, narration cards and stat badges.
+inline constexpr float CHAT_TEXT_SIZE = 42;
+inline constexpr float CHAT_NAME_SIZE = 32;
+inline constexpr float CHAT_BADGE_TEXT_SIZE = 32;
+inline constexpr float CHAT_GAP = 3 * GRID;
+inline constexpr float CHAT_SIDE_PADDING = 2 * GRID;
+inline constexpr float CHAT_BUBBLE_RADIUS = 5 * GRID;
+inline constexpr float CHAT_BUBBLE_PADDING = 3 * GRID;
+inline constexpr float CHAT_PORTRAIT_SIZE = 15 * GRID;
+inline constexpr float CHAT_PORTRAIT_RING = 5;
+inline constexpr float CHAT_BADGE_HEIGHT = 8 * GRID;
+inline constexpr Color CHAT_PLAYER_BUBBLE = Color::Rgb(0x3B2530);
+inline constexpr Color CHAT_NPC_BUBBLE = Color::Rgb(0x262039);
+inline constexpr Color CHAT_NARRATION_CARD = Color::Rgb(0x14111F, 0.88f);
+inline constexpr Color CHAT_NARRATION_EDGE = Color::Rgb(0xA8A0BC, 0.25f);
+inline constexpr Color CHAT_BADGE_FACE = Color::Rgb(0x130F1F);
+
 }  // namespace lorimend::Style

@@ -98,6 +98,14 @@ void SetActive(Graphic* graphic) {
   if (graphic) graphic->GetNode().SetActive(true);
 }
 
+// Destroyed, or about to be at the end of the frame with a destroyed panel.
+bool IsGoing(const Node& node) {
+  for (const Node* at = &node; at; at = at->Parent()) {
+    if (at->IsDestroying()) return true;
+  }
+  return false;
+}
+
 Image* ImageAt(const Ref<Node>& panel, std::string_view path) {
   if (!panel) return nullptr;
   Node* node = panel->FindChildPath(path);
@@ -114,6 +122,7 @@ constexpr std::string_view THOUGHT_BUBBLE_PATH = "TextContent _Think";
 constexpr std::string_view THOUGHT_POINTER_PATH = "TextContent _Think/Pointer";
 constexpr std::string_view NARRATION_BG_PATH = "BG";
 constexpr std::string_view NARRATION_POINTER_PATH = "Pointer";
+constexpr std::string_view PORTRAIT_FRAME_PATH = "Portrait";
 
 }  // namespace
 
@@ -168,7 +177,13 @@ void ZB_MessageElement::SpawnBadgesForStory(const StoryCreatorData& storyData) {
     }
     ThemeTextStyleApplier::Apply(badge.nameLabel.Get(), ThemeTextSlotKey::MessageVariableBadgeTitle, SKIN_LANGUAGE);
     ThemeTextStyleApplier::Apply(badge.valueText.Get(), ThemeTextSlotKey::MessageVariableBadgeValue, SKIN_LANGUAGE);
-    if (badge.nameIcon && variable.icon) badge.nameIcon->SetSprite(variable.icon);
+    if (badge.nameIcon) {
+      // A stat without an icon shows its name alone, not an empty picture.
+      if (variable.icon)
+        badge.nameIcon->SetSprite(variable.icon);
+      else
+        badge.nameIcon->GetNode().SetActive(false);
+    }
     varBadges.push_back(std::move(badge));
   }
 }
@@ -529,18 +544,20 @@ void ZB_MessageElement::ApplyCloudSprites() {
   const int32_t generation = ++_skinApplyGeneration;
   _spriteTargets.clear();
   auto add = [this](Image* image, ThemeSpriteSlotKey slot) {
-    if (image && !image->IsDestroying()) _spriteTargets.push_back({*image, slot, image->GetSprite()});
+    if (image && !IsGoing(image->GetNode())) _spriteTargets.push_back({*image, slot, image->GetSprite()});
   };
   add(playerBubbleBG.Get(), ThemeSpriteSlotKey::PlayerDialogueBubble);
   add(playerPortraitBG.Get(), ThemeSpriteSlotKey::PlayerNamePanelBG);
   add(playerPointer.Get(), ThemeSpriteSlotKey::PlayerDialoguePointer);
   add(ImageAt(panelPlayer, THOUGHT_BUBBLE_PATH), ThemeSpriteSlotKey::PlayerThoughtBubble);
   add(ImageAt(panelPlayer, THOUGHT_POINTER_PATH), ThemeSpriteSlotKey::PlayerThoughtPointer);
+  add(ImageAt(panelPlayer, PORTRAIT_FRAME_PATH), ThemeSpriteSlotKey::PlayerPortraitBG);
   add(npcBubbleBG.Get(), ThemeSpriteSlotKey::NpcDialogueBubble);
   add(npcPortraitBG.Get(), ThemeSpriteSlotKey::NpcNamePanelBG);
   add(npcPointer.Get(), ThemeSpriteSlotKey::NpcDialoguePointer);
   add(ImageAt(panelNPC, THOUGHT_BUBBLE_PATH), ThemeSpriteSlotKey::NpcThoughtBubble);
   add(ImageAt(panelNPC, THOUGHT_POINTER_PATH), ThemeSpriteSlotKey::NpcThoughtPointer);
+  add(ImageAt(panelNPC, PORTRAIT_FRAME_PATH), ThemeSpriteSlotKey::NpcPortraitBG);
   add(ImageAt(panelNarration, NARRATION_BG_PATH), ThemeSpriteSlotKey::NarrationBubbleBG);
   add(ImageAt(panelNarration, NARRATION_POINTER_PATH), ThemeSpriteSlotKey::NarrationPointer);
   for (const ZB_VarBadge& badge : varBadges) add(badge.background.Get(), ThemeSpriteSlotKey::DialogueVariableBadgeBG);

@@ -9,6 +9,9 @@
 #include "engine/ui/widgets/ScrollView.h"
 #include "game/chat/ZB_MessageElement.h"
 #include "game/chat/ZB_MessageScrollInputGuard.h"
+#include "game/panels/ComingSoonPanel.h"
+#include "game/playback/ZB_EpisodePlayer.h"
+#include "game/state/GameManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,6 +180,28 @@ Task<> ZB_MessageSpawner::PinCheck() {
   co_await NextFrame();
   _userPinnedHistory = !IsNearBottom();
   _pinRoutine.Reset();
+}
+
+// ---- The chapter's end
+
+void ZB_MessageSpawner::ShowEndCard() {
+  auto* player = DependencyResolver::Resolve<ZB_EpisodePlayer>();
+  const float chapter = player ? player->CurrentChapter() : 0;
+  auto* gameManager = DependencyResolver::Resolve<GameManager>();
+  if (!gameManager) {
+    ShowEndPanels();
+    return;
+  }
+  // The interstitial, when one is due, starts without being awaited; the panels come at once either way.
+  Ref<ZB_MessageSpawner> self(*this);
+  gameManager->TryShowInterstitial(chapter, [self] {
+    if (self) self->ShowEndPanels();
+  });
+}
+
+void ZB_MessageSpawner::ShowEndPanels() {
+  ComingSoonPanel::ShowAppropriateEndPanel();
+  RequestScrollToBottom(DialogueScrollReason::UserAdvance);
 }
 
 // ---- The next button's room
