@@ -191,11 +191,10 @@ void ZB_ChoiceHandler::ShowWithIcons(const StoryClip& clip) {
   const uint64_t showId = _showId;
   const StoryClip* source = &clip;
   panel.Setup(_shownClip, [this, showId, source](Node& responseRoot, const ChoiceOption& option) {
+    if (showId != _showId || _clip != source) return;
     // The panel shows the copy; the pick is reported by its place in the story's own clip.
     const auto index = &option - _shownClip->options.data();
-    if (showId != _showId || _clip != source || index < 0 || index >= static_cast<ptrdiff_t>(source->options.size())) {
-      return;
-    }
+    if (index < 0 || index >= static_cast<ptrdiff_t>(source->options.size())) return;
     static_cast<void>(Run(HandleChoiceSelected(Ref<Node>(responseRoot), static_cast<int>(index), showId)));
   });
   for (Node* root : panel.GetResponseRoots()) {
