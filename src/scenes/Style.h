@@ -62,4 +62,17 @@ inline constexpr float CONTINUE_BUTTON_WIDTH = 66 * GRID;
 inline constexpr float HINT_HAND_WIDTH = 16 * GRID;
 inline constexpr float HINT_HAND_HEIGHT = 20 * GRID;
 
+// ---- Story stats
+inline constexpr float STAT_WIDGET_WIDTH = 30 * GRID;
+inline constexpr float STAT_WIDGET_HEIGHT = 13 * GRID;
+inline constexpr float STAT_ICON_SIZE = 9 * GRID;
+inline constexpr float STAT_NAME_SIZE = 28;
+inline constexpr float STAT_PILL_HEIGHT = 6 * GRID;
+inline constexpr float STAT_PILL_RADIUS = STAT_PILL_HEIGHT / 2;
+inline constexpr float STAT_HUD_RADIUS = 4 * GRID;
+inline constexpr float STAT_HUD_PADDING = 2 * GRID;
+inline constexpr float STAT_HUD_GAP = 2 * GRID;
+inline constexpr Color STAT_HUD_BG = SURFACE.WithAlpha(0.82f);
+inline constexpr Color STAT_PILL_BG = SURFACE_RAISED;
+
 }  // namespace lorimend::Style

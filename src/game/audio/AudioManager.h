@@ -101,7 +101,17 @@ class AudioManager final : public Component {
     double start;
     double end;
   };
+  // A music request's volume and trims, taken over only with its clip.
+  struct MusicRequest {
+    float volume;
+    float trimStart;
+    float trimEnd;
+  };
 
+  Task<> LoadChapterMusic(std::string storyId, float chapterId, std::string fileName, float volumeMult, float trimStart,
+                          float trimEnd);
+  static MusicRequest Request(float volumeMult, float trimStart, float trimEnd);
+  void Commit(const MusicRequest& request);
   void OnGameStart();
   AudioHapticSettings* Toggles();
   void ApplyChapterMusic();
@@ -121,6 +131,8 @@ class AudioManager final : public Component {
   std::shared_ptr<AudioClip> _chapterMusicClip;
   float _chapterMusicVolume = 1;
   std::optional<std::string> _chapterMusicToken;
+  // The request still loading; a newer one, or a stop, makes its clip stale.
+  std::optional<std::string> _requestedMusicToken;
   float _chapterMusicTrimStart = 0;
   float _chapterMusicTrimEnd = 0;
   bool _chapterMusicTrimActive = false;

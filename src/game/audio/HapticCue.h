@@ -3,6 +3,7 @@
 // honours the player's haptics toggle.
 
 #include <cstdint>
+#include <string_view>
 
 namespace lorimend {
 
@@ -18,5 +19,32 @@ enum class HapticCue : int32_t {
   Warning = 8,
   Failure = 9,
 };
+
+// The cue's name as the log shows it; empty for a value outside the list.
+constexpr std::string_view HapticCueName(HapticCue cue) {
+  switch (cue) {
+    case HapticCue::None:
+      return "None";
+    case HapticCue::Selection:
+      return "Selection";
+    case HapticCue::LightImpact:
+      return "LightImpact";
+    case HapticCue::MediumImpact:
+      return "MediumImpact";
+    case HapticCue::HeavyImpact:
+      return "HeavyImpact";
+    case HapticCue::RigidImpact:
+      return "RigidImpact";
+    case HapticCue::SoftImpact:
+      return "SoftImpact";
+    case HapticCue::Success:
+      return "Success";
+    case HapticCue::Warning:
+      return "Warning";
+    case HapticCue::Failure:
+      return "Failure";
+  }
+  return {};
+}
 
 }  // namespace lorimend

@@ -50,10 +50,8 @@ class ZB_TextMotion final : public Component {
 
   Task<> Reveal(float charactersPerSecond, float initialVisibleFraction, float shortPauseMultiplier,
                 float longPauseMultiplier, float popDuration);
-  Task<> WaveOnce(float duration, float amplitudeEm, float delay);
-  Task<> WaveLoop(float duration, float amplitudeEm, float initialDelay, float loopDelay);
-  Task<> WaveCycle(float duration, float amplitudeEm);
-  Task<> Delay(float seconds);
+  // One coroutine a motion, with no inner tasks: stopping it stops everything it was doing.
+  Task<> Wave(float duration, float amplitudeEm, float firstDelay, bool loop, float loopDelay);
   void ApplyPop(const std::vector<float>& revealTimes, int visibleCount, float elapsed, float popDuration);
   void ApplyWave(float progress, float amplitudeEm);
 
