@@ -82,4 +82,22 @@ inline constexpr float STORY_VIDEO_HEIGHT = 1920;
 inline constexpr float STORY_VIDEO_MELT_HEIGHT = 1000;
 inline constexpr int STORY_VIDEO_MELT_STEPS = 50;
 
+// ---- Choices: option buttons in the chat column, the two-option icon panel and the stat cost chips.
+inline constexpr float CHOICE_BUTTON_HEIGHT = 19 * GRID;
+inline constexpr float CHOICE_BUTTON_RADIUS = 5 * GRID;
+inline constexpr float CHOICE_GAP = 3 * GRID;
+inline constexpr float CHOICE_LABEL_SIZE = 44;
+inline constexpr float CHOICE_LABEL_MIN_SIZE = 40;
+inline constexpr float CHOICE_BADGE_HEIGHT = 9 * GRID;
+inline constexpr float CHOICE_BADGE_ICON = 6 * GRID;
+inline constexpr float CHOICE_BADGE_TEXT_SIZE = 38;
+inline constexpr float CHOICE_SIDE_PADDING = 3 * GRID;
+inline constexpr float CHOICE_ICON_PANEL_HEIGHT = 100 * GRID;
+inline constexpr float CHOICE_ICON_TILE_HEIGHT = 80 * GRID;
+inline constexpr float CHOICE_ICON_ART = 36 * GRID;
+inline constexpr Color CHOICE_BUTTON_FACE = Color::Rgb(0x241E38);
+inline constexpr Color CHOICE_BUTTON_EDGE = Color::Rgb(0xFF8A4C, 0.55f);
+inline constexpr Color CHOICE_BADGE_FACE = Color::Rgb(0x130F1F);
+inline constexpr Color CHOICE_DIAMOND_EDGE = Color::Rgb(0x9B7BFF, 0.7f);
+
 }  // namespace lorimend::Style

@@ -52,7 +52,7 @@ class ZB_ChoiceButton final : public Component {
   Vec2 runtimeGemBadgeSize{0, 0};
   ChipTemplate chipTemplate;
   Ref<Node> chipContainer;
-  // Only x counts: every chip of a button sits on the same spot.
+  // Only x counts; several chips stack upwards and downwards from it.
   Vec2 runtimeChipAnchoredPosition{0, 0};
   Vec2 runtimeChipSize{990, 264};
   Ref<Node> rvIcon;
@@ -88,6 +88,7 @@ class ZB_ChoiceButton final : public Component {
   void SetupRv(const ChoiceOption& option);
   void SetupChips(const ChoiceOption& option);
   CostChip& AcquireChip();
+  void StackChips();
   void StyleChipValueText(CostChip& chip);
   void SetupClickHandler(const ChoiceOption& option, OnPick onPick);
   void Tapped();
@@ -114,8 +115,8 @@ class ZB_ChoiceButton final : public Component {
   ScopedConnection _locSubscribed;
   ScopedConnection _clicked;
   std::vector<Ref<CostChip>> _chipPool;
-  // Keys compared ignoring case.
-  std::map<std::string, Ref<CostChip>, std::less<>> _statCostChips;
+  // By the stat's name in lower case: names compare ignoring case.
+  std::map<std::string, Ref<CostChip>> _statCostChips;
   int _activeChipCount = 0;
 };
 

@@ -8,11 +8,13 @@
 // the choices of a chapter for analytics. Main thread only.
 
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Task.h"
 #include "engine/motion/Easing.h"
 #include "engine/motion/Sequence.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -71,6 +73,11 @@ class ZB_ChoiceHandler final : public Component {
   // Buttons, or the panel's response roots, of the choice on screen.
   std::vector<Node*> SpawnedButtons() const;
   ZB_ChoiceIconPanel* IconPanel() const { return _iconPanel.Get(); }
+  // Where the diamonds of a pick fly from: the button's gem icon, else the panel's, else the clicked object.
+  Node* ResolveDiamondFeedbackSource(Node* clicked) const;
+  // Where a stat cost of a pick flies to: the button's chip for the stat, else the panel's icon, else the clicked
+  // object.
+  Node* ResolveStatCostFeedbackTarget(std::string_view name, Node* clicked) const;
 
  protected:
   void OnEnable() override;
@@ -86,15 +93,17 @@ class ZB_ChoiceHandler final : public Component {
   void PlayEntrySequence();
   // Started by a tap and awaited by nobody.
   Task<> HandleChoiceSelected(Ref<Node> clicked, int optionIndex, uint64_t showId);
-  bool PayStatCosts(const ChoiceOption& option, Node* clicked);
-  void PayDiamonds(const ChoiceOption& option, Node* clicked);
+  // False, with nothing charged, when a stat is short.
+  bool PayStatCosts(const ChoiceOption& option);
+  void PayDiamonds(const ChoiceOption& option);
   void CommitSelection(Node* clicked, const ChoiceOption* option, int optionNumber);
   void PlayExitSequence(Node* clicked, const ChoiceOption* option);
   void PlayIconExitSequence(Node* clicked, const ChoiceOption* option);
   void CleanupAfterSelection(Node* keep);
-  Node* ResolveDiamondFeedbackSource(Node* clicked) const;
-  Node* ResolveStatCostFeedbackTarget(std::string_view name, Node* clicked) const;
   std::string RvUnlockKey(int optionIndex) const;
+  const ChoiceOption* OptionAt(int optionIndex) const;
+  // For a choice that cannot be picked: the story goes on a frame later, as if nothing had been picked.
+  Task<> PassWithoutPick(uint64_t showId);
 
   std::vector<Ref<Node>> _spawnedButtons;
   Sequence _entrySequence;
@@ -114,6 +123,7 @@ class ZB_ChoiceHandler final : public Component {
   bool _selecting = false;
   // Rewarded unlocks earned after their choice had gone, by beat and option, honoured when it is shown again.
   std::set<std::string, std::less<>> _grantedRvUnlocks;
+  ScopedConnection _episodeStarted;
 };
 
 }  // namespace lorimend

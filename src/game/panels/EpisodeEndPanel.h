@@ -66,9 +66,6 @@ class EpisodeEndPanel : public UIPanel {
   void Replay();
   void OnPlayNextClicked();
   void OpenSettings();
-  // The shop's diamond packs or ticket packs.
-  void OpenShopGems();
-  void OpenShopTickets();
   void PlayPanelHaptic(const Button* button);
 
   void RefreshUI();
@@ -109,9 +106,6 @@ class EpisodeEndPanel : public UIPanel {
   static constexpr float BUTTON_WAVE_LOOP_DELAY = 1.1f;
   static constexpr float REPLAY_WAVE_FIRST_DELAY = 0.8f;
   static constexpr float PLAY_NEXT_WAVE_FIRST_DELAY = 1.1f;
-  static constexpr float SHOP_SCROLL_DELAY = 0.2f;
-  static constexpr float SHOP_GEMS_POSITION = 0.48f;
-  static constexpr float SHOP_TICKETS_POSITION = 0.75f;
 
   void SetPlayNextCost(bool visible, int cost);
   void RefreshProgressLadder(const std::string& storyId, float current);
