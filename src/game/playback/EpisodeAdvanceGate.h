@@ -8,6 +8,7 @@
 #include "game/playback/AdvanceKind.h"
 
 #include <functional>
+#include <vector>
 
 namespace lorimend {
 
@@ -36,26 +37,24 @@ class EpisodeAdvanceGate {
 
   // Stores the continuation and arms the one control that fits; a new request replaces an awaited one.
   void RequestAdvance(AdvanceKind kind, std::function<void()> continuation);
-  // Shows the control in charge, then arms it: after a request, a change of the auto-play setting, a choice.
-  void ShowAndArmControls();
   void ShowControls();
   void ArmControls();
+  // Shows the control in charge, then arms it: after a change of the auto-play setting, and on demand.
+  void ApplyAdvanceMode();
   // Performs the awaited advance: the next button's tap, the auto-play timer and the continue button call it.
   void FireAdvance();
-  // Every reset of the player's run-time state: no awaited advance, no choice, continue control and auto-play reset.
-  void ResetForScene();
-  // A scene was entered: the next button takes its waiting look and the control in charge shows.
-  void OnSceneEntered();
+  // Every reset of the player's run-time state: no awaited advance, no choice, the auto-play controller reset.
+  void DropPendingAdvance();
   // The chapter end: nothing awaited, and no advance control shows.
   void HideAllForChapterEnd();
   // Hides every advance control while a choice is on screen, and brings them back armed afterwards.
-  void HideControlsForChoice(bool hidden);
+  void SetHiddenForChoice(bool hidden);
   bool IsHiddenForChoice() const { return _advanceUiHidden; }
   void SetContinueVisible(bool visible);
   // Whether the control in charge waits for a tap; what the idle hint and the stall diagnostics ask.
   bool IsWaitingForUserTap() const;
 
-  bool IsAdvanceAwaited() const { return static_cast<bool>(_pendingAdvance); }
+  bool HasPendingAdvance() const { return static_cast<bool>(_pendingAdvance); }
   AdvanceKind PendingKind() const { return _pendingKind; }
   bool IsChapterEndUi() const { return _chapterEndUi; }
 
@@ -63,11 +62,12 @@ class EpisodeAdvanceGate {
   void FastForwardCurrentBeat();
   // While auto-play is on: lets a paused auto-play controller go on.
   void ResumeAutoPlayIfWaiting();
-  // Asks the message spawner to bring the dialogue to the bottom, before a continuation that follows a tap.
-  void ScrollOnAdvance();
 
  private:
   void OnContinueClicked();
+  void PlayContinueWave();
+  // Runs the action only while the player lives: the controls may keep an armed continuation past it.
+  std::function<void()> WhilePlayerLives(void (EpisodeAdvanceGate::*action)());
   // The next button's tap: a blocking first-time hint gives way to it as to the auto-play toggle.
   void OnNextButtonTapped();
   void DismissBlockingHints();
@@ -80,6 +80,7 @@ class EpisodeAdvanceGate {
   bool _advanceUiHidden = false;
   Ref<ZB_TextMotion> _chapterEndContinueMotion;
   bool _chapterEndContinueVisible = false;
+  std::vector<ScopedConnection> _enabledConnections;
 };
 
 }  // namespace lorimend

@@ -3,6 +3,10 @@
 // clears itself when the chapter-end panel starts the next chapter or a replay, and follows the game's pause requests
 // and the application going to the background. Main thread only.
 
+#include "engine/core/Signal.h"
+
+#include <vector>
+
 namespace lorimend {
 
 class ZB_EpisodePlayer;
@@ -16,11 +20,11 @@ class EpisodeChapterEnd {
   void Disable();
 
   // Ends the chapter once per chapter start; the master clock is already stopped.
-  void EndChapter();
+  void ChapterEnd();
   // The chapter-end panel is about to play the next chapter: wipe and unload this one.
-  void OnNextChapter();
+  void OnNextChapterTriggered();
   // The chapter-end panel is about to replay this chapter: wipe, keep it loaded.
-  void OnReplay();
+  void OnReplayTriggered();
   void OnGamePaused();
   void OnGameResumed();
   // The application goes to the background (true) or comes back (false).
@@ -31,6 +35,7 @@ class EpisodeChapterEnd {
   void ResetForNewStart();
 
   ZB_EpisodePlayer& _player;
+  std::vector<ScopedConnection> _enabledConnections;
 };
 
 }  // namespace lorimend

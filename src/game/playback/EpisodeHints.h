@@ -21,7 +21,7 @@ class EpisodeHints {
   explicit EpisodeHints(ZB_EpisodePlayer& player);
 
   // Once a frame, on unscaled frame time.
-  void Tick(float unscaledDeltaSeconds);
+  void Update(float unscaledDeltaSeconds);
 
   // The hand that fits the current advance mode; none while a first-time hint panel is visible.
   void ShowHand();
@@ -34,7 +34,7 @@ class EpisodeHints {
  private:
   void UpdateTapHint(float deltaSeconds);
   void UpdateChoiceHint(float deltaSeconds);
-  void SetHandShown(bool tapHand, bool shown);
+  void SetHandShown(bool autoPlayHand, bool shown);
 
   ZB_EpisodePlayer& _player;
   float _idleHandTimer = 0;

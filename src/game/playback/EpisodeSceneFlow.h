@@ -14,6 +14,7 @@ namespace lorimend {
 class ZB_EpisodePlayer;
 struct ChoiceOption;
 struct StoryClip;
+struct StoryCreatorData;
 struct StoryScene;
 struct VarDelta;
 
@@ -30,16 +31,18 @@ class EpisodeSceneFlow {
   explicit EpisodeSceneFlow(ZB_EpisodePlayer& player);
 
   // The scene's timeline is done: wait for a tap when the scene asks for it, else go on at once.
-  void RunSceneEndGate();
+  void SceneEndGate();
   // Enters the scene that follows the current one, or ends the chapter.
   void GoToNextScene();
   // Applies a picked option: stats, mission progress, badges, and a jump or the held group's next beat.
   void OnChoicePicked(const StoryClip* choiceClip, const ChoiceOption& option);
   // Runs a held choice continuation.
   void OnNextPressed();
+  // Asks the message spawner to bring the dialogue to the bottom, before a continuation that follows a tap.
+  void ScrollOnAdvance();
 
   // True without scene, chapter or scene list, for a jump to another chapter, and when nothing follows the scene.
-  bool IsLastSceneOfChapter() const;
+  static bool IsLastSceneOfChapter(const StoryCreatorData* chapter, const StoryScene* scene);
   // Shows at most one first-time hint panel; whether the one shown blocks.
   bool ShowSceneEndFirstTimePanel();
 
@@ -49,11 +52,17 @@ class EpisodeSceneFlow {
  private:
   void StartExternalCounts(const std::vector<VarDelta>& deltas);
   void EnterSceneAt(int32_t index);
+  // The step from one scene to another meets a scene already entered within the same frame, with nothing in between
+  // that waited: a cycle of empty scenes.
+  bool ClosesACycle(int32_t from, int32_t to);
   Task<> JumpToChapter(float chapter, std::string sceneId);
   Task<> JumpToScene(int32_t index);
   Task<> ProgressionSoundLater();
 
   ZB_EpisodePlayer& _player;
+  // The scenes entered one after another within one frame.
+  std::vector<int32_t> _chain;
+  int64_t _chainFrame = -1;
 };
 
 }  // namespace lorimend
