@@ -7,8 +7,10 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
+#include "engine/core/Task.h"
 #include "engine/scene/Component.h"
 #include "game/chat/ZB_VarBadge.h"
+#include "game/themes/ThemeSpriteApplier.h"
 #include "story/StoryClip.h"
 
 #include <cstdint>
@@ -24,8 +26,8 @@ class Image;
 class Label;
 class LocalizationManager;
 class Node;
+class StoryActor;
 class ZB_VarBadgeView;
-struct StoryActor;
 struct StoryCreatorData;
 
 // The typewriter's pace, by layout.
@@ -120,8 +122,6 @@ class ZB_MessageElement : public Component {
   void OnDestroy() override;
 
  private:
-  struct SkinTarget;
-
   void SpawnBadgesForStory(const StoryCreatorData& storyData);
   void SetupDialogue(const StoryClip& clip, const StoryCreatorData* storyData);
   void SetupNarration(const StoryClip& clip, const StoryCreatorData* storyData);
@@ -132,7 +132,7 @@ class ZB_MessageElement : public Component {
   void SetupBadges(const StoryClip& clip, const StoryCreatorData* storyData);
   void PlayBadgesEffect();
   void FireCollectFromBadge(size_t badgeIndex);
-  void ReleaseCount(const std::string& variableName, int32_t delta);
+  void ReleaseCount(size_t badgeIndex);
   void PopIn(Node& target, float delay);
   void PlayBubbleEffect(Image* bubble, Label* text, Image* portrait);
   void PlayNarrationEffect();
@@ -141,6 +141,7 @@ class ZB_MessageElement : public Component {
   void ApplyActorColor();
   void ApplyActorVisualColor();
   void ApplyCloudSprites();
+  Task<> ApplySkin(std::vector<ThemeSpriteApplier::Target> targets, int32_t generation);
   void Subscribe();
   void OnLanguageChanged();
   void OnSkinChanged();
@@ -158,6 +159,7 @@ class ZB_MessageElement : public Component {
   bool _skinSubscribed = false;
   int32_t _skinApplyGeneration = 0;
   PrintStyle _printStyle = PrintStyle::Narration;
+  std::vector<ThemeSpriteApplier::Target> _spriteTargets;
 };
 
 }  // namespace lorimend

@@ -94,7 +94,7 @@ class ZB_MessageSpawner : public Component {
   float BottomOffset() const;
   void SetBottomOffset(float bottom);
   void StopScrollRoutine();
-  void ShowEndPanels(float chapter);
+  void ShowEndPanels();
 
   // Run by the spawner, so they end with it.
   Task<> AnimatedScroll();

@@ -6,17 +6,12 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 
-#include <functional>
-
 namespace lorimend {
 
 class Node;
 
 class ZB_PortraitMessagePresenter : public Component {
  public:
-  // Whether a child of the container is a choice entry; answered by the choice buttons' owner.
-  static inline std::function<bool(const Node& child)> isChoiceEntry;
-
   // Its direct children are message elements and choice entries.
   Ref<Node> messageContainer;
 

@@ -21,6 +21,9 @@ struct ZB_VarBadge {
   Ref<Label> nameLabel;
   Ref<Image> background;
   int32_t currentDelta = 0;
+  // The change is handed to a HUD count held for it: one this badge started for its beat's own change, or the one
+  // the story started for a picked option's outcome. Other changes only play on the HUD.
+  bool deliversCount = false;
 };
 
 }  // namespace lorimend
