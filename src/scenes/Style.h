@@ -94,7 +94,6 @@ inline constexpr float CHOICE_BADGE_ICON = 6 * GRID;
 inline constexpr float CHOICE_BADGE_TEXT_SIZE = 38;
 inline constexpr float CHOICE_SIDE_PADDING = 3 * GRID;
 inline constexpr float CHOICE_ICON_PANEL_HEIGHT = 100 * GRID;
-inline constexpr float CHOICE_ICON_TILE_HEIGHT = 80 * GRID;
 inline constexpr float CHOICE_ICON_ART = 36 * GRID;
 inline constexpr Color CHOICE_BUTTON_FACE = Color::Rgb(0x241E38);
 inline constexpr Color CHOICE_BUTTON_EDGE = Color::Rgb(0xFF8A4C, 0.55f);
