@@ -62,6 +62,13 @@ inline constexpr float CONTINUE_BUTTON_WIDTH = 66 * GRID;
 inline constexpr float HINT_HAND_WIDTH = 16 * GRID;
 inline constexpr float HINT_HAND_HEIGHT = 20 * GRID;
 
+// ---- Story video
+// The video area reaches over the whole reference height; the picture fills its width from the top.
+inline constexpr float STORY_VIDEO_HEIGHT = 1920;
+// The share of the screen, from the bottom, over which the video melts into the ink of the chat.
+inline constexpr float STORY_VIDEO_MELT_HEIGHT = 1000;
+inline constexpr int STORY_VIDEO_MELT_STEPS = 50;
+
 // ---- Story stats
 inline constexpr float STAT_WIDGET_WIDTH = 30 * GRID;
 inline constexpr float STAT_WIDGET_HEIGHT = 13 * GRID;
@@ -115,5 +122,6 @@ inline constexpr Color CHAT_NPC_BUBBLE = Color::Rgb(0x262039);
 inline constexpr Color CHAT_NARRATION_CARD = Color::Rgb(0x14111F, 0.88f);
 inline constexpr Color CHAT_NARRATION_EDGE = Color::Rgb(0xA8A0BC, 0.25f);
 inline constexpr Color CHAT_BADGE_FACE = Color::Rgb(0x130F1F);
+
 
 }  // namespace lorimend::Style
