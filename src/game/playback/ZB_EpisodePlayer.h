@@ -43,6 +43,7 @@ class ZB_VideoController;
 struct ChoiceOption;
 struct StoryCreatorData;
 struct StoryScene;
+struct VideoPlayOptions;
 struct VideoSegment;
 
 class ZB_EpisodePlayer final : public Component {
@@ -126,12 +127,8 @@ class ZB_EpisodePlayer final : public Component {
   // ---- Hints and shortcuts.
   void ShowHand();
   void HideHand();
-  bool DevAddMissionProgress(float delta);
+  // The settings panel is not part of this build yet: the request is logged and nothing opens.
   void OpenSettingPanel();
-  void OpenShop();
-  void OpenShopGems();
-  void OpenShopTickets();
-  void OpenDebugPanel();
 
  protected:
   void OnCreate() override;
@@ -168,6 +165,9 @@ class ZB_EpisodePlayer final : public Component {
   void StartSegmentVideo(SegmentStart start);
   void StopAllRuntimeState();
   void ApplySceneMusic(const StoryScene& scene);
+  // A chapter asked for on purpose (the chapter-end panel's next chapter, a branch jump).
+  Task<> PlayChapter(float number, bool branchJump);
+  VideoPlayOptions PlayOptionsFor(const SegmentStart& start);
   Task<> CloudSegment(SegmentStart start, std::string storyId, float chapterId, std::string videoFileName);
   Task<> NoVideoClock(SegmentStart start);
   void StartNoVideoClock(SegmentStart start);
@@ -213,6 +213,9 @@ class ZB_EpisodePlayer final : public Component {
   uint64_t _segmentSerial = 0;
 
   std::vector<ScopedConnection> _enabledConnections;
+  // The routines of the current scene (segment downloads, no-video clocks, a picked option's delayed jump); every scene
+  // entry stops them, while the start decision, running on the player itself, goes on.
+  Object _sceneRoutines;
 
   // ---- Collaborators.
   EpisodeResume _resume;

@@ -50,37 +50,37 @@ void VideoStallWatchdog::CheckFrozen(VideoPlayer& vp, double position) {
   _stallSeconds = 0;
   int64_t frame = vp.Frame();
   bool clockMoved = _lastActiveTime < 0 || std::abs(vp.Time() - _lastActiveTime) >= SMALLEST_CLOCK_MOVE_SECONDS;
-  if (_lastActiveFrame < 0) {
+  // The first sample, or a moving video, starts the count over; a freeze counts only after the grace of a restart.
+  bool frozen = _lastActiveFrame >= 0 && frame == _lastActiveFrame && !clockMoved;
+  if (!frozen) {
     _frozenSeconds = 0;
     _kickCount = 0;
-  } else if (frame == _lastActiveFrame && !clockMoved) {
-    if (FrameTime::UnscaledTime() >= _wedgeGraceUntil) {
-      _frozenSeconds += FrameTime::UnscaledDelta();
-      if (_frozenSeconds >= WEDGE_KICK_SECONDS) {
-        _frozenSeconds = 0;
-        ++_kickCount;
-        if (_kickCount > WEDGE_KICKS_BEFORE_REARM) {
-          Log::Warning(
-              "[STUCK] PROBLEM: video still frozen after {} kicks → doing a FULL RESTART of the video (reload, then "
-              "jump back to {}s).",
-              WEDGE_KICKS_BEFORE_REARM, FixedText(position, 2));
-          _rearmRoutine = Run(FullRestart(&vp, position));
-        } else {
-          Log::Warning(
-              "[STUCK] PROBLEM: video '{}' truly frozen (clock AND frame {} stuck at {}s of {}s) → fix attempt #{}: "
-              "quick pause+play kick.",
-              VideoShortName(&vp), frame, FixedText(position, 2), FixedText(vp.Length(), 2), _kickCount);
-          vp.Pause();
-          vp.Play();
-        }
-      }
-    }
-  } else {
-    _frozenSeconds = 0;
-    _kickCount = 0;
+  } else if (FrameTime::UnscaledTime() >= _wedgeGraceUntil) {
+    CountFreeze(vp, frame, position);
   }
   _lastActiveTime = vp.Time();
   _lastActiveFrame = frame;
+}
+
+void VideoStallWatchdog::CountFreeze(VideoPlayer& vp, int64_t frame, double position) {
+  _frozenSeconds += FrameTime::UnscaledDelta();
+  if (_frozenSeconds < WEDGE_KICK_SECONDS) return;
+  _frozenSeconds = 0;
+  ++_kickCount;
+  if (_kickCount > WEDGE_KICKS_BEFORE_REARM) {
+    Log::Warning(
+        "[STUCK] PROBLEM: video still frozen after {} kicks → doing a FULL RESTART of the video (reload, then jump "
+        "back to {}s).",
+        WEDGE_KICKS_BEFORE_REARM, FixedText(position, 2));
+    _rearmRoutine = Run(FullRestart(&vp, position));
+    return;
+  }
+  Log::Warning(
+      "[STUCK] PROBLEM: video '{}' truly frozen (clock AND frame {} stuck at {}s of {}s) → fix attempt #{}: quick "
+      "pause+play kick.",
+      VideoShortName(&vp), frame, FixedText(position, 2), FixedText(vp.Length(), 2), _kickCount);
+  vp.Pause();
+  vp.Play();
 }
 
 Task<> VideoStallWatchdog::FullRestart(Ref<VideoPlayer> vp, double resumeTime) {

@@ -44,6 +44,7 @@ class VideoStallWatchdog final : public Object {
  private:
   void CheckStopped(VideoPlayer& vp, double position);
   void CheckFrozen(VideoPlayer& vp, double position);
+  void CountFreeze(VideoPlayer& vp, int64_t frame, double position);
   Task<> FullRestart(Ref<VideoPlayer> vp, double resumeTime);
 
   Hooks _hooks;

@@ -208,7 +208,6 @@ TEST_F(VideoControllerTest, AFailedStartLeavesThePictureOnScreenAndItsNewWindowU
   events.clear();
   auto options = Heard("broken");
   options.trimOut = 0.3f;
-  options.loop = true;
   controller->Play(missing, options);
   EXPECT_TRUE(controller->SetOnEnded(controller->CurrentStart(), [this] { ++ends; }));
   StepUntil([&] { return !events.empty(); });
@@ -217,7 +216,7 @@ TEST_F(VideoControllerTest, AFailedStartLeavesThePictureOnScreenAndItsNewWindowU
       << events[0];
   EXPECT_TRUE(log.Contains("[ZB_VideoController] URL prepare failed for " + missing));
   EXPECT_TRUE(log.Contains("| active=name=playerB source=Clip clip=counted"));
-  // The old video plays through the new trim-out and to its own end, and neither loops nor ends the story.
+  // The old video plays through the new trim-out and to its own end, and does not end the story.
   EXPECT_EQ(controller->Active(), players[1]);
   EXPECT_TRUE(players[1]->IsPlaying());
   frames.StepSeconds(2);
