@@ -106,6 +106,18 @@ inline constexpr Color CHOICE_BUTTON_EDGE = Color::Rgb(0xFF8A4C, 0.55f);
 inline constexpr Color CHOICE_BADGE_FACE = Color::Rgb(0x130F1F);
 inline constexpr Color CHOICE_DIAMOND_EDGE = Color::Rgb(0x9B7BFF, 0.7f);
 
+
+// ---- Advance controls: the next button, auto-play and the chapter-end continue button
+inline constexpr float ADVANCE_DOCK_BOTTOM = 6 * GRID;
+inline constexpr float ADVANCE_DOCK_HEIGHT = 22 * GRID;
+inline constexpr float NEXT_BUTTON_WIDTH = 50 * GRID;
+inline constexpr float NEXT_BUTTON_HEIGHT = 17 * GRID;
+inline constexpr float AUTO_PLAY_BUTTON_SIZE = 16 * GRID;
+inline constexpr float AUTO_PLAY_ICON_SIZE = 8 * GRID;
+inline constexpr float CONTINUE_BUTTON_WIDTH = 66 * GRID;
+inline constexpr float HINT_HAND_WIDTH = 16 * GRID;
+inline constexpr float HINT_HAND_HEIGHT = 20 * GRID;
+
 // ---- Chat: the message bubbles, their name plates and portraits, narration cards and stat badges.
 inline constexpr float CHAT_TEXT_SIZE = 42;
 inline constexpr float CHAT_NAME_SIZE = 32;
@@ -122,6 +134,7 @@ inline constexpr Color CHAT_NPC_BUBBLE = Color::Rgb(0x262039);
 inline constexpr Color CHAT_NARRATION_CARD = Color::Rgb(0x14111F, 0.88f);
 inline constexpr Color CHAT_NARRATION_EDGE = Color::Rgb(0xA8A0BC, 0.25f);
 inline constexpr Color CHAT_BADGE_FACE = Color::Rgb(0x130F1F);
+
 
 
 }  // namespace lorimend::Style
