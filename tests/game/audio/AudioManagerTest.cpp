@@ -3,6 +3,7 @@
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/MediaTesting.h"
+#include "engine/scene/FrameLoop.h"
 #include "game/audio/AudioClipContainer.h"
 #include "game/content/ContentServer.h"
 #include "game/content/cloud/R2CloudConfig.h"
@@ -109,8 +110,13 @@ TEST_F(AudioManagerTest, TrimsChooseBetweenTheWholeClipAndALoopingSegment) {
 
 TEST_F(AudioManagerTest, ASegmentThatReachesTheClipsEndNeverRunsOut) {
   audio->PlayChapterMusic(tone, 1, 0.5f, 0);
+  for (int frame = 0; frame < FRAME_LIMIT && Music().Time() < 0.9; ++frame) frames.Step();
 
-  frames.StepSeconds(4);
+  // A long frame, as loading something big gives one, carries the play position past the clip's end.
+  constexpr float HITCH_SECONDS = 0.15f;
+  frames.Clock().Advance(HITCH_SECONDS);
+  FrameLoop::Get().RunFrame(HITCH_SECONDS);
+  frames.StepSeconds(2);
 
   EXPECT_TRUE(Music().IsPlaying());
   EXPECT_GE(Music().Time(), 0.44);
