@@ -59,8 +59,8 @@ inline constexpr float NEXT_BUTTON_HEIGHT = 17 * GRID;
 inline constexpr float AUTO_PLAY_BUTTON_SIZE = 16 * GRID;
 inline constexpr float AUTO_PLAY_ICON_SIZE = 8 * GRID;
 inline constexpr float CONTINUE_BUTTON_WIDTH = 66 * GRID;
-inline constexpr float HINT_HAND_WIDTH = 16 * GRID;
-inline constexpr float HINT_HAND_HEIGHT = 20 * GRID;
+inline constexpr float HINT_HAND_LENGTH = 20 * GRID;
+inline constexpr float HINT_HAND_BREADTH = 16 * GRID;
 
 // ---- Story stats
 inline constexpr float STAT_WIDGET_WIDTH = 30 * GRID;
