@@ -39,16 +39,15 @@ constexpr float DISABLED_TEXT_ALPHA = 0.4f;
 // Auto-play: the toggle and fast-forward side by side on one raised pill.
 constexpr float AUTO_PLAY_GAP = 2 * Style::GRID;
 constexpr float AUTO_PLAY_RING = 1.5f * Style::GRID;
-// The hands lean towards what they point at and bob as if tapping.
-constexpr float HAND_LEAN_DEGREES = 24;
+// The hands lie beside what they point at, the finger on its edge, and bob along the finger as if tapping.
 constexpr float HAND_BOB = 3 * Style::GRID;
 constexpr float HAND_BOB_SECONDS = 0.55f;
-constexpr Vec2 NEXT_HAND_OFFSET{Style::NEXT_BUTTON_WIDTH / 2 - 4 * Style::GRID, -7 * Style::GRID};
-constexpr Vec2 AUTO_HAND_OFFSET{4 * Style::GRID, -8 * Style::GRID};
+constexpr float HAND_OVERLAP = 3 * Style::GRID;
 
 constexpr const char* NEXT_TEXT = "Next";
 constexpr const char* CONTINUE_TEXT = "Continue";
-constexpr const char* HAND_ART = "hint-hand.svg";
+constexpr const char* HAND_POINTING_LEFT_ART = "hint-hand-left.svg";
+constexpr const char* HAND_POINTING_RIGHT_ART = "hint-hand-right.svg";
 constexpr const char* CHEVRON_ART = "next-chevron.svg";
 constexpr const char* PAUSE_ART = "autoplay-pause.svg";
 constexpr const char* PLAY_ART = "autoplay-play.svg";
@@ -162,8 +161,10 @@ Button& RoundButton(Node& parent, std::string name, float x, const Color& color)
   return button;
 }
 
+float AutoPlayWidth() { return 2 * Style::AUTO_PLAY_BUTTON_SIZE + 3 * AUTO_PLAY_GAP; }
+
 AutoPlayController& BuildAutoPlay(Node& dock) {
-  const float width = 2 * Style::AUTO_PLAY_BUTTON_SIZE + 3 * AUTO_PLAY_GAP;
+  const float width = AutoPlayWidth();
   const float height = Style::AUTO_PLAY_BUTTON_SIZE + 2 * AUTO_PLAY_GAP;
   Node& root = Docked(dock, "AutoPlayControls", {width, height});
   auto& group = root.Add<CanvasGroup>();
@@ -213,14 +214,19 @@ Node& BuildContinue(Node& dock, CanvasGroup*& group, Button*& button) {
   return root;
 }
 
-Node& BuildHand(Node& dock, std::string name, Vec2 offset) {
+// A hand centred at x across the dock, at the height of the controls' middle, pointing left or right.
+Node& BuildHand(Node& dock, std::string name, float x, bool pointsLeft) {
+  const Vec2 size{Style::HINT_HAND_LENGTH, Style::HINT_HAND_BREADTH};
   Node& hand = dock.AddChild(std::move(name), false);
   hand.SetAnchors({0.5f, 0}, {0.5f, 0});
-  hand.SetSizeDelta({Style::HINT_HAND_WIDTH, Style::HINT_HAND_HEIGHT});
-  hand.SetAnchoredPosition({offset.x, Style::NEXT_BUTTON_HEIGHT / 2 + offset.y});
-  hand.SetRotation(HAND_LEAN_DEGREES);
-  Image& art = ArtImage(hand, "art", HAND_ART, {Style::HINT_HAND_WIDTH, Style::HINT_HAND_HEIGHT}, Color::White());
-  TweenY(art.GetNode(), HAND_BOB, HAND_BOB_SECONDS).Ease(InOutSine).Loops(-1, LoopType::Yoyo).Unscaled();
+  hand.SetSizeDelta(size);
+  hand.SetAnchoredPosition({x, Style::NEXT_BUTTON_HEIGHT / 2});
+  Image& art =
+      ArtImage(hand, "art", pointsLeft ? HAND_POINTING_LEFT_ART : HAND_POINTING_RIGHT_ART, size, Color::White());
+  TweenX(art.GetNode(), pointsLeft ? -HAND_BOB : HAND_BOB, HAND_BOB_SECONDS)
+      .Ease(InOutSine)
+      .Loops(-1, LoopType::Yoyo)
+      .Unscaled();
   return hand;
 }
 
@@ -238,8 +244,9 @@ AdvanceControls BuildAdvanceControls(Node& parent) {
   CanvasGroup* continueGroup = nullptr;
   Button* continueButton = nullptr;
   BuildContinue(dock, continueGroup, continueButton);
-  Node& handTutorial = BuildHand(dock, "handTutorial", NEXT_HAND_OFFSET);
-  Node& handTutorialAutoPlay = BuildHand(dock, "handTutorialAutoPlay", AUTO_HAND_OFFSET);
+  const float reach = Style::HINT_HAND_LENGTH / 2 - HAND_OVERLAP;
+  Node& handTutorial = BuildHand(dock, "handTutorial", Style::NEXT_BUTTON_WIDTH / 2 + reach, true);
+  Node& handTutorialAutoPlay = BuildHand(dock, "handTutorialAutoPlay", -AutoPlayWidth() / 2 - reach, false);
   dock.SetActive(true);
   return {next, autoPlay, *continueGroup, *continueButton, handTutorial, handTutorialAutoPlay};
 }

@@ -59,8 +59,8 @@ inline constexpr float NEXT_BUTTON_HEIGHT = 17 * GRID;
 inline constexpr float AUTO_PLAY_BUTTON_SIZE = 16 * GRID;
 inline constexpr float AUTO_PLAY_ICON_SIZE = 8 * GRID;
 inline constexpr float CONTINUE_BUTTON_WIDTH = 66 * GRID;
-inline constexpr float HINT_HAND_WIDTH = 16 * GRID;
-inline constexpr float HINT_HAND_HEIGHT = 20 * GRID;
+inline constexpr float HINT_HAND_LENGTH = 20 * GRID;
+inline constexpr float HINT_HAND_BREADTH = 16 * GRID;
 
 // ---- Story video
 // The video area reaches over the whole reference height; the picture fills its width from the top.

@@ -173,8 +173,8 @@ void AutoPlayController::OnFastForwardPressed() {
     AnalyticsLocal::FastForwardPressed(player->CurrentChapter(), player->CurrentSceneIndex());
     player->FastForwardCurrentBeat();
   }
-  Disarm();
   auto callback = std::exchange(_onAdvance, nullptr);
+  Disarm();
   RefreshFastForward();
   if (callback) callback();
 }

@@ -208,13 +208,13 @@ void EpisodeSceneFlow::OnChoicePicked(const StoryClip* choiceClip, const ChoiceO
     const int32_t sceneIndex = std::max(0, _player.CurrentSceneIndex());
     if (auto* save = DependencyResolver::Resolve<UserDataManager>(); save && !save->IsInBranch())
       save->SaveBranchOrigin(_player._currentEpisode, sceneIndex);
-    std::ignore = _player.Run(JumpToChapter(option.toChapterId, option.toSceneId));
+    std::ignore = _player._sceneRoutines.Run(JumpToChapter(option.toChapterId, option.toSceneId));
     return;
   }
   const int32_t target =
       option.toSceneId.empty() || !_player._episode ? -1 : IndexOfId(*_player._episode, option.toSceneId);
   if (target >= 0) {
-    std::ignore = _player.Run(JumpToScene(target));
+    std::ignore = _player._sceneRoutines.Run(JumpToScene(target));
     return;
   }
   if (_player._grpNext) std::exchange(_player._grpNext, nullptr)();
