@@ -1,8 +1,11 @@
 #include "ChatScene.h"
 #include "engine/text/InlineSprites.h"
 #include "game/chat/ZB_EmojiText.h"
+#include "game/locale/LocalizationManager.h"
+#include "game/stats/ZB_VariableDisplay.h"
 #include "game/stats/ZB_VariableSystem.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -179,6 +182,60 @@ TEST_F(MessageElementTest, ABadgeHostWithoutTextStaysForItsBadges) {
   frames.Step();
   EXPECT_TRUE(spawner->History().back());
   EXPECT_EQ(ShownBadges(host), (std::vector<std::string>{"POWER +1"}));
+}
+
+// Long enough for the badge to pop, collect and hand its change over.
+constexpr double BADGE_DELIVERY_SECONDS = 1.5;
+
+TEST_F(MessageElementTest, TheHudCountIsHeldOnlyForTheBeatsOwnChange) {
+  ZB_VariableSystem& variables = AddVariables();
+  auto display = [&](const char* stat) -> ZB_VariableDisplay& {
+    Node& node = canvasNode->AddChild(stat);
+    auto& widget = node.Add<ZB_VariableDisplay>();
+    widget.variableName = stat;
+    widget.valueText = testing::TestLabel(node, "Value");
+    return widget;
+  };
+  ZB_VariableDisplay& heat = display("HEAT");
+  ZB_VariableDisplay& power = display("POWER");
+  frames.Step();
+
+  // A picked option's outcome whose own hold has run out: the HUD already shows it, and must not count it again.
+  variables.Add("HEAT", 2);
+  frames.StepSeconds(1);
+  variables.EnqueueVisualOutcomes({{"v2", 2}});
+  // The beat's own change, which the story applies once the message is up.
+  StoryClip clip = Line("a", "rival", "Both");
+  clip.varDeltas = {{"v1", 3}};
+  ZB_MessageElement& element = Show(clip);
+  EXPECT_EQ(ShownBadges(element), (std::vector<std::string>{"HEAT +2", "POWER +3"}));
+  EXPECT_FALSE(heat.IsExternallyDriven());
+  EXPECT_TRUE(power.IsExternallyDriven());
+  variables.ApplyChanges(clip.varDeltas, *chapter, clip.id);
+  EXPECT_EQ(power.DisplayedValue(), 0);
+
+  int highestHeat = 0;
+  for (int frame = 0; frame < BADGE_DELIVERY_SECONDS * 60; ++frame) {
+    frames.Step();
+    highestHeat = std::max(highestHeat, heat.DisplayedValue());
+  }
+  EXPECT_EQ(highestHeat, 2);
+  EXPECT_FALSE(power.IsExternallyDriven());
+  EXPECT_EQ(power.DisplayedValue(), 3);
+}
+
+TEST_F(MessageElementTest, ALanguageChangeWhileTypingShowsTheWholeText) {
+  Node& holder = canvasNode->AddChild("LocalizationManager", false);
+  auto& loc = holder.Add<LocalizationManager>();
+  loc.UseShippedTables();
+  holder.SetActive(true);
+  ZB_MessageElement& element = Show(Line("a", "rival", "A line that takes its time to type out."));
+  frames.Step();
+  Label& text = *element.npcText;
+  ASSERT_LT(text.MaxVisibleCharacters(), text.CharacterCount());
+  loc.SetLanguage(LanguageCode::DE);
+  EXPECT_GE(text.MaxVisibleCharacters(), text.CharacterCount());
+  EXPECT_EQ(text.Text(), "A line that takes its time to type out.");
 }
 
 TEST_F(MessageElementTest, ReadableNameColours) {
