@@ -104,4 +104,17 @@ inline constexpr Color CHAT_NARRATION_CARD = Color::Rgb(0x14111F, 0.88f);
 inline constexpr Color CHAT_NARRATION_EDGE = Color::Rgb(0xA8A0BC, 0.25f);
 inline constexpr Color CHAT_BADGE_FACE = Color::Rgb(0x130F1F);
 
+// ---- Story stats
+inline constexpr float STAT_WIDGET_WIDTH = 30 * GRID;
+inline constexpr float STAT_WIDGET_HEIGHT = 13 * GRID;
+inline constexpr float STAT_ICON_SIZE = 9 * GRID;
+inline constexpr float STAT_NAME_SIZE = 28;
+inline constexpr float STAT_PILL_HEIGHT = 6 * GRID;
+inline constexpr float STAT_PILL_RADIUS = STAT_PILL_HEIGHT / 2;
+inline constexpr float STAT_HUD_RADIUS = 4 * GRID;
+inline constexpr float STAT_HUD_PADDING = 2 * GRID;
+inline constexpr float STAT_HUD_GAP = 2 * GRID;
+inline constexpr Color STAT_HUD_BG = SURFACE.WithAlpha(0.82f);
+inline constexpr Color STAT_PILL_BG = SURFACE_RAISED;
+
 }  // namespace lorimend::Style
