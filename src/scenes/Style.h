@@ -51,12 +51,36 @@ inline constexpr float ICON_SIZE = 25 * GRID;
 inline constexpr int PANEL_SORT_ORDER = 500;
 inline constexpr int OVERLAY_SORT_ORDER = 600;
 
+// ---- Advance controls: the next button, auto-play and the chapter-end continue button
+inline constexpr float ADVANCE_DOCK_BOTTOM = 6 * GRID;
+inline constexpr float ADVANCE_DOCK_HEIGHT = 22 * GRID;
+inline constexpr float NEXT_BUTTON_WIDTH = 50 * GRID;
+inline constexpr float NEXT_BUTTON_HEIGHT = 17 * GRID;
+inline constexpr float AUTO_PLAY_BUTTON_SIZE = 16 * GRID;
+inline constexpr float AUTO_PLAY_ICON_SIZE = 8 * GRID;
+inline constexpr float CONTINUE_BUTTON_WIDTH = 66 * GRID;
+inline constexpr float HINT_HAND_WIDTH = 16 * GRID;
+inline constexpr float HINT_HAND_HEIGHT = 20 * GRID;
+
 // ---- Story video
 // The video area reaches over the whole reference height; the picture fills its width from the top.
 inline constexpr float STORY_VIDEO_HEIGHT = 1920;
 // The share of the screen, from the bottom, over which the video melts into the ink of the chat.
 inline constexpr float STORY_VIDEO_MELT_HEIGHT = 1000;
 inline constexpr int STORY_VIDEO_MELT_STEPS = 50;
+
+// ---- Story stats
+inline constexpr float STAT_WIDGET_WIDTH = 30 * GRID;
+inline constexpr float STAT_WIDGET_HEIGHT = 13 * GRID;
+inline constexpr float STAT_ICON_SIZE = 9 * GRID;
+inline constexpr float STAT_NAME_SIZE = 28;
+inline constexpr float STAT_PILL_HEIGHT = 6 * GRID;
+inline constexpr float STAT_PILL_RADIUS = STAT_PILL_HEIGHT / 2;
+inline constexpr float STAT_HUD_RADIUS = 4 * GRID;
+inline constexpr float STAT_HUD_PADDING = 2 * GRID;
+inline constexpr float STAT_HUD_GAP = 2 * GRID;
+inline constexpr Color STAT_HUD_BG = SURFACE.WithAlpha(0.82f);
+inline constexpr Color STAT_PILL_BG = SURFACE_RAISED;
 
 // ---- Choices: option buttons in the chat column, the two-option icon panel and the stat cost chips.
 inline constexpr float CHOICE_BUTTON_HEIGHT = 19 * GRID;
@@ -75,17 +99,6 @@ inline constexpr Color CHOICE_BUTTON_EDGE = Color::Rgb(0xFF8A4C, 0.55f);
 inline constexpr Color CHOICE_BADGE_FACE = Color::Rgb(0x130F1F);
 inline constexpr Color CHOICE_DIAMOND_EDGE = Color::Rgb(0x9B7BFF, 0.7f);
 
-// ---- Advance controls: the next button, auto-play and the chapter-end continue button
-inline constexpr float ADVANCE_DOCK_BOTTOM = 6 * GRID;
-inline constexpr float ADVANCE_DOCK_HEIGHT = 22 * GRID;
-inline constexpr float NEXT_BUTTON_WIDTH = 50 * GRID;
-inline constexpr float NEXT_BUTTON_HEIGHT = 17 * GRID;
-inline constexpr float AUTO_PLAY_BUTTON_SIZE = 16 * GRID;
-inline constexpr float AUTO_PLAY_ICON_SIZE = 8 * GRID;
-inline constexpr float CONTINUE_BUTTON_WIDTH = 66 * GRID;
-inline constexpr float HINT_HAND_WIDTH = 16 * GRID;
-inline constexpr float HINT_HAND_HEIGHT = 20 * GRID;
-
 // ---- Chat: the message bubbles, their name plates and portraits, narration cards and stat badges.
 inline constexpr float CHAT_TEXT_SIZE = 42;
 inline constexpr float CHAT_NAME_SIZE = 32;
@@ -102,5 +115,36 @@ inline constexpr Color CHAT_NPC_BUBBLE = Color::Rgb(0x262039);
 inline constexpr Color CHAT_NARRATION_CARD = Color::Rgb(0x14111F, 0.88f);
 inline constexpr Color CHAT_NARRATION_EDGE = Color::Rgb(0xA8A0BC, 0.25f);
 inline constexpr Color CHAT_BADGE_FACE = Color::Rgb(0x130F1F);
+
+// ---- End panels and top bar: the chapter-end and end-of-story panels, the progress ladder, the counters.
+inline constexpr float END_MEDAL_SIZE = 30 * GRID;
+inline constexpr float END_SECTION_GAP = 4 * GRID;
+inline constexpr float END_NUMBER_SIZE = 36;
+inline constexpr float END_DESCRIPTION_SIZE = 40;
+inline constexpr float LADDER_HEIGHT = 10 * GRID;
+inline constexpr float LADDER_TRACK_HEIGHT = 2 * GRID;
+inline constexpr float LADDER_NOTCH = 7 * GRID;
+inline constexpr float LADDER_NOTCH_CORE = 3 * GRID;
+inline constexpr float END_COST_ICON = 7 * GRID;
+inline constexpr float END_COST_WIDTH = 16 * GRID;
+inline constexpr float END_ROUND_BUTTON = TOUCH_TARGET;
+inline constexpr float END_ROUND_ICON = 8 * GRID;
+inline constexpr float TOP_BAR_ROW_HEIGHT = 17 * GRID;
+inline constexpr float TOP_BAR_STATS_HEIGHT = 10 * GRID;
+inline constexpr float TOP_BAR_PADDING = 3 * GRID;
+inline constexpr float TOP_BAR_GAP = 2 * GRID;
+inline constexpr float TOP_BAR_TITLE_SIZE = 38;
+inline constexpr float TOP_BAR_TITLE_MIN_SIZE = 30;
+inline constexpr float COUNTER_PILL_WIDTH = 26 * GRID;
+inline constexpr float COUNTER_PILL_HEIGHT = 10 * GRID;
+inline constexpr float COUNTER_ICON = 9 * GRID;
+inline constexpr float COUNTER_PLUS = 6 * GRID;
+inline constexpr float COUNTER_TEXT_SIZE = 38;
+inline constexpr float COUNTER_TIME_SIZE = 26;
+inline constexpr float TOP_BAR_ICON = 8 * GRID;
+inline constexpr Color TOP_BAR_FACE = Color::Rgb(0x14111F, 0.96f);
+inline constexpr Color TOP_BAR_SEPARATOR = Color::Rgb(0xFF8A4C, 0.35f);
+inline constexpr Color COUNTER_PILL_FACE = Color::Rgb(0x241E38);
+inline constexpr Color LADDER_TRACK = Color::Rgb(0x2A2440);
 
 }  // namespace lorimend::Style

@@ -6,6 +6,7 @@
 #include "game/locale/LocalizationManager.h"
 #include "game/stats/ZB_VariableDisplay.h"
 #include "game/stats/ZB_VariableSystem.h"
+#include "game/themes/ThemeBinding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,9 +25,11 @@ void ZB_StatHud::OnEnable() {
       [this](const StoryCreatorData& chapter) { HandleStoryInitialized(chapter); });
   _loc = DependencyResolver::Resolve<LocalizationManager>();
   if (_loc) _locConnection = _loc->OnLanguageChanged([this] { RefreshAllNames(); });
+  if (statsBackground) ThemeBinding::For(this).Sprite(statsBackground.Get(), ThemeSpriteSlotKey::StatsBg);
 }
 
 void ZB_StatHud::OnDisable() {
+  ThemeBinding::Release(this);
   _storyConnection.Disconnect();
   _locConnection.Disconnect();
 }

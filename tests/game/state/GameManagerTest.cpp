@@ -87,8 +87,9 @@ TEST_F(GameManagerTest, AnUnaffordableNextChapterIsLoggedWithItsCostAndBalance) 
 
   Gate(3);
 
-  EXPECT_TRUE(log.Contains("[IS] Skipped after Level_003: next chapter costs 1 ticket(s), balance=0. Player gets the "
-                           "end-panel RV opportunity instead."));
+  EXPECT_TRUE(
+      log.Contains("[IS] Skipped after Level_003: next chapter costs 1 ticket(s), balance=0. Player gets the "
+                   "end-panel RV opportunity instead."));
 }
 
 TEST(GameManagerPlacement, NamesTheChapterWithThreeDigitsOrItsDecimals) {
