@@ -69,7 +69,6 @@ inline constexpr Color CHOICE_BUTTON_EDGE = Color::Rgb(0xFF8A4C, 0.55f);
 inline constexpr Color CHOICE_BADGE_FACE = Color::Rgb(0x130F1F);
 inline constexpr Color CHOICE_DIAMOND_EDGE = Color::Rgb(0x9B7BFF, 0.7f);
 
-
 // ---- End panels and top bar: the chapter-end and end-of-story panels, the progress ladder, the counters.
 inline constexpr float END_MEDAL_SIZE = 30 * GRID;
 inline constexpr float END_SECTION_GAP = 4 * GRID;
@@ -86,14 +85,14 @@ inline constexpr float END_ROUND_ICON = 8 * GRID;
 inline constexpr float TOP_BAR_ROW_HEIGHT = 17 * GRID;
 inline constexpr float TOP_BAR_STATS_HEIGHT = 10 * GRID;
 inline constexpr float TOP_BAR_PADDING = 3 * GRID;
-inline constexpr float TOP_BAR_GAP = 2 * GRID;
+inline constexpr float TOP_BAR_GAP = GRID;
 inline constexpr float TOP_BAR_TITLE_SIZE = 38;
-inline constexpr float TOP_BAR_TITLE_MIN_SIZE = 30;
+inline constexpr float TOP_BAR_TITLE_MIN_SIZE = 26;
 inline constexpr float COUNTER_PILL_WIDTH = 26 * GRID;
 inline constexpr float COUNTER_PILL_HEIGHT = 10 * GRID;
-inline constexpr float COUNTER_ICON = 9 * GRID;
-inline constexpr float COUNTER_PLUS = 6 * GRID;
-inline constexpr float COUNTER_TEXT_SIZE = 38;
+inline constexpr float COUNTER_ICON = 8 * GRID;
+inline constexpr float COUNTER_PLUS = 5 * GRID;
+inline constexpr float COUNTER_TEXT_SIZE = 32;
 inline constexpr float COUNTER_TIME_SIZE = 26;
 inline constexpr float TOP_BAR_ICON = 8 * GRID;
 inline constexpr Color TOP_BAR_FACE = Color::Rgb(0x14111F, 0.96f);
