@@ -210,6 +210,7 @@ void Application::Shutdown() {
   if (_shutDown || !_started) return;
   _shutDown = true;
   SceneManager::Get().NotifyQuit();
+  StopProcessWork();
   SceneManager::Get().UnloadAll();
   _renderer.reset();
   _window.reset();

@@ -37,4 +37,6 @@ void AddStartupHooks() {
   StartupHooks::Add(StartupStage::AfterFirstScene, "FirstLaunchTelemetry", &FirstLaunchTelemetry::Bootstrap);
 }
 
+void StopProcessWork() { ChapterPredownloader::Stop(); }
+
 }  // namespace lorimend

@@ -3,6 +3,7 @@
 #include "engine/io/Folders.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Image.h"
+#include "engine/render/Shapes.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
@@ -50,9 +51,12 @@ constexpr float TILE_GAP = 3 * Style::GRID;
 constexpr float TILE_LABEL_HEIGHT = 16 * Style::GRID;
 constexpr float TILE_LABEL_SIZE = 40;
 constexpr float TILE_LABEL_MIN_SIZE = 34;
-constexpr float TILE_ART_Y = 7 * Style::GRID;
+constexpr float TILE_ART_Y = 5 * Style::GRID;
+constexpr float TILE_GLOW_SIZE = 1.5f * Style::CHOICE_ICON_ART;
+constexpr float TILE_GLOW_FALLOFF = 1.4f;
 constexpr float TILE_INSET = 2 * Style::GRID;
-constexpr float TILE_GLOW_ALPHA = 0.12f;
+constexpr float TILE_GLOW_ALPHA = 0.22f;
+constexpr float TILE_HEIGHT = Style::CHOICE_ICON_PANEL_HEIGHT - 2 * PANEL_PADDING - QUESTION_HEIGHT - TILE_GAP;
 
 // One rasterisation of each piece of art at each size, shared while anyone shows it.
 std::shared_ptr<Sprite> Art(std::string_view file, Vec2 size) {
@@ -123,7 +127,7 @@ ResponseSlot BuildTile(Node& panel, std::string_view name, float anchorX) {
   tile.SetPivot({0.5f, 0});
   const float inner = anchorX == 0 ? PANEL_PADDING : TILE_GAP / 2;
   const float outer = anchorX == 0 ? TILE_GAP / 2 : PANEL_PADDING;
-  tile.SetSizeDelta({-(inner + outer), Style::CHOICE_ICON_TILE_HEIGHT});
+  tile.SetSizeDelta({-(inner + outer), TILE_HEIGHT});
   tile.SetAnchoredPosition({(inner - outer) / 2, PANEL_PADDING});
   Image& face = Rounded(tile, Style::CARD_RADIUS, Style::CHOICE_BUTTON_FACE);
   face.SetOutline(Image::Outline{.color = Style::CHOICE_BUTTON_EDGE, .width = BUTTON_EDGE_WIDTH});
@@ -133,11 +137,14 @@ ResponseSlot BuildTile(Node& panel, std::string_view name, float anchorX) {
   slot.button = button;
 
   Node& glow = tile.AddChild("glow");
-  glow.Place({0.5f, 1}, {Style::CHOICE_ICON_ART, Style::CHOICE_ICON_ART},
-             {0, -TILE_ART_Y - Style::CHOICE_ICON_ART / 2});
-  Rounded(glow, Style::CHOICE_ICON_ART / 2, Style::ACCENT.WithAlpha(TILE_GLOW_ALPHA)).SetRaycastTarget(false);
+  glow.Place({0.5f, 1}, {TILE_GLOW_SIZE, TILE_GLOW_SIZE},
+             {0, -TILE_ART_Y + (TILE_GLOW_SIZE - Style::CHOICE_ICON_ART) / 2});
+  auto& glowImage = glow.Add<Image>();
+  glowImage.SetSprite(Shapes::RadialGlow(TILE_GLOW_SIZE, TILE_GLOW_FALLOFF, PIXELS_PER_UNIT));
+  glowImage.SetColor(Style::ACCENT.WithAlpha(TILE_GLOW_ALPHA));
+  glowImage.SetRaycastTarget(false);
   Node& art = tile.AddChild("choiceIcon");
-  art.Place({0.5f, 1}, {Style::CHOICE_ICON_ART, Style::CHOICE_ICON_ART}, {0, -TILE_ART_Y - Style::CHOICE_ICON_ART / 2});
+  art.Place({0.5f, 1}, {Style::CHOICE_ICON_ART, Style::CHOICE_ICON_ART}, {0, -TILE_ART_Y});
   slot.choiceIcon = Icon(art, nullptr);
 
   Node& text = tile.AddChild("choiceText");
@@ -157,6 +164,7 @@ ResponseSlot BuildTile(Node& panel, std::string_view name, float anchorX) {
   cost.Add<ContentSizeFitter>(true, false);
   Pill(cost, Style::CHOICE_DIAMOND_EDGE);
   BadgeRow(cost);
+  slot.costBg = cost;
   Node& rv = RowItem(cost, "rvIcon", {Style::CHOICE_BADGE_ICON * 1.3f, Style::CHOICE_BADGE_ICON});
   Icon(rv, Art(REWARDED_ART, {Style::CHOICE_BADGE_ICON * 1.3f, Style::CHOICE_BADGE_ICON}));
   slot.rvIcon = rv;

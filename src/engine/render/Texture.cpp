@@ -35,7 +35,8 @@ std::shared_ptr<Texture> Texture::Create(TextureFormat format, int width, int he
     Log::Error("[Texture] Could not make a {}x{} texture: {}", width, height, SDL_GetError());
     return nullptr;
   }
-  if (format != TextureFormat::Yuv420) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+  // Video pictures are opaque, but a crossfade draws them at a group's opacity, which only blending honours.
+  SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(native, SDL_ScaleModeLinear);
   return std::make_shared<Texture>(native, format, width, height);
 }

@@ -23,8 +23,7 @@ std::string_view ChoicePrice::ChoiceType(const ChoiceOption* option) {
   if (!option) return "free";
   if (option->isRv) return "rv";
   if (option->gems > 0) return "premium";
-  const bool costsStats =
-      std::ranges::any_of(option->varCosts, [](const VarDelta& cost) { return cost.delta > 0; });
+  const bool costsStats = std::ranges::any_of(option->varCosts, [](const VarDelta& cost) { return cost.delta > 0; });
   return costsStats ? "stats" : "free";
 }
 

@@ -81,26 +81,31 @@ void ApplySelectedOutlineEffect(Node& clicked) {
   if (!image) return;
   const Image::Outline start = *image->GetOutline();
   Ref<Image> target = image;
-  TweenFloat(*image, start.color.a, 1, OUTLINE_ALPHA_SECONDS, [target](float alpha) {
-    if (!target || !target->GetOutline()) return;
-    Image::Outline outline = *target->GetOutline();
-    outline.color = outline.color.WithAlpha(alpha);
-    target->SetOutline(outline);
-  }).Ease(OutSine).Unscaled();
-  TweenFloat(*image, start.width, start.width * OUTLINE_WIDTH_FACTOR, OUTLINE_WIDTH_SECONDS, [target](float width) {
-    if (!target || !target->GetOutline()) return;
-    Image::Outline outline = *target->GetOutline();
-    outline.width = width;
-    target->SetOutline(outline);
-  }).Ease(OutExpo).Unscaled();
+  TweenFloat(*image, start.color.a, 1, OUTLINE_ALPHA_SECONDS,
+             [target](float alpha) {
+               if (!target || !target->GetOutline()) return;
+               Image::Outline outline = *target->GetOutline();
+               outline.color = outline.color.WithAlpha(alpha);
+               target->SetOutline(outline);
+             })
+      .Ease(OutSine)
+      .Unscaled();
+  TweenFloat(*image, start.width, start.width * OUTLINE_WIDTH_FACTOR, OUTLINE_WIDTH_SECONDS,
+             [target](float width) {
+               if (!target || !target->GetOutline()) return;
+               Image::Outline outline = *target->GetOutline();
+               outline.width = width;
+               target->SetOutline(outline);
+             })
+      .Ease(OutExpo)
+      .Unscaled();
 }
 
 }  // namespace
 
 void ZB_ChoiceHandler::OnEnable() {
-  _episodeStarted = ZB_EpisodePlayer::OnEpisodeStarted.Connect([this](float chapter) {
-    OnEpisodeStartedHandler(chapter);
-  });
+  _episodeStarted =
+      ZB_EpisodePlayer::OnEpisodeStarted.Connect([this](float chapter) { OnEpisodeStartedHandler(chapter); });
 }
 
 void ZB_ChoiceHandler::OnDisable() { _episodeStarted.Disconnect(); }
@@ -186,11 +191,10 @@ void ZB_ChoiceHandler::ShowWithIcons(const StoryClip& clip) {
   const uint64_t showId = _showId;
   const StoryClip* source = &clip;
   panel.Setup(_shownClip, [this, showId, source](Node& responseRoot, const ChoiceOption& option) {
+    if (showId != _showId || _clip != source) return;
     // The panel shows the copy; the pick is reported by its place in the story's own clip.
     const auto index = &option - _shownClip->options.data();
-    if (showId != _showId || _clip != source || index < 0 || index >= static_cast<ptrdiff_t>(source->options.size())) {
-      return;
-    }
+    if (index < 0 || index >= static_cast<ptrdiff_t>(source->options.size())) return;
     static_cast<void>(Run(HandleChoiceSelected(Ref<Node>(responseRoot), static_cast<int>(index), showId)));
   });
   for (Node* root : panel.GetResponseRoots()) {
@@ -305,9 +309,10 @@ Task<> ZB_ChoiceHandler::HandleChoiceSelected(Ref<Node> clicked, int optionIndex
         // choice comes back.
         if (granted) {
           _grantedRvUnlocks.insert(unlockKey);
-          Log::Warning("[Choice] The rewarded unlock of option {} arrived after its choice had gone; it is kept for "
-                       "when that choice shows again.",
-                       optionIndex + 1);
+          Log::Warning(
+              "[Choice] The rewarded unlock of option {} arrived after its choice had gone; it is kept for "
+              "when that choice shows again.",
+              optionIndex + 1);
         }
         co_return;
       }
@@ -398,8 +403,7 @@ void ZB_ChoiceHandler::PlayExitSequence(Node* clicked, const ChoiceOption* optio
                 TweenScaleX(*other, OTHERS_FOLD_SCALE.x, OTHERS_FOLD_SECONDS).Ease(InBack{OTHERS_FOLD_OVERSHOOT}))
         .Insert(at + OTHERS_POP_SECONDS,
                 TweenScaleY(*other, OTHERS_FOLD_SCALE.y, OTHERS_FOLD_SECONDS).Ease(InBack{OTHERS_FOLD_OVERSHOOT}))
-        .Insert(at + OTHERS_FADE_AT,
-                TweenAlpha(other->GetOrAdd<CanvasGroup>(), 0, OTHERS_FADE_SECONDS).Ease(InQuad));
+        .Insert(at + OTHERS_FADE_AT, TweenAlpha(other->GetOrAdd<CanvasGroup>(), 0, OTHERS_FADE_SECONDS).Ease(InQuad));
   }
   _exitSequence.AppendInterval(RETURN_INTERVAL);
   if (clicked) _exitSequence.Append(TweenScale(*clicked, 1, RETURN_SECONDS).Ease(OutExpo));

@@ -40,7 +40,8 @@ bool ZB_ChoiceIconPanel::SupportsClip(const StoryClip* clip) {
 
 void ZB_ChoiceIconPanel::OnEnable() {
   if (!_locSubscribed.Connected()) {
-    if (LocalizationManager* loc = Localization()) _locSubscribed = loc->OnLanguageChanged([this] { RefreshAllText(); });
+    if (LocalizationManager* loc = Localization())
+      _locSubscribed = loc->OnLanguageChanged([this] { RefreshAllText(); });
   }
 }
 

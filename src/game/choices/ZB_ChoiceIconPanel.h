@@ -75,8 +75,7 @@ class ZB_ChoiceIconPanel final : public Component {
   void RefreshAllText();
   void RefreshQuestion();
   void RefreshResponseLabel(const ResponseSlot& slot, int index);
-  void BuildResponse(const ResponseSlot& slot, const ChoiceOption& option, int index,
-                     const StoryCreatorData* chapter);
+  void BuildResponse(const ResponseSlot& slot, const ChoiceOption& option, int index, const StoryCreatorData* chapter);
   void ApplyCost(const ResponseSlot& slot, const ChoiceOption& option, const StoryCreatorData* chapter);
   void PlayResponseWaves();
   void PlayWave(Label* target, float delay);

@@ -95,16 +95,16 @@ void ZB_TextMotion::HideAll() {
   if (Label* label = FindText()) label->SetMaxVisibleCharacters(0);
 }
 
-void ZB_TextMotion::PlayPrintReveal(float charactersPerSecond, float initialVisibleFraction,
-                                    float shortPauseMultiplier, float longPauseMultiplier, float popDuration) {
+void ZB_TextMotion::PlayPrintReveal(float charactersPerSecond, float initialVisibleFraction, float shortPauseMultiplier,
+                                    float longPauseMultiplier, float popDuration) {
   // What is hidden stays hidden, so the label never flashes whole before the reveal sets its own limit.
   Stop(false);
   Label* label = FindText();
   if (!label || label->Text().empty()) return;
-  _motion = Run(Reveal(std::max(charactersPerSecond, MIN_CHARACTERS_PER_SECOND),
-                       std::clamp(initialVisibleFraction, 0.f, 1.f),
-                       std::max(shortPauseMultiplier, MIN_PAUSE_MULTIPLIER),
-                       std::max(longPauseMultiplier, MIN_PAUSE_MULTIPLIER), std::max(popDuration, MIN_DURATION)));
+  _motion =
+      Run(Reveal(std::max(charactersPerSecond, MIN_CHARACTERS_PER_SECOND), std::clamp(initialVisibleFraction, 0.f, 1.f),
+                 std::max(shortPauseMultiplier, MIN_PAUSE_MULTIPLIER),
+                 std::max(longPauseMultiplier, MIN_PAUSE_MULTIPLIER), std::max(popDuration, MIN_DURATION)));
 }
 
 void ZB_TextMotion::PlayWaveOnce(float duration, float amplitudeEm, float delay) {
@@ -131,16 +131,15 @@ Task<> ZB_TextMotion::Reveal(float charactersPerSecond, float initialVisibleFrac
     Flatten();
     co_return;
   }
-  int initialVisible = std::clamp(static_cast<int>(std::floor(initialVisibleFraction * static_cast<float>(count))),
-                                  0, std::max(count - 1, 0));
+  int initialVisible = std::clamp(static_cast<int>(std::floor(initialVisibleFraction * static_cast<float>(count))), 0,
+                                  std::max(count - 1, 0));
   // The pause after a punctuation mark falls after the mark has appeared: it lengthens the next character's wait.
   float wait = 1 / charactersPerSecond;
   std::vector<float> revealTimes(static_cast<size_t>(count), 0.f);
   float sum = 0;
   for (int index = initialVisible; index < count; ++index) {
-    float factor = index == 0 ? 1
-                              : PauseFactor(label->Character(index - 1).codepoint, shortPauseMultiplier,
-                                            longPauseMultiplier);
+    float factor =
+        index == 0 ? 1 : PauseFactor(label->Character(index - 1).codepoint, shortPauseMultiplier, longPauseMultiplier);
     sum += wait * factor;
     revealTimes[static_cast<size_t>(index)] = sum;
   }
@@ -179,8 +178,7 @@ void ZB_TextMotion::ApplyPop(const std::vector<float>& revealTimes, int visibleC
 }
 
 Task<> ZB_TextMotion::Wave(float duration, float amplitudeEm, float firstDelay, bool loop, float loopDelay) {
-  float delay = firstDelay;
-  do {
+  for (float delay = firstDelay;; delay = loopDelay) {
     // A delay of 0 takes no frame.
     for (float waited = 0; waited < delay; waited += Step()) co_await NextFrame();
     Label* label = FindText();
@@ -193,8 +191,8 @@ Task<> ZB_TextMotion::Wave(float duration, float amplitudeEm, float firstDelay, 
       co_await NextFrame();
     }
     Flatten();
-    delay = loopDelay;
-  } while (loop);
+    if (!loop) co_return;
+  }
 }
 
 void ZB_TextMotion::ApplyWave(float progress, float amplitudeEm) {

@@ -12,8 +12,10 @@
 #include "game/playback/AdvanceKind.h"
 #include "game/state/GamePause.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace lorimend {
 
@@ -68,6 +70,8 @@ class AutoPlayController final : public Component {
   bool FastForwardUsable() const { return _visible && !_paused && !_awaitingContinue && _armed; }
   void ResumeIfWaiting();
   float ComputeDelay(AdvanceKind kind) const;
+  // Characters of UTF-8 text.
+  static size_t CharacterCount(std::string_view text);
 
   bool IsVisible() const { return _visible; }
   bool IsPaused() const { return _paused; }
@@ -86,6 +90,7 @@ class AutoPlayController final : public Component {
 
  private:
   void SetPaused(bool paused);
+  static bool IsVoicePlaying();
   void Disarm();
   void ReleasePause();
   void RefreshIcon();

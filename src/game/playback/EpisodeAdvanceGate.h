@@ -8,6 +8,7 @@
 #include "game/playback/AdvanceKind.h"
 
 #include <functional>
+#include <vector>
 
 namespace lorimend {
 
@@ -38,12 +39,14 @@ class EpisodeAdvanceGate {
   void RequestAdvance(AdvanceKind kind, std::function<void()> continuation);
   void ShowControls();
   void ArmControls();
-  // Shows and arms the controls again.
+  // Shows the control in charge, then arms it: after a change of the auto-play setting, and on demand.
   void ApplyAdvanceMode();
   // Performs the awaited advance: the next button's tap, the auto-play timer and the continue button call it.
   void FireAdvance();
-  // Drops the awaited advance without running it (every scene entry, the chapter end).
+  // Every reset of the player's run-time state: no awaited advance, no choice, the auto-play controller reset.
   void DropPendingAdvance();
+  // The chapter end: nothing awaited, and no advance control shows.
+  void HideAllForChapterEnd();
   // Hides every advance control while a choice is on screen, and brings them back armed afterwards.
   void SetHiddenForChoice(bool hidden);
   bool IsHiddenForChoice() const { return _advanceUiHidden; }
@@ -62,6 +65,12 @@ class EpisodeAdvanceGate {
 
  private:
   void OnContinueClicked();
+  void PlayContinueWave();
+  // Runs the action only while the player lives: the controls may keep an armed continuation past it.
+  std::function<void()> WhilePlayerLives(void (EpisodeAdvanceGate::*action)());
+  // The next button's tap: a blocking first-time hint gives way to it as to the auto-play toggle.
+  void OnNextButtonTapped();
+  void DismissBlockingHints();
   bool IsContinueComplete() const;
 
   ZB_EpisodePlayer& _player;
@@ -71,6 +80,7 @@ class EpisodeAdvanceGate {
   bool _advanceUiHidden = false;
   Ref<ZB_TextMotion> _chapterEndContinueMotion;
   bool _chapterEndContinueVisible = false;
+  std::vector<ScopedConnection> _enabledConnections;
 };
 
 }  // namespace lorimend

@@ -3,6 +3,10 @@
 // clears itself when the chapter-end panel starts the next chapter or a replay, and follows the game's pause requests
 // and the application going to the background. Main thread only.
 
+#include "engine/core/Signal.h"
+
+#include <vector>
+
 namespace lorimend {
 
 class ZB_EpisodePlayer;
@@ -31,6 +35,7 @@ class EpisodeChapterEnd {
   void ResetForNewStart();
 
   ZB_EpisodePlayer& _player;
+  std::vector<ScopedConnection> _enabledConnections;
 };
 
 }  // namespace lorimend

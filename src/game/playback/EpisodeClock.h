@@ -5,6 +5,7 @@
 // effect at once. Scenes without segments run in step mode. It also keeps a video end that arrives while a line is
 // read, fades segments out, plays voice lines and counts play time.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,6 +44,12 @@ class EpisodeClock {
   const VideoSegment* NextSegmentAfter(const VideoSegment& segment) const;
   // The voice of a beat, when the chapter's voice-over settings allow its kind.
   void PlayVoice(const StoryClip& clip);
+  // Some beat at or after the release cursor belongs to the segment.
+  bool HasPendingBeats(const VideoSegment* segment) const;
+  // A segment starts: beats of segments before it that were never released stay behind, so they cannot block its own.
+  void SkipBeatsOfEarlierSegments(const VideoSegment& segment);
+  // A scene entry: what the last scene's beats still wait for does nothing.
+  void OnSceneEntered() { ++_sceneEntry; }
 
  private:
   using Group = std::shared_ptr<std::vector<const StoryClip*>>;
@@ -53,8 +60,15 @@ class EpisodeClock {
   void TickDeferredPause();
   void ReleaseDueBeats();
   void ProcessAutomatic(const StoryClip& clip);
-  void ShowGroup(Group group, size_t cursor);
+  void ShowGroup(const Group& group, size_t cursor);
+  // A dialogue or narration line: on screen, then its stats, then a wait for the advance.
+  void ShowLine(const StoryClip& clip, std::function<void()> next);
+  // A choice beat: its question as a line of its own unless the options carry it, then the options.
+  void Present(const StoryClip& choice, std::function<void()> next);
   void PresentChoice(const StoryClip& choice, std::function<void()> next);
+  // Into the chat's queue, with what follows once it has been shown; at once into the history.
+  void QueueInChat(const StoryClip& clip, std::function<void()> done);
+  void PutInHistory(const StoryClip& clip);
   void GroupDone();
   bool CompletedLoop() const;
   void StopLoopingWhenDone();
@@ -64,16 +78,14 @@ class EpisodeClock {
   void ApplyDeltas(const StoryClip& clip);
   // Whether the entry at an index of the scene's beats belongs to the segment.
   bool BelongsTo(size_t index, const VideoSegment* segment) const;
-  // Some beat at or after the release cursor belongs to the segment.
-  bool HasPendingBeats(const VideoSegment* segment) const;
 
   ZB_EpisodePlayer& _player;
   float _playTimeBuffer = 0;
   float _playTimeFlushAccum = 0;
   bool _deferPauseArmed = false;
   float _deferPauseTime = 0;
-  // Badge hosts made on the spot live as long as the scene does, since the chat may keep pointing at them.
-  std::vector<std::shared_ptr<StoryClip>> _madeBeats;
+  // Counts scene entries, so that a completion of an earlier scene's beat does nothing.
+  uint64_t _sceneEntry = 0;
 
   friend class ZB_EpisodePlayer;
 };

@@ -29,16 +29,12 @@ class EpisodeHints {
 
   // The beat last put on screen: its localized title when not blank, else its localized text.
   std::string CurrentBeatDisplayText() const;
-  // The current scene's position in the chapter; -1 without chapter, scene list or scene.
-  int32_t CurrentSceneIndex() const;
-  std::string CurrentSceneName() const;
-
   float IdleHandSeconds() const;
 
  private:
   void UpdateTapHint(float deltaSeconds);
   void UpdateChoiceHint(float deltaSeconds);
-  void SetHandShown(bool tapHand, bool shown);
+  void SetHandShown(bool autoPlayHand, bool shown);
 
   ZB_EpisodePlayer& _player;
   float _idleHandTimer = 0;

@@ -1,8 +1,7 @@
 #pragma once
 // What the episode player does when a scene ends and when a choice option is picked: the first-time hint panels of
 // a scene end, the tap that the end may wait for, the choice of the next scene or chapter, and the option's stats,
-// mission progress, badges and jumps. A chain of scenes that end without ever waiting ends the chapter when it comes
-// back to a scene it already passed, instead of circling for ever. Main thread only.
+// mission progress, badges and jumps. Main thread only.
 
 #include "engine/core/Task.h"
 
@@ -15,6 +14,7 @@ namespace lorimend {
 class ZB_EpisodePlayer;
 struct ChoiceOption;
 struct StoryClip;
+struct StoryCreatorData;
 struct StoryScene;
 struct VarDelta;
 
@@ -42,7 +42,7 @@ class EpisodeSceneFlow {
   void ScrollOnAdvance();
 
   // True without scene, chapter or scene list, for a jump to another chapter, and when nothing follows the scene.
-  bool IsLastSceneOfChapter() const;
+  static bool IsLastSceneOfChapter(const StoryCreatorData* chapter, const StoryScene* scene);
   // Shows at most one first-time hint panel; whether the one shown blocks.
   bool ShowSceneEndFirstTimePanel();
 
@@ -52,13 +52,15 @@ class EpisodeSceneFlow {
  private:
   void StartExternalCounts(const std::vector<VarDelta>& deltas);
   void EnterSceneAt(int32_t index);
-  bool RevisitsInThisChain(int32_t index);
+  // The step from one scene to another meets a scene already entered within the same frame, with nothing in between
+  // that waited: a cycle of empty scenes.
+  bool ClosesACycle(int32_t from, int32_t to);
   Task<> JumpToChapter(float chapter, std::string sceneId);
   Task<> JumpToScene(int32_t index);
   Task<> ProgressionSoundLater();
 
   ZB_EpisodePlayer& _player;
-  // The scenes entered one after another within one frame, without the story waiting once.
+  // The scenes entered one after another within one frame.
   std::vector<int32_t> _chain;
   int64_t _chainFrame = -1;
 };

@@ -9,8 +9,12 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
+#include "game/playback/EpisodeAdvanceGate.h"
+#include "game/playback/EpisodeChapterEnd.h"
 #include "game/playback/EpisodeClock.h"
+#include "game/playback/EpisodeHints.h"
 #include "game/playback/EpisodeResume.h"
+#include "game/playback/EpisodeSceneFlow.h"
 #include "game/playback/EpisodeStallDiagnostics.h"
 #include "story/StoryClip.h"
 
@@ -39,12 +43,8 @@ class ZB_VideoController;
 struct ChoiceOption;
 struct StoryCreatorData;
 struct StoryScene;
+struct VideoPlayOptions;
 struct VideoSegment;
-
-class EpisodeAdvanceGate;
-class EpisodeSceneFlow;
-class EpisodeChapterEnd;
-class EpisodeHints;
 
 class ZB_EpisodePlayer final : public Component {
  public:
@@ -76,7 +76,7 @@ class ZB_EpisodePlayer final : public Component {
   Ref<Node> handTutorialAutoPlay;
   Ref<HandTutorialAnimationChoice> choiceHand;
   // Every scene end waits for a tap.
-  bool isSceneEndPauseNeeded = true;
+  bool IsSceneEndPauseNeeded = true;
   Ref<FtuePanel> autoPlayFtue;
   Ref<FtuePanel> voiceOverFtue;
   Ref<CanvasGroup> chapterEndContinueGroup;
@@ -127,12 +127,8 @@ class ZB_EpisodePlayer final : public Component {
   // ---- Hints and shortcuts.
   void ShowHand();
   void HideHand();
-  bool DevAddMissionProgress(float delta);
+  // The settings panel is not part of this build yet: the request is logged and nothing opens.
   void OpenSettingPanel();
-  void OpenShop();
-  void OpenShopGems();
-  void OpenShopTickets();
-  void OpenDebugPanel();
 
  protected:
   void OnCreate() override;
@@ -169,6 +165,9 @@ class ZB_EpisodePlayer final : public Component {
   void StartSegmentVideo(SegmentStart start);
   void StopAllRuntimeState();
   void ApplySceneMusic(const StoryScene& scene);
+  // A chapter asked for on purpose (the chapter-end panel's next chapter, a branch jump).
+  Task<> PlayChapter(float number, bool branchJump);
+  VideoPlayOptions PlayOptionsFor(const SegmentStart& start);
   Task<> CloudSegment(SegmentStart start, std::string storyId, float chapterId, std::string videoFileName);
   Task<> NoVideoClock(SegmentStart start);
   void StartNoVideoClock(SegmentStart start);
@@ -212,15 +211,20 @@ class ZB_EpisodePlayer final : public Component {
   bool _pendingBranchIgnoreResume = false;
   bool _episodeEnded = false;
   uint64_t _segmentSerial = 0;
-  // Scenes without segments and beats entered one after another; one entered twice ends the chapter.
-  std::vector<const StoryScene*> _emptyScenesInARow;
 
   std::vector<ScopedConnection> _enabledConnections;
+  // The routines of the current scene (segment downloads, no-video clocks, a picked option's delayed jump); every scene
+  // entry stops them, while the start decision, running on the player itself, goes on.
+  Object _sceneRoutines;
 
   // ---- Collaborators.
   EpisodeResume _resume;
   EpisodeClock _clock;
   EpisodeStallDiagnostics _stall;
+  EpisodeAdvanceGate _gate;
+  EpisodeSceneFlow _sceneFlow;
+  EpisodeChapterEnd _chapterEnd;
+  EpisodeHints _hints;
 };
 
 }  // namespace lorimend

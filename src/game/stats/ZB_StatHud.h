@@ -12,6 +12,7 @@
 
 namespace lorimend {
 
+class Image;
 class LocalizationManager;
 class Node;
 class ZB_VariableDisplay;
@@ -25,6 +26,8 @@ class ZB_StatHud final : public Component {
   // ---- Authored
   StatDisplayTemplate statDisplayTemplate;
   Ref<Node> container;
+  // The row's background, themed through the sprite slot StatsBg while the HUD is active.
+  Ref<Image> statsBackground;
 
   // The widgets spawned for the current chapter, in variable order.
   std::vector<ZB_VariableDisplay*> Spawned() const;

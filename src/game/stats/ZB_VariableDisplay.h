@@ -9,6 +9,7 @@
 #include "engine/core/Signal.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Component.h"
+#include "game/themes/ThemeSpriteApplier.h"
 #include "story/StoryVariable.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lorimend {
 
@@ -77,6 +79,7 @@ class ZB_VariableDisplay final : public Component {
   void StopCount();
   void AnimateShake();
   void ApplyCloudSprites();
+  static Task<> ObserveCloudSprites(Task<> applying);
   void RestoreCloudSprites();
   void Register();
   void Unregister();
@@ -95,6 +98,9 @@ class ZB_VariableDisplay final : public Component {
   ScopedConnection _locConnection;
   Ref<LocalizationManager> _loc;
   int32_t _skinApplyGeneration = 0;
+  // The application under way; a newer one stops it, so a superseded one writes nothing.
+  TaskHandle _skinApply;
+  std::vector<ThemeSpriteApplier::Target> _spriteTargets;
 };
 
 }  // namespace lorimend

@@ -17,13 +17,6 @@ namespace {
 
 constexpr std::string_view OPTION_CLIP_PREFIX = "opt:";
 
-// Stat names are authored identifiers: only ASCII letters fold, whatever the process's locale.
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
-}
-
 // Only 0 and denormal values count: an authored 0.0001 is still a change the player should see.
 bool ApproximatelyZero(float value) {
   float magnitude = std::fabs(value);
@@ -32,8 +25,8 @@ bool ApproximatelyZero(float value) {
 
 int32_t SaturatingAdd(int32_t value, int32_t delta) {
   int64_t sum = static_cast<int64_t>(value) + delta;
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void AppendVisible(std::vector<VarDelta>& queue, const std::vector<VarDelta>& deltas) {
@@ -48,12 +41,6 @@ std::optional<std::vector<VarDelta>> Drain(std::vector<VarDelta>& queue) {
 }
 
 }  // namespace
-
-bool ZB_VariableSystem::IgnoreCaseLess::operator()(std::string_view a, std::string_view b) const {
-  return std::ranges::lexicographical_compare(a, b, [](char x, char y) {
-    return static_cast<unsigned char>(FoldAscii(x)) < static_cast<unsigned char>(FoldAscii(y));
-  });
-}
 
 std::string ZB_VariableSystem::OptionClipId(std::string_view choiceBeatId, int optionIndex) {
   return fmt::format("{}{}:{}", OPTION_CLIP_PREFIX, choiceBeatId, optionIndex);
@@ -127,11 +114,11 @@ int32_t ZB_VariableSystem::ResolveStartValue(const StoryVariable& variable, cons
 
 float* ZB_VariableSystem::GetBoundField(PlayerCharacteristics& stats, std::string_view variableName) const {
   auto binding = std::ranges::find_if(
-      bindings, [&](const VariableBinding& entry) { return SameName(entry.variableName, variableName); });
+      bindings, [&](const VariableBinding& entry) { return SameStatName(entry.variableName, variableName); });
   if (binding == bindings.end()) return nullptr;
-  if (SameName(binding->userDataField, "power")) return &stats.power;
-  if (SameName(binding->userDataField, "image")) return &stats.image;
-  if (SameName(binding->userDataField, "heat")) return &stats.heat;
+  if (SameStatName(binding->userDataField, "power")) return &stats.power;
+  if (SameStatName(binding->userDataField, "image")) return &stats.image;
+  if (SameStatName(binding->userDataField, "heat")) return &stats.heat;
   return nullptr;
 }
 
@@ -218,8 +205,6 @@ void ZB_VariableSystem::EnqueueVisualOutcomes(const std::vector<VarDelta>& outco
   AppendVisible(_pendingVisualOutcomes, outcomes);
 }
 
-std::optional<std::vector<VarDelta>> ZB_VariableSystem::DrainVisualOutcomes() {
-  return Drain(_pendingVisualOutcomes);
-}
+std::optional<std::vector<VarDelta>> ZB_VariableSystem::DrainVisualOutcomes() { return Drain(_pendingVisualOutcomes); }
 
 }  // namespace lorimend

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "engine/scene/Component.h"
+#include "game/stats/StatNames.h"
 #include "story/StoryCreatorData.h"
 #include "story/StoryVariable.h"
 #include "story/VarDelta.h"
@@ -74,11 +75,6 @@ class ZB_VariableSystem final : public Component {
   void OnStart() override;
 
  private:
-  struct IgnoreCaseLess {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
-
   int32_t ResolveStartValue(const StoryVariable& variable, const ConfigContainer* config);
   // The save's fixed stat field bound to the variable, or null (no binding, or a name that is no such field).
   float* GetBoundField(PlayerCharacteristics& stats, std::string_view variableName) const;
@@ -86,8 +82,8 @@ class ZB_VariableSystem final : public Component {
   void MarkClipApplied(std::string_view clipId);
   UserDataManager* SaveManager();
 
-  std::map<std::string, int32_t, IgnoreCaseLess> _values;
-  std::map<std::string, StoryVariable, IgnoreCaseLess> _data;
+  std::map<std::string, int32_t, StatNameLess> _values;
+  std::map<std::string, StoryVariable, StatNameLess> _data;
   Ref<UserDataManager> _udm;
   std::vector<VarDelta> _pendingVisualCosts;
   std::vector<VarDelta> _pendingVisualOutcomes;

@@ -16,7 +16,9 @@ Task<> ThemeBinder::ApplyAsync() {
 
 void ThemeBinder::ApplyNow() { static_cast<void>(Run(ApplyAsync())); }
 
-void ThemeBinder::OnEnable() { _themeChanged = ThemeService::ActiveThemeChanged().Connect([this] { ApplyNow(); }); }
+void ThemeBinder::OnEnable() {
+  _themeChanged = ThemeService::ActiveThemeChanged().Connect([this] { ApplyNow(); });
+}
 
 void ThemeBinder::OnStart() {
   for (Slot& slot : slots) {

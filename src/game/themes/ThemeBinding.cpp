@@ -97,10 +97,10 @@ ThemeBinding::Binder& ThemeBinding::Binder::Text(Label* label, ThemeTextSlotKey 
 }
 
 ThemeBinding::Binder& ThemeBinding::Binder::Sprite(Image* image, ThemeSpriteSlotKey key,
-                                                   std::shared_ptr<lorimend::Sprite> fallback) {
+                                                   const std::shared_ptr<lorimend::Sprite>& fallback) {
   OwnerEntry* entry = _owner ? Find(_owner) : nullptr;
   if (!entry || !image) return *this;
-  ThemeSpriteApplier::Target target{*image, key, fallback ? std::move(fallback) : image->GetSprite()};
+  ThemeSpriteApplier::Target target{*image, key, fallback ? fallback : image->GetSprite()};
   entry->sprites.push_back(target);
   ThemeSpriteApplier::ApplyActiveSkinAsync({target}).Reset();
   return *this;

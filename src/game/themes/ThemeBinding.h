@@ -26,7 +26,7 @@ class ThemeBinding {
     Binder& Text(Label* label, ThemeTextSlotKey key, std::string_view languageCode);
     // Binds the image and starts showing the theme on it; the fallback is the image's current sprite when none is
     // given. Nothing for a missing image.
-    Binder& Sprite(Image* image, ThemeSpriteSlotKey key, std::shared_ptr<lorimend::Sprite> fallback = nullptr);
+    Binder& Sprite(Image* image, ThemeSpriteSlotKey key, const std::shared_ptr<lorimend::Sprite>& fallback = nullptr);
 
    private:
     friend class ThemeBinding;

@@ -91,8 +91,7 @@ Task<LoadOutcome> Load(std::string themeId, std::string url) {
 
   fs::path package = *root / ThemeService::PACKAGE_FILE_NAME;
   const std::vector<uint8_t>& bytes = download.Value();
-  if (!Files::WriteAtomically(package,
-                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+  if (!Files::WriteAtomically(package, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     co_return Failed("cannot write " + package.string());
   }
   ZipResult extracted = co_await Zip::Extract(package, *root);
@@ -139,9 +138,8 @@ Signal<>& ThemeService::ActiveThemeChanged() {
   return signal;
 }
 
-Task<std::shared_ptr<const ThemeManifest>> ThemeService::ApplyForStoryAsync(std::string storyId,
-                                                                          std::string themeIdRaw,
-                                                                          Ref<R2CloudConfig> cfg) {
+Task<std::shared_ptr<const ThemeManifest>> ThemeService::ApplyForStoryAsync(std::string storyId, std::string themeIdRaw,
+                                                                            Ref<R2CloudConfig> cfg) {
   if (!cfg) co_return nullptr;
   ServiceState& state = State();
   std::string themeId = TrimStoryId(themeIdRaw);

@@ -19,6 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr size_t MIN_PRUNE_SIZE = 64;
+
 struct Baseline {
   Ref<Image> image;
   std::shared_ptr<Sprite> sprite;
@@ -42,8 +44,18 @@ const Baseline* FindBaseline(const Image& image) {
   return &found->second;
 }
 
+// Images come and go with every chat message; the baselines of those gone are dropped whenever the store has
+// doubled since it last was.
+void ForgetGoneImages() {
+  static size_t pruneAt = MIN_PRUNE_SIZE;
+  if (Baselines().size() < pruneAt) return;
+  std::erase_if(Baselines(), [](const auto& item) { return !item.second.image; });
+  pruneAt = std::max(MIN_PRUNE_SIZE, Baselines().size() * 2);
+}
+
 Baseline RecordBaseline(Image& image, const std::shared_ptr<Sprite>& fallback) {
   if (const Baseline* known = FindBaseline(image)) return *known;
+  ForgetGoneImages();
   Baseline baseline{image, image.GetSprite() ? image.GetSprite() : fallback, image.GetColor()};
   Baselines().insert_or_assign(&image, baseline);
   return baseline;
@@ -66,7 +78,7 @@ std::optional<fs::path> PackageFile(std::string path) {
 }  // namespace
 
 Task<std::shared_ptr<Sprite>> ThemeSpriteApplier::LoadSpriteAsync(ThemeManifestSpriteSlot slot,
-                                                                 std::shared_ptr<Sprite> reference) {
+                                                                  std::shared_ptr<Sprite> reference) {
   if (slot.spritePath.empty()) co_return nullptr;
   Sprite::Options options;
   if (reference) {
@@ -84,8 +96,8 @@ Task<std::shared_ptr<Sprite>> ThemeSpriteApplier::LoadSpriteAsync(ThemeManifestS
   if (!bytes) co_return nullptr;
   // Reading and decoding in one frame would hold that frame up twice.
   co_await NextFrame();
-  ImageResult decoded = ImageLoader::Decode(
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+  ImageResult decoded =
+      ImageLoader::Decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
   if (!decoded) co_return nullptr;
   options.name = file->filename().string();
   std::shared_ptr<Sprite> sprite = Sprite::FromBitmap(*decoded.bitmap, options);

@@ -4,10 +4,13 @@
 #include "engine/text/Label.h"
 #include "game/themes/ThemeService.h"
 
+#include <algorithm>
 #include <map>
 
 namespace lorimend {
 namespace {
+
+constexpr size_t MIN_PRUNE_SIZE = 64;
 
 struct Baseline {
   Ref<Label> label;
@@ -26,8 +29,18 @@ const Color* FindBaseline(const Label& label) {
   return &found->second.color;
 }
 
+// Labels come and go with every chat message; the baselines of those gone are dropped whenever the store has
+// doubled since it last was.
+void ForgetGoneLabels() {
+  static size_t pruneAt = MIN_PRUNE_SIZE;
+  if (Baselines().size() < pruneAt) return;
+  std::erase_if(Baselines(), [](const auto& item) { return !item.second.label; });
+  pruneAt = std::max(MIN_PRUNE_SIZE, Baselines().size() * 2);
+}
+
 const Color& RecordBaseline(Label& label) {
   if (const Color* known = FindBaseline(label)) return *known;
+  ForgetGoneLabels();
   return Baselines().insert_or_assign(&label, Baseline{label, label.GetColor()}).first->second.color;
 }
 

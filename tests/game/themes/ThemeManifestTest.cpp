@@ -98,7 +98,8 @@ TEST(ThemeManifestText, KeepsDefaultsWhereItSaysNothing) {
 
 TEST(ThemeManifestLookups, SkipKeysThatNameNoSlot) {
   ThemeManifest manifest;
-  manifest.textStyles = {{"NoSuchSlot", true, "#000000"}, {"actorname", true, "#111111"}, {"ActorName", true, "#222222"}};
+  manifest.textStyles = {
+      {"NoSuchSlot", true, "#000000"}, {"actorname", true, "#111111"}, {"ActorName", true, "#222222"}};
   const ThemeManifestTextStyle* style = manifest.FindTextStyle(ThemeTextSlotKey::ActorName);
   ASSERT_NE(style, nullptr);
   EXPECT_EQ(style->color, "#111111");

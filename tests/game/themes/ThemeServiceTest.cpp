@@ -183,7 +183,8 @@ TEST_F(ThemeServiceTest, APackageWithAnEntryOutsideItsFolderIsRefusedWhole) {
 TEST(ThemeServiceUrl, TheTimeStampJoinsAnyQuery) {
   testing::SteppedFrames frames;
   std::string ticks = std::to_string(UtcTicksNow());
-  EXPECT_EQ(ThemeService::CacheBrokenUrl("https://cdn/themes/a/theme.zip"), "https://cdn/themes/a/theme.zip?t=" + ticks);
+  EXPECT_EQ(ThemeService::CacheBrokenUrl("https://cdn/themes/a/theme.zip"),
+            "https://cdn/themes/a/theme.zip?t=" + ticks);
   EXPECT_EQ(ThemeService::CacheBrokenUrl("https://cdn/theme.zip?v=2"), "https://cdn/theme.zip?v=2&t=" + ticks);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Wait.h"
 #include "engine/io/CancelToken.h"
 #include "engine/io/Folders.h"
@@ -39,6 +40,8 @@ struct StageState {
   std::optional<std::string> activeKey;
   bool enabled = true;
   ScopedConnection chapterLoaded;
+  // Runs the predownloads started for loaded chapters; main thread only.
+  Object owner;
 };
 
 StageState& State() {
@@ -178,7 +181,7 @@ void ChapterPredownloader::Follow(ScopedConnection connection) { State().chapter
 void ChapterPredownloader::OnChapterLoaded(const std::string& storyId, float chapterId) {
   if (!Enabled()) return;
   MarkConsumed(storyId, chapterId);
-  static_cast<void>(PredownloadAsync(storyId, std::floor(chapterId) + 1));
+  static_cast<void>(State().owner.Run(PredownloadAsync(storyId, std::floor(chapterId) + 1)));
 }
 
 Task<> ChapterPredownloader::PredownloadAsync(std::string storyId, float chapterId) {
@@ -214,7 +217,7 @@ Task<> ChapterPredownloader::PredownloadAsync(std::string storyId, float chapter
 
   ActiveGuard guard(key);
   try {
-    co_await Stage(record, url, cts);
+    co_await State().owner.Run(Stage(record, url, cts));
   } catch (...) {
     std::string error = DescribeError(std::current_exception());
     SafeDelete(record->zipPath);
@@ -272,6 +275,11 @@ void ChapterPredownloader::Cancel(std::string_view storyId, float chapterId) {
 
 void ChapterPredownloader::CancelActive() {
   CancelWhere([](const std::string&) { return true; });
+}
+
+void ChapterPredownloader::Stop() {
+  CancelActive();
+  State().owner.StopTasks();
 }
 
 void ChapterPredownloader::ClearAll() {

@@ -69,6 +69,8 @@ class ChapterPredownloader {
   static void Cancel(std::string_view storyId, float chapterId);
   static void CancelActive();
   static void ClearAll();
+  // At quit: cancels the download and ends the routine that waits for it, so that nothing is left half done.
+  static void Stop();
   // Copies of every stage record as they are now.
   static std::vector<StageInfo> GetSnapshot();
 

@@ -37,5 +37,9 @@ struct VideoRequestSource {
 void ConfigureVideoAudio(VideoPlayer& vp, bool mute);
 // The mute of sound track 0, when the output is direct.
 void SetDirectVideoMute(VideoPlayer& vp, bool mute);
+// The larger of the player's clock and its frame index over its frame rate; 0 for a missing player.
+double VideoPositionSeconds(const VideoPlayer* vp);
+// "-" for a missing player; the URL's file name for a URL source, else the clip's name ("<empty>" without one).
+std::string VideoShortName(const VideoPlayer* vp);
 
 }  // namespace lorimend

@@ -19,6 +19,8 @@ class VideoStallWatchdog final : public Object {
   static constexpr float WEDGE_KICK_SECONDS = 1.25f;
   static constexpr int WEDGE_KICKS_BEFORE_REARM = 2;
   static constexpr int RESTART_FAILS_BEFORE_SKIP = 2;
+  // The longest wait for a reloaded player, as for any player the controller prepares.
+  static constexpr float PREPARE_TIMEOUT_SECONDS = 12;
   static constexpr double END_ZONE_SECONDS = 0.2;
   static constexpr double SMALLEST_CLOCK_MOVE_SECONDS = 0.0005;
   static constexpr float GRACE_AFTER_RESTART_SECONDS = 2;
@@ -42,6 +44,7 @@ class VideoStallWatchdog final : public Object {
  private:
   void CheckStopped(VideoPlayer& vp, double position);
   void CheckFrozen(VideoPlayer& vp, double position);
+  void CountFreeze(VideoPlayer& vp, int64_t frame, double position);
   Task<> FullRestart(Ref<VideoPlayer> vp, double resumeTime);
 
   Hooks _hooks;

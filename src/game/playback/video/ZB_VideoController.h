@@ -9,6 +9,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "engine/motion/Tween.h"
 #include "engine/scene/Component.h"
 #include "game/playback/video/VideoLoopWindow.h"
 #include "game/playback/video/VideoPlannedEnd.h"
@@ -46,7 +47,7 @@ struct VideoPlayOptions {
 
 class ZB_VideoController final : public Component {
  public:
-  static constexpr float PREPARE_TIMEOUT_SECONDS = 12;
+  static constexpr float PREPARE_TIMEOUT_SECONDS = VideoStallWatchdog::PREPARE_TIMEOUT_SECONDS;
   static constexpr float PLAY_TIMEOUT_SECONDS = 8;
   static constexpr float FIRST_FRAME_TIMEOUT_SECONDS = 0.75f;
   static constexpr float STALL_RESUME_SECONDS = VideoStallWatchdog::STALL_RESUME_SECONDS;
@@ -105,7 +106,6 @@ class ZB_VideoController final : public Component {
 
  protected:
   void OnCreate() override;
-  void OnStart() override;
   void Update() override;
   void OnDestroy() override;
 
@@ -115,9 +115,10 @@ class ZB_VideoController final : public Component {
   Task<> LoopCrossfade();
   void GiveUp(StartToken start, const std::string& reason, const PlayOptions& options);
   void StopRunningWork();
-  void Swap();
-  Task<> Crossfade(CanvasGroup* from, CanvasGroup* to, float startAlpha, float duration);
-  void CutTo(CanvasGroup* from, CanvasGroup* to);
+  // Fades the old picture out and the new one in from startAlpha; the fade-in, for awaiting.
+  Tween Crossfade(int from, int to, float startAlpha, float duration);
+  void CutTo(int from, int to);
+  void AfterSwap(int to);
   void OnActiveEnded(VideoPlayer& vp);
   void AttachEndHandler();
   void DetachEndHandlers();
@@ -131,8 +132,10 @@ class ZB_VideoController final : public Component {
 
   int _a = 0;
   int _b = 1;
+  // Own the start routine and the loop crossfade with the waits they run, so that stopping one stops its waits.
+  Object _startWork;
+  Object _loopWork;
   TaskHandle _routine;
-  TaskHandle _loopRoutine;
   VideoLoopWindow _window;
   VideoRequestSource _current;
   bool _currentMute = false;

@@ -1,0 +1,107 @@
+#include "game/state/GameManager.h"
+
+#include "game/state/SaveFixture.h"
+#include "testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lorimend {
+namespace {
+
+class GameManagerTest : public testing::SaveFixture {
+ protected:
+  void Start(const std::vector<float>& skipped = {}) {
+    CommonRemoteConfig config;
+    config.story.skipInterstitialEpisodes = skipped;
+    save = &Launch({.containers = true, .config = config});
+    manager = &SceneManager::Get().Active()->Root().AddChild("Game").Add<GameManager>();
+    frames.Step();
+  }
+
+  // Runs the gate and answers how often onComplete ran before it returned.
+  int Gate(float episode) {
+    int completed = 0;
+    manager->TryShowInterstitial(episode, [&completed] { ++completed; });
+    return completed;
+  }
+
+  UserDataManager* save = nullptr;
+  GameManager* manager = nullptr;
+};
+
+TEST_F(GameManagerTest, PausesWhileAnyRequestIsOpenOnTheOneCounter) {
+  Start();
+  std::vector<std::string> heard;
+  ScopedConnection paused = GameManager::OnGamePaused().Connect([&] { heard.emplace_back("paused"); });
+  ScopedConnection resumed = GameManager::OnGameResumed().Connect([&] { heard.emplace_back("resumed"); });
+
+  manager->Pause();
+  GamePause::Pause();
+  manager->Resume();
+  EXPECT_TRUE(manager->IsPaused());
+  manager->Resume();
+  manager->Resume();
+  EXPECT_FALSE(GamePause::IsPaused());
+
+  manager->Pause();
+  manager->Pause();
+  manager->ForceResume();
+  EXPECT_EQ(GamePause::Requests(), 0);
+  EXPECT_EQ(heard, (std::vector<std::string>{"paused", "resumed", "paused", "resumed"}));
+}
+
+TEST_F(GameManagerTest, TheGateAlwaysCompletesOnceAndMarksTheFirstPassOnlyWhenItGetsThrough) {
+  struct Case {
+    const char* name;
+    float episode;
+    float tickets;
+    bool adsRemoved;
+    bool passes;
+  };
+  for (auto [name, episode, tickets, adsRemoved, passes] : {
+           Case{"next chapter free", 2, 0, false, true},
+           {"next chapter paid and affordable", 3, 1, false, true},
+           {"next chapter paid, no tickets", 3, 0, false, false},
+           {"ads removed", 2, 5, true, false},
+           {"on the skip list", 4, 5, false, false},
+       }) {
+    SCOPED_TRACE(name);
+    Start({4});
+    save->Data().currency.ticket = tickets;
+    save->Data().firstTime.firstIsWatched = false;
+    save->SetAdRemovedBySubscription(adsRemoved);
+
+    EXPECT_EQ(Gate(episode), 1);
+    EXPECT_EQ(save->Data().firstTime.firstIsWatched, passes);
+    SceneManager::Get().LoadNow("save-test");
+  }
+}
+
+TEST_F(GameManagerTest, AnUnaffordableNextChapterIsLoggedWithItsCostAndBalance) {
+  Start();
+  save->Data().currency.ticket = 0.5f;
+  testing::LogCapture log;
+
+  Gate(3);
+
+  EXPECT_TRUE(
+      log.Contains("[IS] Skipped after Level_003: next chapter costs 1 ticket(s), balance=0. Player gets the "
+                   "end-panel RV opportunity instead."));
+}
+
+TEST(GameManagerPlacement, NamesTheChapterWithThreeDigitsOrItsDecimals) {
+  struct Case {
+    float episode;
+    const char* expected;
+  };
+  for (auto [episode, expected] :
+       {Case{3, "Level_003"}, {12, "Level_012"}, {1000, "Level_1000"}, {2.5f, "Level_2_5"}, {1.125f, "Level_1_125"}}) {
+    EXPECT_EQ(GameManager::PlacementFor(episode), expected);
+  }
+}
+
+}  // namespace
+}  // namespace lorimend
