@@ -9,8 +9,7 @@
 #include "game/content/loader/RemoteEpisodeRegistry.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/panels/FtuePanel.h"
-#include "game/playback/EpisodeStartDecision.h"
-#include "game/playback/OpeningVideo.h"
+#include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/currency/TicketManager.h"
 #include "scenes/PanelTemplates.h"
 #include "scenes/Style.h"
@@ -67,12 +66,9 @@ void BuildGameScene(Scene& scene) {
   // ---- Gameplay managers.
   Node& managers = root.AddChild("Managers");
   managers.AddChild("TicketManager").Add<TicketManager>();
-  auto& decision = managers.AddChild("EpisodeStartDecision").Add<EpisodeStartDecision>();
-  auto& opening = managers.AddChild("OpeningVideo").Add<OpeningVideo>();
-  opening.startDecision = &decision;
-  opening.player = &player;
+  managers.AddChild("EpisodePlayer").Add<ZB_EpisodePlayer>();
   LocalizationManager::currentChapterId = []() -> std::optional<float> {
-    auto* found = DependencyResolver::Resolve<EpisodeStartDecision>();
+    auto* found = DependencyResolver::Resolve<ZB_EpisodePlayer>();
     return found ? std::optional<float>(found->CurrentChapter()) : std::nullopt;
   };
   LocalizationManager::findLoadedChapter = [](const std::string& storyId, float chapterId) {

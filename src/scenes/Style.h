@@ -51,6 +51,17 @@ inline constexpr float ICON_SIZE = 25 * GRID;
 inline constexpr int PANEL_SORT_ORDER = 500;
 inline constexpr int OVERLAY_SORT_ORDER = 600;
 
+// ---- Advance controls: the next button, auto-play and the chapter-end continue button
+inline constexpr float ADVANCE_DOCK_BOTTOM = 6 * GRID;
+inline constexpr float ADVANCE_DOCK_HEIGHT = 22 * GRID;
+inline constexpr float NEXT_BUTTON_WIDTH = 50 * GRID;
+inline constexpr float NEXT_BUTTON_HEIGHT = 17 * GRID;
+inline constexpr float AUTO_PLAY_BUTTON_SIZE = 16 * GRID;
+inline constexpr float AUTO_PLAY_ICON_SIZE = 8 * GRID;
+inline constexpr float CONTINUE_BUTTON_WIDTH = 66 * GRID;
+inline constexpr float HINT_HAND_LENGTH = 20 * GRID;
+inline constexpr float HINT_HAND_BREADTH = 16 * GRID;
+
 // ---- Story video
 // The video area reaches over the whole reference height; the picture fills its width from the top.
 inline constexpr float STORY_VIDEO_HEIGHT = 1920;
@@ -70,5 +81,70 @@ inline constexpr float STAT_HUD_PADDING = 2 * GRID;
 inline constexpr float STAT_HUD_GAP = 2 * GRID;
 inline constexpr Color STAT_HUD_BG = SURFACE.WithAlpha(0.82f);
 inline constexpr Color STAT_PILL_BG = SURFACE_RAISED;
+
+// ---- Choices: option buttons in the chat column, the two-option icon panel and the stat cost chips.
+inline constexpr float CHOICE_BUTTON_HEIGHT = 19 * GRID;
+inline constexpr float CHOICE_BUTTON_RADIUS = 5 * GRID;
+inline constexpr float CHOICE_GAP = 3 * GRID;
+inline constexpr float CHOICE_LABEL_SIZE = 44;
+inline constexpr float CHOICE_LABEL_MIN_SIZE = 40;
+inline constexpr float CHOICE_BADGE_HEIGHT = 9 * GRID;
+inline constexpr float CHOICE_BADGE_ICON = 6 * GRID;
+inline constexpr float CHOICE_BADGE_TEXT_SIZE = 38;
+inline constexpr float CHOICE_SIDE_PADDING = 3 * GRID;
+inline constexpr float CHOICE_ICON_PANEL_HEIGHT = 100 * GRID;
+inline constexpr float CHOICE_ICON_ART = 36 * GRID;
+inline constexpr Color CHOICE_BUTTON_FACE = Color::Rgb(0x241E38);
+inline constexpr Color CHOICE_BUTTON_EDGE = Color::Rgb(0xFF8A4C, 0.55f);
+inline constexpr Color CHOICE_BADGE_FACE = Color::Rgb(0x130F1F);
+inline constexpr Color CHOICE_DIAMOND_EDGE = Color::Rgb(0x9B7BFF, 0.7f);
+
+// ---- Chat: the message bubbles, their name plates and portraits, narration cards and stat badges.
+inline constexpr float CHAT_TEXT_SIZE = 42;
+inline constexpr float CHAT_NAME_SIZE = 32;
+inline constexpr float CHAT_BADGE_TEXT_SIZE = 32;
+inline constexpr float CHAT_GAP = 3 * GRID;
+inline constexpr float CHAT_SIDE_PADDING = 2 * GRID;
+inline constexpr float CHAT_BUBBLE_RADIUS = 5 * GRID;
+inline constexpr float CHAT_BUBBLE_PADDING = 3 * GRID;
+inline constexpr float CHAT_PORTRAIT_SIZE = 15 * GRID;
+inline constexpr float CHAT_PORTRAIT_RING = 5;
+inline constexpr float CHAT_BADGE_HEIGHT = 8 * GRID;
+inline constexpr Color CHAT_PLAYER_BUBBLE = Color::Rgb(0x3B2530);
+inline constexpr Color CHAT_NPC_BUBBLE = Color::Rgb(0x262039);
+inline constexpr Color CHAT_NARRATION_CARD = Color::Rgb(0x14111F, 0.88f);
+inline constexpr Color CHAT_NARRATION_EDGE = Color::Rgb(0xA8A0BC, 0.25f);
+inline constexpr Color CHAT_BADGE_FACE = Color::Rgb(0x130F1F);
+
+// ---- End panels and top bar: the chapter-end and end-of-story panels, the progress ladder, the counters.
+inline constexpr float END_MEDAL_SIZE = 30 * GRID;
+inline constexpr float END_SECTION_GAP = 4 * GRID;
+inline constexpr float END_NUMBER_SIZE = 36;
+inline constexpr float END_DESCRIPTION_SIZE = 40;
+inline constexpr float LADDER_HEIGHT = 10 * GRID;
+inline constexpr float LADDER_TRACK_HEIGHT = 2 * GRID;
+inline constexpr float LADDER_NOTCH = 7 * GRID;
+inline constexpr float LADDER_NOTCH_CORE = 3 * GRID;
+inline constexpr float END_COST_ICON = 7 * GRID;
+inline constexpr float END_COST_WIDTH = 16 * GRID;
+inline constexpr float END_ROUND_BUTTON = TOUCH_TARGET;
+inline constexpr float END_ROUND_ICON = 8 * GRID;
+inline constexpr float TOP_BAR_ROW_HEIGHT = 17 * GRID;
+inline constexpr float TOP_BAR_STATS_HEIGHT = 10 * GRID;
+inline constexpr float TOP_BAR_PADDING = 3 * GRID;
+inline constexpr float TOP_BAR_GAP = GRID;
+inline constexpr float TOP_BAR_TITLE_SIZE = 38;
+inline constexpr float TOP_BAR_TITLE_MIN_SIZE = 26;
+inline constexpr float COUNTER_PILL_WIDTH = 26 * GRID;
+inline constexpr float COUNTER_PILL_HEIGHT = 10 * GRID;
+inline constexpr float COUNTER_ICON = 8 * GRID;
+inline constexpr float COUNTER_PLUS = 5 * GRID;
+inline constexpr float COUNTER_TEXT_SIZE = 32;
+inline constexpr float COUNTER_TIME_SIZE = 26;
+inline constexpr float TOP_BAR_ICON = 8 * GRID;
+inline constexpr Color TOP_BAR_FACE = Color::Rgb(0x14111F, 0.96f);
+inline constexpr Color TOP_BAR_SEPARATOR = Color::Rgb(0xFF8A4C, 0.35f);
+inline constexpr Color COUNTER_PILL_FACE = Color::Rgb(0x241E38);
+inline constexpr Color LADDER_TRACK = Color::Rgb(0x2A2440);
 
 }  // namespace lorimend::Style

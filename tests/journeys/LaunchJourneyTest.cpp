@@ -11,8 +11,7 @@
 #include "game/content/ContentServer.h"
 #include "game/panels/NoInternet.h"
 #include "game/panels/UIManager.h"
-#include "game/playback/EpisodeStartDecision.h"
-#include "game/playback/OpeningVideo.h"
+#include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/save/UserDataManager.h"
 
 #include <gtest/gtest.h>
@@ -56,13 +55,12 @@ class LaunchJourneyTest : public ::testing::Test {
   // Steps until the opening video of a loaded chapter is on screen.
   bool PlayUntilTheVideo() {
     for (double waited = 0; waited < PLAY_LIMIT_SECONDS; waited += STEP_SECONDS) {
-      auto* opening = SceneManager::Get().FindFirst<OpeningVideo>();
-      if (opening && opening->IsPlaying()) return true;
+      if (videoPlaying) return true;
       driver->Step(STEP_SECONDS);
     }
     return false;
   }
-  static EpisodeStartDecision* Decision() { return DependencyResolver::Resolve<EpisodeStartDecision>(); }
+  static ZB_EpisodePlayer* Decision() { return DependencyResolver::Resolve<ZB_EpisodePlayer>(); }
   // The content requests, without the connectivity probes that run all along.
   std::vector<std::string> ContentRequests() const {
     std::vector<std::string> requests = server.Requests();
@@ -88,6 +86,8 @@ class LaunchJourneyTest : public ::testing::Test {
   testing::ContentServer server;
   std::optional<Application> application;
   std::optional<PlaytestDriver> driver;
+  bool videoPlaying = false;
+  ScopedConnection videoWatch = ZB_EpisodePlayer::OnVideoPlaying.Connect([this](float) { videoPlaying = true; });
 };
 
 TEST_F(LaunchJourneyTest, AFirstLaunchGoesFromTheOverlayToTheFirstChaptersVideo) {
@@ -117,7 +117,7 @@ TEST_F(LaunchJourneyTest, StartingOfflineWaitsOnTheNoInternetPanelAndGoesOnWhenT
   driver->Step(60);
   ASSERT_TRUE(UIManager::HasInstance());
   EXPECT_TRUE(UIManager::Instance().IsPanelActive<NoInternet>());
-  EXPECT_EQ(SceneManager::Get().FindFirst<OpeningVideo>(), nullptr);
+  EXPECT_FALSE(videoPlaying);
   driver->SetNetwork(true);
   ASSERT_TRUE(PlayUntilTheVideo());
   EXPECT_NE(Decision()->Chapter(), nullptr);

@@ -12,7 +12,7 @@
 #include "game/content/bundles/ChapterBundleManager.h"
 #include "game/panels/NoInternet.h"
 #include "game/panels/UIManager.h"
-#include "game/playback/EpisodeEvents.h"
+#include "game/playback/ZB_EpisodePlayer.h"
 
 #include <algorithm>
 
@@ -52,7 +52,7 @@ void BootLoadingProgress::OnCreate() {
   _bg = GetNode().FindDescendant("BG", true);
   if (Node* text = GetNode().FindDescendant("LoadingText", true)) _loadingTextCg = &text->GetOrAdd<CanvasGroup>();
   ChapterBundleManager::OnFetchProgress().Connect(*this, [this](float progress) { OnFetchProgress(progress); });
-  EpisodeEvents::OnVideoPlaying.Connect(*this, [this](float) { _videoStarted = true; });
+  ZB_EpisodePlayer::OnVideoPlaying.Connect(*this, [this](float) { _videoStarted = true; });
 }
 
 void BootLoadingProgress::OnEnable() {

@@ -36,6 +36,9 @@ class BootLoadingProgress final : public Component {
 
   static BootLoadingProgress* Instance() { return _instance.Get(); }
   float Shown() const { return _shown; }
+  // The story shows without a video for now (a scene of lines only, a segment waiting for its start tap): nothing is
+  // left to load, so the overlay ends as it does for a video.
+  void StoryShownWithoutVideo() { _videoStarted = true; }
   bool IsHiding() const { return _hiding; }
 
  protected:

@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 #include "game/content/bundles/ChapterBundleManager.h"
+#include "game/playback/ZB_EpisodePlayer.h"
 
 #include <algorithm>
 
@@ -18,6 +19,7 @@ void FetchingPanel::OnCreate() {
   if (!fadeGroup) fadeGroup = &panelRoot->GetOrAdd<CanvasGroup>();
   if (backgroundImage) _bgBaseScale = backgroundImage->GetNode().Scale();
   ChapterBundleManager::OnFetchProgress().Connect(*this, [this](float progress) { SetProgress(progress); });
+  ZB_EpisodePlayer::OnVideoPlaying.Connect(*this, [this](float chapter) { OnVideoPlaying(chapter); });
 }
 
 void FetchingPanel::OnDestroy() {

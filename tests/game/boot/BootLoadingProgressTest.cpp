@@ -7,7 +7,7 @@
 #include "game/content/bundles/ChapterBundleManager.h"
 #include "game/panels/NoInternet.h"
 #include "game/panels/PanelScene.h"
-#include "game/playback/EpisodeEvents.h"
+#include "game/playback/ZB_EpisodePlayer.h"
 
 namespace lorimend {
 namespace {
@@ -87,7 +87,7 @@ TEST_F(BootLoadingProgressTest, TheFirstVideoEndsItOnlyOnceTheBarIsFull) {
   BootLoadingProgress& overlay = AddOverlay();
   LibraryBootPrep::Finish();
   frames.StepSeconds(FILL_SECONDS);
-  EpisodeEvents::OnVideoPlaying.Emit(1);
+  ZB_EpisodePlayer::OnVideoPlaying.Emit(1);
   frames.StepSeconds(0.2);
   EXPECT_FALSE(overlay.IsHiding());
   frames.StepSeconds(0.2);

@@ -1,0 +1,263 @@
+#include "scenes/AdvanceTemplates.h"
+
+#include "engine/io/Folders.h"
+#include "engine/motion/Easing.h"
+#include "engine/motion/TweenTargets.h"
+#include "engine/render/CanvasGroup.h"
+#include "engine/render/Image.h"
+#include "engine/render/Shapes.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Label.h"
+#include "engine/ui/widgets/Button.h"
+#include "game/hud/AutoPlayController.h"
+#include "game/hud/NextButton.h"
+#include "game/playback/ZB_EpisodePlayer.h"
+#include "scenes/Style.h"
+#include "scenes/Widgets.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace lorimend {
+namespace {
+
+constexpr float PIXELS_PER_UNIT = 1;
+// The next button's caption keeps clear of the chevron at its end.
+constexpr float CAPTION_INSET = 4 * Style::GRID;
+constexpr float CHEVRON_SIZE = 6 * Style::GRID;
+constexpr float CHEVRON_INSET = 3 * Style::GRID;
+// The waiting look: three dots breathing one after another.
+constexpr int LOADING_DOTS = 3;
+constexpr float LOADING_DOT_SIZE = 2.5f * Style::GRID;
+constexpr float LOADING_DOT_GAP = 4.5f * Style::GRID;
+constexpr float LOADING_DOT_DIM = 0.25f;
+constexpr float LOADING_BREATH_SECONDS = 0.45f;
+constexpr float LOADING_DOT_STAGGER = 0.15f;
+constexpr float DISABLED_TEXT_ALPHA = 0.4f;
+// Auto-play: the toggle and fast-forward side by side on one raised pill.
+constexpr float AUTO_PLAY_GAP = 2 * Style::GRID;
+constexpr float AUTO_PLAY_RING = 1.5f * Style::GRID;
+// The hands lie beside what they point at, the finger on its edge, and bob along the finger as if tapping.
+constexpr float HAND_BOB = 3 * Style::GRID;
+constexpr float HAND_BOB_SECONDS = 0.55f;
+constexpr float HAND_OVERLAP = 3 * Style::GRID;
+
+constexpr const char* NEXT_TEXT = "Next";
+constexpr const char* CONTINUE_TEXT = "Continue";
+constexpr const char* HAND_POINTING_LEFT_ART = "hint-hand-left.svg";
+constexpr const char* HAND_POINTING_RIGHT_ART = "hint-hand-right.svg";
+constexpr const char* CHEVRON_ART = "next-chevron.svg";
+constexpr const char* PAUSE_ART = "autoplay-pause.svg";
+constexpr const char* PLAY_ART = "autoplay-play.svg";
+constexpr const char* FAST_FORWARD_ART = "fast-forward.svg";
+
+std::shared_ptr<Sprite> Art(const char* file, Vec2 size) {
+  return Sprite::LoadSvg((Folders::Get().Assets() / "art" / file).string(), size, PIXELS_PER_UNIT, {});
+}
+
+Image& ArtImage(Node& parent, std::string name, const char* file, Vec2 size, const Color& color) {
+  Node& node = parent.AddChild(std::move(name));
+  node.Place({0.5f, 0.5f}, size);
+  auto& image = node.Add<Image>();
+  image.SetSprite(Art(file, size));
+  image.SetColor(color);
+  image.SetRaycastTarget(false);
+  return image;
+}
+
+Image& Disc(Node& node, float size, const Color& color) {
+  auto& image = node.Add<Image>();
+  image.SetSprite(Shapes::Circle(size, PIXELS_PER_UNIT));
+  image.SetColor(color);
+  return image;
+}
+
+void HideGroup(CanvasGroup& group) {
+  group.SetAlpha(0);
+  group.SetInteractable(false);
+  group.SetBlocksRaycasts(false);
+}
+
+// A node centred at the bottom of the dock.
+Node& Docked(Node& dock, std::string name, Vec2 size) {
+  Node& node = dock.AddChild(std::move(name));
+  node.SetAnchors({0.5f, 0}, {0.5f, 0});
+  node.SetPivot({0.5f, 0});
+  node.SetSizeDelta(size);
+  node.SetAnchoredPosition({0, 0});
+  return node;
+}
+
+Label& Caption(Node& node, std::string_view text, const Color& color) {
+  auto& label = node.Add<Label>();
+  label.SetText(text);
+  label.SetFontSize(Style::BODY_SIZE);
+  label.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
+  label.SetColor(color);
+  label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
+  label.SetRaycastTarget(false);
+  return Localized(label);
+}
+
+NextButton& BuildNextButton(Node& dock) {
+  Node& root = Docked(dock, "NextButton", {Style::NEXT_BUTTON_WIDTH, Style::NEXT_BUTTON_HEIGHT});
+  auto& group = root.Add<CanvasGroup>();
+  auto& next = root.Add<NextButton>();
+  next.canvasGroup = &group;
+  ShadowBehind(root, Style::NEXT_BUTTON_HEIGHT / 2);
+
+  Node& face = root.AddChild("button (ADVANCE-CONV)");
+  face.Stretch();
+  next.enabledImage = &Rounded(face, Style::NEXT_BUTTON_HEIGHT / 2, Style::ACCENT);
+  auto& button = face.Add<Button>();
+  // The button's own squash and pop answer the tap.
+  button.SetTransition(Transition::None);
+  next.button = &button;
+
+  Node& disabled = face.AddChild("disabledImage");
+  disabled.Stretch();
+  auto& disabledImage = Rounded(disabled, Style::NEXT_BUTTON_HEIGHT / 2, Style::SURFACE_RAISED);
+  disabledImage.SetRaycastTarget(false);
+  next.disabledImage = &disabledImage;
+
+  Node& loading = face.AddChild("LoadingAnim");
+  loading.Stretch();
+  for (int index = 0; index < LOADING_DOTS; ++index) {
+    Node& dot = loading.AddChild("dot");
+    const float x = (static_cast<float>(index) - (LOADING_DOTS - 1) / 2.f) * LOADING_DOT_GAP;
+    dot.Place({0.5f, 0.5f}, {LOADING_DOT_SIZE, LOADING_DOT_SIZE}, {x, 0});
+    Image& image = Disc(dot, LOADING_DOT_SIZE, Style::TEXT_MUTED);
+    image.SetRaycastTarget(false);
+    TweenAlpha(image, LOADING_DOT_DIM, LOADING_BREATH_SECONDS)
+        .Ease(InOutSine)
+        .Loops(-1, LoopType::Yoyo)
+        .Delay(LOADING_DOT_STAGGER * static_cast<float>(index))
+        .Unscaled();
+  }
+  next.LoadingAnim = &loading;
+
+  Node& text = face.AddChild("buttonText");
+  text.Stretch();
+  Node& caption = text.AddChild("label");
+  caption.Stretch({CAPTION_INSET + CHEVRON_SIZE, CAPTION_INSET + CHEVRON_SIZE, 0, 0});
+  Caption(caption, NEXT_TEXT, Style::ON_ACCENT);
+  Image& chevron = ArtImage(text, "chevron", CHEVRON_ART, {CHEVRON_SIZE, CHEVRON_SIZE}, Style::ON_ACCENT);
+  chevron.GetNode().SetAnchors({1, 0.5f}, {1, 0.5f});
+  chevron.GetNode().SetPivot({1, 0.5f});
+  chevron.GetNode().SetAnchoredPosition({-CHEVRON_INSET, 0});
+  next.buttonText = &text;
+  next.tintImages = {&chevron};
+  return next;
+}
+
+Button& RoundButton(Node& parent, std::string name, float x, const Color& color) {
+  Node& node = parent.AddChild(std::move(name));
+  node.Place({0.5f, 0.5f}, {Style::AUTO_PLAY_BUTTON_SIZE, Style::AUTO_PLAY_BUTTON_SIZE}, {x, 0});
+  Disc(node, Style::AUTO_PLAY_BUTTON_SIZE, color);
+  auto& button = node.Add<Button>();
+  button.SetTransition(Transition::None);
+  return button;
+}
+
+float AutoPlayWidth() { return 2 * Style::AUTO_PLAY_BUTTON_SIZE + 3 * AUTO_PLAY_GAP; }
+
+AutoPlayController& BuildAutoPlay(Node& dock) {
+  const float width = AutoPlayWidth();
+  const float height = Style::AUTO_PLAY_BUTTON_SIZE + 2 * AUTO_PLAY_GAP;
+  Node& root = Docked(dock, "AutoPlayControls", {width, height});
+  auto& group = root.Add<CanvasGroup>();
+  HideGroup(group);
+  auto& autoPlay = root.Add<AutoPlayController>();
+  autoPlay.canvasGroup = &group;
+  ShadowBehind(root, height / 2);
+  Node& pill = root.AddChild("pill");
+  pill.Stretch();
+  Rounded(pill, height / 2, Style::SURFACE_RAISED).SetRaycastTarget(false);
+
+  const float offset = (Style::AUTO_PLAY_BUTTON_SIZE + AUTO_PLAY_GAP) / 2;
+  Button& toggle = RoundButton(root, "toggleButton", -offset, Style::ACCENT);
+  const Vec2 icon{Style::AUTO_PLAY_ICON_SIZE, Style::AUTO_PLAY_ICON_SIZE};
+  autoPlay.toggleButton = &toggle;
+  autoPlay.runningIcon = Art(PAUSE_ART, icon);
+  autoPlay.pausedIcon = Art(PLAY_ART, icon);
+  autoPlay.iconImage = &ArtImage(toggle.GetNode(), "icon", PAUSE_ART, icon, Style::ON_ACCENT);
+
+  Button& fastForward = RoundButton(root, "fastForwardButton", offset, Style::SURFACE);
+  Node& ring = fastForward.GetNode().AddChild("ring");
+  ring.Place({0.5f, 0.5f},
+             {Style::AUTO_PLAY_BUTTON_SIZE - AUTO_PLAY_RING, Style::AUTO_PLAY_BUTTON_SIZE - AUTO_PLAY_RING});
+  Disc(ring, Style::AUTO_PLAY_BUTTON_SIZE, Style::SURFACE_RAISED).SetRaycastTarget(false);
+  autoPlay.fastForwardButton = &fastForward;
+  autoPlay.fastForwardActive =
+      &ArtImage(fastForward.GetNode(), "fastForwardActive", FAST_FORWARD_ART, icon, Style::TEXT).GetNode();
+  autoPlay.fastForwardDisabled = &ArtImage(fastForward.GetNode(), "fastForwardDisabled", FAST_FORWARD_ART, icon,
+                                           Style::TEXT_MUTED.WithAlpha(DISABLED_TEXT_ALPHA))
+                                      .GetNode();
+  return autoPlay;
+}
+
+Node& BuildContinue(Node& dock, CanvasGroup*& group, Button*& button) {
+  Node& root = Docked(dock, "chapterEndContinueGroup", {Style::CONTINUE_BUTTON_WIDTH, Style::NEXT_BUTTON_HEIGHT});
+  group = &root.Add<CanvasGroup>();
+  HideGroup(*group);
+  ShadowBehind(root, Style::NEXT_BUTTON_HEIGHT / 2);
+  Node& face = root.AddChild("chapterEndContinueButton");
+  face.Stretch();
+  Rounded(face, Style::NEXT_BUTTON_HEIGHT / 2, Style::ACCENT);
+  button = &face.Add<Button>();
+  button->SetTransition(Transition::Scale);
+  Node& caption = face.AddChild("text");
+  caption.Stretch({CAPTION_INSET, CAPTION_INSET, 0, 0});
+  Caption(caption, CONTINUE_TEXT, Style::ON_ACCENT);
+  return root;
+}
+
+// A hand centred at x across the dock, at the height of the controls' middle, pointing left or right.
+Node& BuildHand(Node& dock, std::string name, float x, bool pointsLeft) {
+  const Vec2 size{Style::HINT_HAND_LENGTH, Style::HINT_HAND_BREADTH};
+  Node& hand = dock.AddChild(std::move(name), false);
+  hand.SetAnchors({0.5f, 0}, {0.5f, 0});
+  hand.SetSizeDelta(size);
+  hand.SetAnchoredPosition({x, Style::NEXT_BUTTON_HEIGHT / 2});
+  Image& art =
+      ArtImage(hand, "art", pointsLeft ? HAND_POINTING_LEFT_ART : HAND_POINTING_RIGHT_ART, size, Color::White());
+  TweenX(art.GetNode(), pointsLeft ? -HAND_BOB : HAND_BOB, HAND_BOB_SECONDS)
+      .Ease(InOutSine)
+      .Loops(-1, LoopType::Yoyo)
+      .Unscaled();
+  return hand;
+}
+
+}  // namespace
+
+AdvanceControls BuildAdvanceControls(Node& parent) {
+  Node& dock = parent.AddChild("AdvanceControls", false);
+  dock.SetAnchors({0, 0}, {1, 0});
+  dock.SetPivot({0.5f, 0});
+  dock.SetSizeDelta({0, Style::ADVANCE_DOCK_HEIGHT});
+  dock.SetAnchoredPosition({0, Style::ADVANCE_DOCK_BOTTOM});
+
+  NextButton& next = BuildNextButton(dock);
+  AutoPlayController& autoPlay = BuildAutoPlay(dock);
+  CanvasGroup* continueGroup = nullptr;
+  Button* continueButton = nullptr;
+  BuildContinue(dock, continueGroup, continueButton);
+  const float reach = Style::HINT_HAND_LENGTH / 2 - HAND_OVERLAP;
+  Node& handTutorial = BuildHand(dock, "handTutorial", Style::NEXT_BUTTON_WIDTH / 2 + reach, true);
+  Node& handTutorialAutoPlay = BuildHand(dock, "handTutorialAutoPlay", -AutoPlayWidth() / 2 - reach, false);
+  dock.SetActive(true);
+  return {next, autoPlay, *continueGroup, *continueButton, handTutorial, handTutorialAutoPlay};
+}
+
+void WireAdvanceControls(ZB_EpisodePlayer& player, const AdvanceControls& controls) {
+  player.nextButton = &controls.nextButton;
+  player.autoPlayController = &controls.autoPlayController;
+  player.chapterEndContinueGroup = &controls.chapterEndContinueGroup;
+  player.chapterEndContinueButton = &controls.chapterEndContinueButton;
+  player.handTutorial = &controls.handTutorial;
+  player.handTutorialAutoPlay = &controls.handTutorialAutoPlay;
+}
+
+}  // namespace lorimend

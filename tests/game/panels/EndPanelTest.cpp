@@ -1,0 +1,193 @@
+#include "game/panels/EndPanelFixture.h"
+#include "testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace lorimend {
+namespace {
+
+using testing::EndPanelFixture;
+using testing::LogCapture;
+
+class EndPanelTest : public EndPanelFixture {};
+
+TEST_F(EndPanelTest, TheStoryIsCompleteWhenNoWholeChapterUpToTheTotalFollows) {
+  struct Case {
+    std::vector<float> chapters;
+    int total;
+    float current;
+    float pending;
+    bool complete;
+  };
+  const std::vector<Case> cases = {
+      // 10.5 is an interlude, not a chapter that follows.
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10.5f}, 0, 10, 0, true},
+      // 11 lies beyond the stated total.
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 10, 10, 0, true},
+      {{1, 2, 3}, 5, 2, 0, false},
+      // A branch that names a published chapter always goes on.
+      {{1, 2, 2.5f}, 2, 2, 2.5f, false},
+      // A branch to a chapter not published yet does not.
+      {{1, 2}, 2, 2, 7, true},
+  };
+  for (const Case& c : cases) {
+    UseManifest(c.chapters, c.total);
+    player.pending = c.pending;
+    EXPECT_EQ(ComingSoonPanel::IsStoryComplete(STORY, c.current), c.complete) << c.current << " of " << c.total;
+  }
+  EXPECT_FALSE(ComingSoonPanel::IsStoryComplete("", 10));
+  EXPECT_FALSE(ComingSoonPanel::IsStoryComplete("unknown", 10));
+}
+
+TEST_F(EndPanelTest, TheEndOfStoryPanelMarksTheStoryOnlyOnceItsLastChapterIsPlayed) {
+  struct Case {
+    std::vector<float> chapters;
+    int total;
+    float finished;
+    float completedUpTo;
+  };
+  // Ten of twenty-one chapters published: the player waits for the rest, and must not resume past them.
+  for (auto [chapters, total, finished, completedUpTo] :
+       {Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 21, 10, 0}, Case{{1, 2, 3}, 3, 3, 3}}) {
+    UseManifest(chapters, total);
+    Finish(finished);
+    save->GetStoryProgressOrNull(STORY)->completedUpTo = 0;
+    ComingSoonPanel::ShowAppropriateEndPanel();
+    frames.Step();
+    EXPECT_TRUE(manager->IsPanelActive<ComingSoonPanel>());
+    EXPECT_FLOAT_EQ(save->GetStoryProgressOrNull(STORY)->completedUpTo, completedUpTo) << finished;
+    manager->HidePanel<ComingSoonPanel>();
+    frames.Step();
+  }
+}
+
+TEST_F(EndPanelTest, ThePanelShowsTheFinishedAndTheNextChapterWithItsPrice) {
+  struct Case {
+    float finished;
+    bool costShown;
+    const char* cost;
+    float labelX;
+  };
+  // Chapters 1 and 2 are free; a paid chapter shows its price and the label makes room for it.
+  for (auto [finished, costShown, cost, labelX] : {Case{1, false, "", 0}, Case{2, true, "2", -40}}) {
+    UseManifest({1, 2, 3}, 3);
+    Finish(finished);
+    EpisodeEndPanel* panel = ShowEndPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->currentChapterNumberText->Text(), fmt::format("Chapter {}", finished));
+    EXPECT_EQ(panel->currentChapterTitleText->Text(), "The Ferry");
+    EXPECT_EQ(panel->currentChapterDescriptionText->Text(), "You crossed the river.");
+    EXPECT_TRUE(panel->nextChapterCard->ActiveSelf());
+    EXPECT_EQ(panel->nextChapterTitleText->Text(), "The Harbour");
+    EXPECT_EQ(panel->playNextCostRoot->ActiveSelf(), costShown);
+    EXPECT_EQ(panel->ticketCostText->Text(), cost);
+    EXPECT_FLOAT_EQ(panel->playNextLabelRect->AnchoredPosition().x, labelX);
+    manager->HidePanel<EpisodeEndPanel>();
+    frames.Step();
+  }
+}
+
+TEST_F(EndPanelTest, AfterAnInterludeTheStoryGoesOnAtTheNextWholeChapter) {
+  UseManifest({1, 2, 2.5f, 3}, 3);
+  Finish(2.5f);
+  EpisodeEndPanel* panel = ShowEndPanel();
+  ASSERT_TRUE(panel);
+  EXPECT_FLOAT_EQ(panel->NextChapterId(), 3);
+  EXPECT_TRUE(panel->HasNext());
+  SetTickets(5);
+  panel->playNextButton->Clicked.Emit();
+  ASSERT_EQ(player.plays.size(), 1u);
+  EXPECT_FLOAT_EQ(player.plays[0].first, 3);
+}
+
+TEST_F(EndPanelTest, PlayingAPaidChapterSpendsOnceAndMovesTheResumePointToIt) {
+  UseManifest({1, 2, 3, 4}, 4);
+  Finish(2);
+  // A branch named chapter 4 at its harbour scene, as a relaunch on the end panel restores it.
+  player.pending = 4;
+  player.pendingScene = "harbour";
+  save->SaveLastUiState(static_cast<int32_t>(LastUiState::OnEndPanel));
+  SetTickets(3);
+  int triggered = 0;
+  ScopedConnection watch = EpisodeEndPanel::OnNextChapterTriggered.Connect([&triggered] { ++triggered; });
+  EpisodeEndPanel* panel = ShowEndPanel();
+  ASSERT_TRUE(panel);
+  panel->playNextButton->Clicked.Emit();
+  panel->playNextButton->Clicked.Emit();
+
+  EXPECT_FLOAT_EQ(Tickets(), 1);
+  EXPECT_EQ(triggered, 1);
+  ASSERT_EQ(player.plays.size(), 1u);
+  EXPECT_EQ(player.plays[0], std::make_pair(4.f, std::string("harbour")));
+  EXPECT_FALSE(manager->IsPanelActive<EpisodeEndPanel>());
+  // A relaunch now resumes in the paid chapter instead of charging for it again.
+  const ChapterProgress& progress = *save->GetStoryProgressOrNull(STORY);
+  EXPECT_FLOAT_EQ(progress.lastEpisode, 4);
+  EXPECT_EQ(progress.lastUiState, LastUiState::InScene);
+}
+
+TEST_F(EndPanelTest, TooFewTicketsLeaveThePanelReadyForAnotherTap) {
+  UseManifest({1, 2, 3}, 3);
+  Finish(2);
+  SetTickets(1);
+  EpisodeEndPanel* panel = ShowEndPanel();
+  ASSERT_TRUE(panel);
+  panel->playNextButton->Clicked.Emit();
+  EXPECT_FALSE(panel->PlayNextInFlight());
+  EXPECT_TRUE(player.plays.empty());
+  EXPECT_FLOAT_EQ(Tickets(), 1);
+  SetTickets(2);
+  panel->playNextButton->Clicked.Emit();
+  EXPECT_EQ(player.plays.size(), 1u);
+  EXPECT_FLOAT_EQ(Tickets(), 0);
+}
+
+TEST_F(EndPanelTest, WithoutANextChapterThereIsNoCardAndNoPlay) {
+  UseManifest({1, 2, 3}, 5);
+  Finish(3);
+  // Chapters 4 and 5 are announced but not published: the end-of-story panel comes.
+  ComingSoonPanel::ShowAppropriateEndPanel();
+  frames.Step();
+  EXPECT_TRUE(manager->IsPanelActive<ComingSoonPanel>());
+  auto* panel = manager->ShowPanel<EpisodeEndPanel>();
+  frames.Step();
+  EXPECT_FALSE(panel->HasNext());
+  EXPECT_FALSE(panel->nextChapterCard->ActiveSelf());
+  EXPECT_FALSE(panel->playNextButton->GetNode().ActiveSelf());
+  panel->OnPlayNextClicked();
+  EXPECT_TRUE(player.plays.empty());
+}
+
+TEST_F(EndPanelTest, AReplayWithoutAWatchedAdvertisementStaysLocked) {
+  UseManifest({1, 2}, 2);
+  Finish(1);
+  LogCapture log;
+  int replays = 0;
+  ScopedConnection watch = EpisodeEndPanel::OnReplayTriggered.Connect([&replays] { ++replays; });
+  EpisodeEndPanel* panel = ShowEndPanel();
+  ASSERT_TRUE(panel);
+  panel->replayButton->Clicked.Emit();
+  frames.Step();
+  EXPECT_TRUE(log.Contains("[EpisodeEndPanel] Replay requested for chapter 1"));
+  EXPECT_TRUE(log.Contains("[EpisodeEndPanel] Replay RV is not ready; replay remains locked."));
+  EXPECT_EQ(replays, 0);
+  EXPECT_TRUE(player.plays.empty());
+  EXPECT_TRUE(manager->IsPanelActive<EpisodeEndPanel>());
+}
+
+TEST_F(EndPanelTest, TheCompletedOrdinalFollowsTheManifestOrder) {
+  UseManifest({1, 2, 2.5f, 3}, 0);
+  struct Case {
+    float current;
+    int total;
+    int ordinal;
+  };
+  for (auto [current, total, ordinal] : {Case{2.5f, 10, 3}, Case{3, 10, 4}, Case{3, 2, 2}, Case{7.9f, 10, 7}}) {
+    EXPECT_EQ(EpisodeEndPanel::ResolveCompletedChapterOrdinal(STORY, current, total), ordinal) << current;
+  }
+  EXPECT_TRUE(EpisodeEndPanel::IsZenbrookStory("The_ZenBrook_Saga"));
+  EXPECT_FALSE(EpisodeEndPanel::IsZenbrookStory("zen"));
+}
+
+}  // namespace
+}  // namespace lorimend
