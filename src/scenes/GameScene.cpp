@@ -1,44 +1,65 @@
 #include "scenes/GameScene.h"
 
 #include "engine/core/DependencyResolver.h"
-#include "engine/media/VideoImage.h"
-#include "engine/media/VideoPlayer.h"
+#include "engine/media/AudioSource.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/widgets/Button.h"
+#include "game/chat/ZB_MessageSpawner.h"
+#include "game/choices/ZB_ChoiceHandler.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
+#include "game/hud/HandTutorialAnimationChoice.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/panels/FtuePanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
+#include "game/playback/video/ZB_VideoController.h"
 #include "game/state/currency/TicketManager.h"
+#include "game/stats/ZB_VariableSystem.h"
+#include "scenes/AdvanceTemplates.h"
+#include "scenes/ChatTemplates.h"
+#include "scenes/ChoiceTemplates.h"
+#include "scenes/HudTemplates.h"
 #include "scenes/PanelTemplates.h"
+#include "scenes/StatTemplates.h"
+#include "scenes/StoryVideo.h"
 #include "scenes/Style.h"
+#include "scenes/Widgets.h"
 
 namespace lorimend {
 namespace {
 
-constexpr float VIDEO_HEIGHT = 1920;
-// The share of the screen, from the bottom, over which the video melts into the ink of the chat.
-constexpr float MELT_HEIGHT = 1000;
-constexpr int MELT_STEPS = 50;
-constexpr float CHAT_HEIGHT = 720;
+// The chat takes the lower part of the screen, over the video's melt; a taller screen gives it more room.
+constexpr float CHAT_SHARE = 0.47f;
+constexpr float CHOICE_HAND_SIZE = 16 * Style::GRID;
+constexpr const char* CHOICE_HAND_ART = "hint-hand-left.svg";
 
 constexpr const char* AUTO_PLAY_HINT = "Tap Auto to let the story play on by itself";
 constexpr const char* VOICE_OVER_HINT = "Turn on the voice to hear every line";
 
-// Strips of rising opacity, each a whole number of pixels tall at the usual scales so that no seam shows.
-void Melt(Node& parent) {
-  Node& melt = parent.AddChild("Melt");
-  melt.Place({0.5f, 0.f}, {Style::CANVAS_WIDTH, MELT_HEIGHT});
-  const float strip = MELT_HEIGHT / MELT_STEPS;
-  for (int step = 0; step < MELT_STEPS; ++step) {
-    Node& band = melt.AddChild("band" + std::to_string(step));
-    float along = (static_cast<float>(step) + 0.5f) / MELT_STEPS;
-    band.Place({0.5f, 0.f}, {Style::CANVAS_WIDTH, strip}, {0, static_cast<float>(step) * strip});
-    // Smooth at both ends: a video that fades out rather than stops.
-    float alpha = 1 - along * along * (3 - 2 * along);
-    band.Add<Image>().SetColor(Style::INK.WithAlpha(alpha));
-  }
+// The save's stat fields that the story's stats are kept in.
+const std::vector<ZB_VariableSystem::VariableBinding> STAT_FIELDS = {
+    {"POWER", "power"}, {"IMAGE", "image"}, {"HEAT", "heat"}};
+
+// The hand that points at the choice buttons when the reader hesitates; it bobs over the chat's column.
+HandTutorialAnimationChoice& BuildChoiceHand(Node& chat, Node& choiceColumn) {
+  Node& node = chat.AddChild("choiceHand", false);
+  node.Place({1.f, 0.5f}, {CHOICE_HAND_SIZE, CHOICE_HAND_SIZE}, {-CHOICE_HAND_SIZE, 0});
+  ArtImage(node, "art", CHOICE_HAND_ART, {CHOICE_HAND_SIZE, CHOICE_HAND_SIZE}, Color::White());
+  auto& hand = node.Add<HandTutorialAnimationChoice>();
+  hand.choiceContainer = &choiceColumn;
+  node.SetActive(true);
+  return hand;
+}
+
+void WireLocalization() {
+  LocalizationManager::currentChapterId = []() -> std::optional<float> {
+    auto* found = DependencyResolver::Resolve<ZB_EpisodePlayer>();
+    return found ? std::optional<float>(found->CurrentChapter()) : std::nullopt;
+  };
+  LocalizationManager::findLoadedChapter = [](const std::string& storyId, float chapterId) {
+    return RemoteEpisodeRegistry::GetOrNull(storyId, chapterId);
+  };
 }
 
 }  // namespace
@@ -51,36 +72,48 @@ void BuildGameScene(Scene& scene) {
   background.Stretch();
   background.Add<Image>().SetColor(Style::INK);
 
-  Node& video = root.AddChild("Video");
-  video.Place({0.5f, 1.f}, {Style::CANVAS_WIDTH, VIDEO_HEIGHT});
-  auto& player = video.Add<VideoPlayer>();
-  player.SetPlayOnAwake(false);
-  auto& image = video.Add<VideoImage>();
-  image.SetPlayer(&player);
-  image.SetAspect(VideoAspect::FitWidth);
-  Melt(root);
+  ZB_VideoController& video = BuildStoryVideo(root);
 
-  Node& chat = root.AddChild("TextArea");
-  chat.Place({0.5f, 0.f}, {Style::CONTENT_WIDTH, CHAT_HEIGHT});
+  Node& chatRegion = root.AddChild("Chat");
+  chatRegion.SetAnchors({0, 0}, {1, CHAT_SHARE});
+  chatRegion.SetSizeDelta({0, 0});
+  ChatView chat = BuildChatView(chatRegion);
+  AdvanceControls advance = BuildAdvanceControls(chatRegion);
+  HandTutorialAnimationChoice& choiceHand = BuildChoiceHand(chatRegion, chat.contentRect);
+
+  TopBar bar = BuildTopBar(root);
+  BuildStatHud(bar.statsSlot);
 
   // ---- Gameplay managers.
-  Node& managers = root.AddChild("Managers");
+  Node& managers = root.AddChild("Managers", false);
   managers.AddChild("TicketManager").Add<TicketManager>();
-  managers.AddChild("EpisodePlayer").Add<ZB_EpisodePlayer>();
-  LocalizationManager::currentChapterId = []() -> std::optional<float> {
-    auto* found = DependencyResolver::Resolve<ZB_EpisodePlayer>();
-    return found ? std::optional<float>(found->CurrentChapter()) : std::nullopt;
-  };
-  LocalizationManager::findLoadedChapter = [](const std::string& storyId, float chapterId) {
-    return RemoteEpisodeRegistry::GetOrNull(storyId, chapterId);
-  };
+  BuildGameManager(managers);
+  BuildAudioManager(managers);
+  auto& variables = managers.AddChild("VariableSystem").Add<ZB_VariableSystem>();
+  variables.bindings = STAT_FIELDS;
+  ZB_ChoiceHandler& choices = BuildChoiceHandler(managers, chat.contentRect);
+  auto& sfx = managers.AddChild("sfxSource").Add<AudioSource>();
 
   // ---- Overlays of the scene.
   BuildFetchingPanel(root);
   BuildGenericPopUp(root);
-  BuildFtueHint(root, "autoPlayFtue", AUTO_PLAY_HINT, DismissMode::AutoPlayButtonPress);
-  BuildFtueHint(root, "voiceOverFtue", VOICE_OVER_HINT, DismissMode::AfterDelay);
+  FtuePanel& autoPlayFtue = BuildFtueHint(root, "autoPlayFtue", AUTO_PLAY_HINT, DismissMode::AutoPlayButtonPress);
+  FtuePanel& voiceOverFtue = BuildFtueHint(root, "voiceOverFtue", VOICE_OVER_HINT, DismissMode::AfterDelay);
 
+  auto& player = managers.AddChild("EpisodePlayer").Add<ZB_EpisodePlayer>();
+  player.videoController = &video;
+  player.messageSpawner = &chat.spawner;
+  player.choiceHandler = &choices;
+  player.variableSystem = &variables;
+  player.choiceHand = &choiceHand;
+  player.autoPlayFtue = &autoPlayFtue;
+  player.voiceOverFtue = &voiceOverFtue;
+  player.sfxSource = &sfx;
+  WireAdvanceControls(player, advance);
+  bar.settingsButton.Clicked.Connect(player, [&player] { player.OpenSettingPanel(); });
+  WireLocalization();
+
+  managers.SetActive(true);
   root.SetActive(true);
 }
 

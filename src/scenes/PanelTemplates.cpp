@@ -1,5 +1,7 @@
 #include "scenes/PanelTemplates.h"
 
+#include "scenes/EndPanelTemplates.h"
+
 #include "engine/core/DependencyResolver.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasGroup.h"
@@ -18,10 +20,13 @@
 #include "game/panels/GenericPopUp.h"
 #include "game/panels/NoInternet.h"
 #include "game/panels/UIManager.h"
+#include "scenes/EndPanelTemplates.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace lorimend {
 namespace {
@@ -133,6 +138,7 @@ UIManager& BuildPanelManager(Node& parent) {
   canvas.SetMatchWidthOrHeight(Style::CANVAS_MATCH);
   auto& manager = node.Add<UIManager>();
   manager.panelTemplates = {PanelTemplate::Of<NoInternet>(BuildNoInternet)};
+  std::ranges::move(EndPanelTemplates(), std::back_inserter(manager.panelTemplates));
   node.SetActive(true);
   return manager;
 }

@@ -1,8 +1,10 @@
 #include "scenes/Widgets.h"
 
+#include "engine/io/Folders.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Image.h"
 #include "engine/render/Shapes.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
@@ -164,6 +166,20 @@ Node& FixedRow(Node& parent, std::string_view name, float width, float height) {
 Label& Localized(Label& label) {
   label.GetNode().Add<LocalizedText>().key = label.Text();
   return label;
+}
+
+std::shared_ptr<Sprite> ArtSprite(std::string_view file, Vec2 size) {
+  return Sprite::LoadSvg((Folders::Get().Assets() / "art" / file).string(), size, PIXELS_PER_UNIT, {});
+}
+
+Image& ArtImage(Node& parent, std::string_view name, std::string_view file, Vec2 size, const Color& color) {
+  Node& node = parent.AddChild(std::string(name));
+  node.Place({0.5f, 0.5f}, size);
+  auto& image = node.Add<Image>();
+  image.SetSprite(ArtSprite(file, size));
+  image.SetColor(color);
+  image.SetRaycastTarget(false);
+  return image;
 }
 
 }  // namespace lorimend

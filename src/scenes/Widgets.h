@@ -4,7 +4,9 @@
 // sizes and type come from Style.h; a card grows with its text, so a longer language never clips.
 
 #include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
 
+#include <memory>
 #include <string_view>
 
 namespace lorimend {
@@ -13,6 +15,7 @@ class Button;
 class Image;
 class Label;
 class Node;
+class Sprite;
 
 // A full-screen image under a panel that takes every touch meant for what lies below.
 Image& Scrim(Node& root, const Color& color);
@@ -30,6 +33,10 @@ Button& CloseButton(Node& card);
 Image& Rounded(Node& node, float radius, const Color& color);
 // A soft shadow behind a rounded rectangle of that radius: stretched past its parent by the softness, and dropped.
 Image& ShadowBehind(Node& parent, float radius);
+// An interface picture of assets/art, drawn at the size it is shown at.
+std::shared_ptr<Sprite> ArtSprite(std::string_view file, Vec2 size);
+// That picture on a child of its own, centred in the parent and letting touches through.
+Image& ArtImage(Node& parent, std::string_view name, std::string_view file, Vec2 size, const Color& color);
 // A node of a fixed size, centred in a column.
 Node& FixedRow(Node& parent, std::string_view name, float width, float height);
 
