@@ -356,13 +356,16 @@ TEST_F(EpisodeAdvanceTest, APickedOptionPaysOnceAndJumpsToItsSceneAfterAMoment) 
   const StoryClip& shown = player.Chapter()->scenes[0].segments[0].clips[0];
   player.OnChoicePicked(shown, shown.options[0]);
   EXPECT_EQ(variables->Get("Courage"), 3);
+  // The next beats show what the pick changed.
+  EXPECT_TRUE(variables->DrainVisualOutcomes().has_value());
   frames.StepSeconds(JUMP_WAIT - 0.1);
   EXPECT_EQ(player.CurrentSceneIndex(), 0);
   frames.StepSeconds(0.2);
   EXPECT_EQ(player.CurrentSceneIndex(), 2);
-  // The same option picked again, as after a resume, pays nothing more.
+  // The same option picked again, as after a resume, pays nothing more and shows nothing more.
   player.OnChoicePicked(shown, shown.options[0]);
   EXPECT_EQ(variables->Get("Courage"), 3);
+  EXPECT_FALSE(variables->HasPendingVisualOutcomes());
   EXPECT_EQ(EpisodeSceneFlow::AppliedKey(&shown, shown.options[0]), "opt:door:0");
 }
 
