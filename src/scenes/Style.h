@@ -116,4 +116,35 @@ inline constexpr Color CHAT_NARRATION_CARD = Color::Rgb(0x14111F, 0.88f);
 inline constexpr Color CHAT_NARRATION_EDGE = Color::Rgb(0xA8A0BC, 0.25f);
 inline constexpr Color CHAT_BADGE_FACE = Color::Rgb(0x130F1F);
 
+// ---- End panels and top bar: the chapter-end and end-of-story panels, the progress ladder, the counters.
+inline constexpr float END_MEDAL_SIZE = 30 * GRID;
+inline constexpr float END_SECTION_GAP = 4 * GRID;
+inline constexpr float END_NUMBER_SIZE = 36;
+inline constexpr float END_DESCRIPTION_SIZE = 40;
+inline constexpr float LADDER_HEIGHT = 10 * GRID;
+inline constexpr float LADDER_TRACK_HEIGHT = 2 * GRID;
+inline constexpr float LADDER_NOTCH = 7 * GRID;
+inline constexpr float LADDER_NOTCH_CORE = 3 * GRID;
+inline constexpr float END_COST_ICON = 7 * GRID;
+inline constexpr float END_COST_WIDTH = 16 * GRID;
+inline constexpr float END_ROUND_BUTTON = TOUCH_TARGET;
+inline constexpr float END_ROUND_ICON = 8 * GRID;
+inline constexpr float TOP_BAR_ROW_HEIGHT = 17 * GRID;
+inline constexpr float TOP_BAR_STATS_HEIGHT = 10 * GRID;
+inline constexpr float TOP_BAR_PADDING = 3 * GRID;
+inline constexpr float TOP_BAR_GAP = 2 * GRID;
+inline constexpr float TOP_BAR_TITLE_SIZE = 38;
+inline constexpr float TOP_BAR_TITLE_MIN_SIZE = 30;
+inline constexpr float COUNTER_PILL_WIDTH = 26 * GRID;
+inline constexpr float COUNTER_PILL_HEIGHT = 10 * GRID;
+inline constexpr float COUNTER_ICON = 9 * GRID;
+inline constexpr float COUNTER_PLUS = 6 * GRID;
+inline constexpr float COUNTER_TEXT_SIZE = 38;
+inline constexpr float COUNTER_TIME_SIZE = 26;
+inline constexpr float TOP_BAR_ICON = 8 * GRID;
+inline constexpr Color TOP_BAR_FACE = Color::Rgb(0x14111F, 0.96f);
+inline constexpr Color TOP_BAR_SEPARATOR = Color::Rgb(0xFF8A4C, 0.35f);
+inline constexpr Color COUNTER_PILL_FACE = Color::Rgb(0x241E38);
+inline constexpr Color LADDER_TRACK = Color::Rgb(0x2A2440);
+
 }  // namespace lorimend::Style

@@ -423,7 +423,7 @@ void AudioManager::PlayButtonClick(float volume, HapticCue hapticCue) {
   PlayEffect(audioClips ? PickRandom(audioClips->buttonClick) : nullptr, volume, hapticCue);
 }
 
-void AudioManager::PlaySfx(std::shared_ptr<AudioClip> clip, float volume, HapticCue hapticCue) {
+void AudioManager::PlaySfx(const std::shared_ptr<AudioClip>& clip, float volume, HapticCue hapticCue) {
   if (!clip) return;
   PlayEffect(clip, volume, hapticCue);
 }

@@ -78,7 +78,7 @@ class AudioManager final : public Component {
 
   // ---- Effects, each with its haptic cue
   void PlayButtonClick(float volume = 1, HapticCue hapticCue = HapticCue::Selection);
-  void PlaySfx(std::shared_ptr<AudioClip> clip, float volume = 1, HapticCue hapticCue = HapticCue::None);
+  void PlaySfx(const std::shared_ptr<AudioClip>& clip, float volume = 1, HapticCue hapticCue = HapticCue::None);
   void PlayNextButtonClick(HapticCue hapticCue = HapticCue::Selection);
   void PlayProgressionSound(float volume = 1, HapticCue hapticCue = HapticCue::None);
   void PlayPremiumChoiceSound(float volume = 1, HapticCue hapticCue = HapticCue::None);

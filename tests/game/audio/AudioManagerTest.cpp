@@ -232,10 +232,10 @@ TEST_F(AudioManagerTest, AVoiceDucksTheMusicUntilItEndsAndVoiceOverOffPlaysNothi
 
 TEST_F(AudioManagerTest, TogglesAreSavedAndAnnouncedOnlyWhenTheyChange) {
   std::vector<std::string> heard;
-  ScopedConnection sound = AudioManager::OnSoundEnabledChanged.Connect(
-      [&](bool on) { heard.push_back(fmt::format("sound {}", on)); });
-  ScopedConnection haptics = AudioManager::OnHapticsEnabledChanged.Connect(
-      [&](bool on) { heard.push_back(fmt::format("haptics {}", on)); });
+  ScopedConnection sound =
+      AudioManager::OnSoundEnabledChanged.Connect([&](bool on) { heard.push_back(fmt::format("sound {}", on)); });
+  ScopedConnection haptics =
+      AudioManager::OnHapticsEnabledChanged.Connect([&](bool on) { heard.push_back(fmt::format("haptics {}", on)); });
 
   audio->SetSoundEnabled(false);
   audio->SetSoundEnabled(false);

@@ -1,7 +1,14 @@
 #include "game/state/GameManager.h"
 
+#include "engine/ui/input/PointerInput.h"
+#include "engine/ui/widgets/Button.h"
 #include "game/state/SaveFixture.h"
+#include "services/ads/AdNetworkAdProvider.h"
+#include "services/ads/TarsidoAdsModule.h"
+#include "services/bootstrap/TarsidoGame.h"
+#include "services/core/TarsidoSDK.h"
 #include "testing/LogCapture.h"
+#include "vendors/sandbox/SandboxAds.h"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +94,56 @@ TEST_F(GameManagerTest, AnUnaffordableNextChapterIsLoggedWithItsCostAndBalance) 
 
   Gate(3);
 
-  EXPECT_TRUE(log.Contains("[IS] Skipped after Level_003: next chapter costs 1 ticket(s), balance=0. Player gets the "
-                           "end-panel RV opportunity instead."));
+  EXPECT_TRUE(
+      log.Contains("[IS] Skipped after Level_003: next chapter costs 1 ticket(s), balance=0. Player gets the "
+                   "end-panel RV opportunity instead."));
+}
+
+// The sandbox's ad network behind the real ads module, as the service bootstrap puts it in place.
+class GameManagerAdsTest : public GameManagerTest {
+ protected:
+  static constexpr double LOAD_SECONDS = 1;
+
+  void SetUp() override {
+    GameManagerTest::SetUp();
+    services::AdsConfig units;
+    units.interstitialAndroid = "unit-i";
+    services::AdNetworkConfig networkConfig;
+    networkConfig.sdkKey = "sandbox-ad-network-key";
+    auto module = std::make_shared<services::TarsidoAdsModule>(
+        units, std::make_unique<services::AdNetworkAdProvider>(networkConfig, nullptr, network));
+    services::TarsidoSDK::Register(module);
+    std::ignore = services::TarsidoSDK::InitializeAsync();
+    frames.StepSeconds(LOAD_SECONDS);
+    std::ignore = module->LoadInterstitialAsync();
+    frames.StepSeconds(LOAD_SECONDS);
+  }
+  void TearDown() override {
+    services::TarsidoSDK::Shutdown();
+    GameManagerTest::TearDown();
+  }
+
+  void TapClose() {
+    Button* close = Button::Find("adCloseButton");
+    ASSERT_TRUE(close) << "no interstitial on screen";
+    Vec2 centre = close->GetNode().WorldRect().Center();
+    PointerInput::Tap({centre.x, SceneManager::Get().ScreenSize().y - centre.y});
+    frames.Step(2);
+  }
+
+  SandboxAds network{AdsSandboxSettings{}};
+};
+
+TEST_F(GameManagerAdsTest, AReadyInterstitialStartsWithoutHoldingTheEndCardAndIsReportedOnceShown) {
+  Start();
+  ASSERT_TRUE(services::TarsidoGame::Ads::IsInterstitialReady());
+  testing::LogCapture log;
+
+  EXPECT_EQ(Gate(2), 1);
+  EXPECT_FALSE(log.Contains("interstitial_shown"));
+  TapClose();
+
+  EXPECT_TRUE(log.Contains("interstitial_shown placement=Level_002"));
 }
 
 TEST(GameManagerPlacement, NamesTheChapterWithThreeDigitsOrItsDecimals) {

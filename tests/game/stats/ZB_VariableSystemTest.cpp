@@ -55,16 +55,25 @@ TEST_F(ZB_VariableSystemTest, StartValuesComeFromTheSaveThenConfigurationThenAut
   data.characteristics.SetStat("SavedUp", 5.5f);
   data.characteristics.heat = 7.4f;
   data.characteristics.power = 3;
-  variables->Initialise(Chapter(1, {Variable("a", "Saved", 9), Variable("b", "SavedUp"), Variable("c", "Authored", 2.5f),
-                                    Variable("d", "Odd", 3.5f), Variable("e", "Negative", -2.5f), Variable("f", "HEAT"),
-                                    Variable("g", "POWER", 1), Variable("h", "IMAGE"), Variable("i", "Plain")}));
+  variables->Initialise(
+      Chapter(1, {Variable("a", "Saved", 9), Variable("b", "SavedUp"), Variable("c", "Authored", 2.5f),
+                  Variable("d", "Odd", 3.5f), Variable("e", "Negative", -2.5f), Variable("f", "HEAT"),
+                  Variable("g", "POWER", 1), Variable("h", "IMAGE"), Variable("i", "Plain")}));
 
   struct Case {
     const char* name;
     int32_t expected;
   };
-  for (auto [name, expected] : {Case{"saved", 4}, {"SAVEDUP", 6}, {"Authored", 2}, {"Odd", 4}, {"Negative", -2},
-                                {"heat", 7}, {"power", 1}, {"image", 0}, {"Plain", 0}, {"unknown", 0}}) {
+  for (auto [name, expected] : {Case{"saved", 4},
+                                {"SAVEDUP", 6},
+                                {"Authored", 2},
+                                {"Odd", 4},
+                                {"Negative", -2},
+                                {"heat", 7},
+                                {"power", 1},
+                                {"image", 0},
+                                {"Plain", 0},
+                                {"unknown", 0}}) {
     EXPECT_EQ(variables->Get(name), expected) << name;
   }
   EXPECT_EQ(heard.front(), "Saved 4→4");
