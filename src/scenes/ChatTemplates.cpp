@@ -32,8 +32,10 @@ constexpr std::string_view PORTRAIT_ART = "chat-portrait.svg";
 // Emoji are drawn at twice the text size, so they stay sharp where a label grows.
 constexpr float EMOJI_ART_SIZE = 2 * Style::CHAT_TEXT_SIZE;
 constexpr std::pair<std::string_view, std::string_view> EMOJI_ART[] = {
-    {"orange_heart", "emoji-orange-heart.svg"}, {"two_hearts", "emoji-two-hearts.svg"},
-    {"banana", "emoji-banana.svg"},             {"fire", "emoji-fire.svg"},
+    {"orange_heart", "emoji-orange-heart.svg"},
+    {"two_hearts", "emoji-two-hearts.svg"},
+    {"banana", "emoji-banana.svg"},
+    {"fire", "emoji-fire.svg"},
     {"mobile_phone", "emoji-mobile-phone.svg"},
 };
 
@@ -88,6 +90,7 @@ Node& Layer(Node& parent, std::string_view name) {
 }
 
 struct BubbleParts {
+  Image* frame;
   Image* icon;
   Label* name;
   Image* plate;
@@ -113,14 +116,15 @@ BubbleParts Side(Node& panel, bool player, const Color& bubbleColor, std::string
   portraitItem.SetShrink(0);
   auto& portraitBG = Rounded(portrait, Style::CHAT_BUBBLE_RADIUS, Style::SURFACE_RAISED);
   portraitBG.SetRaycastTarget(false);
+  // The ring round the frame takes the speaker's accent.
+  portraitBG.SetOutline(Image::Outline{Style::TEXT_MUTED, Style::CHAT_PORTRAIT_RING, false});
   Node& iconNode = portrait.AddChild("Icon");
-  iconNode.Stretch({Style::CHAT_PORTRAIT_RING, Style::CHAT_PORTRAIT_RING, Style::CHAT_PORTRAIT_RING,
-                    Style::CHAT_PORTRAIT_RING});
+  iconNode.Stretch(
+      {Style::CHAT_PORTRAIT_RING, Style::CHAT_PORTRAIT_RING, Style::CHAT_PORTRAIT_RING, Style::CHAT_PORTRAIT_RING});
   auto& icon = iconNode.Add<Image>();
   icon.SetSprite(Art(PORTRAIT_ART, {Style::CHAT_PORTRAIT_SIZE, Style::CHAT_PORTRAIT_SIZE}));
   icon.SetPreserveAspect(true);
   icon.SetRaycastTarget(false);
-  icon.SetOutline(Image::Outline{Style::TEXT_MUTED, Style::CHAT_PORTRAIT_RING, false});
 
   Node& content = panel.AddChild("TextContent");
   content.Add<FlexItem>().SetShrink(1);
@@ -128,7 +132,8 @@ BubbleParts Side(Node& panel, bool player, const Color& bubbleColor, std::string
   column.SetPadding({Style::CHAT_BUBBLE_PADDING + Style::GRID, Style::CHAT_BUBBLE_PADDING + Style::GRID,
                      Style::CHAT_BUBBLE_PADDING, Style::CHAT_BUBBLE_PADDING});
   column.SetGap(TEXT_GAP);
-  column.SetAlignItems(player ? FlexAlign::End : FlexAlign::Start);
+  // The text takes the bubble's width, so that a long line wraps inside it.
+  column.SetAlignItems(FlexAlign::Stretch);
   auto& bubble = Rounded(content, Style::CHAT_BUBBLE_RADIUS, bubbleColor);
   bubble.SetRaycastTarget(false);
 
@@ -149,7 +154,9 @@ BubbleParts Side(Node& panel, bool player, const Color& bubbleColor, std::string
   Node& plateNode = content.AddChild("Actor Name BG");
   auto& plateRow = plateNode.Add<FlexLayout>(FlexDirection::Row);
   plateRow.SetPadding({NAME_PLATE_PADDING, NAME_PLATE_PADDING, 0, 0});
-  plateNode.Add<FlexItem>().SetHeight(NAME_PLATE_HEIGHT);
+  auto& plateItem = plateNode.Add<FlexItem>();
+  plateItem.SetHeight(NAME_PLATE_HEIGHT);
+  plateItem.SetAlignSelf(player ? FlexAlign::End : FlexAlign::Start);
   auto& plate = Rounded(plateNode, NAME_PLATE_HEIGHT / 2, Style::SURFACE_RAISED);
   plate.SetRaycastTarget(false);
   Node& nameNode = plateNode.AddChild("Name");
@@ -161,7 +168,7 @@ BubbleParts Side(Node& panel, bool player, const Color& bubbleColor, std::string
   text.SetAlignment(HorizontalAlign::Left, VerticalAlign::Top);
   // The player speaks from the right: the portrait closes the row.
   if (player) portrait.SetAsLastSibling();
-  return {&icon, &name, &plate, &bubble, &pointer, &fade, &text};
+  return {&portraitBG, &icon, &name, &plate, &bubble, &pointer, &fade, &text};
 }
 
 void Narration(Node& panel, ZB_MessageElement& element) {
@@ -218,7 +225,8 @@ ChatView BuildChatView(Node& parent) {
   content.SetSizeDelta({0, 0});
   auto& column = content.Add<FlexLayout>(FlexDirection::Column);
   column.SetGap(Style::CHAT_GAP);
-  column.SetPadding({0, 0, Style::CHAT_GAP, Style::CHAT_GAP});
+  // Room at the sides for the portrait rings.
+  column.SetPadding({Style::CHAT_SIDE_PADDING, Style::CHAT_SIDE_PADDING, Style::CHAT_GAP, Style::CHAT_GAP});
   content.Add<ContentSizeFitter>(false, true);
   scrollView.SetContent(content);
 
@@ -249,7 +257,7 @@ ZB_MessageElement& BuildMessage(Node& parent) {
   element.panelPlayer = player;
   element.playerPortraitBG = mine.plate;
   element.playerActorIcon = mine.icon;
-  element.playerIconOutline = mine.icon;
+  element.playerIconOutline = mine.frame;
   element.playerName = mine.name;
   element.playerBubbleBG = mine.bubble;
   element.playerPointer = mine.pointer;
@@ -261,7 +269,7 @@ ZB_MessageElement& BuildMessage(Node& parent) {
   element.panelNPC = npc;
   element.npcPortraitBG = theirs.plate;
   element.npcActorIcon = theirs.icon;
-  element.npcIconOutline = theirs.icon;
+  element.npcIconOutline = theirs.frame;
   element.npcName = theirs.name;
   element.npcBubbleBG = theirs.bubble;
   element.npcPointer = theirs.pointer;

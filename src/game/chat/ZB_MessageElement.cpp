@@ -68,6 +68,8 @@ constexpr float GAMMA_OFFSET = 0.055f;
 constexpr float GAMMA = 2.4f;
 constexpr float CONTRAST_FLARE = 0.05f;
 
+constexpr std::string_view LEFT_TO_RIGHT_MARK = "\u200E";
+
 constexpr float RELATIVE_TOLERANCE = 1e-6f;
 constexpr float ABSOLUTE_TOLERANCE = 8 * std::numeric_limits<float>::min();
 
@@ -129,7 +131,8 @@ constexpr std::string_view PORTRAIT_FRAME_PATH = "Portrait";
 // ---- Setup
 
 void ZB_MessageElement::Setup(const StoryClip& clip, ContentType contentType,
-                              std::shared_ptr<const StoryCreatorData> storyData, std::function<void()> onComplete) {
+                              std::shared_ptr<const StoryCreatorData> storyData,
+                              const std::function<void()>& onComplete) {
   _cg = GetNode().Get<CanvasGroup>();
   _clip = clip;
   _storyData = std::move(storyData);
@@ -167,8 +170,8 @@ void ZB_MessageElement::SpawnBadgesForStory(const StoryCreatorData& storyData) {
     if (IsBlank(variable.name)) continue;
     ZB_VarBadgeView& view = varBadgeTemplate(*varBadgesParent);
     view.GetNode().SetActive(false);
-    ZB_VarBadge badge{variable.name, view.GetNode(), view.valueLabel, view.iconImage, view.nameLabel,
-                      view.backgroundImage};
+    ZB_VarBadge badge{variable.name,  view.GetNode(), view.valueLabel,
+                      view.iconImage, view.nameLabel, view.backgroundImage};
     if (badge.nameLabel) badge.nameLabel->SetText(variable.name);
     if (badge.valueText) badge.valueText->SetText("");
     if (loc) {
@@ -311,10 +314,9 @@ void ZB_MessageElement::PlayTypewriterReveal(Label& label) {
     return;
   }
   const PrintSettings settings = GetPrintSettings();
-  label.GetNode().GetOrAdd<ZB_TextMotion>().PlayPrintReveal(settings.charactersPerSecond,
-                                                            settings.initialVisibleFraction,
-                                                            settings.shortPauseMultiplier,
-                                                            settings.longPauseMultiplier, POP_DURATION);
+  label.GetNode().GetOrAdd<ZB_TextMotion>().PlayPrintReveal(
+      settings.charactersPerSecond, settings.initialVisibleFraction, settings.shortPauseMultiplier,
+      settings.longPauseMultiplier, POP_DURATION);
 }
 
 void ZB_MessageElement::CompleteReveal() {
@@ -331,8 +333,8 @@ void ZB_MessageElement::SetupBadges(const StoryClip& clip, const StoryCreatorDat
     if (badge.root) badge.root->SetActive(false);
   }
   auto* variables = DependencyResolver::Resolve<ZB_VariableSystem>();
-  const std::vector<VarDelta> costs = variables ? variables->DrainVisualCosts().value_or(std::vector<VarDelta>{})
-                                                : std::vector<VarDelta>{};
+  const std::vector<VarDelta> costs =
+      variables ? variables->DrainVisualCosts().value_or(std::vector<VarDelta>{}) : std::vector<VarDelta>{};
   const std::vector<VarDelta> outcomes =
       variables ? variables->DrainVisualOutcomes().value_or(std::vector<VarDelta>{}) : std::vector<VarDelta>{};
   const bool nothingPending = costs.empty() && outcomes.empty();
@@ -381,8 +383,11 @@ void ZB_MessageElement::SetupBadges(const StoryClip& clip, const StoryCreatorDat
       badge.root->SetSiblingIndex(shown++);
     }
     if (badge.valueText) {
-      badge.valueText->SetText((change.delta > 0 ? "+" : "") + ShortestText(change.delta));
       if (loc) loc->ApplyTextSettings(badge.valueText.Get(), true);
+      std::string value = (change.delta > 0 ? "+" : "") + ShortestText(change.delta);
+      // A signed number reads sign first in every language; a right-to-left line would put the sign after it.
+      if (badge.valueText->RightToLeft()) value.insert(0, LEFT_TO_RIGHT_MARK);
+      badge.valueText->SetText(value);
     }
     if (loc) loc->ApplyTextSettings(badge.nameLabel.Get(), true);
     ThemeTextStyleApplier::Apply(badge.nameLabel.Get(), ThemeTextSlotKey::MessageVariableBadgeTitle, SKIN_LANGUAGE);

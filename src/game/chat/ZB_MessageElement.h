@@ -104,7 +104,7 @@ class ZB_MessageElement : public Component {
   // Builds the message; onComplete runs once the typewriter has started, or at once when the element has nothing to
   // show and destroys itself.
   void Setup(const StoryClip& clip, ContentType contentType, std::shared_ptr<const StoryCreatorData> storyData,
-             std::function<void()> onComplete);
+             const std::function<void()>& onComplete);
   // Stops the typewriter with every character shown.
   void CompleteReveal();
   PrintSettings GetPrintSettings() const;

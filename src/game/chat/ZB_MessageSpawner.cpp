@@ -228,11 +228,12 @@ void ZB_MessageSpawner::SetNextButtonVisible(bool visible) {
   if (Approximately(from, target)) return;
   // A chat resting on its newest message stays on it while the view grows or shrinks.
   const bool stickToBottom = IsNearBottom();
-  _bottomTween = TweenFloat(*this, from, target, bottomTweenDuration, [this, stickToBottom](float bottom) {
-                   if (!scrollRect) return;
-                   SetBottomOffset(bottom);
-                   if (stickToBottom) scrollRect->SetVerticalNormalized(BOTTOM);
-                 })
+  _bottomTween = TweenFloat(*this, from, target, bottomTweenDuration,
+                            [this, stickToBottom](float bottom) {
+                              if (!scrollRect) return;
+                              SetBottomOffset(bottom);
+                              if (stickToBottom) scrollRect->SetVerticalNormalized(BOTTOM);
+                            })
                      .Ease(OutCubic)
                      .Unscaled();
 }

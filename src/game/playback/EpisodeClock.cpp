@@ -208,7 +208,7 @@ void EpisodeClock::ReleaseDueBeats() {
     Log::Info("[STUCK][TL] Dialogue on screen ({} line(s): {}) — story paused, video {} — WAITING FOR PLAYER TAP",
               group->size(), ids, looping ? "keeps looping" : "paused");
   }
-  ShowGroup(std::move(group), 0);
+  ShowGroup(group, 0);
 }
 
 void EpisodeClock::ProcessAutomatic(const StoryClip& clip) {
@@ -232,7 +232,7 @@ void EpisodeClock::ProcessAutomatic(const StoryClip& clip) {
   }
 }
 
-void EpisodeClock::ShowGroup(Group group, size_t cursor) {
+void EpisodeClock::ShowGroup(const Group& group, size_t cursor) {
   ZB_EpisodePlayer& p = _player;
   if (cursor >= group->size()) {
     GroupDone();

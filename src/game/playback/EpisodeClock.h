@@ -60,7 +60,7 @@ class EpisodeClock {
   void TickDeferredPause();
   void ReleaseDueBeats();
   void ProcessAutomatic(const StoryClip& clip);
-  void ShowGroup(Group group, size_t cursor);
+  void ShowGroup(const Group& group, size_t cursor);
   // A dialogue or narration line: on screen, then its stats, then a wait for the advance.
   void ShowLine(const StoryClip& clip, std::function<void()> next);
   // A choice beat: its question as a line of its own unless the options carry it, then the options.

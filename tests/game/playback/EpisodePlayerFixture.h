@@ -52,8 +52,8 @@ inline std::string Beats(const std::vector<std::string>& beats) {
 // A segment on the scene's timeline; without a video file or clip the no-video clock drives it.
 inline std::string Segment(const std::string& name, float start, float dur, const std::string& beats,
                            const std::string& more = "") {
-  return fmt::format(R"({{"name":"{}","start":{},"dur":{},"videoAutoStart":true,"clips":{}{}}})", name, ShortestText(start),
-                     ShortestText(dur), beats, more.empty() ? "" : "," + more);
+  return fmt::format(R"({{"name":"{}","start":{},"dur":{},"videoAutoStart":true,"clips":{}{}}})", name,
+                     ShortestText(start), ShortestText(dur), beats, more.empty() ? "" : "," + more);
 }
 
 class EpisodePlayerFixture : public SaveFixture {

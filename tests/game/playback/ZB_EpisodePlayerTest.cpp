@@ -254,6 +254,31 @@ TEST_F(EpisodePlayerVideoTest, AVideoThatComesUpWhileTheGameIsPausedWaits) {
   GamePause::Resume();
 }
 
+// With the chapter pausing at the shot's end the video plays on under the line; when it ends before the tap, its end
+// is kept and the story goes on to the next shot right after the tap.
+TEST_F(EpisodePlayerVideoTest, AVideoThatEndsWhileALineIsReadGoesOnAfterTheTap) {
+  AddMediaCache();
+  ZB_VideoController& video = AddVideo();
+  Publish({{1,
+            Scenes({R"("id":"only","segments":[)" +
+                    Segment("a", 0, 4, Beats({Beat("a", "Dialogue", 1, R"("dur":3)")}), R"("videoFile":"a.mp4")") +
+                    "," + Segment("b", 4, 2, Beats({Beat("b", "Dialogue", 4.5f)})) + "]"},
+                   true),
+            {{"Videos/a.mp4", TestVideo()}}}});
+  Launch();
+  ZB_EpisodePlayer& player = AddPlayer();
+  player.videoController = video;
+  LogCapture log;
+  player.PlayEpisode(1);
+  ASSERT_TRUE(StepUntil([&log] { return log.Contains("[STUCK] Video ended WHILE dialogue was on screen ('a')"); }, 8));
+  frames.StepSeconds(2);
+  ASSERT_NE(player.CurrentBeatClip(), nullptr);
+  EXPECT_EQ(player.CurrentBeatClip()->id, "a") << "nothing moves on before the tap";
+  player.FireAdvance();
+  ASSERT_TRUE(StepUntil([&player] { return player.CurrentBeatClip() && player.CurrentBeatClip()->id == "b"; }, 3));
+  EXPECT_TRUE(log.Contains("[STUCK] Firing the SAVED 'video ended' signal now → story continues ('a')."));
+}
+
 TEST_F(EpisodePlayerTest, ADownloadedSegmentWithoutAMediaCacheStillPlaysItsBeats) {
   LogCapture log;
   ZB_EpisodePlayer& player =

@@ -1,0 +1,197 @@
+#include "scenes/HudTemplates.h"
+
+#include "engine/io/Folders.h"
+#include "engine/render/Image.h"
+#include "engine/render/Shapes.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Label.h"
+#include "engine/ui/layout/FlexItem.h"
+#include "engine/ui/layout/FlexLayout.h"
+#include "engine/ui/widgets/Button.h"
+#include "game/hud/CurrencyDisplayUI.h"
+#include "game/hud/CurrentChapterNameDisplayer.h"
+#include "game/hud/TicketDisplayUI.h"
+#include "game/themes/ThemeImageBind.h"
+#include "scenes/Style.h"
+#include "scenes/Widgets.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace lorimend {
+namespace {
+
+constexpr float PIXELS_PER_UNIT = 1;
+constexpr float SEPARATOR_HEIGHT = 2;
+
+std::shared_ptr<Sprite> Art(std::string_view file, Vec2 size) {
+  static std::map<std::pair<std::string, std::pair<float, float>>, std::weak_ptr<Sprite>> cache;
+  auto key = std::make_pair(std::string(file), std::make_pair(size.x, size.y));
+  if (auto sprite = cache[key].lock()) return sprite;
+  auto sprite = Sprite::LoadSvg((Folders::Get().Assets() / "art" / file).string(), size, PIXELS_PER_UNIT, {});
+  cache[key] = sprite;
+  return sprite;
+}
+
+// An image of drawn art, themed through the slot; the art is the theme's fallback.
+Image& ThemedArt(Node& node, std::string_view file, float size, ThemeSpriteSlotKey slot) {
+  auto& image = node.Add<Image>();
+  image.SetSprite(Art(file, {size, size}));
+  image.SetRaycastTarget(false);
+  node.Add<ThemeImageBind>().slotKey = slot;
+  return image;
+}
+
+Node& Item(Node& row, std::string_view name, float width, float height) {
+  Node& node = row.AddChild(std::string(name));
+  auto& item = node.Add<FlexItem>();
+  item.SetWidth(width);
+  item.SetHeight(height);
+  return node;
+}
+
+// A pill with the currency's icon at its left, the number, and a plus at its right; the whole pill is a button.
+template <typename Counter>
+std::pair<Counter*, Button*> CounterPill(Node& row, std::string_view name, std::string_view icon, const Color& tint,
+                                         ThemeSpriteSlotKey iconSlot, ThemeSpriteSlotKey pillSlot,
+                                         ThemeSpriteSlotKey plusSlot) {
+  Node& pill = Item(row, name, Style::COUNTER_PILL_WIDTH, Style::TOUCH_TARGET);
+  Node& face = pill.AddChild("pill");
+  face.SetAnchors({0, 0.5f}, {1, 0.5f});
+  face.SetSizeDelta({-Style::COUNTER_ICON / 2, Style::COUNTER_PILL_HEIGHT});
+  face.SetAnchoredPosition({Style::COUNTER_ICON / 4, 0});
+  Rounded(face, Style::COUNTER_PILL_HEIGHT / 2, Style::COUNTER_PILL_FACE);
+  face.Add<ThemeImageBind>().slotKey = pillSlot;
+  auto& counter = pill.Add<Counter>();
+  auto& button = pill.Add<Button>();
+  button.SetTransition(Transition::Scale);
+  // The whole touch target takes the tap.
+  auto& target = pill.Add<Image>();
+  target.SetColor(Color::Rgb(0x000000, 0));
+
+  Node& iconNode = pill.AddChild(std::string(icon.substr(0, icon.find('.'))));
+  iconNode.Place({0, 0.5f}, {Style::COUNTER_ICON, Style::COUNTER_ICON}, {Style::COUNTER_ICON / 2, 0});
+  counter.iconImage = &ThemedArt(iconNode, icon, Style::COUNTER_ICON, iconSlot);
+
+  Node& value = pill.AddChild("value");
+  value.Stretch({Style::COUNTER_ICON + Style::GRID, Style::COUNTER_PLUS + Style::GRID, 0, 0});
+  auto& label = value.Add<Label>();
+  label.SetFontSize(Style::COUNTER_TEXT_SIZE);
+  label.SetColor(tint);
+  label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
+  label.SetAutoSize(true, Style::COUNTER_TIME_SIZE, Style::COUNTER_TEXT_SIZE);
+  label.SetRaycastTarget(false);
+  counter.valueText = &label;
+
+  if constexpr (std::is_same_v<Counter, TicketDisplayUI>) {
+    // The time to the next ticket hangs under the pill.
+    Node& time = pill.AddChild("timeText");
+    time.SetAnchors({0, 0}, {1, 0});
+    time.SetPivot({0.5f, 1});
+    time.SetSizeDelta({0, Style::COUNTER_TIME_SIZE});
+    time.SetAnchoredPosition({Style::COUNTER_ICON / 4, (Style::TOUCH_TARGET - Style::COUNTER_PILL_HEIGHT) / 2});
+    auto& timeLabel = time.Add<Label>();
+    timeLabel.SetFontSize(Style::COUNTER_TIME_SIZE);
+    timeLabel.SetColor(Style::TEXT_MUTED);
+    timeLabel.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
+    timeLabel.SetRaycastTarget(false);
+    counter.timeText = &timeLabel;
+  }
+
+  Node& plus = pill.AddChild("plus");
+  plus.Place({1, 0.5f}, {Style::COUNTER_PLUS, Style::COUNTER_PLUS}, {-Style::COUNTER_PLUS / 2 - Style::GRID / 2, 0});
+  ThemedArt(plus, "hud-plus.svg", Style::COUNTER_PLUS, plusSlot);
+  return {&counter, &button};
+}
+
+Button& IconButton(Node& row, std::string_view name, std::string_view icon, ThemeSpriteSlotKey buttonSlot,
+                   ThemeSpriteSlotKey iconSlot) {
+  Node& node = Item(row, name, Style::TOUCH_TARGET, Style::TOUCH_TARGET);
+  Node& face = node.AddChild("face");
+  face.Place({0.5f, 0.5f}, {Style::COUNTER_PILL_HEIGHT, Style::COUNTER_PILL_HEIGHT});
+  auto& faceImage = face.Add<Image>();
+  faceImage.SetSprite(Shapes::Circle(Style::COUNTER_PILL_HEIGHT, PIXELS_PER_UNIT));
+  faceImage.SetColor(Style::COUNTER_PILL_FACE);
+  faceImage.SetRaycastTarget(false);
+  face.Add<ThemeImageBind>().slotKey = buttonSlot;
+  auto& target = node.Add<Image>();
+  target.SetColor(Color::Rgb(0x000000, 0));
+  auto& button = node.Add<Button>();
+  button.SetTransition(Transition::Scale);
+  Node& iconNode = face.AddChild("icon");
+  iconNode.Place({0.5f, 0.5f}, {Style::TOP_BAR_ICON, Style::TOP_BAR_ICON});
+  ThemedArt(iconNode, icon, Style::TOP_BAR_ICON, iconSlot);
+  return button;
+}
+
+}  // namespace
+
+TopBar BuildTopBar(Node& parent) {
+  constexpr float HEIGHT = Style::TOP_BAR_ROW_HEIGHT + Style::TOP_BAR_STATS_HEIGHT + Style::TOP_BAR_PADDING;
+  Node& root = parent.AddChild("TopBar");
+  root.SetAnchors({0, 1}, {1, 1});
+  root.SetPivot({0.5f, 1});
+  root.SetSizeDelta({0, HEIGHT});
+  root.Add<Image>().SetColor(Style::TOP_BAR_FACE);
+  root.Add<ThemeImageBind>().slotKey = ThemeSpriteSlotKey::TopPanelBg;
+
+  Node& separator = root.AddChild("separator");
+  separator.SetAnchors({0, 0}, {1, 0});
+  separator.SetPivot({0.5f, 0});
+  separator.SetSizeDelta({0, SEPARATOR_HEIGHT});
+  auto& line = separator.Add<Image>();
+  line.SetColor(Style::TOP_BAR_SEPARATOR);
+  line.SetRaycastTarget(false);
+  separator.Add<ThemeImageBind>().slotKey = ThemeSpriteSlotKey::TopPanelSeparator;
+
+  Node& rowNode = root.AddChild("row");
+  rowNode.SetAnchors({0, 1}, {1, 1});
+  rowNode.SetPivot({0.5f, 1});
+  rowNode.SetSizeDelta({0, Style::TOP_BAR_ROW_HEIGHT});
+  auto& row = rowNode.Add<FlexLayout>(FlexDirection::Row);
+  row.SetPadding({Style::TOP_BAR_PADDING, Style::TOP_BAR_PADDING, 0, 0});
+  row.SetGap(Style::TOP_BAR_GAP);
+  row.SetAlignItems(FlexAlign::Centre);
+
+  Button& settings =
+      IconButton(rowNode, "settingsButton", "hud-settings.svg", ThemeSpriteSlotKey::SettingsButton,
+                 ThemeSpriteSlotKey::SettingsIcon);
+  Node& title = rowNode.AddChild("chapterName");
+  auto& titleItem = title.Add<FlexItem>();
+  titleItem.SetGrow(1);
+  titleItem.SetShrink(1);
+  titleItem.SetBasis(0);
+  titleItem.SetHeight(Style::TOUCH_TARGET);
+  auto& titleLabel = title.Add<Label>();
+  titleLabel.SetFontSize(Style::TOP_BAR_TITLE_SIZE);
+  titleLabel.SetColor(Style::TEXT);
+  titleLabel.SetWrap(true);
+  titleLabel.SetAutoSize(true, Style::TOP_BAR_TITLE_MIN_SIZE, Style::TOP_BAR_TITLE_SIZE);
+  titleLabel.SetAlignment(HorizontalAlign::Left, VerticalAlign::Middle);
+  titleLabel.SetRaycastTarget(false);
+  auto& chapterName = title.Add<CurrentChapterNameDisplayer>();
+  chapterName.CurrentChapterNameDisplayerTxt = &titleLabel;
+
+  auto [tickets, ticketsButton] = CounterPill<TicketDisplayUI>(
+      rowNode, "ticketCounter", "hud-ticket.svg", Style::TICKET, ThemeSpriteSlotKey::TicketIcon,
+      ThemeSpriteSlotKey::TicketPill, ThemeSpriteSlotKey::TicketPlus);
+  auto [diamonds, diamondsButton] = CounterPill<CurrencyDisplayUI>(
+      rowNode, "diamondCounter", "choice-gem.svg", Style::DIAMOND, ThemeSpriteSlotKey::DiamondIcon,
+      ThemeSpriteSlotKey::DiamondPill, ThemeSpriteSlotKey::DiamondPlus);
+  diamonds->currencyType = CurrencyType::Diamond;
+  Button& shop = IconButton(rowNode, "shopButton", "hud-shop.svg", ThemeSpriteSlotKey::ShopButton,
+                            ThemeSpriteSlotKey::ShopIcon);
+
+  Node& stats = root.AddChild("statsSlot");
+  stats.SetAnchors({0, 0}, {1, 0});
+  stats.SetPivot({0.5f, 0});
+  stats.SetSizeDelta({-2 * Style::TOP_BAR_PADDING, Style::TOP_BAR_STATS_HEIGHT});
+  stats.SetAnchoredPosition({0, Style::TOP_BAR_PADDING / 2});
+  return {root, stats, chapterName, *tickets, *diamonds, *ticketsButton, *diamondsButton, shop, settings};
+}
+
+}  // namespace lorimend

@@ -1,0 +1,261 @@
+#include "ChoiceScene.h"
+
+#include "engine/core/Log.h"
+#include "game/playback/ZB_EpisodePlayer.h"
+#include "services/ads/AdNetworkAdProvider.h"
+#include "services/ads/TarsidoAdsModule.h"
+#include "services/core/TarsidoSDK.h"
+#include "testing/LogCapture.h"
+#include "vendors/sandbox/SandboxAds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lorimend::testing {
+namespace {
+
+using Picks = std::vector<std::string>;
+
+constexpr double AD_START_SECONDS = 1;
+constexpr double AD_WATCHED_SECONDS = 3.5;
+constexpr double AD_CLOSED_EARLY_SECONDS = 1;
+
+class ChoiceHandlerTest : public ChoiceScene {
+ protected:
+  // The game's ads module over the sandbox's ad network, started and holding a rewarded ad.
+  void StartAds() {
+    network = std::make_unique<SandboxAds>(AdsSandboxSettings{});
+    services::AdsConfig units;
+    units.rewardedAndroid = "sandbox-rewarded";
+    services::AdNetworkConfig config;
+    config.sdkKey = "sandbox-ads-key-0000";
+    auto module = std::make_shared<services::TarsidoAdsModule>(
+        units, std::make_unique<services::AdNetworkAdProvider>(config, nullptr, *network));
+    started = module->InitializeAsync();
+    services::TarsidoSDK::Register(module);
+    frames.StepSeconds(AD_START_SECONDS);
+    static_cast<void>(module->LoadRewardedAsync());
+    frames.StepSeconds(AD_START_SECONDS);
+  }
+  void CloseAd() {
+    Button* close = Button::Find("adCloseButton");
+    ASSERT_TRUE(close) << "no ad on screen";
+    Tap(close->GetNode());
+  }
+  static bool AdOnScreen() { return Button::Find("adCloseButton") != nullptr; }
+
+  // Back to the start values, which the save now holds.
+  void ResetStats() {
+    for (auto [name, start] : {std::pair{"HEAT", 3}, {"TRUST", 5}}) variables->Add(name, start - variables->Get(name));
+  }
+
+  std::unique_ptr<SandboxAds> network;
+  Task<> started;
+};
+
+TEST_F(ChoiceHandlerTest, APriceIsSettledInItsFixedOrderAndARefusalKeepsTheChoiceOpen) {
+  struct Case {
+    const char* name;
+    ChoiceOption option;
+    float diamonds;
+    bool picked;
+    float diamondsAfter;
+    int heatAfter, trustAfter;
+    // What a refusal names.
+    const char* refusal = "";
+  };
+  // HEAT starts at 3, TRUST at 5.
+  const std::vector<Case> cases{
+      {"free", Option("Priced"), 10, true, 10, 3, 5},
+      {"diamonds", Option("Priced", 4), 10, true, 6, 3, 5},
+      {"too few diamonds", Option("Priced", 4), 3, false, 3, 3, 5, "Not enough diamonds"},
+      {"diamonds are tested before stats", Option("Priced", 4, {Cost("heat", 9)}), 3, false, 3, 3, 5,
+       "Not enough diamonds"},
+      {"stats deducted, then diamonds spent", Option("Priced", 4, {Cost("heat", 2)}), 10, true, 6, 1, 5},
+      {"a short stat charges nothing", Option("Priced", 4, {Cost("heat", 9)}), 10, false, 10, 3, 5},
+      {"a second short stat leaves the first", Option("Priced", 0, {Cost("trust", 2), Cost("heat", 4)}), 10, false, 10,
+       3, 5},
+      {"2.5 takes 2", Option("Priced", 0, {Cost("heat", 2.5f)}), 10, true, 10, 1, 5},
+      {"0.5 takes nothing", Option("Priced", 0, {Cost("heat", 0.5f)}), 10, true, 10, 3, 5},
+      {"3.5 needs 4", Option("Priced", 0, {Cost("heat", 3.5f)}), 10, false, 10, 3, 5,
+       "Not enough HEAT for this option (3 of 4)"},
+      {"gains and strangers cost nothing", Option("Priced", 0, {Cost("heat", -2), Cost("nobody", 7)}), 10, true, 10, 3,
+       5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    handler->HardClear();
+    Currency().SetCurrency(CurrencyType::Diamond, c.diamonds);
+    ResetStats();
+    picks.clear();
+    ShowAndSettle(Choice("choice", {c.option, Option("Other")}));
+    LogCapture log;
+    TapOption(0);
+    frames.StepSeconds(SETTLE_SECONDS);
+    EXPECT_EQ(Diamonds(), c.diamondsAfter);
+    EXPECT_EQ(variables->Get("HEAT"), c.heatAfter);
+    EXPECT_EQ(variables->Get("TRUST"), c.trustAfter);
+    if (c.picked) {
+      EXPECT_EQ(picks, Picks{"Priced"});
+      continue;
+    }
+    // Nothing else is looked at once the price is refused, and the player can still pick another option.
+    EXPECT_TRUE(log.Contains(c.refusal)) << c.refusal;
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_EQ(std::ranges::count_if(
+                  lines, [](const std::string& line) { return line.find("Not enough") != std::string::npos; }),
+              1);
+    EXPECT_TRUE(picks.empty());
+    TapOption(1);
+    frames.StepSeconds(SETTLE_SECONDS);
+    EXPECT_EQ(picks, Picks{"Other"});
+  }
+}
+
+TEST_F(ChoiceHandlerTest, ARewardedOptionNeedsOnlyAGrantedAd) {
+  Currency().SetCurrency(CurrencyType::Diamond, 10);
+  const StoryClip clip = Choice("choice", {Option("Watch", 4, {Cost("heat", 2)}, true), Option("Other")});
+
+  // No ad ready: nothing happens.
+  ShowAndSettle(clip);
+  TapOption(0);
+  EXPECT_FALSE(AdOnScreen());
+
+  StartAds();
+  ShowAndSettle(clip);
+  LogCapture log;
+  // Closed early: no reward, and the choice is open again.
+  TapOption(0);
+  frames.StepSeconds(AD_CLOSED_EARLY_SECONDS);
+  CloseAd();
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_TRUE(picks.empty());
+  EXPECT_FALSE(log.Contains("rv_watched"));
+
+  // Watched: picked, and neither the diamonds nor the stat it also carries are taken.
+  frames.StepSeconds(AD_START_SECONDS);
+  TapOption(0);
+  frames.StepSeconds(AD_WATCHED_SECONDS);
+  CloseAd();
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_EQ(picks, Picks{"Watch"});
+  EXPECT_EQ(Diamonds(), 10);
+  EXPECT_EQ(variables->Get("HEAT"), 3);
+  EXPECT_TRUE(log.Contains("rv_watched"));
+  EXPECT_TRUE(log.Contains("type=rv"));
+}
+
+TEST_F(ChoiceHandlerTest, ARewardEarnedAfterItsChoiceWentUnlocksThatOptionWhenTheChoiceReturns) {
+  StartAds();
+  const StoryClip clip = Choice("choice", {Option("Watch", 0, {}, true), Option("Other")});
+  ShowAndSettle(clip);
+  TapOption(0);
+  // The chapter is wiped while the ad plays.
+  handler->HardClear();
+  frames.StepSeconds(AD_WATCHED_SECONDS);
+  CloseAd();
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_TRUE(picks.empty());
+
+  // The same choice again: the earned unlock is honoured without a second ad.
+  ShowAndSettle(clip);
+  TapOption(0);
+  EXPECT_FALSE(AdOnScreen());
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_EQ(picks, Picks{"Watch"});
+}
+
+TEST_F(ChoiceHandlerTest, AChoiceWithoutOptionsLetsTheStoryGoOn) {
+  LogCapture log;
+  const StoryClip& empty = clips.emplace_back(Choice("empty", {}));
+  handler->Show(empty, [this](const ChoiceOption* option) { picks.push_back(option ? "some" : "none"); });
+  EXPECT_TRUE(picks.empty());
+  frames.Step();
+  EXPECT_EQ(picks, Picks{"none"});
+  EXPECT_TRUE(log.Contains("[Choice] The choice 'empty' cannot be shown"));
+}
+
+TEST_F(ChoiceHandlerTest, PicksAreReportedWithTheirNumberInTheChapterAndTheirKind) {
+  Currency().SetCurrency(CurrencyType::Diamond, 10);
+  struct Case {
+    ChoiceOption option;
+    const char* reported;
+  };
+  const std::vector<Case> cases{
+      {Option("a"), "choice=1 opt=1 type=free"},
+      {Option("b", 2), "choice=2 opt=1 type=premium"},
+      // A positive cost counts as a stat price even when it names no variable of the chapter.
+      {Option("c", 0, {Cost("nobody", 1)}), "choice=3 opt=1 type=stats"},
+  };
+  LogCapture log;
+  for (const Case& c : cases) {
+    handler->HardClear();
+    ShowAndSettle(Choice("choice", {c.option, Option("Other")}));
+    TapOption(0);
+    frames.StepSeconds(SETTLE_SECONDS);
+    EXPECT_TRUE(log.Contains(c.reported)) << c.reported;
+  }
+  // A new chapter number restarts the count, and so does the chapter start.
+  ChoiceStory::source = [this] { return ChoiceStory{CHAPTER + 1, chapter, 0, "Dock"}; };
+  ShowAndSettle(Choice("choice", {Option("a"), Option("b")}));
+  EXPECT_EQ(handler->CurrentChoiceIndex(), 1);
+  ShowAndSettle(Choice("choice", {Option("a"), Option("b")}));
+  EXPECT_EQ(handler->CurrentChoiceIndex(), 2);
+  ZB_EpisodePlayer::OnEpisodeStarted.Emit(CHAPTER + 1);
+  ShowAndSettle(Choice("choice", {Option("a"), Option("b")}));
+  TapOption(1);
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_TRUE(log.Contains("choice=1 opt=2 type=free"));
+}
+
+TEST_F(ChoiceHandlerTest, OnlyALandedChoiceTakesATapAndANewChoiceEndsTheOldOneUnpicked) {
+  const StoryClip& clip = clips.emplace_back(Choice("choice", {Option("a"), Option("b"), Option("c")}));
+  handler->Show(clip, [this](const ChoiceOption* option) { picks.push_back("first " + option->label); });
+  frames.Step(3);
+  TapOption(0);
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_TRUE(picks.empty()) << "picked while coming in";
+
+  TapOption(1);
+  ASSERT_EQ(handler->SpawnedButtons().size(), 3U);
+  // Mid-exit, the next choice comes.
+  ShowAndSettle(Choice("next", {Option("d"), Option("e")}));
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_TRUE(picks.empty());
+  TapOption(1);
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_EQ(picks, Picks{"e"});
+  // The pick stays in the chat as a record through later choices, until a clear.
+  ShowAndSettle(Choice("later", {Option("f"), Option("g")}));
+  EXPECT_EQ(column->FindAllInChildren<ZB_ChoiceButton>().size(), 3U);
+  handler->HardClear();
+  frames.Step();
+  EXPECT_EQ(column->ChildCount(), 0U);
+}
+
+TEST_F(ChoiceHandlerTest, TwoIllustratedOptionsShowOnTheIconPanel) {
+  LogCapture log;
+  ShowAndSettle(Choice("icons", {Option("a"), Option("b"), Option("c")}, true));
+  EXPECT_EQ(handler->IconPanel(), nullptr);
+  EXPECT_EQ(handler->SpawnedButtons().size(), 3U);
+  EXPECT_TRUE(log.Contains("the clip has 3 option(s); the icon layout supports exactly 2. Using the classic buttons."));
+
+  ShowAndSettle(Choice("icons", {Option("a"), Option("b")}, true));
+  ASSERT_NE(handler->IconPanel(), nullptr);
+  TapOption(1);
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_EQ(picks, Picks{"b"});
+  EXPECT_TRUE(log.Contains("choice=2 opt=2 type=free"));
+  // The panel with the pick stays until the next choice.
+  EXPECT_EQ(column->FindAllInChildren<ZB_ChoiceIconPanel>().size(), 1U);
+  ShowAndSettle(Choice("classic", {Option("c"), Option("d")}));
+  frames.Step();
+  EXPECT_TRUE(column->FindAllInChildren<ZB_ChoiceIconPanel>(true).empty());
+}
+
+}  // namespace
+}  // namespace lorimend::testing

@@ -1,0 +1,145 @@
+#include "engine/core/DependencyResolver.h"
+#include "engine/media/AudioClip.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/Label.h"
+#include "game/content/LibraryRouter.h"
+#include "game/content/loader/RemoteEpisodeRegistry.h"
+#include "game/hud/ArrowBob.h"
+#include "game/hud/ButtonHaptics.h"
+#include "game/hud/CurrentChapterNameDisplayer.h"
+#include "game/hud/LayoutForceUpdater.h"
+#include "game/hud/MissionBarSlim.h"
+#include "game/hud/VoiceOverAvailability.h"
+#include "game/panels/EndPanelFixture.h"
+#include "story/StoryCreatorData.h"
+#include "testing/LogCapture.h"
+#include "testing/SteppedFrames.h"
+
+#include <gtest/gtest.h>
+
+namespace lorimend {
+namespace {
+
+class SmallWidgetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SceneManager::Get().Register("hud", [](Scene&) {});
+    SceneManager::Get().LoadNow("hud");
+    canvas = &SceneManager::Get().Active()->Root().AddChild("canvas");
+    canvas->Stretch();
+    canvas->Add<Canvas>();
+    DependencyResolver::Register<EpisodePlayerView>(player);
+  }
+
+  testing::SteppedFrames frames;
+  testing::RecordingPlayer player;
+  Node* canvas = nullptr;
+};
+
+TEST_F(SmallWidgetsTest, ABurstOfRefreshesMakesOneUpdateOfTheChapterName) {
+  LibraryRouter::SetActiveStoryId(std::string("tale"));
+  auto chapter = std::make_shared<StoryCreatorData>();
+  chapter->chapterNumber = "Chapter 3";
+  chapter->chapterTitle = "The Harbour";
+  RemoteEpisodeRegistry::Register("tale", 3, chapter);
+  player.current = 3;
+  Node& node = canvas->AddChild("chapterName", false);
+  auto& displayer = node.Add<CurrentChapterNameDisplayer>();
+  auto& label = node.Add<Label>();
+  displayer.CurrentChapterNameDisplayerTxt = &label;
+  node.SetActive(true);
+  EXPECT_EQ(DependencyResolver::Resolve<CurrentChapterNameDisplayer>(), &displayer);
+
+  displayer.RefreshName();
+  frames.StepSeconds(0.3);
+  chapter->chapterTitle = "The Lighthouse";
+  displayer.RefreshName();
+  frames.StepSeconds(0.3);
+  EXPECT_EQ(label.Text(), "");
+  frames.StepSeconds(0.3);
+  EXPECT_EQ(label.Text(), "Chapter 3: The Lighthouse");
+  // News of the next chapter refreshes it too.
+  chapter->chapterNumber = "";
+  EpisodeEndPanel::OnNextChapterTriggered.Emit();
+  frames.StepSeconds(0.6);
+  EXPECT_EQ(label.Text(), "The Lighthouse");
+}
+
+TEST_F(SmallWidgetsTest, VoiceOverCountsOnlyLinesOfTheLanguage) {
+  auto clip = std::make_shared<AudioClip>("line", std::make_shared<std::vector<uint8_t>>(), 1, 48000, 1);
+  StoryCreatorData chapter;
+  VoiceClipLoc german;
+  german.langCode = "DE";
+  german.clip = clip;
+  chapter.scenes.emplace_back().segments.emplace_back().clips.emplace_back().voiceClips.push_back(german);
+  struct Case {
+    const char* language;
+    bool has;
+  };
+  // The base voice is not loaded, so English has none; German matches ignoring case.
+  for (auto [language, has] : {Case{"de", true}, Case{"en-us", false}, Case{"", false}, Case{"ar", false}}) {
+    EXPECT_EQ(VoiceOverAvailability::HasForLanguage(chapter, language), has) << language;
+  }
+  chapter.scenes[0].segments[0].clips[0].voiceClip = clip;
+  EXPECT_TRUE(VoiceOverAvailability::HasForLanguage(chapter, "en-gb"));
+  EXPECT_FALSE(VoiceOverAvailability::HasForCurrentLanguage());
+}
+
+TEST_F(SmallWidgetsTest, AReplacedChildRebuildsTheLayoutThoughTheCountStays) {
+  Node& root = canvas->AddChild("list", false);
+  auto& updater = root.Add<LayoutForceUpdater>();
+  updater.target = &root;
+  Node& first = root.AddChild("row");
+  root.SetActive(true);
+  frames.Step();
+  EXPECT_FALSE(updater.IsDirty());
+  uint32_t before = updater.StructureHash(root);
+  first.Destroy();
+  frames.Step();
+  root.AddChild("row");
+  EXPECT_NE(updater.StructureHash(root), before);
+  updater.MarkDirty();
+  frames.Step();
+  EXPECT_FALSE(updater.IsDirty());
+}
+
+TEST_F(SmallWidgetsTest, TheArrowNudgeLoopsAndComesBackToRest) {
+  Node& arrow = canvas->AddChild("arrow", false);
+  arrow.Place({0.5f, 0.5f}, {40, 40}, {10, 50});
+  auto& bob = arrow.Add<ArrowBob>();
+  arrow.SetActive(true);
+  frames.StepSeconds(ArrowBob::TickDuration);
+  EXPECT_NEAR(arrow.AnchoredPosition().y, 50 - bob.bobDistance, 0.5f);
+  frames.StepSeconds(3);
+  EXPECT_TRUE(bob.IsBobbing());
+  arrow.SetActive(false);
+  EXPECT_FALSE(bob.IsBobbing());
+  EXPECT_FLOAT_EQ(arrow.AnchoredPosition().y, 50);
+  EXPECT_FLOAT_EQ(arrow.Scale().x, 1);
+}
+
+TEST_F(SmallWidgetsTest, TheBannerTakesItsShareOfTheScreen) {
+  struct Case {
+    float shortSide, dpi, scale, units;
+  };
+  // A phone's 50 units and a tablet's 90, in canvas units, never below 120 or above 300.
+  for (auto [shortSide, dpi, scale, units] :
+       {Case{1080, 440, 1, 137.5f}, Case{1080, 0, 1, 120}, Case{1600, 320, 1, 180}, Case{1600, 320, 0, 180},
+        Case{2000, 640, 0.5f, 300}}) {
+    EXPECT_FLOAT_EQ(MissionBarSlim::BannerHeightUnits(shortSide, dpi, scale), units) << shortSide << " " << dpi;
+  }
+}
+
+TEST_F(SmallWidgetsTest, ButtonHapticsNameTheButtonByItsPath) {
+  testing::LogCapture log;
+  Button& button = testing::AddButton(*canvas, "playNextButton");
+  ButtonHaptics::Play(HapticCue::Selection, &button);
+  ButtonHaptics::Play(HapticCue::Success);
+  EXPECT_TRUE(log.Contains("[Haptics] direct source=hud/canvas/playNextButton cue=Selection"));
+  EXPECT_TRUE(log.Contains("[Haptics] direct source=unknown cue=Success"));
+}
+
+}  // namespace
+}  // namespace lorimend

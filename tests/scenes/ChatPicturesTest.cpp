@@ -1,0 +1,172 @@
+#include "engine/core/DependencyResolver.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Settings.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/Label.h"
+#include "game/chat/ZB_MessageSpawner.h"
+#include "game/locale/LocalizationManager.h"
+#include "game/stats/ZB_VariableSystem.h"
+#include "scenes/ChatTemplates.h"
+#include "scenes/Style.h"
+#include "story/StoryCreatorData.h"
+#include "testing/OffscreenRenderer.h"
+#include "testing/SteppedFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lorimend {
+namespace {
+
+constexpr int WIDTH = 1080;
+constexpr int HEIGHT = 1920;
+constexpr float CHAT_HEIGHT = 1500;
+constexpr float SETTLE_SECONDS = 5;
+constexpr float FIT_SLACK = 1;
+
+// One chat in a language: narration, the other speaker with an emoji, the player, and a reply that carries badges.
+struct Conversation {
+  const char* name;
+  LanguageCode code;
+  const char* narration;
+  const char* npcLine;
+  const char* playerLine;
+  const char* npcReply;
+};
+
+const std::vector<Conversation>& Conversations() {
+  static const std::vector<Conversation> conversations{
+      {"en", LanguageCode::EN_US, "The rain had not stopped for three days when the letter came.",
+       "You came back. I didn't think you would \U0001F525", "I never really left.",
+       "Then prove it. Tonight, at the harbour."},
+      {"de", LanguageCode::DE, "Der Regen hatte seit drei Tagen nicht aufgehört, als der Brief kam.",
+       "Du bist zurückgekommen. Ich hätte nie gedacht, dass du das tust \U0001F525", "Ich war eigentlich nie weg.",
+       "Dann beweise es. Heute Nacht, am Hafen."},
+      {"ar", LanguageCode::AR, "لم يتوقف المطر منذ ثلاثة أيام حين وصلت الرسالة.",
+       "لقد عدت. لم أظن أنك ستفعل \U0001F525", "لم أرحل حقًا.", "إذن أثبت ذلك. الليلة، عند الميناء."},
+  };
+  return conversations;
+}
+
+std::shared_ptr<StoryCreatorData> Chapter() {
+  auto chapter = std::make_shared<StoryCreatorData>();
+  StoryActor hero;
+  hero.id = "hero";
+  hero.name = "Mara";
+  hero.color = "#FF8A4C";
+  hero.isPlayer = true;
+  StoryActor rival;
+  rival.id = "rival";
+  rival.name = "Dorian Vale";
+  rival.color = "#4A9EFF";
+  chapter->actors = {hero, rival};
+  for (auto [id, name] : {std::pair{"v1", "POWER"}, {"v2", "HEAT"}, {"v3", "IMAGE"}}) {
+    StoryVariable variable;
+    variable.id = id;
+    variable.name = name;
+    chapter->variables.push_back(variable);
+  }
+  return chapter;
+}
+
+StoryClip Beat(std::string id, ContentType type, std::string actorId, std::string text) {
+  StoryClip clip;
+  clip.id = std::move(id);
+  clip.contentType = type;
+  clip.actorId = std::move(actorId);
+  clip.text = std::move(text);
+  return clip;
+}
+
+class ChatPicturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
+    renderer = std::make_unique<testing::OffscreenRenderer>(WIDTH, HEIGHT);
+    SceneManager::Get().SetScreenSize({static_cast<float>(WIDTH), static_cast<float>(HEIGHT)});
+    SceneManager::Get().Register("chat-pictures", [](Scene&) {});
+  }
+
+  void Build(LanguageCode language) {
+    SceneManager::Get().LoadNow("chat-pictures");
+    Node& root = SceneManager::Get().Active()->Root();
+    Node& holder = root.AddChild("LocalizationManager", false);
+    LocalizationManager& loc = holder.Add<LocalizationManager>();
+    loc.UseShippedTables();
+    holder.SetActive(true);
+    loc.SetLanguage(language);
+    root.AddChild("ZB_VariableSystem").Add<ZB_VariableSystem>();
+    canvasNode = &root.AddChild("canvas");
+    canvasNode->Stretch();
+    canvasNode->Add<Canvas>().SetMatchWidthOrHeight(Style::CANVAS_MATCH);
+  }
+
+  void ExpectNoClippedText(const std::string& name) {
+    for (Label* label : SceneManager::Get().FindAll<Label>()) {
+      if (!label->GetNode().ActiveInHierarchy() || label->Text().empty()) continue;
+      const Rect world = label->GetNode().WorldRect();
+      EXPECT_GE(world.Min().x, -FIT_SLACK) << name << ": " << label->Text();
+      EXPECT_LE(world.Max().x, WIDTH + FIT_SLACK) << name << ": " << label->Text();
+      const Vec2 size = label->GetNode().Size();
+      EXPECT_LE(label->PreferredHeight(size.x), size.y + FIT_SLACK) << name << ": " << label->Text();
+    }
+  }
+
+  void Render(const std::string& name) {
+    Canvas::FitAll();
+    frames.StepSeconds(SETTLE_SECONDS);
+    Canvas::FitAll();
+    frames.Step();
+    DrawList list;
+    SceneDrawer::DrawAll(list);
+    renderer->Clear(Style::INK);
+    renderer->Draw(list);
+    std::filesystem::create_directories(LORIMEND_SHOT_DIR);
+    EXPECT_TRUE(renderer->SavePng(std::string(LORIMEND_SHOT_DIR) + "/" + name + ".png"));
+    ExpectNoClippedText(name);
+  }
+
+  testing::SteppedFrames frames;
+  std::unique_ptr<testing::OffscreenRenderer> renderer;
+  Node* canvasNode = nullptr;
+};
+
+TEST_F(ChatPicturesTest, EveryMessageKindInEveryLanguage) {
+  for (const Conversation& conversation : Conversations()) {
+    Build(conversation.code);
+    Node& region = canvasNode->AddChild("Chat");
+    region.Place({0.5f, 0}, {Style::CONTENT_WIDTH, CHAT_HEIGHT});
+    ChatView chat = BuildChatView(region);
+    auto chapter = Chapter();
+    auto* variables = DependencyResolver::Resolve<ZB_VariableSystem>();
+    variables->Initialise(*chapter);
+
+    chat.spawner.SpawnClip(Beat("n", ContentType::Narration, "", conversation.narration), ContentType::Narration,
+                           chapter, nullptr);
+    chat.spawner.SpawnClip(Beat("a", ContentType::Dialogue, "rival", conversation.npcLine), ContentType::Dialogue,
+                           chapter, nullptr);
+    frames.StepSeconds(2);
+    chat.spawner.SpawnClip(Beat("b", ContentType::Dialogue, "hero", conversation.playerLine), ContentType::Dialogue,
+                           chapter, nullptr);
+    frames.StepSeconds(1);
+    variables->EnqueueVisualCosts({{"v1", 3}});
+    variables->EnqueueVisualOutcomes({{"v2", 2}});
+    StoryClip reply = Beat("c", ContentType::Dialogue, "rival", conversation.npcReply);
+    reply.varDeltas = {{"v3", 1}};
+    chat.spawner.SpawnClip(reply, ContentType::Dialogue, chapter, nullptr);
+
+    Render(std::string("chat-") + conversation.name);
+    SceneManager::Get().UnloadAll();
+  }
+}
+
+}  // namespace
+}  // namespace lorimend

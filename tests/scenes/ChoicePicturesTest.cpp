@@ -1,0 +1,180 @@
+#include "engine/core/DependencyResolver.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Settings.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/Label.h"
+#include "engine/ui/layout/FlexLayout.h"
+#include "game/choices/ChoiceStory.h"
+#include "game/choices/ZB_ChoiceHandler.h"
+#include "game/locale/LocalizationManager.h"
+#include "scenes/ChoiceTemplates.h"
+#include "scenes/Style.h"
+#include "story/StoryClip.h"
+#include "story/StoryCreatorData.h"
+#include "testing/OffscreenRenderer.h"
+#include "testing/SteppedFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lorimend {
+namespace {
+
+constexpr int WIDTH = 1080;
+constexpr int HEIGHT = 1920;
+constexpr float SETTLE_SECONDS = 2.5f;
+constexpr float FIT_SLACK = 1;
+constexpr Vec2 STAT_ICON_SIZE{64, 64};
+constexpr Vec2 ART_SIZE{288, 288};
+constexpr float CHAT_PADDING = 6 * Style::GRID;
+
+// The option labels as a chapter in each language writes them.
+struct Language {
+  const char* name;
+  LanguageCode code;
+  const char* question;
+  std::vector<const char*> labels;
+};
+
+const std::vector<Language>& Languages() {
+  static const std::vector<Language> languages{
+      {"en",
+       LanguageCode::EN_US,
+       "The stranger holds out a hand. What do you do?",
+       {"Walk on without a word", "Pay him for the letter", "Trust him with the truth", "Ask the harbour for help"}},
+      {"de",
+       LanguageCode::DE,
+       "Der Fremde streckt die Hand aus. Was tust du?",
+       {"Wortlos weitergehen", "Ihn für den Brief bezahlen", "Ihm die Wahrheit anvertrauen",
+        "Den Hafenmeister um Hilfe bitten"}},
+      {"ar",
+       LanguageCode::AR,
+       "يمدّ الغريب يده. ماذا ستفعل؟",
+       {"امضِ دون كلمة", "ادفع له ثمن الرسالة", "ائتمنه على الحقيقة", "اطلب المساعدة من الميناء"}},
+  };
+  return languages;
+}
+
+std::shared_ptr<Sprite> TestArt(const std::string& file, Vec2 size) {
+  return Sprite::LoadSvg(std::string(std::getenv("LORIMEND_TEST_DATA")) + "/choices/" + file, size, 1, {});
+}
+
+class ChoicePicturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
+    renderer = std::make_unique<testing::OffscreenRenderer>(WIDTH, HEIGHT);
+    SceneManager::Get().SetScreenSize({WIDTH, HEIGHT});
+    SceneManager::Get().Register("pictures", [](Scene&) {});
+  }
+  void TearDown() override { ChoiceStory::source = nullptr; }
+
+  // The localization manager in the language, a chapter with two stats, and the chat column the choices go into.
+  ZB_ChoiceHandler& Build(LanguageCode language) {
+    SceneManager::Get().LoadNow("pictures");
+    Node& root = SceneManager::Get().Active()->Root();
+    Node& holder = root.AddChild("LocalizationManager", false);
+    LocalizationManager& loc = holder.Add<LocalizationManager>();
+    loc.UseShippedTables();
+    holder.SetActive(true);
+    loc.SetLanguage(language);
+    chapter = std::make_shared<StoryCreatorData>();
+    for (auto [id, file] : {std::pair{"trust", "stat-heart.svg"}, {"power", "stat-bolt.svg"}}) {
+      StoryVariable& variable = chapter->variables.emplace_back();
+      variable.id = id;
+      variable.name = id;
+      variable.icon = TestArt(file, STAT_ICON_SIZE);
+    }
+    ChoiceStory::source = [this] { return ChoiceStory{1, chapter, 0, "Dock"}; };
+    Node& canvas = root.AddChild("canvas");
+    canvas.Stretch();
+    canvas.Add<Canvas>().SetMatchWidthOrHeight(Style::CANVAS_MATCH);
+    Node& chat = canvas.AddChild("chat");
+    chat.Stretch();
+    auto& column = chat.Add<FlexLayout>(FlexDirection::Column);
+    column.SetPadding({CHAT_PADDING, CHAT_PADDING, CHAT_PADDING, CHAT_PADDING});
+    column.SetJustify(FlexJustify::End);
+    return BuildChoiceHandler(root, chat);
+  }
+
+  ChoiceOption Option(const char* label, int gems, std::vector<VarDelta> costs, bool rv) {
+    ChoiceOption option;
+    option.label = label;
+    option.gems = gems;
+    option.varCosts = std::move(costs);
+    option.isRv = rv;
+    return option;
+  }
+
+  void Render(const std::string& name) {
+    Canvas::FitAll();
+    frames.StepSeconds(SETTLE_SECONDS);
+    Canvas::FitAll();
+    frames.Step();
+    DrawList list;
+    SceneDrawer::DrawAll(list);
+    renderer->Clear(Style::INK);
+    renderer->Draw(list);
+    std::filesystem::create_directories(LORIMEND_SHOT_DIR);
+    EXPECT_TRUE(renderer->SavePng(std::string(LORIMEND_SHOT_DIR) + "/" + name + ".png"));
+    for (Label* label : SceneManager::Get().FindAll<Label>()) {
+      const Node& node = label->GetNode();
+      if (!node.ActiveInHierarchy() || label->Text().empty()) continue;
+      EXPECT_TRUE(label->Fits()) << name << ": " << label->Text();
+      const Rect world = node.WorldRect();
+      EXPECT_GE(world.Min().x, -FIT_SLACK) << name << ": " << label->Text();
+      EXPECT_LE(world.Max().x, WIDTH + FIT_SLACK) << name << ": " << label->Text();
+    }
+  }
+
+  testing::SteppedFrames frames;
+  std::unique_ptr<testing::OffscreenRenderer> renderer;
+  std::shared_ptr<StoryCreatorData> chapter;
+};
+
+// Every kind of price, free, diamonds, stat points and a rewarded ad, in both layouts and three languages.
+TEST_F(ChoicePicturesTest, EveryPriceInBothLayouts) {
+  for (const Language& language : Languages()) {
+    ZB_ChoiceHandler& classic = Build(language.code);
+    StoryClip clip;
+    clip.id = "choice";
+    clip.title = language.question;
+    clip.options = {Option(language.labels[0], 0, {}, false), Option(language.labels[1], 25, {}, false),
+                    Option(language.labels[2], 0, {{"trust", 2}}, false), Option(language.labels[3], 0, {}, true)};
+    classic.Show(clip, [](const ChoiceOption*) {});
+    Render(std::string("choices-classic-") + language.name);
+    ASSERT_EQ(classic.SpawnedButtons().size(), 4U);
+    SceneManager::Get().UnloadAll();
+
+    for (auto [suffix, first, second] :
+         {std::tuple{"diamond-stat", Option(language.labels[1], 25, {}, false),
+                     Option(language.labels[2], 0, {{"power", 3}}, false)},
+          {"rewarded-free", Option(language.labels[3], 0, {}, true), Option(language.labels[0], 0, {}, false)}}) {
+      ZB_ChoiceHandler& icons = Build(language.code);
+      StoryClip pair;
+      pair.id = "icons";
+      pair.title = language.question;
+      pair.choicesWithIcon = true;
+      first.icon = TestArt("option-lantern.svg", ART_SIZE);
+      second.icon = TestArt("option-key.svg", ART_SIZE);
+      pair.options = {first, second};
+      icons.Show(pair, [](const ChoiceOption*) {});
+      Render(std::string("choices-icons-") + suffix + "-" + language.name);
+      ASSERT_NE(icons.IconPanel(), nullptr);
+      SceneManager::Get().UnloadAll();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lorimend
