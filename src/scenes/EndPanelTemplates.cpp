@@ -230,7 +230,7 @@ Node& BuildComingSoonPanel(Node& container) {
   Node& art = FixedRow(card, "art", Style::END_MEDAL_SIZE, Style::END_MEDAL_SIZE);
   ArtImage(art, "end-stay-tuned.svg", Style::END_MEDAL_SIZE);
   Localized(Heading(card, "title", "You are all caught up"));
-  Localized(BodyText(card, "message", "New chapters of this story are on their way. We will let you know."));
+  Localized(BodyText(card, "message", "New chapters are on their way."));
   Button& stayTuned = PrimaryButton(card, "stayTunedButton", "Stay tuned");
   Localized(*stayTuned.GetNode().FindChildPath("text")->Get<Label>());
   panel.stayTunedButton = &stayTuned;

@@ -62,6 +62,7 @@ std::pair<Counter*, Button*> CounterPill(Node& row, std::string_view name, std::
   Node& pill = Item(row, name, Style::COUNTER_PILL_WIDTH, Style::TOUCH_TARGET);
   Node& face = pill.AddChild("pill");
   face.SetAnchors({0, 0.5f}, {1, 0.5f});
+  // The icon sits half over the pill's left end, as a badge does.
   face.SetSizeDelta({-Style::COUNTER_ICON / 2, Style::COUNTER_PILL_HEIGHT});
   face.SetAnchoredPosition({Style::COUNTER_ICON / 4, 0});
   Rounded(face, Style::COUNTER_PILL_HEIGHT / 2, Style::COUNTER_PILL_FACE);
@@ -78,11 +79,13 @@ std::pair<Counter*, Button*> CounterPill(Node& row, std::string_view name, std::
   counter.iconImage = &ThemedArt(iconNode, icon, Style::COUNTER_ICON, iconSlot);
 
   Node& value = pill.AddChild("value");
-  value.Stretch({Style::COUNTER_ICON + Style::GRID, Style::COUNTER_PLUS + Style::GRID, 0, 0});
+  value.Stretch({Style::COUNTER_ICON + Style::GRID / 2, Style::COUNTER_PLUS + 3 * Style::GRID / 2, 0, 0});
   auto& label = value.Add<Label>();
   label.SetFontSize(Style::COUNTER_TEXT_SIZE);
   label.SetColor(tint);
   label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
+  // A long balance shrinks rather than runs under the icon or the plus.
+  label.SetWrap(true);
   label.SetAutoSize(true, Style::COUNTER_TIME_SIZE, Style::COUNTER_TEXT_SIZE);
   label.SetRaycastTarget(false);
   counter.valueText = &label;
@@ -92,7 +95,7 @@ std::pair<Counter*, Button*> CounterPill(Node& row, std::string_view name, std::
     Node& time = pill.AddChild("timeText");
     time.SetAnchors({0, 0}, {1, 0});
     time.SetPivot({0.5f, 1});
-    time.SetSizeDelta({0, Style::COUNTER_TIME_SIZE});
+    time.SetSizeDelta({0, 4 * Style::GRID});
     time.SetAnchoredPosition({Style::COUNTER_ICON / 4, (Style::TOUCH_TARGET - Style::COUNTER_PILL_HEIGHT) / 2});
     auto& timeLabel = time.Add<Label>();
     timeLabel.SetFontSize(Style::COUNTER_TIME_SIZE);
@@ -103,7 +106,7 @@ std::pair<Counter*, Button*> CounterPill(Node& row, std::string_view name, std::
   }
 
   Node& plus = pill.AddChild("plus");
-  plus.Place({1, 0.5f}, {Style::COUNTER_PLUS, Style::COUNTER_PLUS}, {-Style::COUNTER_PLUS / 2 - Style::GRID / 2, 0});
+  plus.Place({1, 0.5f}, {Style::COUNTER_PLUS, Style::COUNTER_PLUS}, {-Style::COUNTER_PLUS / 2 - Style::GRID, 0});
   ThemedArt(plus, "hud-plus.svg", Style::COUNTER_PLUS, plusSlot);
   return {&counter, &button};
 }
@@ -157,9 +160,6 @@ TopBar BuildTopBar(Node& parent) {
   row.SetGap(Style::TOP_BAR_GAP);
   row.SetAlignItems(FlexAlign::Centre);
 
-  Button& settings =
-      IconButton(rowNode, "settingsButton", "hud-settings.svg", ThemeSpriteSlotKey::SettingsButton,
-                 ThemeSpriteSlotKey::SettingsIcon);
   Node& title = rowNode.AddChild("chapterName");
   auto& titleItem = title.Add<FlexItem>();
   titleItem.SetGrow(1);
@@ -183,8 +183,10 @@ TopBar BuildTopBar(Node& parent) {
       rowNode, "diamondCounter", "choice-gem.svg", Style::DIAMOND, ThemeSpriteSlotKey::DiamondIcon,
       ThemeSpriteSlotKey::DiamondPill, ThemeSpriteSlotKey::DiamondPlus);
   diamonds->currencyType = CurrencyType::Diamond;
-  Button& shop = IconButton(rowNode, "shopButton", "hud-shop.svg", ThemeSpriteSlotKey::ShopButton,
-                            ThemeSpriteSlotKey::ShopIcon);
+  Button& shop =
+      IconButton(rowNode, "shopButton", "hud-shop.svg", ThemeSpriteSlotKey::ShopButton, ThemeSpriteSlotKey::ShopIcon);
+  Button& settings = IconButton(rowNode, "settingsButton", "hud-settings.svg", ThemeSpriteSlotKey::SettingsButton,
+                                ThemeSpriteSlotKey::SettingsIcon);
 
   Node& stats = root.AddChild("statsSlot");
   stats.SetAnchors({0, 0}, {1, 0});

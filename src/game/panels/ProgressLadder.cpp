@@ -69,6 +69,11 @@ void ProgressLadder::OnDisable() {
   RestoreNotchScales();
 }
 
+void ProgressLadder::OnRectChanged() {
+  if (!_baseScaleCaptured) return;
+  ApplyCheckpointStateForFill(_fillTween.IsActive() ? _lastAppliedFill : CurrentFill());
+}
+
 Task<> ProgressLadder::ReapplyAfterLayout() {
   co_await NextFrame();
   CacheCheckpointVisuals();

@@ -74,6 +74,8 @@ class ProgressLadder : public Component {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  // The notches' places come from the layout, so a new size lights them again.
+  void OnRectChanged() override;
 
  private:
   static constexpr float MIN_TWEEN_SECONDS = 0.01f;

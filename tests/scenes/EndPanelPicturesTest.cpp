@@ -1,0 +1,170 @@
+#include "engine/core/DependencyResolver.h"
+#include "engine/io/Folders.h"
+#include "engine/io/Settings.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/Label.h"
+#include "engine/ui/widgets/Button.h"
+#include "game/hud/CurrencyDisplayUI.h"
+#include "game/hud/CurrentChapterNameDisplayer.h"
+#include "game/hud/TicketDisplayUI.h"
+#include "game/locale/LocalizationManager.h"
+#include "game/panels/ComingSoonPanel.h"
+#include "game/panels/EpisodeEndPanel.h"
+#include "game/panels/ProgressLadder.h"
+#include "game/panels/UIManager.h"
+#include "scenes/EndPanelTemplates.h"
+#include "scenes/HudTemplates.h"
+#include "scenes/Style.h"
+#include "testing/OffscreenRenderer.h"
+#include "testing/SteppedFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lorimend {
+namespace {
+
+constexpr int WIDTH = 1080;
+constexpr int HEIGHT_9_16 = 1920;
+constexpr int HEIGHT_9_21 = 2520;
+constexpr float SETTLE_SECONDS = 2;
+constexpr float FIT_SLACK = 1;
+
+struct Language {
+  const char* name;
+  LanguageCode code;
+  // What a chapter of the story says in it; the chapter's own texts are not common texts.
+  const char* number;
+  const char* title;
+  const char* description;
+};
+
+const std::vector<Language>& Languages() {
+  static const std::vector<Language> languages{
+      {"en", LanguageCode::EN_US, "Chapter 3", "The Lighthouse Keeper",
+       "The storm passed, but the light on the cliff went dark."},
+      {"de", LanguageCode::DE, "Kapitel 3", "Der Leuchtturmwärter",
+       "Der Sturm zog vorüber, doch das Leuchtfeuer auf der Klippe erlosch."},
+      {"ar", LanguageCode::AR, "الفصل 3", "حارس المنارة", "مرّت العاصفة، لكن ضوء المنارة على الجرف انطفأ."},
+  };
+  return languages;
+}
+
+// A manager as a scene places it: built inactive, given its templates, then woken.
+UIManager& AddManager(Node& canvas) {
+  Node& host = canvas.AddChild("panels", false);
+  host.Stretch();
+  auto& manager = host.Add<UIManager>();
+  manager.keepAcrossScenes = false;
+  manager.panelTemplates = EndPanelTemplates();
+  host.SetActive(true);
+  return manager;
+}
+
+// Shows the chapter-end panel as it stands after chapter 3 of a story of eleven, with chapter 4 costing a ticket.
+void ShowChapterEnd(Node& canvas, const Language& language) {
+  UIManager& manager = AddManager(canvas);
+  auto* panel = manager.ShowPanel<EpisodeEndPanel>();
+  ASSERT_TRUE(panel);
+  panel->currentChapterNumberText->SetText(language.number);
+  panel->currentChapterTitleText->SetText(language.title);
+  panel->currentChapterDescriptionText->SetText(language.description);
+  panel->nextChapterNumberText->SetText(language.number);
+  panel->nextChapterTitleText->SetText(language.title);
+  panel->nextChapterDescriptionText->SetText(language.description);
+  panel->playNextCostRoot->SetActive(true);
+  panel->ticketCostText->SetText("1");
+  panel->seasonOneProgressLadder->SetProgressByChapter(3, 11, false);
+  auto* loc = DependencyResolver::Resolve<LocalizationManager>();
+  for (Label* label : panel->GetNode().FindAllInChildren<Label>()) loc->ApplyTextSettings(label, true);
+}
+
+void ShowStoryEnd(Node& canvas, const Language&) {
+  UIManager& manager = AddManager(canvas);
+  ASSERT_TRUE(manager.ShowPanel<ComingSoonPanel>());
+}
+
+void ShowTopBar(Node& canvas, const Language& language) {
+  TopBar bar = BuildTopBar(canvas);
+  bar.chapterName.CurrentChapterNameDisplayerTxt->SetText(std::string(language.number) + ": " + language.title);
+  bar.tickets.valueText->SetText("3");
+  bar.tickets.timeText->SetText("12:40");
+  bar.diamonds.valueText->SetText("1250");
+  DependencyResolver::Resolve<LocalizationManager>()->ApplyTextSettings(
+      bar.chapterName.CurrentChapterNameDisplayerTxt.Get(), true);
+}
+
+struct Picture {
+  const char* name;
+  std::function<void(Node&, const Language&)> show;
+};
+
+class EndPanelPicturesTest : public ::testing::Test {
+ protected:
+  void Draw(int height, const std::string& aspect) {
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
+    renderer = std::make_unique<testing::OffscreenRenderer>(WIDTH, height);
+    SceneManager::Get().SetScreenSize({static_cast<float>(WIDTH), static_cast<float>(height)});
+    SceneManager::Get().Register("pictures", [](Scene&) {});
+    for (const Picture& picture :
+         {Picture{"chapter-end", ShowChapterEnd}, Picture{"story-end", ShowStoryEnd}, Picture{"top-bar", ShowTopBar}}) {
+      for (const Language& language : Languages()) {
+        const std::string name = std::string(picture.name) + "-" + language.name + "-" + aspect;
+        SceneManager::Get().LoadNow("pictures");
+        Node& holder = SceneManager::Get().Active()->Root().AddChild("LocalizationManager", false);
+        auto& loc = holder.Add<LocalizationManager>();
+        loc.UseShippedTables();
+        holder.SetActive(true);
+        loc.SetLanguage(language.code);
+        Node& canvas = SceneManager::Get().Active()->Root().AddChild("canvas");
+        canvas.Stretch();
+        canvas.Add<Canvas>().SetMatchWidthOrHeight(Style::CANVAS_MATCH);
+        picture.show(canvas, language);
+        Render(name);
+        SceneManager::Get().UnloadAll();
+      }
+    }
+  }
+
+  void Render(const std::string& name) {
+    Canvas::FitAll();
+    frames.StepSeconds(SETTLE_SECONDS);
+    Canvas::FitAll();
+    frames.Step();
+    DrawList list;
+    SceneDrawer::DrawAll(list);
+    renderer->Clear(Style::INK);
+    renderer->Draw(list);
+    std::filesystem::create_directories(LORIMEND_SHOT_DIR);
+    EXPECT_TRUE(renderer->SavePng(std::string(LORIMEND_SHOT_DIR) + "/" + name + ".png"));
+    // Every label holds its text inside its rectangle, and its rectangle inside the screen.
+    for (Label* label : SceneManager::Get().FindAll<Label>()) {
+      const Node& node = label->GetNode();
+      if (!node.ActiveInHierarchy() || label->Text().empty()) continue;
+      EXPECT_LE(label->PreferredHeight(node.Size().x), node.Size().y + FIT_SLACK) << name << ": " << label->Text();
+      EXPECT_TRUE(label->Fits()) << name << ": " << label->Text();
+      const Rect world = node.WorldRect();
+      EXPECT_GE(world.Min().x, -FIT_SLACK) << name << ": " << label->Text();
+      EXPECT_LE(world.Max().x, WIDTH + FIT_SLACK) << name << ": " << label->Text();
+    }
+  }
+
+  testing::SteppedFrames frames;
+  std::unique_ptr<testing::OffscreenRenderer> renderer;
+};
+
+TEST_F(EndPanelPicturesTest, NineBySixteen) { Draw(HEIGHT_9_16, "9x16"); }
+
+TEST_F(EndPanelPicturesTest, NineByTwentyOne) { Draw(HEIGHT_9_21, "9x21"); }
+
+}  // namespace
+}  // namespace lorimend
