@@ -94,7 +94,7 @@ Task<> EpisodeResume::GameStart() {
   _gameStartRunning = false;
 }
 
-Task<> EpisodeResume::Decide() {
+Task<bool> EpisodeResume::Decide() {
   while (!LibraryBootPrep::IsReady()) co_await RealSeconds(BOOT_POLL_MS / MS_PER_SECOND);
   const std::string storyId = ZB_EpisodePlayer::ActiveStoryId();
   UserDataManager* save = Save();
@@ -115,7 +115,7 @@ Task<> EpisodeResume::Decide() {
                    ShortestText(target));
     }
     EnterPendingResume(target, true);
-    co_return;
+    co_return false;
   }
   std::shared_ptr<const MasterManifest> manifest = R2ManifestRouter::GetManifest(storyId);
   const float chapter = ResumeChapter(saved, manifest.get());
@@ -123,7 +123,7 @@ Task<> EpisodeResume::Decide() {
     Log::Warning("[ZB_EpisodePlayer] No internet at game start — saving resume target={}, waiting for connection.",
                  ShortestText(chapter));
     EnterPendingResume(chapter, true);
-    co_return;
+    co_return false;
   }
 
   // A finished story's marker is its total plus one; a branch chapter the manifest lists is no such marker.
@@ -136,16 +136,16 @@ Task<> EpisodeResume::Decide() {
                    ShortestText(last));
       if (UIManager::HasInstance()) UIManager::Instance().ShowPanel<ComingSoonPanel>();
     }
-    co_return;
+    co_return true;
   }
   if (uiState == LastUiState::OnEndPanel) {
     _player._currentEpisode = chapter;
-    if (co_await _player.Run(RestoreEndPanel(chapter, false))) co_return;
+    if (co_await _player.Run(RestoreEndPanel(chapter, false))) co_return true;
     Log::Warning("[ZB_EpisodePlayer] couldn't load chapter {} for EndPanel restore — falling through to scene resume.",
                  ShortestText(chapter));
   }
 
-  if (co_await _player.Run(_player.TryLoadAndStart(chapter))) co_return;
+  if (co_await _player.Run(_player.TryLoadAndStart(chapter))) co_return true;
 
   if (manifest && !manifest->Find(chapter)) {
     const float first = FirstManifestChapter(manifest.get());
@@ -158,18 +158,18 @@ Task<> EpisodeResume::Decide() {
                    ShortestText(chapter), ShortestText(first));
       if (save) save->SaveProgress(first, 0);
     }
-    std::ignore = co_await _player.Run(_player.TryLoadAndStart(first));
-    co_return;
+    co_return co_await _player.Run(_player.TryLoadAndStart(first));
   }
   for (int attempt = 0; attempt < LOAD_RETRIES && Reachability::IsReachable(); ++attempt) {
     co_await RealSeconds(RETRY_DELAY_MS / MS_PER_SECOND);
-    if (co_await _player.Run(_player.TryLoadAndStart(chapter))) co_return;
+    if (co_await _player.Run(_player.TryLoadAndStart(chapter))) co_return true;
   }
   Log::Warning(
       "[ZB_EpisodePlayer] Chapter {} still not loaded — keeping saved progress; retrying on a timer and "
       "when internet returns.",
       ShortestText(chapter));
   EnterPendingResume(chapter, true);
+  co_return false;
 }
 
 Task<bool> EpisodeResume::RestoreEndPanel(float chapter, bool storyFinished) {
@@ -226,16 +226,12 @@ Task<> EpisodeResume::ResumeAttempt() {
   _resumeAttemptRunning = true;
   if (auto* checker = InternetChecker::Instance()) checker->ForceCheckNow();
   bool loaded = false;
-  const std::string storyId = ZB_EpisodePlayer::ActiveStoryId();
-  if (!_pendingDecidesAgain) {
+  if (_pendingDecidesAgain) {
+    // The whole decision again: it may have been left undecided for want of a manifest, and the save may point at
+    // the end panel or a finished story.
+    loaded = co_await _player.Run(Decide());
+  } else {
     loaded = co_await _player.Run(_player.TryLoadAndStart(_player._currentEpisode));
-  } else if (co_await _player.Run(EnsureManifest(storyId))) {
-    // Chosen again from the save, which the start decision may have left undecided for want of a manifest.
-    UserDataManager* save = Save();
-    ChapterProgress* progress = save ? save->GetStoryProgressOrNull(storyId) : nullptr;
-    const float chapter =
-        ResumeChapter(progress ? progress->lastEpisode : 0.f, R2ManifestRouter::GetManifest(storyId).get());
-    loaded = co_await _player.Run(_player.TryLoadAndStart(chapter));
   }
   if (loaded) {
     _pendingResumeAfterInternet = false;

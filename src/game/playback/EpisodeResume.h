@@ -31,8 +31,8 @@ class EpisodeResume {
 
   // The decision under the guard that keeps a second one from starting while it runs.
   void StartGame();
-  // The decision without that guard.
-  Task<> Decide();
+  // The decision without that guard; false when it left the resume waiting for the network.
+  Task<bool> Decide();
   // Waits for the network with the chapter as the resume target. A start-up resume chooses again from the save once
   // the manifest is there; any other (a paid chapter, a branch jump) loads exactly that chapter.
   void EnterPendingResume(float chapter, bool decideAgain);

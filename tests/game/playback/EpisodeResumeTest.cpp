@@ -77,23 +77,34 @@ TEST_F(EpisodeResumeTest, ItWaitsForStartUpBeforeChoosing) {
   EXPECT_EQ(started, std::vector<float>{1});
 }
 
+// Once the manifest lists chapters the whole decision runs again: the saved chapter plays, or its end panel comes back.
 TEST_F(EpisodeResumeTest, WithoutAManifestTheSavedProgressIsKeptUntilOneArrives) {
-  server.Serve(ManifestPath(), "", 404);
-  UserDataManager& save = Launch();
-  save.SaveProgress(3, 2);
-  LibraryBootPrep::Finish();
-  ZB_EpisodePlayer& player = AddPlayer();
-  frames.StepSeconds(SETTLE_SECONDS * 2);
-  EXPECT_TRUE(player.IsWaitingForInternet());
-  EXPECT_EQ(Stored().progress.lastEpisode, 3);
-  EXPECT_EQ(Stored().progress.lastSceneIndex, 2);
+  struct Case {
+    LastUiState state;
+    std::vector<float> expectedStarts;
+  };
+  for (const auto& [state, expectedStarts] : {Case{LastUiState::InScene, {3}}, Case{LastUiState::OnEndPanel, {}}}) {
+    SCOPED_TRACE(static_cast<int>(state));
+    R2ChapterLoader::UnloadEverything();
+    R2ManifestRouter::ResetAll();
+    server.Serve(ManifestPath(), "", 404);
+    UserDataManager& save = Relaunch();
+    save.SaveProgress(3, 0);
+    save.SaveLastUiState(static_cast<int32_t>(state));
+    started.clear();
+    LibraryBootPrep::Finish();
+    ZB_EpisodePlayer& player = AddPlayer();
+    frames.StepSeconds(SETTLE_SECONDS * 2);
+    EXPECT_TRUE(player.IsWaitingForInternet());
+    EXPECT_EQ(Stored().progress.lastEpisode, 3);
 
-  // Once the manifest lists the saved chapter, that is the one played.
-  Publish({{1, OneScene()}, {3, OneScene()}});
-  frames.StepSeconds(EpisodeResume::PENDING_RESUME_RETRY_MS / 1000.0 + SETTLE_SECONDS);
-  EXPECT_EQ(started, std::vector<float>{3});
-  EXPECT_FALSE(player.IsWaitingForInternet());
-  EXPECT_EQ(Stored().progress.lastEpisode, 3);
+    Publish({{1, OneScene()}, {3, OneScene()}});
+    frames.StepSeconds(EpisodeResume::PENDING_RESUME_RETRY_MS / 1000.0 + SETTLE_SECONDS);
+    EXPECT_EQ(started, expectedStarts);
+    EXPECT_FALSE(player.IsWaitingForInternet());
+    EXPECT_EQ(player.CurrentChapter(), 3);
+    EXPECT_NE(player.Chapter(), nullptr);
+  }
 }
 
 TEST_F(EpisodeResumeTest, OfflineItChoosesNothingAndKeepsTheSave) {
