@@ -5,6 +5,7 @@
 #include "../hud/AdvanceControlsScene.h"
 #include "game/content/LibraryRouter.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
+#include "game/effects/ZB_TextMotion.h"
 #include "game/panels/EpisodeEndPanel.h"
 #include "game/panels/FtuePanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
@@ -145,6 +146,8 @@ class EpisodeAdvanceTest : public testing::AdvanceControlsScene {
     continueGroup = &continueRoot.Add<CanvasGroup>();
     if (setup.continueGroup) player.chapterEndContinueGroup = continueGroup;
     if (setup.continueControl) player.chapterEndContinueButton = &continueRoot.Add<Button>();
+    continueLabel = &continueRoot.AddChild("text").Add<Label>();
+    continueLabel->SetText("Continue");
     player.handTutorial = &canvasNode->AddChild("handTutorial", false);
     player.handTutorialAutoPlay = &canvasNode->AddChild("handTutorialAutoPlay", false);
     if (setup.firstTimeHint) {
@@ -185,6 +188,7 @@ class EpisodeAdvanceTest : public testing::AdvanceControlsScene {
   AutoPlayController* autoPlay = nullptr;
   ZB_VariableSystem* variables = nullptr;
   CanvasGroup* continueGroup = nullptr;
+  Label* continueLabel = nullptr;
   int ended = 0;
   ScopedConnection endedWatch;
 };
@@ -215,12 +219,18 @@ TEST_F(EpisodeAdvanceTest, TheLastSceneEndWaitsForTheContinueButtonAlone) {
   EXPECT_TRUE(ContinueShown());
   EXPECT_FALSE(NextShown());
   EXPECT_FALSE(AutoPlayShown());
+  // Its label waves to draw the eye.
+  frames.StepSeconds(EpisodeAdvanceGate::CONTINUE_WAVE_INITIAL_DELAY + 0.1);
+  ZB_TextMotion* wave = continueLabel->GetNode().Get<ZB_TextMotion>();
+  ASSERT_NE(wave, nullptr);
+  EXPECT_TRUE(wave->IsAnimating());
   frames.StepSeconds(30);
   Tap(TOGGLE_AT);
   EXPECT_EQ(ended, 0);
   Tap(CONTINUE_AT);
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(ContinueShown());
+  EXPECT_FALSE(wave->IsAnimating());
   EXPECT_EQ(Stored().progress.lastUiState, LastUiState::OnEndPanel);
 }
 
