@@ -172,6 +172,15 @@ TEST_F(MessageSpawnerTest, ClearEmptiesTheHistoryAndTheQueue) {
   EXPECT_FALSE(spawner->IsPlaying());
 }
 
+TEST_F(MessageSpawnerTest, TheEndCardComesEvenWithoutAGameManagerAndBringsTheReaderDown) {
+  FillPastTheView();
+  ReaderScrollsUp();
+  spawner->ShowEndCard();
+  EXPECT_FALSE(spawner->IsHistoryPinned());
+  frames.Step(3);
+  EXPECT_LE(Position(), 0.001f);
+}
+
 TEST_F(MessageSpawnerTest, CompletingTheRevealShowsTheNewestMessageWhole) {
   spawner->SpawnClip(Line("a", "rival", "A line long enough to be typing for a while yet."), ContentType::Dialogue,
                      chapter, nullptr);

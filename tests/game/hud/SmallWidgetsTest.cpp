@@ -1,14 +1,17 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/media/AudioClip.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/CanvasGroup.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Label.h"
+#include "game/choices/ZB_ChoiceButton.h"
 #include "game/content/LibraryRouter.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
 #include "game/hud/ArrowBob.h"
 #include "game/hud/ButtonHaptics.h"
 #include "game/hud/CurrentChapterNameDisplayer.h"
+#include "game/hud/HandTutorialAnimationChoice.h"
 #include "game/hud/LayoutForceUpdater.h"
 #include "game/hud/MissionBarSlim.h"
 #include "game/hud/VoiceOverAvailability.h"
@@ -103,6 +106,39 @@ TEST_F(SmallWidgetsTest, AReplacedChildRebuildsTheLayoutThoughTheCountStays) {
   updater.MarkDirty();
   frames.Step();
   EXPECT_FALSE(updater.IsDirty());
+}
+
+TEST_F(SmallWidgetsTest, TheChoiceHandRestsOnOneButtonAndGlidesOverSeveral) {
+  Node& container = canvas->AddChild("choices");
+  container.Place({0.5f, 0.5f}, {600, 800});
+  Node& handNode = canvas->AddChild("hand", false);
+  handNode.Place({0.5f, 0.5f}, {100, 100});
+  auto& hand = handNode.Add<HandTutorialAnimationChoice>();
+  hand.choiceContainer = &container;
+  handNode.SetActive(true);
+  EXPECT_FALSE(hand.IsShown());
+  hand.Play();
+  EXPECT_FALSE(hand.IsShown());
+
+  Node& top = container.AddChild("top");
+  top.Place({0.5f, 0.5f}, {500, 120}, {0, 200});
+  top.Add<ZB_ChoiceButton>();
+  hand.Play();
+  EXPECT_TRUE(hand.IsShown());
+  EXPECT_FALSE(hand.IsMoving());
+  EXPECT_FLOAT_EQ(handNode.AnchoredPosition().y, 200);
+  EXPECT_FALSE(handNode.Get<CanvasGroup>()->BlocksRaycasts());
+
+  Node& bottom = container.AddChild("bottom");
+  bottom.Place({0.5f, 0.5f}, {500, 120}, {0, -100});
+  bottom.Add<ZB_ChoiceButton>();
+  hand.Play();
+  EXPECT_TRUE(hand.IsMoving());
+  frames.StepSeconds(hand.moveDuration);
+  EXPECT_NEAR(handNode.AnchoredPosition().y, -100, 1);
+  hand.Stop();
+  EXPECT_FALSE(hand.IsShown());
+  EXPECT_FALSE(hand.IsMoving());
 }
 
 TEST_F(SmallWidgetsTest, TheArrowNudgeLoopsAndComesBackToRest) {
