@@ -156,6 +156,44 @@ TEST_F(SmallWidgetsTest, TheArrowNudgeLoopsAndComesBackToRest) {
   EXPECT_FLOAT_EQ(arrow.Scale().x, 1);
 }
 
+TEST_F(SmallWidgetsTest, TheMissionBarFollowsTheVideoAndTheTextAreaMakesRoomForTheBanner) {
+  Node& video = canvas->AddChild("video");
+  video.SetAnchors({0, 1}, {1, 1});
+  video.SetPivot({0.5f, 1});
+  video.SetSizeDelta({0, 600});
+  Node& bar = canvas->AddChild("missionBar", false);
+  bar.SetAnchors({0, 1}, {1, 1});
+  bar.SetPivot({0.5f, 1});
+  bar.SetSizeDelta({0, 100});
+  bar.SetAnchoredPosition({0, -700});
+  Node& content = bar.AddChild("content");
+  Node& text = canvas->AddChild("textArea");
+  text.SetAnchors({0, 0}, {1, 1});
+  text.SetSizeDelta({0, -900});
+  auto& slim = bar.Add<MissionBarSlim>();
+  slim.missionContent = &content;
+  slim.videoMask = &video;
+  slim.textArea = &text;
+  bar.SetActive(true);
+  frames.Step();
+  const float height = canvas->Size().y;
+  auto topOf = [](const Node& node) { return node.WorldRect().Max().y; };
+  // Right under the video, and the authored gap kept above the text area.
+  EXPECT_NEAR(topOf(bar), height - 600, 0.5f);
+  const float gap = bar.WorldRect().Min().y - topOf(text);
+  content.SetActive(false);
+  video.SetSizeDelta({0, 500});
+  frames.Step();
+  EXPECT_NEAR(topOf(bar), height - 500, 0.5f);
+  EXPECT_NEAR(bar.Size().y, slim.slimHeight, 0.5f);
+  EXPECT_NEAR(bar.WorldRect().Min().y - topOf(text), gap, 0.5f);
+  EXPECT_NEAR(text.WorldRect().Min().y, slim.bottomPad, 0.5f);
+  MissionBarSlim::bannerVisible = [] { return true; };
+  frames.Step();
+  EXPECT_GT(text.WorldRect().Min().y, MissionBarSlim::MIN_BANNER_UNITS + slim.bannerPad - 0.5f);
+  MissionBarSlim::bannerVisible = nullptr;
+}
+
 TEST_F(SmallWidgetsTest, TheBannerTakesItsShareOfTheScreen) {
   struct Case {
     float shortSide, dpi, scale, units;
