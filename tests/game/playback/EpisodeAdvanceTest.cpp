@@ -9,6 +9,7 @@
 #include "game/panels/EpisodeEndPanel.h"
 #include "game/panels/FtuePanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
+#include "game/playback/video/ZB_VideoController.h"
 #include "game/state/ChapterProgress.h"
 #include "game/state/GamePause.h"
 #include "game/state/save/AutoPlayPrefs.h"
@@ -440,6 +441,23 @@ TEST_F(EpisodeAdvanceTest, TheStoryStandsStillWhileTheGameIsPausedAndTheBackgrou
   frames.StepSeconds(10.3 + READY);
   EXPECT_TRUE(next->IsAwaitingTap());
   EXPECT_EQ(player.CurrentSceneIndex(), 0);
+}
+
+TEST_F(EpisodeAdvanceTest, AfterAGamePauseTheVideoGoesOnOnlyWhenTheStoryIsNotHeld) {
+  for (bool held : {true, false}) {
+    ZB_EpisodePlayer& player = AddPlayer();
+    auto& video = playerNode->AddChild("Video").Add<ZB_VideoController>();
+    player.videoController = &video;
+    // A segment that waits for its start tap holds the story.
+    SceneSpec first = Scene("A").Lasting(30);
+    if (held) first.WaitsForItsStartTap();
+    Play(player, {first, Scene("B")});
+    GamePause::Pause();
+    EXPECT_TRUE(video.IsExplicitlyPaused()) << held;
+    GamePause::Resume();
+    EXPECT_EQ(video.IsExplicitlyPaused(), held) << held;
+    Reset();
+  }
 }
 
 TEST_F(EpisodeAdvanceTest, AHandPointsAtTheWaitingControlAfterTheIdleTime) {
