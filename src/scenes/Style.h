@@ -62,13 +62,6 @@ inline constexpr float CONTINUE_BUTTON_WIDTH = 66 * GRID;
 inline constexpr float HINT_HAND_LENGTH = 20 * GRID;
 inline constexpr float HINT_HAND_BREADTH = 16 * GRID;
 
-// ---- Story video
-// The video area reaches over the whole reference height; the picture fills its width from the top.
-inline constexpr float STORY_VIDEO_HEIGHT = 1920;
-// The share of the screen, from the bottom, over which the video melts into the ink of the chat.
-inline constexpr float STORY_VIDEO_MELT_HEIGHT = 1000;
-inline constexpr int STORY_VIDEO_MELT_STEPS = 50;
-
 // ---- Story stats
 inline constexpr float STAT_WIDGET_WIDTH = 30 * GRID;
 inline constexpr float STAT_WIDGET_HEIGHT = 13 * GRID;
@@ -81,6 +74,13 @@ inline constexpr float STAT_HUD_PADDING = 2 * GRID;
 inline constexpr float STAT_HUD_GAP = 2 * GRID;
 inline constexpr Color STAT_HUD_BG = SURFACE.WithAlpha(0.82f);
 inline constexpr Color STAT_PILL_BG = SURFACE_RAISED;
+
+// ---- Story video
+// The video area reaches over the whole reference height; the picture fills its width from the top.
+inline constexpr float STORY_VIDEO_HEIGHT = 1920;
+// The share of the screen, from the bottom, over which the video melts into the ink of the chat.
+inline constexpr float STORY_VIDEO_MELT_HEIGHT = 1000;
+inline constexpr int STORY_VIDEO_MELT_STEPS = 50;
 
 // ---- Choices: option buttons in the chat column, the two-option icon panel and the stat cost chips.
 inline constexpr float CHOICE_BUTTON_HEIGHT = 19 * GRID;

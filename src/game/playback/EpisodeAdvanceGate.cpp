@@ -1,5 +1,6 @@
 #include "game/playback/EpisodeAdvanceGate.h"
 
+#include "engine/core/DependencyResolver.h"
 #include "engine/core/Log.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/scene/Node.h"
@@ -15,8 +16,6 @@
 #include "game/playback/EpisodeSceneFlow.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/save/AutoPlayPrefs.h"
-
-#include "engine/core/DependencyResolver.h"
 
 namespace lorimend {
 

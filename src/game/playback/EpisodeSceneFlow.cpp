@@ -22,7 +22,7 @@
 #include "story/VarDelta.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cctype>
 #include <string_view>
 #include <tuple>
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the episode player does when a scene ends and when a choice option is picked: the first-time hint panels of
 // a scene end, the tap that the end may wait for, the choice of the next scene or chapter, and the option's stats,
-// mission progress, badges and jumps. Main thread only.
+// badges and jumps. Main thread only.
 
 #include "engine/core/Task.h"
 
@@ -24,9 +24,6 @@ class EpisodeSceneFlow {
   static constexpr double JUMP_DELAY_SECONDS = 0.5;
   // After a pick raised a stat, the wait before the progression sound, on unscaled time.
   static constexpr double PROGRESSION_SOUND_DELAY_SECONDS = 1.5;
-  static constexpr float MISSION_PROGRESS_EPSILON = 0.0001f;
-  static constexpr const char* OPTION_KEY_PREFIX = "opt:";
-  static constexpr const char* MISSION_KEY_PREFIX = "optmission:";
 
   explicit EpisodeSceneFlow(ZB_EpisodePlayer& player);
 
@@ -34,7 +31,7 @@ class EpisodeSceneFlow {
   void SceneEndGate();
   // Enters the scene that follows the current one, or ends the chapter.
   void GoToNextScene();
-  // Applies a picked option: stats, mission progress, badges, and a jump or the held group's next beat.
+  // Applies a picked option: stats, badges, and a jump or the held group's next beat.
   void OnChoicePicked(const StoryClip* choiceClip, const ChoiceOption& option);
   // Runs a held choice continuation.
   void OnNextPressed();

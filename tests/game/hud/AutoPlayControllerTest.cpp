@@ -1,4 +1,9 @@
 #include "AdvanceControlsScene.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/MediaTesting.h"
+#include "game/audio/AudioClipContainer.h"
+#include "game/audio/AudioManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/GamePause.h"
 #include "game/state/save/AutoPlayPrefs.h"
@@ -26,6 +31,30 @@ class AutoPlayControllerTest : public testing::AdvanceControlsScene {
     return autoPlay;
   }
   void SetReadingSpeed(float speed) { save->Data().audioHapticSettings.ReadingSpeed = speed; }
+
+  // The audio manager with voices of one second and of half a minute ready to play.
+  AudioManager& AddAudio() {
+    Node& node = SceneManager::Get().Active()->Root().AddChild("Audio", false);
+    auto& audio = node.Add<AudioManager>();
+    audio.bgSource = node.AddChild("bgSource").Add<AudioSource>();
+    audio.sfxSource = node.AddChild("sfxSource").Add<AudioSource>();
+    audio.voiceSource = node.AddChild("voiceSource").Add<AudioSource>();
+    audio.audioClips = std::make_shared<AudioClipContainer>();
+    node.SetActive(true);
+    shortVoice = Load("tone.ogg");
+    longVoice = Load("music.ogg");
+    return audio;
+  }
+  std::shared_ptr<AudioClip> Load(const char* file) {
+    Task<std::shared_ptr<AudioClip>> loading = AudioClip::LoadAsync(testing::MediaPath(file));
+    for (int frame = 0; frame < LOAD_FRAME_LIMIT && !loading.IsDone(); ++frame) frames.Step();
+    return loading.Result();
+  }
+
+  static constexpr int LOAD_FRAME_LIMIT = 600;
+  static constexpr double VOICE_SECONDS = 1;
+  std::shared_ptr<AudioClip> shortVoice;
+  std::shared_ptr<AudioClip> longVoice;
 };
 
 TEST_F(AutoPlayControllerTest, AStopWithoutTextWaitsTheGateDelayOfTheReadingSpeed) {
@@ -120,6 +149,30 @@ TEST_F(AutoPlayControllerTest, TheGamePauseFreezesTheCountdown) {
   GamePause::Resume();
   frames.StepSeconds(autoPlay.ComputeDelay(AdvanceKind::StartSegment) + FRAME_SLACK);
   EXPECT_EQ(fired, 1);
+}
+
+TEST_F(AutoPlayControllerTest, AVoiceLineStillPlayingHoldsTheAdvanceForAWhile) {
+  struct Case {
+    const char* name;
+    float speed;
+    bool longLine;
+    double firesAfter;
+  };
+  AudioManager& audio = AddAudio();
+  AutoPlayController& autoPlay = Visible();
+  for (auto [name, speed, longLine, firesAfter] :
+       {Case{"until the line ends", 0, false, VOICE_SECONDS}, Case{"a line over in time adds nothing", 1, false, 1.6},
+        Case{"at most the grace", 0, true, 0.6 + autoPlay.voiceGraceMax}}) {
+    SetReadingSpeed(speed);
+    int fired = 0;
+    audio.PlayVoice(longLine ? longVoice : shortVoice, 1, 0);
+    autoPlay.ArmAdvance(AdvanceKind::StartSegment, [&fired] { ++fired; });
+    frames.StepSeconds(firesAfter - 0.1);
+    EXPECT_EQ(fired, 0) << name;
+    frames.StepSeconds(0.2);
+    EXPECT_EQ(fired, 1) << name;
+    audio.StopVoice();
+  }
 }
 
 TEST_F(AutoPlayControllerTest, ASceneEndWaitsForTheToggleAndAnnouncesThePress) {

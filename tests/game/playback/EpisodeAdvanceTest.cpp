@@ -5,9 +5,11 @@
 #include "../hud/AdvanceControlsScene.h"
 #include "game/content/LibraryRouter.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
+#include "game/effects/ZB_TextMotion.h"
 #include "game/panels/EpisodeEndPanel.h"
 #include "game/panels/FtuePanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
+#include "game/playback/video/ZB_VideoController.h"
 #include "game/state/ChapterProgress.h"
 #include "game/state/GamePause.h"
 #include "game/state/save/AutoPlayPrefs.h"
@@ -145,6 +147,8 @@ class EpisodeAdvanceTest : public testing::AdvanceControlsScene {
     continueGroup = &continueRoot.Add<CanvasGroup>();
     if (setup.continueGroup) player.chapterEndContinueGroup = continueGroup;
     if (setup.continueControl) player.chapterEndContinueButton = &continueRoot.Add<Button>();
+    continueLabel = &continueRoot.AddChild("text").Add<Label>();
+    continueLabel->SetText("Continue");
     player.handTutorial = &canvasNode->AddChild("handTutorial", false);
     player.handTutorialAutoPlay = &canvasNode->AddChild("handTutorialAutoPlay", false);
     if (setup.firstTimeHint) {
@@ -185,6 +189,7 @@ class EpisodeAdvanceTest : public testing::AdvanceControlsScene {
   AutoPlayController* autoPlay = nullptr;
   ZB_VariableSystem* variables = nullptr;
   CanvasGroup* continueGroup = nullptr;
+  Label* continueLabel = nullptr;
   int ended = 0;
   ScopedConnection endedWatch;
 };
@@ -215,12 +220,18 @@ TEST_F(EpisodeAdvanceTest, TheLastSceneEndWaitsForTheContinueButtonAlone) {
   EXPECT_TRUE(ContinueShown());
   EXPECT_FALSE(NextShown());
   EXPECT_FALSE(AutoPlayShown());
+  // Its label waves to draw the eye.
+  frames.StepSeconds(EpisodeAdvanceGate::CONTINUE_WAVE_INITIAL_DELAY + 0.1);
+  ZB_TextMotion* wave = continueLabel->GetNode().Get<ZB_TextMotion>();
+  ASSERT_NE(wave, nullptr);
+  EXPECT_TRUE(wave->IsAnimating());
   frames.StepSeconds(30);
   Tap(TOGGLE_AT);
   EXPECT_EQ(ended, 0);
   Tap(CONTINUE_AT);
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(ContinueShown());
+  EXPECT_FALSE(wave->IsAnimating());
   EXPECT_EQ(Stored().progress.lastUiState, LastUiState::OnEndPanel);
 }
 
@@ -356,13 +367,16 @@ TEST_F(EpisodeAdvanceTest, APickedOptionPaysOnceAndJumpsToItsSceneAfterAMoment) 
   const StoryClip& shown = player.Chapter()->scenes[0].segments[0].clips[0];
   player.OnChoicePicked(shown, shown.options[0]);
   EXPECT_EQ(variables->Get("Courage"), 3);
+  // The next beats show what the pick changed.
+  EXPECT_TRUE(variables->DrainVisualOutcomes().has_value());
   frames.StepSeconds(JUMP_WAIT - 0.1);
   EXPECT_EQ(player.CurrentSceneIndex(), 0);
   frames.StepSeconds(0.2);
   EXPECT_EQ(player.CurrentSceneIndex(), 2);
-  // The same option picked again, as after a resume, pays nothing more.
+  // The same option picked again, as after a resume, pays nothing more and shows nothing more.
   player.OnChoicePicked(shown, shown.options[0]);
   EXPECT_EQ(variables->Get("Courage"), 3);
+  EXPECT_FALSE(variables->HasPendingVisualOutcomes());
   EXPECT_EQ(EpisodeSceneFlow::AppliedKey(&shown, shown.options[0]), "opt:door:0");
 }
 
@@ -427,6 +441,23 @@ TEST_F(EpisodeAdvanceTest, TheStoryStandsStillWhileTheGameIsPausedAndTheBackgrou
   frames.StepSeconds(10.3 + READY);
   EXPECT_TRUE(next->IsAwaitingTap());
   EXPECT_EQ(player.CurrentSceneIndex(), 0);
+}
+
+TEST_F(EpisodeAdvanceTest, AfterAGamePauseTheVideoGoesOnOnlyWhenTheStoryIsNotHeld) {
+  for (bool held : {true, false}) {
+    ZB_EpisodePlayer& player = AddPlayer();
+    auto& video = playerNode->AddChild("Video").Add<ZB_VideoController>();
+    player.videoController = &video;
+    // A segment that waits for its start tap holds the story.
+    SceneSpec first = Scene("A").Lasting(30);
+    if (held) first.WaitsForItsStartTap();
+    Play(player, {first, Scene("B")});
+    GamePause::Pause();
+    EXPECT_TRUE(video.IsExplicitlyPaused()) << held;
+    GamePause::Resume();
+    EXPECT_EQ(video.IsExplicitlyPaused(), held) << held;
+    Reset();
+  }
 }
 
 TEST_F(EpisodeAdvanceTest, AHandPointsAtTheWaitingControlAfterTheIdleTime) {
