@@ -546,7 +546,9 @@ void ZB_MessageElement::ApplyActorVisualColor() {
 }
 
 void ZB_MessageElement::ApplyCloudSprites() {
-  const int32_t generation = ++_skinApplyGeneration;
+  // The application under way is stopped, not left to finish: it would write the older skin's pictures and colours
+  // over the newer one's.
+  _skinApply.Stop();
   _spriteTargets.clear();
   auto add = [this](Image* image, ThemeSpriteSlotKey slot) {
     if (image && !IsGoing(image->GetNode())) _spriteTargets.push_back({*image, slot, image->GetSprite()});
@@ -570,14 +572,14 @@ void ZB_MessageElement::ApplyCloudSprites() {
     ApplyActorVisualColor();
     return;
   }
-  std::ignore = Run(ApplySkin(_spriteTargets, generation));
+  Task<> applying = ThemeSpriteApplier::ApplyActiveSkinAsync(_spriteTargets);
+  _skinApply = applying;
+  std::ignore = Run(ApplySkin(std::move(applying)));
 }
 
-Task<> ZB_MessageElement::ApplySkin(std::vector<ThemeSpriteApplier::Target> targets, int32_t generation) {
-  co_await ThemeSpriteApplier::ApplyActiveSkinAsync(std::move(targets));
-  // A newer application owns the images now and colours them when it ends; this one must not start another, or
-  // two applications in flight would restart each other for ever.
-  if (generation != _skinApplyGeneration) co_return;
+// Stopping the application stops this too, so only the newest one colours the images after the actor.
+Task<> ZB_MessageElement::ApplySkin(Task<> applying) {
+  co_await applying;
   ApplyActorVisualColor();
 }
 
@@ -614,7 +616,7 @@ void ZB_MessageElement::OnSkinChanged() {
 }
 
 void ZB_MessageElement::OnDestroy() {
-  ++_skinApplyGeneration;
+  _skinApply.Stop();
   CompleteReveal();
   ThemeSpriteApplier::RestoreTargets(_spriteTargets);
 }

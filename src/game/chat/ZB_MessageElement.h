@@ -141,7 +141,7 @@ class ZB_MessageElement : public Component {
   void ApplyActorColor();
   void ApplyActorVisualColor();
   void ApplyCloudSprites();
-  Task<> ApplySkin(std::vector<ThemeSpriteApplier::Target> targets, int32_t generation);
+  Task<> ApplySkin(Task<> applying);
   void Subscribe();
   void OnLanguageChanged();
   void OnSkinChanged();
@@ -157,7 +157,7 @@ class ZB_MessageElement : public Component {
   Ref<LocalizationManager> _loc;
   bool _subscribed = false;
   bool _skinSubscribed = false;
-  int32_t _skinApplyGeneration = 0;
+  TaskHandle _skinApply;
   PrintStyle _printStyle = PrintStyle::Narration;
   std::vector<ThemeSpriteApplier::Target> _spriteTargets;
 };

@@ -13,6 +13,10 @@ namespace {
 
 constexpr const char* BUBBLE_THEME = R"({"themeId":"s","spriteSlots":[
   {"slotKey":"NpcDialogueBubble","mode":"SpriteSwap","spritePath":"art/bubble.png","spriteHash":"1"}]})";
+// The bubble's picture is read over a frame; the name plate's tint follows it in the same application.
+constexpr const char* BUBBLE_AND_PLATE_THEME = R"({"themeId":"t","spriteSlots":[
+  {"slotKey":"NpcDialogueBubble","mode":"SpriteSwap","spritePath":"art/bubble.png","spriteHash":"slow"},
+  {"slotKey":"NpcNamePanelBG","mode":"ColorTint","color":"#FF0000"}]})";
 constexpr int SETTLE_FRAMES = 120;
 constexpr int RENDER_SIDE = 8;
 constexpr int BUBBLE_SIDE = 32;
@@ -56,6 +60,19 @@ TEST_F(MessageSkinTest, ASkinChangeDuringAnApplicationEndsOnTheNewestSkinUnderTh
   EXPECT_NE(element.npcBubbleBG->GetSprite(), authored);
   EXPECT_EQ(element.npcPortraitBG->GetColor(), actor);
   EXPECT_EQ(element.npcPointer->GetColor(), actor.WithAlpha(element.npcPointer->GetColor().a));
+}
+
+TEST_F(MessageSkinTest, AnApplicationSupersededWhileReadingWritesNothingWhenItWouldFinishLast) {
+  ASSERT_TRUE(Activate("t", BUBBLE_AND_PLATE_THEME, {{"art/bubble.png", Picture()}}));
+  ZB_MessageElement& element = Message();
+  const std::shared_ptr<Sprite> authored = element.npcBubbleBG->GetSprite();
+  element.Setup(testing::Line("a", "rival", "Skinned"), ContentType::Dialogue, testing::TestChapter(), nullptr);
+  // The newer application, without a theme, ends at once; the older one is still reading the bubble's picture.
+  ThemeService::Clear();
+  for (int frame = 0; frame < SETTLE_FRAMES; ++frame) frames.Step();
+
+  EXPECT_EQ(element.npcBubbleBG->GetSprite(), authored);
+  EXPECT_EQ(element.npcPortraitBG->GetColor(), *Color::Parse("#3366CC"));
 }
 
 TEST_F(MessageSkinTest, ADestroyedMessageGivesItsImagesBack) {
