@@ -354,11 +354,9 @@ void ZB_MessageElement::SetupBadges(const StoryClip& clip, const StoryCreatorDat
     Source source;
   };
   std::vector<Change> changes;
+  // The queue holds what the pick was charged (ChoicePrice's rule), so the price shows as queued, as a loss.
   for (const VarDelta& cost : costs) {
-    // A price is taken in whole points, and only a positive one that names a stat of the chapter.
-    if (cost.delta <= 0 || !storyData->GetVariable(cost.varId)) continue;
-    const int32_t charged = RoundToInt(cost.delta);
-    if (charged != 0) changes.push_back({&cost.varId, static_cast<float>(-charged), Source::Cost});
+    if (!ApproximatelyZero(cost.delta)) changes.push_back({&cost.varId, -cost.delta, Source::Cost});
   }
   for (const VarDelta& outcome : outcomes) {
     if (!ApproximatelyZero(outcome.delta)) changes.push_back({&outcome.varId, outcome.delta, Source::Outcome});

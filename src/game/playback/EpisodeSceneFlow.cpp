@@ -8,6 +8,7 @@
 #include "game/analytics/AnalyticsLocal.h"
 #include "game/audio/AudioManager.h"
 #include "game/chat/ZB_MessageSpawner.h"
+#include "game/choices/ChoicePrice.h"
 #include "game/panels/FtuePanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/GameData.h"
@@ -50,6 +51,17 @@ int32_t IndexOfId(const StoryCreatorData& chapter, std::string_view id) {
 
 bool IsBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+// What the choice handler took for the pick, in whole points: a badge shows no price that was not paid. A rewarded
+// option is paid by its video, never in stats.
+std::vector<VarDelta> ChargedVisualCosts(const ChoiceOption& option, const StoryCreatorData* chapter) {
+  std::vector<VarDelta> charged;
+  if (option.isRv || !chapter) return charged;
+  for (const StatCost& cost : ChoicePrice::ChargedStatCosts(option, *chapter)) {
+    if (cost.required != 0) charged.push_back({cost.variable->id, static_cast<float>(cost.required)});
+  }
+  return charged;
 }
 
 }  // namespace
@@ -199,7 +211,7 @@ void EpisodeSceneFlow::OnChoicePicked(const StoryClip* choiceClip, const ChoiceO
   if (firstTime) StartExternalCounts(option.varDeltas);
   if (variables && _player._episode) variables->ApplyChanges(option.varDeltas, *_player._episode, key);
   if (firstTime && variables) {
-    variables->EnqueueVisualCosts(option.varCosts);
+    variables->EnqueueVisualCosts(ChargedVisualCosts(option, _player._episode.get()));
     variables->EnqueueVisualOutcomes(option.varDeltas);
   }
 

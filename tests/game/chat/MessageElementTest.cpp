@@ -136,23 +136,6 @@ TEST_F(MessageElementTest, AChoicesPriceAndOutcomeShowOnTheNextMessageInOrder) {
   EXPECT_EQ(second, 0);
 }
 
-TEST_F(MessageElementTest, OnlyWhatWasChargedShowsAsAPrice) {
-  struct Case {
-    VarDelta cost;
-    std::vector<std::string> shown;
-  };
-  for (const auto& [cost, shown] :
-       {Case{{"v1", 2.5f}, {"POWER -2"}}, Case{{"v1", 0.4f}, {}}, Case{{"v1", -2}, {}}, Case{{"nope", 3}, {}}}) {
-    ZB_VariableSystem& variables = AddVariables();
-    variables.EnqueueVisualCosts({cost});
-    ZB_MessageElement& element = Show(Line("a", "rival", "Paid?"));
-    EXPECT_EQ(ShownBadges(element), shown) << cost.varId << " " << cost.delta;
-    spawner->Clear();
-    variables.GetNode().Destroy();
-    frames.Step();
-  }
-}
-
 TEST_F(MessageElementTest, TheBeatsOwnChangesShowAndRoundToWholePoints) {
   struct Case {
     float delta;

@@ -18,6 +18,7 @@
 #include "testing/LogCapture.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,43 @@ TEST_F(EpisodeAdvanceTest, APickedOptionPaysOnceAndJumpsToItsSceneAfterAMoment) 
   EXPECT_EQ(variables->Get("Courage"), 3);
   EXPECT_FALSE(variables->HasPendingVisualOutcomes());
   EXPECT_EQ(EpisodeSceneFlow::AppliedKey(&shown, shown.options[0]), "opt:door:0");
+}
+
+TEST_F(EpisodeAdvanceTest, APickQueuesAsItsPriceOnlyWhatTheHandlerCharged) {
+  struct Case {
+    float cost;
+    bool rewarded;
+    std::optional<float> shown;
+  };
+  for (const auto& [cost, rewarded, shown] :
+       {Case{3, false, 3.f}, Case{2.5f, false, 2.f}, Case{0.5f, false, {}}, Case{-2, false, {}}, Case{3, true, {}}}) {
+    ZB_EpisodePlayer& player = AddPlayer();
+    StoryClip choice;
+    // A pick counts once per option for the whole save, so each case has its own choice.
+    choice.id = "price" + std::to_string(cost) + (rewarded ? "rv" : "");
+    choice.contentType = ContentType::Choice;
+    ChoiceOption& option = choice.AddOption("Pay");
+    option.isRv = rewarded;
+    option.varCosts = {{"courage", cost}};
+    auto chapter = ChapterOf({Scene("A").Lasting(30)});
+    StoryVariable& courage = chapter->variables.emplace_back();
+    courage.id = "courage";
+    courage.name = "Courage";
+    chapter->scenes[0].segments[0].clips.push_back(choice);
+    RemoteEpisodeRegistry::Register(STORY, 1, chapter);
+    player.PlayEpisode(1);
+    frames.Step();
+    const StoryClip& offered = player.Chapter()->scenes[0].segments[0].clips[0];
+    player.OnChoicePicked(offered, offered.options[0]);
+    const std::optional<std::vector<VarDelta>> queued = variables->DrainVisualCosts();
+    ASSERT_EQ(queued.has_value(), shown.has_value()) << cost << " " << rewarded;
+    if (shown) {
+      ASSERT_EQ(queued->size(), 1U);
+      EXPECT_EQ(queued->front().varId, "courage");
+      EXPECT_EQ(queued->front().delta, *shown);
+    }
+    Reset();
+  }
 }
 
 TEST_F(EpisodeAdvanceTest, AJumpToAnotherChapterKeepsTheFirstOriginAndWaitsForTheNetworkWhenItCannotLoad) {
