@@ -430,9 +430,10 @@ void ZB_MessageElement::FireCollectFromBadge(size_t badgeIndex) {
   const ZB_VarBadge& badge = varBadges[badgeIndex];
   if (!badge.root || !badge.root->ActiveSelf() || badge.currentDelta == 0) return;
   if (badge.currentDelta < 0) return;
-  Sequence::Create(*this).AppendInterval(MINIMUM_RELEASE_DELAY).AppendCallback([this, badgeIndex] {
-    ReleaseCount(badgeIndex);
-  });
+  Sequence::Create(*this)
+      .AppendInterval(MINIMUM_RELEASE_DELAY)
+      .AppendCallback([this, badgeIndex] { ReleaseCount(badgeIndex); })
+      .Unscaled();
 }
 
 void ZB_MessageElement::ReleaseCount(size_t badgeIndex) {

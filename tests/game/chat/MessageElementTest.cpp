@@ -1,4 +1,5 @@
 #include "ChatScene.h"
+#include "engine/core/Clock.h"
 #include "engine/text/InlineSprites.h"
 #include "game/chat/ZB_EmojiText.h"
 #include "game/locale/LocalizationManager.h"
@@ -28,6 +29,15 @@ class MessageElementTest : public testing::ChatScene {
     auto& variables = node.Add<ZB_VariableSystem>();
     variables.Initialise(*chapter);
     return variables;
+  }
+
+  // The stat's number in the HUD.
+  ZB_VariableDisplay& Display(const char* stat) {
+    Node& node = canvasNode->AddChild(stat);
+    auto& widget = node.Add<ZB_VariableDisplay>();
+    widget.variableName = stat;
+    widget.valueText = testing::TestLabel(node, "Value");
+    return widget;
   }
 
   ZB_MessageElement& Show(const StoryClip& clip) {
@@ -172,15 +182,8 @@ constexpr double BADGE_DELIVERY_SECONDS = 1.5;
 
 TEST_F(MessageElementTest, TheHudCountIsHeldOnlyForTheBeatsOwnChange) {
   ZB_VariableSystem& variables = AddVariables();
-  auto display = [&](const char* stat) -> ZB_VariableDisplay& {
-    Node& node = canvasNode->AddChild(stat);
-    auto& widget = node.Add<ZB_VariableDisplay>();
-    widget.variableName = stat;
-    widget.valueText = testing::TestLabel(node, "Value");
-    return widget;
-  };
-  ZB_VariableDisplay& heat = display("HEAT");
-  ZB_VariableDisplay& power = display("POWER");
+  ZB_VariableDisplay& heat = Display("HEAT");
+  ZB_VariableDisplay& power = Display("POWER");
   frames.Step();
 
   // A picked option's outcome whose own hold has run out: the HUD already shows it, and must not count it again.
@@ -205,6 +208,35 @@ TEST_F(MessageElementTest, TheHudCountIsHeldOnlyForTheBeatsOwnChange) {
   EXPECT_EQ(highestHeat, 2);
   EXPECT_FALSE(power.IsExternallyDriven());
   EXPECT_EQ(power.DisplayedValue(), 3);
+}
+
+TEST_F(MessageElementTest, TheHudReceivesTheChangeHalfToEvenEvenWhileGameTimeStandsStill) {
+  struct Case {
+    float delta;
+    int delivered;
+  };
+  AddVariables();
+  FrameTime::SetTimeScale(0);
+  for (auto [delta, delivered] : {Case{2.5f, 2}, Case{3.5f, 4}}) {
+    ZB_VariableDisplay& power = Display("POWER");
+    frames.Step();
+    StoryClip clip = Line("a", "rival", "Counted");
+    clip.varDeltas = {{"v1", delta}};
+    Show(clip);
+    EXPECT_TRUE(power.IsExternallyDriven()) << delta;
+    int highest = 0;
+    for (int frame = 0; frame < BADGE_DELIVERY_SECONDS * 60; ++frame) {
+      frames.Step();
+      // The count runs from what was delivered back to the stat's own value, which the beat never changed here.
+      highest = std::max(highest, std::stoi(power.valueText->Text().empty() ? "0" : power.valueText->Text()));
+    }
+    EXPECT_EQ(highest, delivered) << delta;
+    EXPECT_FALSE(power.IsExternallyDriven()) << delta;
+    spawner->Clear();
+    power.GetNode().Destroy();
+    frames.Step();
+  }
+  FrameTime::SetTimeScale(1);
 }
 
 TEST_F(MessageElementTest, ALanguageChangeWhileTypingShowsTheWholeText) {
