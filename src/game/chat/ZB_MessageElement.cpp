@@ -376,7 +376,8 @@ void ZB_MessageElement::SetupBadges(const StoryClip& clip, const StoryCreatorDat
     });
     if (found == varBadges.end()) continue;
     ZB_VarBadge& badge = *found;
-    if (badge.root && !badge.root->ActiveSelf()) {
+    // Every change moves its badge on, so a stat changed again stands after the changes shown in between.
+    if (badge.root) {
       badge.root->SetActive(true);
       badge.root->SetSiblingIndex(shown++);
     }

@@ -161,11 +161,11 @@ TEST_F(MessageElementTest, TheBeatsOwnChangesShowAndRoundToWholePoints) {
   }
 }
 
-TEST_F(MessageElementTest, TwoChangesOfOneStatShareItsBadgeAndTheLaterWins) {
+TEST_F(MessageElementTest, TwoChangesOfOneStatShareItsBadgeAndTheLaterWinsAndStandsLast) {
   StoryClip clip = Line("a", "rival", "Twice");
-  clip.varDeltas = {{"v2", 1}, {"v2", 4}};
+  clip.varDeltas = {{"v2", 1}, {"v1", 2}, {"v2", 4}};
   ZB_MessageElement& element = Show(clip);
-  EXPECT_EQ(ShownBadges(element), (std::vector<std::string>{"HEAT +4"}));
+  EXPECT_EQ(ShownBadges(element), (std::vector<std::string>{"POWER +2", "HEAT +4"}));
 }
 
 TEST_F(MessageElementTest, ABadgeHostWithoutTextStaysForItsBadges) {
