@@ -218,7 +218,11 @@ void ZB_MessageElement::SetupDialogue(const StoryClip& clip, const StoryCreatorD
   Image* bubble = player ? playerBubbleBG.Get() : npcBubbleBG.Get();
   Label* text = player ? playerText.Get() : npcText.Get();
   if (_actor && _actor->portrait && icon) icon->SetSprite(_actor->CreateFramedPortraitSprite(PORTRAIT_ASPECT));
-  if (name) name->SetText(_actor ? _actor->name : std::string());
+  const std::string shownName = _actor ? _actor->name : std::string();
+  if (name) name->SetText(shownName);
+  // A line without a known speaker shows no empty pill where the name would stand.
+  if (Image* plate = player ? playerPortraitBG.Get() : npcPortraitBG.Get())
+    plate->GetNode().SetActive(!IsBlank(shownName));
   SetActive(bubble);
   if (text) {
     SetActive(text);

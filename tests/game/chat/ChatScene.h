@@ -64,6 +64,7 @@ inline ZB_MessageElement& TestMessage(Node& parent) {
   element.playerText = TestLabel(playerBubble, "Text");
   element.playerActorIcon = TestImage(player, "Icon");
   element.playerIconOutline = element.playerActorIcon;
+  element.playerPortraitBG = TestImage(player, "Plate");
 
   Node& npc = root.AddChild("PanelNPC");
   element.panelNPC = npc;

@@ -79,6 +79,9 @@ TEST_F(MessageElementTest, TheSpeakerPicksTheLayoutAndThePace) {
     EXPECT_EQ(static_cast<bool>(element.panelNPC), !playerSide) << actorId;
     EXPECT_FALSE(element.panelNarration) << actorId;
     EXPECT_EQ((playerSide ? element.playerName : element.npcName)->Text(), name) << actorId;
+    // No name, no empty pill.
+    EXPECT_EQ((playerSide ? element.playerPortraitBG : element.npcPortraitBG)->GetNode().ActiveSelf(), *name != 0)
+        << actorId;
     EXPECT_EQ((playerSide ? element.playerText : element.npcText)->Text(), "Hello") << actorId;
     EXPECT_EQ(element.GetPrintStyle(), style) << actorId;
     spawner->Clear();
