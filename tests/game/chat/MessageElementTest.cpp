@@ -3,10 +3,12 @@
 #include "engine/text/InlineSprites.h"
 #include "game/chat/ZB_EmojiText.h"
 #include "game/locale/LocalizationManager.h"
+#include "game/state/SaveFixture.h"
 #include "game/stats/ZB_VariableDisplay.h"
 #include "game/stats/ZB_VariableSystem.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,55 @@ TEST_F(MessageElementTest, TheActorsColourReachesNameAndPlate) {
   EXPECT_EQ(element.npcPortraitBG->GetColor(), actor);
   ASSERT_TRUE(element.npcIconOutline->GetOutline());
   EXPECT_EQ(element.npcIconOutline->GetOutline()->color, ZB_MessageElement::LightenTowardsWhite(actor, 0.35f));
+}
+
+TEST_F(MessageElementTest, AnActorColourThatDoesNotReadLeavesTheTemplatesColours) {
+  chapter->actors[1].color = "not a colour";
+  ZB_MessageElement& element = Show(Line("a", "rival", "Plain"));
+  frames.Step();
+  EXPECT_EQ(element.npcName->GetColor(), testing::TestLabel(*canvasNode, "Fresh").GetColor());
+  EXPECT_EQ(element.npcPortraitBG->GetColor(), testing::TestImage(*canvasNode, "Fresh").GetColor());
+  EXPECT_EQ(element.npcPointer->GetColor(), testing::TestImage(*canvasNode, "Fresh").GetColor());
+}
+
+// A beat met again, as after a resume: the save already holds its change.
+class ReplayedMessageTest : public testing::SaveFixture {
+ protected:
+  void SetUp() override {
+    SaveFixture::SetUp();
+    Launch();
+    chapter->chapterId = 1;
+    variables = &SceneManager::Get().Active()->Root().AddChild("Variables").Add<ZB_VariableSystem>();
+    variables->Initialise(*chapter);
+  }
+
+  // The beat's element, set up after its change was applied once before.
+  ZB_MessageElement& Replay(const StoryClip& clip, const std::function<void()>& onComplete) {
+    variables->ApplyChanges(clip.varDeltas, *chapter, clip.id);
+    ZB_MessageElement& element = testing::TestMessage(SceneManager::Get().Active()->Root());
+    element.GetNode().SetActive(true);
+    element.Setup(clip, clip.contentType, chapter, onComplete);
+    return element;
+  }
+
+  std::shared_ptr<StoryCreatorData> chapter = testing::TestChapter();
+  ZB_VariableSystem* variables = nullptr;
+};
+
+TEST_F(ReplayedMessageTest, AReplayedBeatShowsNoBadges) {
+  StoryClip clip = Line("seen", "rival", "Again");
+  clip.varDeltas = {{"v1", 2}};
+  ZB_MessageElement& element = Replay(clip, nullptr);
+  EXPECT_FALSE(element.varBadgesParent->ActiveSelf());
+}
+
+TEST_F(ReplayedMessageTest, AnEmptyReplayedNarrationGoesAndCompletesAtOnce) {
+  StoryClip clip = NarrationBeat("seen-stats", "");
+  clip.varDeltas = {{"v1", 2}};
+  int completed = 0;
+  ZB_MessageElement& element = Replay(clip, [&] { ++completed; });
+  EXPECT_EQ(completed, 1);
+  EXPECT_TRUE(element.GetNode().IsDestroying());
 }
 
 }  // namespace

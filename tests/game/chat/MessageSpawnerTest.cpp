@@ -1,7 +1,9 @@
 #include "ChatScene.h"
 #include "engine/ui/input/PointerEvents.h"
+#include "engine/ui/input/PointerInput.h"
 #include "game/chat/ZB_MessageScrollInputGuard.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,17 +121,63 @@ TEST_F(MessageSpawnerTest, ScrollingBackNearTheBottomUnpinsOneFrameLater) {
   EXPECT_FALSE(spawner->IsHistoryPinned());
 }
 
-TEST_F(MessageSpawnerTest, DragsAndWheelStepsOverTheChatPin) {
+TEST_F(MessageSpawnerTest, TheReadersDragsAndWheelStepsOverTheChatPinIt) {
   FillPastTheView();
-  auto* guard = scrollView->GetNode().Get<ZB_MessageScrollInputGuard>();
-  for (auto input : {&ZB_MessageScrollInputGuard::OnBeginDrag, &ZB_MessageScrollInputGuard::OnScroll}) {
+  const Rect view = scrollView->GetNode().WorldRect();
+  ZB_MessageElement* newest = Newest(*spawner);
+  ASSERT_NE(newest, nullptr);
+  const Vec2 onBubble = newest->npcBubbleBG->GetNode().WorldRect().Center();
+  ASSERT_TRUE(view.Contains(onBubble));
+  // Window pixels count from the top left; the scene's y points up.
+  auto window = [](Vec2 world) { return Vec2{world.x, SceneManager::Get().ScreenSize().y - world.y}; };
+  constexpr float DRAG_UNITS = 300;
+  constexpr int DRAG_STEPS = 10;
+  constexpr Vec2 WHEEL_STEPS{0, 5};
+  struct Case {
+    const char* name;
+    std::function<void()> input;
+  };
+  for (const auto& [name, input] : {
+           Case{"a drag starting on a bubble",
+                [&] {
+                  PointerInput::Press(window(onBubble));
+                  for (int step = 1; step <= DRAG_STEPS; ++step) {
+                    frames.Step();
+                    PointerInput::Move(window(onBubble - Vec2{0, DRAG_UNITS * step / DRAG_STEPS}));
+                  }
+                  frames.Step();
+                  PointerInput::Release();
+                }},
+           Case{"wheel steps", [&] { PointerInput::Wheel(window(view.Center()), WHEEL_STEPS); }},
+       }) {
     spawner->RequestScrollToBottom(DialogueScrollReason::UserAdvance);
     frames.Step(3);
-    scrollView->SetVerticalNormalized(1);
-    (guard->*input)(PointerEvent{});
-    frames.Step();
-    EXPECT_TRUE(spawner->IsHistoryPinned());
+    ASSERT_FALSE(spawner->IsHistoryPinned()) << name;
+    input();
+    frames.Step(2);
+    EXPECT_GT(Position(), ZB_MessageSpawner::NEAR_BOTTOM_THRESHOLD) << name;
+    EXPECT_TRUE(spawner->IsHistoryPinned()) << name;
+    scrollView->StopMovement();
   }
+}
+
+TEST_F(MessageSpawnerTest, ABeatShownAtOnceGoesPastAJobInPlayAndItsQueue) {
+  std::vector<std::string> shown;
+  auto texts = [&] {
+    shown.clear();
+    for (const Ref<Node>& entry : spawner->History()) shown.push_back(entry->Get<ZB_MessageElement>()->npcText->Text());
+  };
+  spawner->SpawnClip(Line("a", "rival", "Queued first"), ContentType::Dialogue, chapter, [&] {
+    spawner->SpawnClip(Line("b", "rival", "Queued next"), ContentType::Dialogue, chapter, nullptr);
+    EXPECT_TRUE(spawner->IsPlaying());
+    spawner->SpawnClipImmediate(Line("c", "rival", "At once"), ContentType::Dialogue, chapter);
+    texts();
+    EXPECT_EQ(shown, (std::vector<std::string>{"Queued first", "At once"}));
+    EXPECT_EQ(spawner->QueuedCount(), 1u);
+  });
+  texts();
+  EXPECT_EQ(shown, (std::vector<std::string>{"Queued first", "At once", "Queued next"}));
+  EXPECT_FALSE(spawner->IsPlaying());
 }
 
 TEST_F(MessageSpawnerTest, TheNextButtonsRoomTweensAndKeepsTheNewestMessageInView) {
