@@ -258,8 +258,13 @@ void EpisodeEndPanel::OnPlayNextClicked() {
     return;
   }
   auto price = static_cast<float>(cost);
-  if (currency->HasEnough(CurrencyType::Ticket, price) && currency->SpendCurrency(CurrencyType::Ticket, price)) {
-    EpisodePlayerView* player = EpisodePlayerView::Find();
+  // A chapter the manifest no longer lists is not charged for.
+  if (!R2ManifestRouter::Has(ActiveStory(), next) || !currency->HasEnough(CurrencyType::Ticket, price)) {
+    _playNextInFlight = false;
+    return;
+  }
+  EpisodePlayerView* player = EpisodePlayerView::Find();
+  if (currency->SpendCurrency(CurrencyType::Ticket, price)) {
     MoveResumePointTo(next, player->PendingNextChapterId() > 0 ? player->PendingNextChapterScene() : "");
     GoToNextChapter();
     return;
@@ -267,13 +272,21 @@ void EpisodeEndPanel::OnPlayNextClicked() {
   _playNextInFlight = false;
 }
 
+int EpisodeEndPanel::StartSceneIndex(const std::string& storyId, float chapter, const std::string& startScene) {
+  if (startScene.empty()) return 0;
+  std::shared_ptr<StoryCreatorData> data = RemoteEpisodeRegistry::GetOrNull(storyId, chapter);
+  if (!data) return 0;
+  auto found = std::ranges::find(data->scenes, startScene, &StoryScene::id);
+  return found == data->scenes.end() ? 0 : static_cast<int>(found - data->scenes.begin());
+}
+
 void EpisodeEndPanel::MoveResumePointTo(float chapter, const std::string& startScene) {
   auto* saves = DependencyResolver::Resolve<UserDataManager>();
   if (!saves) return;
+  int sceneIndex = StartSceneIndex(ActiveStory(), chapter, startScene);
   saves->SaveLastUiState(static_cast<int32_t>(LastUiState::InScene));
-  saves->SaveProgress(chapter, 0);
-  Log::Info("[EpisodeEndPanel] Chapter {} paid; resume point moved there{}", chapter,
-            startScene.empty() ? std::string() : " (start scene " + startScene + ")");
+  saves->SaveProgress(chapter, sceneIndex);
+  Log::Info("[EpisodeEndPanel] Chapter {} paid; resume point moved to its scene {}", chapter, sceneIndex);
 }
 
 void EpisodeEndPanel::GoToNextChapter() {

@@ -112,6 +112,9 @@ class EpisodeEndPanel : public UIPanel {
   void GoToNextChapter();
   // Where a relaunch resumes once the next chapter is paid for, so that it is not charged again.
   void MoveResumePointTo(float chapter, const std::string& startScene);
+  // The index of a branch's start scene in the chapter when the chapter is at hand, else its first scene: the
+  // player saves the right scene once the chapter is loaded.
+  static int StartSceneIndex(const std::string& storyId, float chapter, const std::string& startScene);
   Task<> ReplayFlow(float replayChapter);
   void DoReplay(float replayEp);
   std::string LocalizedField(const StoryCreatorData* chapter, std::string_view key, const std::string& fallback);

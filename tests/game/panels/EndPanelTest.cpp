@@ -106,6 +106,11 @@ TEST_F(EndPanelTest, PlayingAPaidChapterSpendsOnceAndMovesTheResumePointToIt) {
   // A branch named chapter 4 at its harbour scene, as a relaunch on the end panel restores it.
   player.pending = 4;
   player.pendingScene = "harbour";
+  auto paid = std::make_shared<StoryCreatorData>();
+  paid->chapterId = 4;
+  paid->AddScene("Quay").id = "quay";
+  paid->AddScene("Harbour").id = "harbour";
+  RemoteEpisodeRegistry::Register(STORY, 4, paid);
   save->SaveLastUiState(static_cast<int32_t>(LastUiState::OnEndPanel));
   SetTickets(3);
   int triggered = 0;
@@ -123,6 +128,7 @@ TEST_F(EndPanelTest, PlayingAPaidChapterSpendsOnceAndMovesTheResumePointToIt) {
   // A relaunch now resumes in the paid chapter instead of charging for it again.
   const ChapterProgress& progress = *save->GetStoryProgressOrNull(STORY);
   EXPECT_FLOAT_EQ(progress.lastEpisode, 4);
+  EXPECT_EQ(progress.lastSceneIndex, 1);
   EXPECT_EQ(progress.lastUiState, LastUiState::InScene);
 }
 
@@ -140,6 +146,20 @@ TEST_F(EndPanelTest, TooFewTicketsLeaveThePanelReadyForAnotherTap) {
   panel->playNextButton->Clicked.Emit();
   EXPECT_EQ(player.plays.size(), 1u);
   EXPECT_FLOAT_EQ(Tickets(), 0);
+}
+
+TEST_F(EndPanelTest, AChapterWithdrawnWhileThePanelShowsIsNotCharged) {
+  UseManifest({1, 2, 3}, 3);
+  Finish(2);
+  SetTickets(5);
+  EpisodeEndPanel* panel = ShowEndPanel();
+  ASSERT_TRUE(panel && panel->HasNext());
+  UseManifest({1, 2}, 3);
+  panel->playNextButton->Clicked.Emit();
+  EXPECT_FLOAT_EQ(Tickets(), 5);
+  EXPECT_TRUE(player.plays.empty());
+  EXPECT_FLOAT_EQ(save->GetStoryProgressOrNull(STORY)->lastEpisode, 1);
+  EXPECT_FALSE(panel->PlayNextInFlight());
 }
 
 TEST_F(EndPanelTest, WithoutANextChapterThereIsNoCardAndNoPlay) {
