@@ -48,7 +48,9 @@ TEST_F(EndPanelTest, TheEndOfStoryPanelMarksTheStoryOnlyOnceItsLastChapterIsPlay
   };
   // Ten of twenty-one chapters published: the player waits for the rest, and must not resume past them.
   for (auto [chapters, total, finished, completedUpTo] :
-       {Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 21, 10, 0}, Case{{1, 2, 3}, 3, 3, 3}}) {
+       {Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 21, 10, 0}, Case{{1, 2, 3}, 3, 3, 3},
+        // No stated total: the interlude counts towards it, yet chapter 10 is the last.
+        Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10.5f}, 0, 10, 11}}) {
     UseManifest(chapters, total);
     Finish(finished);
     save->GetStoryProgressOrNull(STORY)->completedUpTo = 0;
