@@ -20,6 +20,7 @@
 #include "game/panels/FetchingPanel.h"
 #include "game/panels/ProgressLadder.h"
 #include "game/panels/UIManager.h"
+#include "game/state/ChapterProgress.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/state/save/UserDataManager.h"
 #include "game/themes/ThemeBinding.h"
@@ -264,11 +265,20 @@ void EpisodeEndPanel::OnPlayNextClicked() {
     return;
   }
   EpisodePlayerView* player = EpisodePlayerView::Find();
+  auto* saves = DependencyResolver::Resolve<UserDataManager>();
+  std::optional<ChapterProgress> before;
+  if (saves) {
+    before = saves->Data().progress;
+    MoveResumePointTo(saves->Data().progress, next,
+                      player->PendingNextChapterId() > 0 ? player->PendingNextChapterScene() : "");
+  }
+  // The spend saves the whole document, the moved resume point with it: a kill can neither charge twice nor lose
+  // the paid chapter.
   if (currency->SpendCurrency(CurrencyType::Ticket, price)) {
-    MoveResumePointTo(next, player->PendingNextChapterId() > 0 ? player->PendingNextChapterScene() : "");
     GoToNextChapter();
     return;
   }
+  if (saves && before) saves->Data().progress = *before;
   _playNextInFlight = false;
 }
 
@@ -280,12 +290,11 @@ int EpisodeEndPanel::StartSceneIndex(const std::string& storyId, float chapter, 
   return found == data->scenes.end() ? 0 : static_cast<int>(found - data->scenes.begin());
 }
 
-void EpisodeEndPanel::MoveResumePointTo(float chapter, const std::string& startScene) {
-  auto* saves = DependencyResolver::Resolve<UserDataManager>();
-  if (!saves) return;
+void EpisodeEndPanel::MoveResumePointTo(ChapterProgress& progress, float chapter, const std::string& startScene) {
   int sceneIndex = StartSceneIndex(ActiveStory(), chapter, startScene);
-  saves->SaveLastUiState(static_cast<int32_t>(LastUiState::InScene));
-  saves->SaveProgress(chapter, sceneIndex);
+  progress.lastUiState = LastUiState::InScene;
+  progress.lastEpisode = chapter;
+  progress.lastSceneIndex = sceneIndex;
   Log::Info("[EpisodeEndPanel] Chapter {} paid; resume point moved to its scene {}", chapter, sceneIndex);
 }
 

@@ -117,6 +117,10 @@ TEST_F(EndPanelTest, PlayingAPaidChapterSpendsOnceAndMovesTheResumePointToIt) {
   SetTickets(3);
   int triggered = 0;
   ScopedConnection watch = EpisodeEndPanel::OnNextChapterTriggered.Connect([&triggered] { ++triggered; });
+  // The spend writes the save; the resume point must already be in it, or a kill right after charges again.
+  std::vector<float> resumeAtSpend;
+  ScopedConnection spent = CurrencyManager::OnCurrencySpent.Connect(
+      [&](CurrencyType, float) { resumeAtSpend.push_back(save->GetStoryProgressOrNull(STORY)->lastEpisode); });
   EpisodeEndPanel* panel = ShowEndPanel();
   ASSERT_TRUE(panel);
   panel->playNextButton->Clicked.Emit();
@@ -132,6 +136,11 @@ TEST_F(EndPanelTest, PlayingAPaidChapterSpendsOnceAndMovesTheResumePointToIt) {
   EXPECT_FLOAT_EQ(progress.lastEpisode, 4);
   EXPECT_EQ(progress.lastSceneIndex, 1);
   EXPECT_EQ(progress.lastUiState, LastUiState::InScene);
+  EXPECT_EQ(resumeAtSpend, std::vector<float>{4});
+  GameData stored = Stored();
+  EXPECT_FLOAT_EQ(stored.currency.ticket, 1);
+  EXPECT_FLOAT_EQ(stored.progress.lastEpisode, 4);
+  EXPECT_EQ(stored.progress.lastSceneIndex, 1);
 }
 
 TEST_F(EndPanelTest, TooFewTicketsLeaveThePanelReadyForAnotherTap) {
