@@ -5,6 +5,7 @@
 #include "engine/core/Wait.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
+#include "engine/text/TextCase.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/analytics/AnalyticsLocal.h"
 #include "game/content/ConfigContainer.h"
@@ -371,8 +372,7 @@ void EpisodeEndPanel::RestartTextAnimations() {
   std::vector<Ref<Label>> targets;
   auto take = [&targets](Label* label) {
     if (!label || !label->GetNode().ActiveInHierarchy()) return;
-    const std::string& text = label->PlainText();
-    if (std::ranges::all_of(text, [](unsigned char c) { return std::isspace(c); })) return;
+    if (ShowsNothing(label->PlainText())) return;
     if (std::ranges::find(targets, Ref<Label>(label)) != targets.end()) return;
     targets.emplace_back(label);
   };
