@@ -1,4 +1,5 @@
 #include "game/panels/EndPanelFixture.h"
+#include "game/panels/ProgressLadder.h"
 #include "testing/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,62 @@ TEST_F(EndPanelTest, AReplayWithoutAWatchedAdvertisementStaysLocked) {
   EXPECT_EQ(replays, 0);
   EXPECT_TRUE(player.plays.empty());
   EXPECT_TRUE(manager->IsPanelActive<EpisodeEndPanel>());
+}
+
+TEST_F(EndPanelTest, AFreeNextChapterSpendsNothing) {
+  UseManifest({1, 2, 3}, 3);
+  Finish(1);
+  SetTickets(5);
+  EpisodeEndPanel* panel = ShowEndPanel();
+  ASSERT_TRUE(panel);
+  panel->playNextButton->Clicked.Emit();
+  EXPECT_FLOAT_EQ(Tickets(), 5);
+  ASSERT_EQ(player.plays.size(), 1u);
+  EXPECT_EQ(player.plays[0], std::make_pair(2.f, std::string()));
+  EXPECT_FALSE(manager->IsPanelActive<EpisodeEndPanel>());
+}
+
+TEST_F(EndPanelTest, TheLadderShowsTheSeasonAndTheChapterReached) {
+  UseManifest({1, 2, 3}, 0);
+  Finish(2);
+  EpisodeEndPanel* panel = ShowEndPanel();
+  ASSERT_TRUE(panel);
+  auto addLadder = [panel](const char* name) {
+    auto& ladder = panel->GetNode().AddChild(name).Add<ProgressLadder>();
+    ladder.preProgressFillValue = 0;
+    return &ladder;
+  };
+  panel->seasonOneProgressLadder = addLadder("seasonOne");
+  panel->seasonTwoProgressLadder = addLadder("seasonTwo");
+  struct Case {
+    std::string story;
+    float chapter;
+    bool seasonTwo;
+    int reached;
+    int total;
+  };
+  const std::vector<Case> cases = {
+      {"zenbrook", 12, true, 1, 10},
+      {"zenbrook", 11, false, 11, 11},
+      {"zenbrook", 25, true, 10, 10},
+      {"zenbrook", 5, false, 5, 11},
+      // Another story counts the manifest's chapters, and without a manifest falls back to the whole count.
+      {STORY, 2, false, 2, 3},
+      {"unlisted", 2, false, 2, EpisodeEndPanel::ZenbrookTotalChapterCount},
+  };
+  for (const Case& c : cases) {
+    LibraryRouter::SetActiveStoryId(c.story);
+    auto chapter = std::make_shared<StoryCreatorData>();
+    chapter->chapterId = c.chapter;
+    RemoteEpisodeRegistry::Register(c.story, c.chapter, chapter);
+    player.current = c.chapter;
+    panel->RefreshUI();
+    ProgressLadder* shown = c.seasonTwo ? panel->seasonTwoProgressLadder.Get() : panel->seasonOneProgressLadder.Get();
+    ProgressLadder* hidden = c.seasonTwo ? panel->seasonOneProgressLadder.Get() : panel->seasonTwoProgressLadder.Get();
+    EXPECT_TRUE(shown->GetNode().ActiveSelf()) << c.story << " " << c.chapter;
+    EXPECT_FALSE(hidden->GetNode().ActiveSelf()) << c.story << " " << c.chapter;
+    EXPECT_FLOAT_EQ(shown->LastAppliedFill(), shown->FillForOrdinal(c.reached, c.total)) << c.story << " " << c.chapter;
+  }
 }
 
 TEST_F(EndPanelTest, TheCompletedOrdinalFollowsTheManifestOrder) {
