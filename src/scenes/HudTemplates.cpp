@@ -12,6 +12,7 @@
 #include "game/hud/CurrencyDisplayUI.h"
 #include "game/hud/CurrentChapterNameDisplayer.h"
 #include "game/hud/TicketDisplayUI.h"
+#include "game/hud/VoiceOverDisplayer.h"
 #include "game/themes/ThemeImageBind.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
@@ -111,24 +112,55 @@ std::pair<Counter*, Button*> CounterPill(Node& row, std::string_view name, std::
   return {&counter, &button};
 }
 
-Button& IconButton(Node& row, std::string_view name, std::string_view icon, ThemeSpriteSlotKey buttonSlot,
-                   ThemeSpriteSlotKey iconSlot) {
-  Node& node = Item(row, name, Style::TOUCH_TARGET, Style::TOUCH_TARGET);
-  Node& face = node.AddChild("face");
-  face.Place({0.5f, 0.5f}, {Style::COUNTER_PILL_HEIGHT, Style::COUNTER_PILL_HEIGHT});
-  auto& faceImage = face.Add<Image>();
+struct RoundButtonParts {
+  Button& button;
+  Node& face;
+  Node& icon;
+};
+
+// A round face with a place for the icon at its centre; the whole touch target takes the tap.
+RoundButtonParts RoundButton(Node& node) {
+  Node* face = &node.AddChild("face");
+  face->Place({0.5f, 0.5f}, {Style::COUNTER_PILL_HEIGHT, Style::COUNTER_PILL_HEIGHT});
+  auto& faceImage = face->Add<Image>();
   faceImage.SetSprite(Shapes::Circle(Style::COUNTER_PILL_HEIGHT, PIXELS_PER_UNIT));
   faceImage.SetColor(Style::COUNTER_PILL_FACE);
   faceImage.SetRaycastTarget(false);
-  face.Add<ThemeImageBind>().slotKey = buttonSlot;
   auto& target = node.Add<Image>();
   target.SetColor(Color::Rgb(0x000000, 0));
   auto& button = node.Add<Button>();
   button.SetTransition(Transition::Scale);
-  Node& iconNode = face.AddChild("icon");
+  Node& iconNode = face->AddChild("icon");
   iconNode.Place({0.5f, 0.5f}, {Style::TOP_BAR_ICON, Style::TOP_BAR_ICON});
-  ThemedArt(iconNode, icon, Style::TOP_BAR_ICON, iconSlot);
-  return button;
+  return {button, *face, iconNode};
+}
+
+Button& IconButton(Node& row, std::string_view name, std::string_view icon, ThemeSpriteSlotKey buttonSlot,
+                   ThemeSpriteSlotKey iconSlot) {
+  RoundButtonParts parts = RoundButton(Item(row, name, Style::TOUCH_TARGET, Style::TOUCH_TARGET));
+  parts.face.Add<ThemeImageBind>().slotKey = buttonSlot;
+  ThemedArt(parts.icon, icon, Style::TOP_BAR_ICON, iconSlot);
+  return parts.button;
+}
+
+// The voice-over toggle hangs below the bar's right end, under the settings button: it shows only for a voiced
+// chapter, and in the row its empty place would squeeze the chapter name. Its icon follows the saved setting.
+VoiceOverDisplayer& VoiceOverButton(Node& bar) {
+  Node& node = bar.AddChild("voiceOverButton");
+  node.SetAnchors({1, 0}, {1, 0});
+  node.SetPivot({1, 1});
+  node.SetSizeDelta({Style::TOUCH_TARGET, Style::TOUCH_TARGET});
+  node.SetAnchoredPosition({-Style::TOP_BAR_PADDING, 0});
+  RoundButtonParts parts = RoundButton(node);
+  auto& icon = parts.icon.Add<Image>();
+  icon.SetRaycastTarget(false);
+  auto& displayer = parts.button.GetNode().Add<VoiceOverDisplayer>();
+  displayer.button = &parts.button;
+  displayer.iconImage = &icon;
+  displayer.enabledIcon = Art("hud-voice-on.svg", {Style::TOP_BAR_ICON, Style::TOP_BAR_ICON});
+  displayer.disabledIcon = Art("hud-voice-off.svg", {Style::TOP_BAR_ICON, Style::TOP_BAR_ICON});
+  icon.SetSprite(displayer.enabledIcon);
+  return displayer;
 }
 
 }  // namespace
@@ -193,7 +225,8 @@ TopBar BuildTopBar(Node& parent) {
   stats.SetPivot({0.5f, 0});
   stats.SetSizeDelta({-2 * Style::TOP_BAR_PADDING, Style::TOP_BAR_STATS_HEIGHT});
   stats.SetAnchoredPosition({0, Style::TOP_BAR_PADDING / 2});
-  return {root, stats, chapterName, *tickets, *diamonds, *ticketsButton, *diamondsButton, shop, settings};
+  VoiceOverDisplayer& voiceOver = VoiceOverButton(root);
+  return {root, stats, chapterName, *tickets, *diamonds, *ticketsButton, *diamondsButton, shop, settings, voiceOver};
 }
 
 }  // namespace lorimend

@@ -1,6 +1,6 @@
 #pragma once
 // The top bar of the gameplay screen: the chapter name, a slot for the story's stats, the ticket and diamond
-// counters, and the shop and settings buttons, all themed.
+// counters, the voice-over toggle, and the shop and settings buttons, all themed.
 
 namespace lorimend {
 
@@ -9,6 +9,7 @@ class CurrencyDisplayUI;
 class CurrentChapterNameDisplayer;
 class Node;
 class TicketDisplayUI;
+class VoiceOverDisplayer;
 
 struct TopBar {
   Node& root;
@@ -22,6 +23,8 @@ struct TopBar {
   Button& diamondsButton;
   Button& shopButton;
   Button& settingsButton;
+  // Shown only while the chapter has voice lines in the current language; it wires itself.
+  VoiceOverDisplayer& voiceOver;
 };
 
 // Anchored to the top of the parent, below its safe area.

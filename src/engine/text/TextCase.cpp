@@ -50,4 +50,12 @@ std::string ToLower(std::string_view text, std::string_view language) {
   return Mapped(valid, g_utf8_strdown);
 }
 
+bool ShowsNothing(std::string_view text) {
+  std::string valid = Valid(text);
+  for (const gchar* at = valid.c_str(); *at != '\0'; at = g_utf8_next_char(at)) {
+    if (!g_unichar_isspace(g_utf8_get_char(at))) return false;
+  }
+  return true;
+}
+
 }  // namespace lorimend

@@ -30,7 +30,7 @@ void CurrencyDisplayUI::ResolveDependencies() {
   if (!_currency) _currency = DependencyResolver::Resolve<CurrencyManager>();
 }
 
-CurrencyManager* CurrencyDisplayUI::Currency() { return _currency.Get(); }
+CurrencyManager* CurrencyDisplayUI::Manager() { return _currency.Get(); }
 
 void CurrencyDisplayUI::OnEnable() {
   _changed = CurrencyManager::OnCurrencyChanged.Connect(

@@ -50,7 +50,7 @@ class CurrencyDisplayUI : public Component {
   // Whether an image or sprite of this name shows this counter's currency (the name in lower case).
   virtual bool IsIconName(std::string_view lowerName) const;
   virtual void ResolveDependencies();
-  CurrencyManager* Currency();
+  CurrencyManager* Manager();
 
  private:
   void OnBalanceChanged(CurrencyType type, float oldValue, float newValue);

@@ -28,6 +28,8 @@ void LayoutForceUpdater::HashInto(const Node& node, uint32_t& hash) {
 }
 
 uint32_t LayoutForceUpdater::StructureHash(const Node& root) {
+  // Destroyed nodes leave the table, or it would grow with every row a list ever showed.
+  std::erase_if(_instanceIds, [](const auto& entry) { return !entry.second.first; });
   uint32_t hash = HASH_SEED;
   HashInto(root, hash);
   return hash;

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -24,6 +25,8 @@ class LayoutForceUpdater : public Component {
   bool IsDirty() const { return _dirty; }
   // The structure of the subtree: child counts and which nodes they are, in order.
   uint32_t StructureHash(const Node& root);
+  // The nodes that hold a number; those destroyed are dropped at the next hash.
+  size_t TrackedNodeCount() const { return _instanceIds.size(); }
 
  protected:
   void OnEnable() override;

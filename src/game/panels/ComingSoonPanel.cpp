@@ -10,6 +10,7 @@
 #include "game/panels/UIManager.h"
 #include "game/state/save/UserDataManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lorimend {
@@ -66,9 +67,20 @@ void ComingSoonPanel::OnShow() {
   if (total <= 0 || !saves) return;
   // A story whose later chapters are not published yet is not finished: marking it would move the resume point
   // past them, and they would be skipped once they appear.
+  // A stated total names the last chapter. Without one the count takes in interludes (1..10 and 10.5 make 11), so
+  // the last chapter is the highest whole one within it, as IsStoryComplete reads it.
+  auto last = static_cast<float>(total);
+  if (manifest->totalChaptersCount <= 0) {
+    last = 0;
+    for (const auto& entry : manifest->chapters) {
+      if (!entry) continue;
+      float chapter = entry->chapterId;
+      if (std::floor(chapter) == chapter && chapter <= static_cast<float>(total)) last = std::max(last, chapter);
+    }
+  }
   EpisodePlayerView* player = EpisodePlayerView::Find();
   float finished = player ? player->CurrentEpisode() : 0;
-  if (std::floor(finished) < static_cast<float>(total)) return;
+  if (last <= 0 || std::floor(finished) < last) return;
   saves->MarkStoryCompleted(_storyId, total);
 }
 

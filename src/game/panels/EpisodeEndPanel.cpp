@@ -5,6 +5,7 @@
 #include "engine/core/Wait.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
+#include "engine/text/TextCase.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/analytics/AnalyticsLocal.h"
 #include "game/content/ConfigContainer.h"
@@ -20,6 +21,7 @@
 #include "game/panels/FetchingPanel.h"
 #include "game/panels/ProgressLadder.h"
 #include "game/panels/UIManager.h"
+#include "game/state/ChapterProgress.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/state/save/UserDataManager.h"
 #include "game/themes/ThemeBinding.h"
@@ -258,22 +260,43 @@ void EpisodeEndPanel::OnPlayNextClicked() {
     return;
   }
   auto price = static_cast<float>(cost);
-  if (currency->HasEnough(CurrencyType::Ticket, price) && currency->SpendCurrency(CurrencyType::Ticket, price)) {
-    EpisodePlayerView* player = EpisodePlayerView::Find();
-    MoveResumePointTo(next, player->PendingNextChapterId() > 0 ? player->PendingNextChapterScene() : "");
+  // A chapter the manifest no longer lists is not charged for.
+  if (!R2ManifestRouter::Has(ActiveStory(), next) || !currency->HasEnough(CurrencyType::Ticket, price)) {
+    _playNextInFlight = false;
+    return;
+  }
+  EpisodePlayerView* player = EpisodePlayerView::Find();
+  auto* saves = DependencyResolver::Resolve<UserDataManager>();
+  std::optional<ChapterProgress> before;
+  if (saves) {
+    before = saves->Data().progress;
+    MoveResumePointTo(saves->Data().progress, next,
+                      player->PendingNextChapterId() > 0 ? player->PendingNextChapterScene() : "");
+  }
+  // The spend saves the whole document, the moved resume point with it: a kill can neither charge twice nor lose
+  // the paid chapter.
+  if (currency->SpendCurrency(CurrencyType::Ticket, price)) {
     GoToNextChapter();
     return;
   }
+  if (saves && before) saves->Data().progress = *before;
   _playNextInFlight = false;
 }
 
-void EpisodeEndPanel::MoveResumePointTo(float chapter, const std::string& startScene) {
-  auto* saves = DependencyResolver::Resolve<UserDataManager>();
-  if (!saves) return;
-  saves->SaveLastUiState(static_cast<int32_t>(LastUiState::InScene));
-  saves->SaveProgress(chapter, 0);
-  Log::Info("[EpisodeEndPanel] Chapter {} paid; resume point moved there{}", chapter,
-            startScene.empty() ? std::string() : " (start scene " + startScene + ")");
+int EpisodeEndPanel::StartSceneIndex(const std::string& storyId, float chapter, const std::string& startScene) {
+  if (startScene.empty()) return 0;
+  std::shared_ptr<StoryCreatorData> data = RemoteEpisodeRegistry::GetOrNull(storyId, chapter);
+  if (!data) return 0;
+  auto found = std::ranges::find(data->scenes, startScene, &StoryScene::id);
+  return found == data->scenes.end() ? 0 : static_cast<int>(found - data->scenes.begin());
+}
+
+void EpisodeEndPanel::MoveResumePointTo(ChapterProgress& progress, float chapter, const std::string& startScene) {
+  int sceneIndex = StartSceneIndex(ActiveStory(), chapter, startScene);
+  progress.lastUiState = LastUiState::InScene;
+  progress.lastEpisode = chapter;
+  progress.lastSceneIndex = sceneIndex;
+  Log::Info("[EpisodeEndPanel] Chapter {} paid; resume point moved to its scene {}", chapter, sceneIndex);
 }
 
 void EpisodeEndPanel::GoToNextChapter() {
@@ -349,8 +372,7 @@ void EpisodeEndPanel::RestartTextAnimations() {
   std::vector<Ref<Label>> targets;
   auto take = [&targets](Label* label) {
     if (!label || !label->GetNode().ActiveInHierarchy()) return;
-    const std::string& text = label->PlainText();
-    if (std::ranges::all_of(text, [](unsigned char c) { return std::isspace(c); })) return;
+    if (ShowsNothing(label->PlainText())) return;
     if (std::ranges::find(targets, Ref<Label>(label)) != targets.end()) return;
     targets.emplace_back(label);
   };

@@ -24,6 +24,7 @@ class LocalizationManager;
 class Node;
 class ProgressLadder;
 class ZB_TextMotion;
+struct ChapterProgress;
 struct StoryCreatorData;
 
 class EpisodeEndPanel : public UIPanel {
@@ -110,8 +111,11 @@ class EpisodeEndPanel : public UIPanel {
   void SetPlayNextCost(bool visible, int cost);
   void RefreshProgressLadder(const std::string& storyId, float current);
   void GoToNextChapter();
-  // Where a relaunch resumes once the next chapter is paid for, so that it is not charged again.
-  void MoveResumePointTo(float chapter, const std::string& startScene);
+  // Where a relaunch resumes once the next chapter is paid for, so that it is not charged again; saved with the spend.
+  static void MoveResumePointTo(ChapterProgress& progress, float chapter, const std::string& startScene);
+  // The index of a branch's start scene in the chapter when the chapter is at hand, else its first scene: the
+  // player saves the right scene once the chapter is loaded.
+  static int StartSceneIndex(const std::string& storyId, float chapter, const std::string& startScene);
   Task<> ReplayFlow(float replayChapter);
   void DoReplay(float replayEp);
   std::string LocalizedField(const StoryCreatorData* chapter, std::string_view key, const std::string& fallback);

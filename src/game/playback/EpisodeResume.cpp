@@ -126,9 +126,12 @@ Task<bool> EpisodeResume::Decide() {
     co_return false;
   }
 
-  // A finished story's marker is its total plus one; a branch chapter the manifest lists is no such marker.
+  // A finished story's marker is its total plus one. A listed branch interlude is no such marker, nor is a listed
+  // chapter when the total is only the count of listed chapters; a whole chapter past a stated total is.
   const int total = manifest ? manifest->TotalChapters() : 0;
-  if (total > 0 && saved > static_cast<float>(total) && !manifest->Find(saved)) {
+  const bool listedChapter =
+      manifest && manifest->Find(saved) && (!IsWhole(saved) || manifest->totalChaptersCount <= 0);
+  if (total > 0 && saved > static_cast<float>(total) && !listedChapter) {
     const float last = HighestManifestChapter(manifest.get());
     _player._currentEpisode = last;
     if (!co_await _player.Run(RestoreEndPanel(last, true))) {

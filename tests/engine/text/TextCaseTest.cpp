@@ -26,6 +26,11 @@ TEST(TextCase, MapsEveryScriptByFullCaseRules) {
   }
 }
 
+TEST(TextCase, WhiteSpaceOfAnyScriptShowsNothing) {
+  for (const char* blank : {"", " \t\n", "\u00A0", "\u3000 \u2003"}) EXPECT_TRUE(ShowsNothing(blank)) << blank;
+  for (const char* shown : {"a", " \u00A0x", "\u4F60", "\xFF"}) EXPECT_FALSE(ShowsNothing(shown)) << shown;
+}
+
 TEST(TextCase, ReplacesInvalidUtf8) { EXPECT_EQ(ToUpper("a\xFFz"), "A\uFFFDZ"); }
 
 }  // namespace

@@ -106,6 +106,14 @@ TEST_F(SmallWidgetsTest, AReplacedChildRebuildsTheLayoutThoughTheCountStays) {
   updater.MarkDirty();
   frames.Step();
   EXPECT_FALSE(updater.IsDirty());
+  // Rows come and go; only the living ones stay numbered.
+  for (int shown = 0; shown < 5; ++shown) {
+    root.Child(0).Destroy();
+    frames.Step();
+    root.AddChild("row");
+    frames.Step();
+  }
+  EXPECT_EQ(updater.TrackedNodeCount(), root.ChildCount());
 }
 
 TEST_F(SmallWidgetsTest, TheChoiceHandRestsOnOneButtonAndGlidesOverSeveral) {

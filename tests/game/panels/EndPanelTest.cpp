@@ -1,4 +1,5 @@
 #include "game/panels/EndPanelFixture.h"
+#include "game/panels/ProgressLadder.h"
 #include "testing/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,9 @@ TEST_F(EndPanelTest, TheEndOfStoryPanelMarksTheStoryOnlyOnceItsLastChapterIsPlay
   };
   // Ten of twenty-one chapters published: the player waits for the rest, and must not resume past them.
   for (auto [chapters, total, finished, completedUpTo] :
-       {Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 21, 10, 0}, Case{{1, 2, 3}, 3, 3, 3}}) {
+       {Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 21, 10, 0}, Case{{1, 2, 3}, 3, 3, 3},
+        // No stated total: the interlude counts towards it, yet chapter 10 is the last.
+        Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10.5f}, 0, 10, 11}}) {
     UseManifest(chapters, total);
     Finish(finished);
     save->GetStoryProgressOrNull(STORY)->completedUpTo = 0;
@@ -106,10 +109,19 @@ TEST_F(EndPanelTest, PlayingAPaidChapterSpendsOnceAndMovesTheResumePointToIt) {
   // A branch named chapter 4 at its harbour scene, as a relaunch on the end panel restores it.
   player.pending = 4;
   player.pendingScene = "harbour";
+  auto paid = std::make_shared<StoryCreatorData>();
+  paid->chapterId = 4;
+  paid->AddScene("Quay").id = "quay";
+  paid->AddScene("Harbour").id = "harbour";
+  RemoteEpisodeRegistry::Register(STORY, 4, paid);
   save->SaveLastUiState(static_cast<int32_t>(LastUiState::OnEndPanel));
   SetTickets(3);
   int triggered = 0;
   ScopedConnection watch = EpisodeEndPanel::OnNextChapterTriggered.Connect([&triggered] { ++triggered; });
+  // The spend writes the save; the resume point must already be in it, or a kill right after charges again.
+  std::vector<float> resumeAtSpend;
+  ScopedConnection spent = CurrencyManager::OnCurrencySpent.Connect(
+      [&](CurrencyType, float) { resumeAtSpend.push_back(save->GetStoryProgressOrNull(STORY)->lastEpisode); });
   EpisodeEndPanel* panel = ShowEndPanel();
   ASSERT_TRUE(panel);
   panel->playNextButton->Clicked.Emit();
@@ -123,7 +135,13 @@ TEST_F(EndPanelTest, PlayingAPaidChapterSpendsOnceAndMovesTheResumePointToIt) {
   // A relaunch now resumes in the paid chapter instead of charging for it again.
   const ChapterProgress& progress = *save->GetStoryProgressOrNull(STORY);
   EXPECT_FLOAT_EQ(progress.lastEpisode, 4);
+  EXPECT_EQ(progress.lastSceneIndex, 1);
   EXPECT_EQ(progress.lastUiState, LastUiState::InScene);
+  EXPECT_EQ(resumeAtSpend, std::vector<float>{4});
+  GameData stored = Stored();
+  EXPECT_FLOAT_EQ(stored.currency.ticket, 1);
+  EXPECT_FLOAT_EQ(stored.progress.lastEpisode, 4);
+  EXPECT_EQ(stored.progress.lastSceneIndex, 1);
 }
 
 TEST_F(EndPanelTest, TooFewTicketsLeaveThePanelReadyForAnotherTap) {
@@ -140,6 +158,20 @@ TEST_F(EndPanelTest, TooFewTicketsLeaveThePanelReadyForAnotherTap) {
   panel->playNextButton->Clicked.Emit();
   EXPECT_EQ(player.plays.size(), 1u);
   EXPECT_FLOAT_EQ(Tickets(), 0);
+}
+
+TEST_F(EndPanelTest, AChapterWithdrawnWhileThePanelShowsIsNotCharged) {
+  UseManifest({1, 2, 3}, 3);
+  Finish(2);
+  SetTickets(5);
+  EpisodeEndPanel* panel = ShowEndPanel();
+  ASSERT_TRUE(panel && panel->HasNext());
+  UseManifest({1, 2}, 3);
+  panel->playNextButton->Clicked.Emit();
+  EXPECT_FLOAT_EQ(Tickets(), 5);
+  EXPECT_TRUE(player.plays.empty());
+  EXPECT_FLOAT_EQ(save->GetStoryProgressOrNull(STORY)->lastEpisode, 1);
+  EXPECT_FALSE(panel->PlayNextInFlight());
 }
 
 TEST_F(EndPanelTest, WithoutANextChapterThereIsNoCardAndNoPlay) {
@@ -173,6 +205,62 @@ TEST_F(EndPanelTest, AReplayWithoutAWatchedAdvertisementStaysLocked) {
   EXPECT_EQ(replays, 0);
   EXPECT_TRUE(player.plays.empty());
   EXPECT_TRUE(manager->IsPanelActive<EpisodeEndPanel>());
+}
+
+TEST_F(EndPanelTest, AFreeNextChapterSpendsNothing) {
+  UseManifest({1, 2, 3}, 3);
+  Finish(1);
+  SetTickets(5);
+  EpisodeEndPanel* panel = ShowEndPanel();
+  ASSERT_TRUE(panel);
+  panel->playNextButton->Clicked.Emit();
+  EXPECT_FLOAT_EQ(Tickets(), 5);
+  ASSERT_EQ(player.plays.size(), 1u);
+  EXPECT_EQ(player.plays[0], std::make_pair(2.f, std::string()));
+  EXPECT_FALSE(manager->IsPanelActive<EpisodeEndPanel>());
+}
+
+TEST_F(EndPanelTest, TheLadderShowsTheSeasonAndTheChapterReached) {
+  UseManifest({1, 2, 3}, 0);
+  Finish(2);
+  EpisodeEndPanel* panel = ShowEndPanel();
+  ASSERT_TRUE(panel);
+  auto addLadder = [panel](const char* name) {
+    auto& ladder = panel->GetNode().AddChild(name).Add<ProgressLadder>();
+    ladder.preProgressFillValue = 0;
+    return &ladder;
+  };
+  panel->seasonOneProgressLadder = addLadder("seasonOne");
+  panel->seasonTwoProgressLadder = addLadder("seasonTwo");
+  struct Case {
+    std::string story;
+    float chapter;
+    bool seasonTwo;
+    int reached;
+    int total;
+  };
+  const std::vector<Case> cases = {
+      {"zenbrook", 12, true, 1, 10},
+      {"zenbrook", 11, false, 11, 11},
+      {"zenbrook", 25, true, 10, 10},
+      {"zenbrook", 5, false, 5, 11},
+      // Another story counts the manifest's chapters, and without a manifest falls back to the whole count.
+      {STORY, 2, false, 2, 3},
+      {"unlisted", 2, false, 2, EpisodeEndPanel::ZenbrookTotalChapterCount},
+  };
+  for (const Case& c : cases) {
+    LibraryRouter::SetActiveStoryId(c.story);
+    auto chapter = std::make_shared<StoryCreatorData>();
+    chapter->chapterId = c.chapter;
+    RemoteEpisodeRegistry::Register(c.story, c.chapter, chapter);
+    player.current = c.chapter;
+    panel->RefreshUI();
+    ProgressLadder* shown = c.seasonTwo ? panel->seasonTwoProgressLadder.Get() : panel->seasonOneProgressLadder.Get();
+    ProgressLadder* hidden = c.seasonTwo ? panel->seasonOneProgressLadder.Get() : panel->seasonTwoProgressLadder.Get();
+    EXPECT_TRUE(shown->GetNode().ActiveSelf()) << c.story << " " << c.chapter;
+    EXPECT_FALSE(hidden->GetNode().ActiveSelf()) << c.story << " " << c.chapter;
+    EXPECT_FLOAT_EQ(shown->LastAppliedFill(), shown->FillForOrdinal(c.reached, c.total)) << c.story << " " << c.chapter;
+  }
 }
 
 TEST_F(EndPanelTest, TheCompletedOrdinalFollowsTheManifestOrder) {

@@ -120,16 +120,16 @@ TEST_F(EpisodeResumeTest, OfflineItChoosesNothingAndKeepsTheSave) {
   EXPECT_EQ(Stored().progress.lastEpisode, 2);
 }
 
-// A finished story resumes on the last chapter's end panel; a branch chapter the manifest lists, although past the
-// total, is played like any other.
-TEST_F(EpisodeResumeTest, PastTheTotalOnlyAnUnlistedChapterIsTheCompletionMarker) {
+// A finished story resumes on the last chapter's end panel; a branch interlude the manifest lists, although past the
+// total, is played like any other, while a whole chapter past the total is the marker even when it is listed.
+TEST_F(EpisodeResumeTest, PastTheTotalOnlyAListedInterludeIsNoCompletionMarker) {
   struct Case {
     float saved;
     float expectedChapter;
     std::vector<float> expectedStarts;
   };
   for (const auto& [saved, expectedChapter, expectedStarts] : {Case{3, 2, {}}, Case{2.5f, 2.5f, {2.5f}}}) {
-    Publish({{1, OneScene()}, {1.5f, OneScene()}, {2, OneScene()}, {2.5f, OneScene()}}, 2);
+    Publish({{1, OneScene()}, {1.5f, OneScene()}, {2, OneScene()}, {2.5f, OneScene()}, {3, OneScene()}}, 2);
     UserDataManager& save = Relaunch();
     save.SaveProgress(saved, 0);
     started.clear();
