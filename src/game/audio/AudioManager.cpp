@@ -265,7 +265,7 @@ void AudioManager::StartTrackNow(double start) {
   float target = _bgmBaseVolume * _bgmDuck;
   FadeBgmVolume(target, BGM_FADE_DUR);
   Log::Info("[BGM] ▶ FADING IN chapter music '{}' → vol={} loop={} segmentLoop={}", _chapterMusicClip->Name(),
-            FixedText(target, 2), BoolText(!_chapterMusicTrimActive), BoolText(_chapterMusicTrimActive));
+            FixedText(target, 2), BoolText(bgSource->Loop()), BoolText(_chapterMusicTrimActive));
 }
 
 Task<> AudioManager::BgmSwapRoutine(double start) {
