@@ -53,7 +53,7 @@ ZB_VariableDisplay* ZB_VariableDisplay::FindByStat(std::string_view name) {
     if (widget && !widget->IsDestroying() && SameStatName(widget->variableName, name)) return widget;
   }
   for (ZB_VariableDisplay* widget : SceneManager::Get().FindAll<ZB_VariableDisplay>(true)) {
-    if (!SameStatName(widget->variableName, name)) continue;
+    if (widget->IsDestroying() || !SameStatName(widget->variableName, name)) continue;
     registry.insert_or_assign(std::string(name), Ref<ZB_VariableDisplay>(widget));
     return widget;
   }
@@ -102,10 +102,9 @@ void ZB_VariableDisplay::OnStart() {
   if (!variables) return;
   _logicalValue = _displayedValue = variables->Get(variableName);
   Refresh(_displayedValue);
-  if (const StoryVariable* definition = variables->Data(variableName)) {
-    _vd = *definition;
-    if (!definition->color.empty()) _variableColor = definition->color;
-  }
+  const StoryVariable* definition = variables->Data(variableName);
+  _vd = definition ? std::optional<StoryVariable>(*definition) : std::nullopt;
+  if (definition && !definition->color.empty()) _variableColor = definition->color;
   ApplyStatTextStyles();
   ApplyCloudSprites();
 }
