@@ -162,6 +162,13 @@ TEST_F(ZB_VariableDisplayTest, FindsAWidgetByStatIgnoringCaseAndForgetsADestroye
   inactive.GetNode().SetActive(false);
   inactive.variableName = "HEAT";
   EXPECT_EQ(ZB_VariableDisplay::FindByStat("heat"), &inactive);
+
+  // A widget on its way out is no answer, though the scene still holds it until the frame ends.
+  ZB_VariableDisplay& leaving = Widget(Root(), "leaving");
+  leaving.GetNode().SetActive(false);
+  leaving.variableName = "Charm";
+  leaving.GetNode().Destroy();
+  EXPECT_EQ(ZB_VariableDisplay::FindByStat("charm"), nullptr);
 }
 
 class ZB_StatHudTest : public ZB_VariableDisplayTest {
