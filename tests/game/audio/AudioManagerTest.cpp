@@ -1,11 +1,14 @@
 #include "game/audio/AudioManager.h"
 
+#include "engine/io/Folders.h"
+#include "engine/io/Settings.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/MediaTesting.h"
 #include "engine/scene/FrameLoop.h"
 #include "game/audio/AudioClipContainer.h"
 #include "game/audio/HapticManager.h"
+#include "game/content/Containers.h"
 #include "game/content/ContentServer.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/media/R2AudioPrewarmer.h"
@@ -332,6 +335,21 @@ TEST_F(AudioManagerTest, MusicSwitchedOffStopsAtOnceAndComesBackFromTheSegmentSt
   audio->SetMusicEnabled(true);
   EXPECT_TRUE(Music().IsPlaying());
   EXPECT_NEAR(Music().Time(), 2, 1e-3);
+}
+
+TEST_F(AudioManagerTest, EveryAudioManagerSharesTheBootHoldersInterfaceSounds) {
+  std::string error;
+  ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
+  Node& root = SceneManager::Get().Active()->Root();
+  auto& holder = root.AddChild("Holder").Add<Containers>();
+  auto& first = root.AddChild("First").Add<AudioManager>();
+  auto& second = root.AddChild("Second").Add<AudioManager>();
+
+  ASSERT_TRUE(holder.audioClips);
+  EXPECT_EQ(first.audioClips, holder.audioClips);
+  EXPECT_EQ(second.audioClips, holder.audioClips);
+  for (int frame = 0; frame < FRAME_LIMIT && holder.audioClips->buttonClick.empty(); ++frame) frames.Step();
+  EXPECT_FALSE(holder.audioClips->buttonClick.empty());
 }
 
 TEST_F(AudioManagerTest, TheNextButtonFallsBackToTheOrdinaryClick) {
