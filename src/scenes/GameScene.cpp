@@ -6,6 +6,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/audio/AudioManager.h"
 #include "game/chat/ZB_MessageSpawner.h"
 #include "game/choices/ZB_ChoiceHandler.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
@@ -88,11 +89,10 @@ void BuildGameScene(Scene& scene) {
   Node& managers = root.AddChild("Managers", false);
   managers.AddChild("TicketManager").Add<TicketManager>();
   BuildGameManager(managers);
-  BuildAudioManager(managers);
+  AudioManager& audio = BuildAudioManager(managers);
   auto& variables = managers.AddChild("VariableSystem").Add<ZB_VariableSystem>();
   variables.bindings = STAT_FIELDS;
   ZB_ChoiceHandler& choices = BuildChoiceHandler(managers, chat.contentRect);
-  auto& sfx = managers.AddChild("sfxSource").Add<AudioSource>();
 
   // ---- Overlays of the scene.
   BuildFetchingPanel(root);
@@ -108,7 +108,8 @@ void BuildGameScene(Scene& scene) {
   player.choiceHand = &choiceHand;
   player.autoPlayFtue = &autoPlayFtue;
   player.voiceOverFtue = &voiceOverFtue;
-  player.sfxSource = &sfx;
+  // The story's sound beats share the interface effects player, so the sound toggle silences both.
+  player.sfxSource = audio.sfxSource;
   WireAdvanceControls(player, advance);
   bar.settingsButton.Clicked.Connect(player, [&player] { player.OpenSettingPanel(); });
   WireLocalization();

@@ -1,11 +1,13 @@
 #include "game/audio/AudioClipContainer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Settings.h"
 #include "engine/media/AudioClip.h"
 
 #include <optional>
+#include <tuple>
 
 namespace lorimend {
 namespace {
@@ -33,6 +35,11 @@ Task<std::vector<std::shared_ptr<AudioClip>>> LoadSounds(std::vector<std::string
   co_return clips;
 }
 
+Task<> FillShipped(std::shared_ptr<AudioClipContainer> into) {
+  std::shared_ptr<AudioClipContainer> loaded = co_await AudioClipContainer::LoadAsync();
+  *into = std::move(*loaded);
+}
+
 }  // namespace
 
 Task<std::shared_ptr<AudioClipContainer>> AudioClipContainer::LoadAsync() {
@@ -48,6 +55,12 @@ Task<std::shared_ptr<AudioClipContainer>> AudioClipContainer::LoadAsync(Names na
   container->progressionSound = co_await LoadSounds(std::move(names.progressionSound));
   container->premiumChoiceSound = co_await LoadSound(std::move(names.premiumChoiceSound));
   co_return container;
+}
+
+std::shared_ptr<AudioClipContainer> AudioClipContainer::LoadShipped(Object& owner) {
+  auto container = std::make_shared<AudioClipContainer>();
+  std::ignore = owner.Run(FillShipped(container));
+  return container;
 }
 
 }  // namespace lorimend

@@ -11,6 +11,7 @@
 namespace lorimend {
 
 class AudioClip;
+class Object;
 
 class AudioClipContainer {
  public:
@@ -42,6 +43,9 @@ class AudioClipContainer {
   // Reads the shipped section and loads its sounds; an absent section gives an empty container.
   static Task<std::shared_ptr<AudioClipContainer>> LoadAsync();
   static Task<std::shared_ptr<AudioClipContainer>> LoadAsync(Names names);
+  // A container at hand at once, filled from the shipped section when its sounds have loaded; the load runs under
+  // owner, so it ends with it.
+  static std::shared_ptr<AudioClipContainer> LoadShipped(Object& owner);
 };
 
 }  // namespace lorimend

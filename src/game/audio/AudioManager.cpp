@@ -10,6 +10,7 @@
 #include "engine/motion/TweenTargets.h"
 #include "game/audio/AudioClipContainer.h"
 #include "game/audio/HapticManager.h"
+#include "game/content/Containers.h"
 #include "game/content/media/R2AudioPrewarmer.h"
 #include "game/state/save/UserDataManager.h"
 
@@ -17,7 +18,6 @@
 #include <cmath>
 #include <limits>
 #include <random>
-#include <tuple>
 
 namespace lorimend {
 namespace {
@@ -49,6 +49,10 @@ std::mt19937& Random() {
 void AudioManager::OnCreate() {
   DependencyResolver::Register(*this);
   if (bgSource) bgSource->SetLoop(true);
+  if (!audioClips) {
+    const Containers* holder = DependencyResolver::Resolve<Containers>();
+    audioClips = holder && holder->audioClips ? holder->audioClips : AudioClipContainer::LoadShipped(*this);
+  }
 }
 
 void AudioManager::OnEnable() {
@@ -61,13 +65,7 @@ void AudioManager::OnDisable() { _gameStartConnection.Disconnect(); }
 
 void AudioManager::OnGameStart() {
   _udm = DependencyResolver::Resolve<UserDataManager>();
-  if (!audioClips) std::ignore = Run(LoadClips());
   if (sfxSource && !IsSoundEnabled()) sfxSource->SetMute(true);
-}
-
-Task<> AudioManager::LoadClips() {
-  std::shared_ptr<AudioClipContainer> loaded = co_await AudioClipContainer::LoadAsync();
-  if (!audioClips) audioClips = std::move(loaded);
 }
 
 // ---- Settings
@@ -265,7 +263,7 @@ void AudioManager::StartTrackNow(double start) {
   float target = _bgmBaseVolume * _bgmDuck;
   FadeBgmVolume(target, BGM_FADE_DUR);
   Log::Info("[BGM] ▶ FADING IN chapter music '{}' → vol={} loop={} segmentLoop={}", _chapterMusicClip->Name(),
-            FixedText(target, 2), BoolText(!_chapterMusicTrimActive), BoolText(_chapterMusicTrimActive));
+            FixedText(target, 2), BoolText(bgSource->Loop()), BoolText(_chapterMusicTrimActive));
 }
 
 Task<> AudioManager::BgmSwapRoutine(double start) {

@@ -44,7 +44,7 @@ class AudioManager final : public Component {
   float sfxVolume = 1;
   // The music level while a voice plays.
   float bgmDuckLevel = DEFAULT_DUCK_LEVEL;
-  // The interface sounds; loaded from the settings when none is given.
+  // The interface sounds; when none is given, the boot holder's shared ones, or else loaded from the settings.
   std::shared_ptr<AudioClipContainer> audioClips;
 
   // ---- Settings: true while no save is known
@@ -124,7 +124,6 @@ class AudioManager final : public Component {
   Task<> VoiceEndWatcher();
   void PlayEffect(const std::shared_ptr<AudioClip>& clip, float volume, HapticCue hapticCue);
   std::shared_ptr<AudioClip> PickRandom(const std::vector<std::shared_ptr<AudioClip>>& clips);
-  Task<> LoadClips();
 
   Ref<UserDataManager> _udm;
   double _lastProgressionSoundTime = -10;

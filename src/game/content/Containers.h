@@ -14,6 +14,8 @@
 
 namespace lorimend {
 
+class AudioClipContainer;
+
 class Containers final : public Component {
  public:
   // ---- Assigned by the authors when the boot scene is built.
@@ -21,6 +23,8 @@ class Containers final : public Component {
   // The configuration the game runs with; the common-config router replaces its record as better layers arrive.
   std::optional<CommonRemoteConfigAsset> commonRemoteConfig;
   std::unique_ptr<R2CloudConfig> r2CloudConfig;
+  // The interface sounds, loaded once when the holder is created and shared by every audio manager.
+  std::shared_ptr<AudioClipContainer> audioClips;
 
   // The shared configuration view; none before the holder is created.
   const ConfigContainer* GetConfigContainer() const { return _configContainer ? &*_configContainer : nullptr; }

@@ -29,9 +29,7 @@ void GameManager::OnStart() {
   if (!audioManager) audioManager = DependencyResolver::Resolve<AudioManager>();
 }
 
-void GameManager::ForceResume() {
-  while (GamePause::IsPaused()) GamePause::Resume();
-}
+void GameManager::ForceResume() { GamePause::ResumeAll(); }
 
 std::string GameManager::PlacementFor(float episodeNumber) {
   if (episodeNumber != std::trunc(episodeNumber)) {

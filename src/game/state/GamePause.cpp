@@ -21,14 +21,25 @@ void GamePause::Resume() {
   if (--_requests == 0) OnGameResumed().Emit();
 }
 
+void GamePause::ResumeAll() {
+  ++_generation;
+  if (_requests == 0) return;
+  _requests = 0;
+  OnGameResumed().Emit();
+}
+
 void GamePause::Hold::Take() {
-  if (_held) return;
+  if (Held()) return;
   _held = true;
+  _generation = GamePause::_generation;
   GamePause::Pause();
 }
 
 void GamePause::Hold::Release() {
-  if (!_held) return;
+  if (!Held()) {
+    _held = false;
+    return;
+  }
   _held = false;
   GamePause::Resume();
 }

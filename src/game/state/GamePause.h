@@ -18,6 +18,8 @@ class GamePause {
   static void Pause();
   // Releases one request; a release without a request changes nothing.
   static void Resume();
+  // Releases every open request. Holds taken before it count as released: their own release then frees nothing.
+  static void ResumeAll();
 
   // One request that its holder takes and releases at most once each, and that is released when the holder ends.
   class Hold {
@@ -27,16 +29,20 @@ class GamePause {
     Hold& operator=(const Hold&) = delete;
     ~Hold() { Release(); }
 
-    bool Held() const { return _held; }
+    bool Held() const { return _held && _generation == GamePause::_generation; }
     void Take();
     void Release();
 
    private:
     bool _held = false;
+    // The counter's generation when the request was taken.
+    unsigned _generation = 0;
   };
 
  private:
   static inline int _requests = 0;
+  // Advances with every ResumeAll, so a hold from before it no longer owns a request.
+  static inline unsigned _generation = 0;
 };
 
 }  // namespace lorimend

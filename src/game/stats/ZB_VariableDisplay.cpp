@@ -42,6 +42,15 @@ std::map<std::string, Ref<ZB_VariableDisplay>, StatNameLess>& Registry() {
   return registry;
 }
 
+// Destroyed itself or under a node on its way out; either stays in the scene until the frame ends.
+bool Leaving(const ZB_VariableDisplay& widget) {
+  if (widget.IsDestroying()) return true;
+  for (const Node* node = &widget.GetNode(); node; node = node->Parent()) {
+    if (node->IsDestroying()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ZB_VariableDisplay* ZB_VariableDisplay::FindByStat(std::string_view name) {
@@ -50,10 +59,10 @@ ZB_VariableDisplay* ZB_VariableDisplay::FindByStat(std::string_view name) {
   auto entry = registry.find(name);
   if (entry != registry.end()) {
     ZB_VariableDisplay* widget = entry->second.Get();
-    if (widget && !widget->IsDestroying() && SameStatName(widget->variableName, name)) return widget;
+    if (widget && !Leaving(*widget) && SameStatName(widget->variableName, name)) return widget;
   }
   for (ZB_VariableDisplay* widget : SceneManager::Get().FindAll<ZB_VariableDisplay>(true)) {
-    if (!SameStatName(widget->variableName, name)) continue;
+    if (Leaving(*widget) || !SameStatName(widget->variableName, name)) continue;
     registry.insert_or_assign(std::string(name), Ref<ZB_VariableDisplay>(widget));
     return widget;
   }
@@ -102,10 +111,9 @@ void ZB_VariableDisplay::OnStart() {
   if (!variables) return;
   _logicalValue = _displayedValue = variables->Get(variableName);
   Refresh(_displayedValue);
-  if (const StoryVariable* definition = variables->Data(variableName)) {
-    _vd = *definition;
-    if (!definition->color.empty()) _variableColor = definition->color;
-  }
+  const StoryVariable* definition = variables->Data(variableName);
+  _vd = definition ? std::optional<StoryVariable>(*definition) : std::nullopt;
+  if (definition && !definition->color.empty()) _variableColor = definition->color;
   ApplyStatTextStyles();
   ApplyCloudSprites();
 }

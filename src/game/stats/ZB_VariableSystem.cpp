@@ -59,6 +59,7 @@ UserDataManager* ZB_VariableSystem::SaveManager() {
 void ZB_VariableSystem::Initialise(const StoryCreatorData& chapter) {
   _values.clear();
   _data.clear();
+  _order.clear();
   UserDataManager* save = SaveManager();
   const Containers* holder = DependencyResolver::Resolve<Containers>();
   const ConfigContainer* config = holder ? holder->GetConfigContainer() : nullptr;
@@ -78,6 +79,13 @@ void ZB_VariableSystem::Initialise(const StoryCreatorData& chapter) {
     int32_t start = ResolveStartValue(variable, config);
     _values.erase(variable.name);
     _data.erase(variable.name);
+    auto listed =
+        std::ranges::find_if(_order, [&](const std::string& name) { return SameStatName(name, variable.name); });
+    if (listed == _order.end()) {
+      _order.push_back(variable.name);
+    } else {
+      *listed = variable.name;
+    }
     _values.emplace(variable.name, start);
     _data.emplace(variable.name, variable);
     OnVariableChanged(variable.name, start, start);
@@ -132,12 +140,7 @@ const StoryVariable* ZB_VariableSystem::Data(std::string_view name) const {
   return found == _data.end() ? nullptr : &found->second;
 }
 
-std::vector<std::string> ZB_VariableSystem::AllNames() const {
-  std::vector<std::string> names;
-  names.reserve(_values.size());
-  for (const auto& [name, value] : _values) names.push_back(name);
-  return names;
-}
+std::vector<std::string> ZB_VariableSystem::AllNames() const { return _order; }
 
 void ZB_VariableSystem::Add(std::string_view name, int32_t delta) {
   if (delta == 0) return;

@@ -84,6 +84,8 @@ class ZB_VariableSystem final : public Component {
 
   std::map<std::string, int32_t, StatNameLess> _values;
   std::map<std::string, StoryVariable, StatNameLess> _data;
+  // The names as the chapter listed them; a later variable of the same name takes the earlier one's place.
+  std::vector<std::string> _order;
   Ref<UserDataManager> _udm;
   std::vector<VarDelta> _pendingVisualCosts;
   std::vector<VarDelta> _pendingVisualOutcomes;

@@ -1,10 +1,14 @@
 #include "game/audio/AudioManager.h"
 
+#include "engine/io/Folders.h"
+#include "engine/io/Settings.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/MediaTesting.h"
 #include "engine/scene/FrameLoop.h"
 #include "game/audio/AudioClipContainer.h"
+#include "game/audio/HapticManager.h"
+#include "game/content/Containers.h"
 #include "game/content/ContentServer.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/media/R2AudioPrewarmer.h"
@@ -15,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace lorimend {
@@ -270,6 +275,90 @@ TEST_F(AudioManagerTest, EffectsFireTheirHapticsAsTheTogglesAllow) {
   audio->PlayHaptic(HapticCue::None);
   EXPECT_TRUE(log.Contains("[Haptics] skipped disabled cue=Success"));
   EXPECT_TRUE(log.Contains("[Haptics] skipped cue=None"));
+}
+
+TEST_F(AudioManagerTest, EachCueAndDirectTouchPlaysItsPreset) {
+  struct Case {
+    std::function<void()> play;
+    const char* preset;
+  };
+  auto cue = [this](HapticCue hapticCue) { return [this, hapticCue] { audio->PlayHaptic(hapticCue); }; };
+  for (const auto& [play, preset] : {Case{cue(HapticCue::Selection), "Selection"},
+                                     {cue(HapticCue::LightImpact), "LightImpact"},
+                                     {cue(HapticCue::MediumImpact), "MediumImpact"},
+                                     {cue(HapticCue::HeavyImpact), "HeavyImpact"},
+                                     {cue(HapticCue::RigidImpact), "RigidImpact"},
+                                     {cue(HapticCue::SoftImpact), "SoftImpact"},
+                                     {cue(HapticCue::Success), "Success"},
+                                     {cue(HapticCue::Warning), "Warning"},
+                                     {cue(HapticCue::Failure), "Failure"},
+                                     {HapticManager::HeartHapticTouch, "MediumImpact"},
+                                     {HapticManager::SoftHapticTap, "LightImpact"}}) {
+    play();
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines().back(), fmt::format("[Haptics] preset {} (no haptic device)", preset));
+  }
+}
+
+TEST_F(AudioManagerTest, TheEffectsPlayerStartsMutedWhenTheSavedSoundToggleIsOff) {
+  audio->SetSoundEnabled(false);
+  Relaunch();
+  Node& node = SceneManager::Get().Active()->Root().AddChild("Audio", false);
+  auto& relaunched = node.Add<AudioManager>();
+  relaunched.sfxSource = node.AddChild("sfxSource").Add<AudioSource>();
+  node.SetActive(true);
+  frames.Step();
+
+  EXPECT_TRUE(relaunched.sfxSource->Mute());
+}
+
+TEST_F(AudioManagerTest, VoiceOverSwitchedOffStopsTheVoiceAndUnducks) {
+  audio->PlayChapterMusic(music, 1, 0, 0);
+  audio->PlayVoice(music, 1, 0.5f);
+  frames.StepSeconds(SETTLED_SECONDS);
+  ASSERT_NEAR(Music().Volume(), 0.5f, 1e-3);
+
+  audio->SetVoiceOverEnabled(false);
+  frames.StepSeconds(SETTLED_SECONDS);
+
+  EXPECT_FALSE(audio->IsVoicePlaying());
+  EXPECT_NEAR(Music().Volume(), 1, 1e-3);
+}
+
+TEST_F(AudioManagerTest, MusicSwitchedOffStopsAtOnceAndComesBackFromTheSegmentStart) {
+  audio->PlayChapterMusic(music, 1, 2, 3);
+  frames.StepSeconds(SETTLED_SECONDS);
+
+  audio->SetMusicEnabled(false);
+  EXPECT_FALSE(Music().IsPlaying());
+
+  audio->SetMusicEnabled(true);
+  EXPECT_TRUE(Music().IsPlaying());
+  EXPECT_NEAR(Music().Time(), 2, 1e-3);
+}
+
+TEST_F(AudioManagerTest, EveryAudioManagerSharesTheBootHoldersInterfaceSounds) {
+  std::string error;
+  ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
+  Node& root = SceneManager::Get().Active()->Root();
+  auto& holder = root.AddChild("Holder").Add<Containers>();
+  auto& first = root.AddChild("First").Add<AudioManager>();
+  auto& second = root.AddChild("Second").Add<AudioManager>();
+
+  ASSERT_TRUE(holder.audioClips);
+  EXPECT_EQ(first.audioClips, holder.audioClips);
+  EXPECT_EQ(second.audioClips, holder.audioClips);
+  for (int frame = 0; frame < FRAME_LIMIT && holder.audioClips->buttonClick.empty(); ++frame) frames.Step();
+  EXPECT_FALSE(holder.audioClips->buttonClick.empty());
+}
+
+TEST_F(AudioManagerTest, TheNextButtonFallsBackToTheOrdinaryClick) {
+  audio->PlayNextButtonClick(HapticCue::None);
+  EXPECT_EQ(audio->sfxSource->OneShotsPlaying(), 0);
+
+  audio->audioClips->buttonClick = {tone};
+  audio->PlayNextButtonClick(HapticCue::None);
+  EXPECT_EQ(audio->sfxSource->OneShotsPlaying(), 1);
 }
 
 }  // namespace

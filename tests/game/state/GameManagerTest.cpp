@@ -60,6 +60,27 @@ TEST_F(GameManagerTest, PausesWhileAnyRequestIsOpenOnTheOneCounter) {
   EXPECT_EQ(heard, (std::vector<std::string>{"paused", "resumed", "paused", "resumed"}));
 }
 
+TEST_F(GameManagerTest, AHoldTakenBeforeForceResumeReleasesNoLaterRequest) {
+  Start();
+  GamePause::Hold overlay;
+  overlay.Take();
+  manager->ForceResume();
+  EXPECT_FALSE(overlay.Held());
+
+  GamePause::Hold panel;
+  panel.Take();
+  overlay.Release();
+  EXPECT_TRUE(GamePause::IsPaused());
+  EXPECT_TRUE(panel.Held());
+
+  // A hold freed by ForceResume may be taken again and then owns a request of its own.
+  overlay.Take();
+  EXPECT_EQ(GamePause::Requests(), 2);
+  panel.Release();
+  overlay.Release();
+  EXPECT_FALSE(GamePause::IsPaused());
+}
+
 TEST_F(GameManagerTest, TheGateAlwaysCompletesOnceAndMarksTheFirstPassOnlyWhenItGetsThrough) {
   struct Case {
     const char* name;

@@ -1,8 +1,11 @@
 #include "game/stats/ZB_VariableDisplay.h"
 
+#include "engine/io/Folders.h"
+#include "engine/io/Settings.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Label.h"
+#include "game/locale/LocalizationManager.h"
 #include "game/stats/ZB_StatHud.h"
 #include "game/stats/ZB_VariableSystem.h"
 #include "testing/LogCapture.h"
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lorimend {
@@ -162,6 +166,32 @@ TEST_F(ZB_VariableDisplayTest, FindsAWidgetByStatIgnoringCaseAndForgetsADestroye
   inactive.GetNode().SetActive(false);
   inactive.variableName = "HEAT";
   EXPECT_EQ(ZB_VariableDisplay::FindByStat("heat"), &inactive);
+
+  // A widget on its way out is no answer, though the scene still holds it until the frame ends.
+  ZB_VariableDisplay& leaving = Widget(Root(), "leaving");
+  leaving.GetNode().SetActive(false);
+  leaving.variableName = "Charm";
+  leaving.GetNode().Destroy();
+  EXPECT_EQ(ZB_VariableDisplay::FindByStat("charm"), nullptr);
+}
+
+TEST_F(ZB_VariableDisplayTest, ALanguageChangeSetsBothLabelsAgain) {
+  std::string error;
+  ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
+  Node& holder = Root().AddChild("LocalizationManager", false);
+  auto& loc = holder.Add<LocalizationManager>();
+  loc.UseShippedTables();
+  holder.SetActive(true);
+  ZB_VariableDisplay& widget = Widget(Root(), "localized");
+  widget.Configure(chapter.variables[1]);
+  frames.Step();
+
+  for (auto [language, rightToLeft] : {std::pair{LanguageCode::AR, true}, {LanguageCode::EN_US, false}}) {
+    loc.SetLanguage(language);
+    EXPECT_EQ(widget.nameText->RightToLeft(), rightToLeft);
+    EXPECT_EQ(widget.valueText->RightToLeft(), rightToLeft);
+    EXPECT_EQ(widget.nameText->Text(), "HEAT");
+  }
 }
 
 class ZB_StatHudTest : public ZB_VariableDisplayTest {

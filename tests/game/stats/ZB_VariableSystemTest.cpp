@@ -82,6 +82,16 @@ TEST_F(ZB_VariableSystemTest, StartValuesComeFromTheSaveThenConfigurationThenAut
   EXPECT_FALSE(Stored().characteristics.HasStat("Authored"));
 }
 
+TEST_F(ZB_VariableSystemTest, NamesKeepTheChaptersOrderAndALaterSameNameInOtherCaseReplacesTheEarlier) {
+  variables->Initialise(Chapter(
+      1, {Variable("a", "Zeal", 1), Variable("b", "Charm", 2), Variable("c", "zeal", 5), Variable("d", "Awe")}));
+
+  EXPECT_EQ(variables->AllNames(), (std::vector<std::string>{"zeal", "Charm", "Awe"}));
+  EXPECT_EQ(variables->Get("ZEAL"), 5);
+  ASSERT_NE(variables->Data("Zeal"), nullptr);
+  EXPECT_EQ(variables->Data("Zeal")->id, "c");
+}
+
 TEST_F(ZB_VariableSystemTest, AConfiguredStartValueWinsOverAuthoringAndIsSavedAtOnce) {
   CommonRemoteConfig configured;
   configured.story.statStartValues = {{"Power", 12}};
