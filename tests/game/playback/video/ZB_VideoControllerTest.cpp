@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,70 @@ TEST_F(VideoControllerTest, ALoopWithoutAWindowStartsEachCopyAtTheTrimIn) {
     EXPECT_NEAR(Shown(controller->Active()), 6, 1);
   }
   EXPECT_EQ(ends, 0);
+}
+
+// A start abandoned after its Play leaves the standby holding the same clip, playing on from its own trim-in.
+TEST_F(VideoControllerTest, AReusedStandbyStartsAtTheNewRequestsTrimIn) {
+  Show(twoSeconds, Heard("video"));
+  auto abandoned = Heard("abandoned");
+  abandoned.trimIn = 0.5f;
+  controller->Play(oneSecond, abandoned);
+  StepUntil([&] { return controller->Standby()->IsPlaying(); });
+  ASSERT_NE(controller->Active()->Clip(), oneSecond);
+  auto options = Heard("video");
+  options.fade = false;
+  Show(oneSecond, options);
+  EXPECT_LE(Shown(controller->Active()), 2);
+  StepUntil([&] { return ends == 1; });
+}
+
+TEST_F(VideoControllerTest, AThrowingOnPreparedIsLoggedAndTheStartGoesOn) {
+  for (bool standard : {true, false}) {
+    SCOPED_TRACE(standard);
+    auto options = Heard("video");
+    options.onPrepared = [standard] {
+      if (standard) throw std::runtime_error("broken callback");
+      throw 7;
+    };
+    Show(twoSeconds, options);
+    EXPECT_TRUE(controller->Active()->IsPlaying());
+  }
+  EXPECT_TRUE(log.Contains("[ZB_VideoController] onPrepared threw: broken callback"));
+  EXPECT_TRUE(log.Contains("[ZB_VideoController] onPrepared threw: unknown exception"));
+}
+
+// The start's own fade outlasts the loop window, so no crossfade can begin inside it.
+TEST_F(VideoControllerTest, ALoopWhoseFadeWindowWentByJumpsBackAtTheWindowEnd) {
+  controller->loopFadeDuration = 0.3f;
+  auto options = Heard("video");
+  options.loop = true;
+  options.loopTrimIn = 0.2f;
+  options.loopTrimOut = 0.6f;
+  options.customFadeDur = 4;
+  Show(twoSeconds, options);
+  StepUntil([&] { return controller->CurrentTime() > 1.5; });
+  StepUntil([&] { return controller->CurrentTime() < 1; });
+  double highest = 0;
+  for (int frame = 0; frame < 45; ++frame) {
+    frames.Step();
+    highest = std::max(highest, static_cast<double>(controller->CurrentTime()));
+  }
+  EXPECT_LE(highest, 0.6 + 2 * FRAME);
+  EXPECT_EQ(ends, 0);
+}
+
+TEST_F(VideoControllerTest, StoppingTheLoopDuringTheFirstPassEndsAtTheTrimEnd) {
+  auto options = Heard("video");
+  options.loop = true;
+  options.loopTrimIn = 0.5f;
+  options.loopTrimOut = 1.5f;
+  Show(twoSeconds, options);
+  frames.StepSeconds(0.3);
+  controller->StopLooping();
+  StepUntil([&] { return ends == 1; });
+  EXPECT_NEAR(controller->CurrentTime(), 2.0, FRAME);
+  frames.StepSeconds(1);
+  EXPECT_EQ(ends, 1);
 }
 
 TEST_F(VideoControllerTest, APlayerThatStopsByItselfMidSceneIsPlayedAgain) {
