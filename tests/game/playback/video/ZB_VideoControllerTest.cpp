@@ -350,6 +350,27 @@ TEST_F(VideoControllerTest, ALoopWhoseFadeWindowWentByJumpsBackAtTheWindowEnd) {
   EXPECT_EQ(ends, 0);
 }
 
+// The file goes away under a looping video: the fresh copy cannot be prepared, the old one stays on screen and loops
+// from the end notice.
+TEST_F(VideoControllerTest, ALoopCopyThatFailsToPrepareLeavesTheOldCopyLoopingOnScreen) {
+  testing::TempFolder folder;
+  const auto file = folder / "clip.webm";
+  std::filesystem::copy_file(MediaPath("counted.webm"), file);
+  controller->loopFadeDuration = 0.3f;
+  auto options = Heard("video");
+  options.loop = true;
+  options.fade = false;
+  Show("file://" + file.string(), options);
+  std::filesystem::rename(file, folder / "away.webm");
+  VideoPlayer* shown = controller->Active();
+  StepUntil([&] { return Count("[ZB_VideoController] loop URL prepare failed: ") > 0; });
+  StepUntil([&] { return Count("finished a loop pass → restarting the loop from 0.00s") > 0; });
+  EXPECT_EQ(controller->Active(), shown);
+  EXPECT_TRUE(shown->IsPlaying());
+  EXPECT_LT(controller->CurrentTime(), 0.2);
+  EXPECT_EQ(ends, 0);
+}
+
 TEST_F(VideoControllerTest, StoppingTheLoopDuringTheFirstPassEndsAtTheTrimEnd) {
   auto options = Heard("video");
   options.loop = true;
