@@ -226,6 +226,21 @@ TEST_F(VideoControllerTest, AFailedStartLeavesThePictureOnScreenAndItsNewWindowU
   EXPECT_EQ(ends, 0);
 }
 
+// A clip whose file went away after it was loaded fails as the URL form does, in its own words.
+TEST_F(VideoControllerTest, AClipThatCannotBePreparedFailsTheStart) {
+  testing::TempFolder folder;
+  const auto file = folder / "gone.mp4";
+  std::filesystem::copy_file(MediaPath("counted.mp4"), file);
+  std::shared_ptr<VideoClip> gone = Await(VideoClip::LoadAsync(file.string()));
+  ASSERT_NE(gone, nullptr);
+  std::filesystem::remove(file);
+  controller->Play(gone, Heard("gone"));
+  StepUntil([&] { return !events.empty(); }, 15 * 60);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_TRUE(events[0].starts_with("gone failed: clip prepare failed for " + gone->Name() + ": ")) << events[0];
+  EXPECT_TRUE(log.Contains("[ZB_VideoController] clip prepare failed for " + gone->Name()));
+}
+
 TEST_F(VideoControllerTest, AVideoThatComesOnDuringAPauseWaitsForResume) {
   Show(twoSeconds, Heard("video"));
   events.clear();
