@@ -5,7 +5,10 @@
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/layout/AspectFitter.h"
+#include "game/playback/layout/PortraitVideoAspect.h"
 #include "game/playback/video/ZB_VideoController.h"
+#include "game/themes/ThemeBinder.h"
 #include "scenes/Style.h"
 
 #include <string>
@@ -34,8 +37,10 @@ PlayerView AddPlayer(Node& video, const char* name) {
 }
 
 // Strips of rising opacity, each a whole number of pixels tall at the usual scales so that no seam shows.
+// The bands take the theme's video mask, each keeping its own opacity.
 void Melt(Node& parent) {
   Node& melt = parent.AddChild("Melt");
+  auto& binder = melt.Add<ThemeBinder>();
   melt.Place({0.5f, 0.f}, {Style::CANVAS_WIDTH, Style::STORY_VIDEO_MELT_HEIGHT});
   const float strip = Style::STORY_VIDEO_MELT_HEIGHT / Style::STORY_VIDEO_MELT_STEPS;
   for (int step = 0; step < Style::STORY_VIDEO_MELT_STEPS; ++step) {
@@ -44,15 +49,21 @@ void Melt(Node& parent) {
     band.Place({0.5f, 0.f}, {Style::CANVAS_WIDTH, strip}, {0, static_cast<float>(step) * strip});
     // Smooth at both ends: a video that fades out rather than stops.
     float alpha = 1 - along * along * (3 - 2 * along);
-    band.Add<Image>().SetColor(Style::INK.WithAlpha(alpha));
+    auto& image = band.Add<Image>();
+    image.SetColor(Style::INK.WithAlpha(alpha));
+    binder.slots.push_back({.slotKey = ThemeSpriteSlotKey::VideoMask, .targetImage = image, .fallbackSprite = {}});
   }
 }
 
 }  // namespace
 
 ZB_VideoController& BuildStoryVideo(Node& parent) {
-  Node& video = parent.AddChild("Video");
-  video.Place({0.5f, 1.f}, {Style::CANVAS_WIDTH, Style::STORY_VIDEO_HEIGHT});
+  // The full width from the top, at the videos' own portrait aspect: the picture's top is the screen's top at any
+  // screen height, and what the picture leaves below is the chat's ink.
+  Node& video = parent.AddChild("Video", false);
+  video.Place({0.5f, 1.f}, {Style::CANVAS_WIDTH, Style::CANVAS_WIDTH / PortraitVideoAspect::SourceAspect});
+  video.Add<AspectFitter>();
+  video.Add<PortraitVideoAspect>();
   PlayerView a = AddPlayer(video, "playerA");
   PlayerView b = AddPlayer(video, "playerB");
   auto& controller = video.Add<ZB_VideoController>();
@@ -60,6 +71,7 @@ ZB_VideoController& BuildStoryVideo(Node& parent) {
   controller.playerB = b.player;
   controller.cgA = a.group;
   controller.cgB = b.group;
+  video.SetActive(true);
   Melt(parent);
   return controller;
 }

@@ -9,6 +9,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/scene/Node.h"
+#include "game/playback/layout/PortraitVideoAspect.h"
 #include "game/playback/video/ZB_VideoController.h"
 #include "scenes/Style.h"
 #include "testing/OffscreenRenderer.h"
@@ -98,6 +99,23 @@ class StoryVideoPicturesTest : public testing::MediaTest {
   std::shared_ptr<VideoClip> twoSeconds;
   std::shared_ptr<VideoClip> oneSecond;
 };
+
+// The area is the full width at the videos' portrait aspect, its top the screen's top, whatever the screen's height.
+TEST_F(StoryVideoPicturesTest, TheVideoAreaFillsTheWidthFromTheTop) {
+  for (float height : {480.f, 630.f}) {  // 9:16 and 9:21
+    SCOPED_TRACE(height);
+    SceneManager::Get().SetScreenSize({static_cast<float>(WIDTH), height});
+    Canvas::FitAll();
+    frames.Step();
+    const Node& video = controller->GetNode();
+    const Node& canvas = *video.Parent();
+    Rect area = video.WorldRect();
+    Rect screen = canvas.WorldRect();
+    EXPECT_NEAR(area.width, screen.width, 0.5f);
+    EXPECT_NEAR(area.Max().y, screen.Max().y, 0.5f);
+    EXPECT_NEAR(area.width / area.height, PortraitVideoAspect::SourceAspect, 1e-3f);
+  }
+}
 
 TEST_F(StoryVideoPicturesTest, ASegmentChangeBlendsTheOldPictureIntoTheFreshOne) {
   // Nearly still pictures with no bar in common: 48 (bars 4 and 5) gives way to 15 (bars 0 to 3).

@@ -166,8 +166,8 @@ Task<> LibraryBootPrep::RunStages() {
 Task<> LibraryBootPrep::ApplyThemeSafeAsync(std::string storyId, std::string themeId, Ref<R2CloudConfig> cfg) {
   try {
     co_await ThemeService::ApplyForStoryAsync(std::move(storyId), std::move(themeId), std::move(cfg));
-  } catch (const std::exception& error) {
-    Log::Warning("[LibraryBootPrep] theme apply failed: {}", error.what());
+  } catch (...) {
+    Log::Warning("[LibraryBootPrep] theme apply failed: {}", DescribeError(std::current_exception()));
   }
 }
 

@@ -14,7 +14,10 @@ Task<> ThemeBinder::ApplyAsync() {
   co_await ThemeSpriteApplier::ApplyActiveSkinAsync(std::move(targets));
 }
 
-void ThemeBinder::ApplyNow() { static_cast<void>(Run(ApplyAsync())); }
+void ThemeBinder::ApplyNow() {
+  _apply.Stop();
+  _apply = Run(ApplyAsync());
+}
 
 void ThemeBinder::OnEnable() {
   _themeChanged = ThemeService::ActiveThemeChanged().Connect([this] { ApplyNow(); });
@@ -27,6 +30,9 @@ void ThemeBinder::OnStart() {
   if (applyOnStart) ApplyNow();
 }
 
-void ThemeBinder::OnDisable() { _themeChanged.Disconnect(); }
+void ThemeBinder::OnDisable() {
+  _themeChanged.Disconnect();
+  _apply.Stop();
+}
 
 }  // namespace lorimend

@@ -38,6 +38,8 @@ class ThemeBinder final : public Component {
 
  private:
   ScopedConnection _themeChanged;
+  // The latest apply; a newer one stops it, so an older theme's pictures never land after a newer theme's.
+  TaskHandle _apply;
 };
 
 }  // namespace lorimend

@@ -7,6 +7,8 @@
 #include "game/themes/ThemeTextStyleApplier.h"
 
 #include <map>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 namespace lorimend {
@@ -23,6 +25,8 @@ struct OwnerEntry {
   Ref<Object> owner;
   std::vector<TextBinding> texts;
   std::vector<ThemeSpriteApplier::Target> sprites;
+  // Runs the owner's sprite applies, so that a release or a newer bind or apply stops them before they write.
+  std::shared_ptr<Object> applies = std::make_shared<Object>();
 };
 
 struct Registry {
@@ -34,7 +38,8 @@ void ApplyEntry(const OwnerEntry& entry) {
   for (const TextBinding& text : entry.texts) {
     ThemeTextStyleApplier::Apply(text.label.Get(), text.slotKey, text.languageCode);
   }
-  if (!entry.sprites.empty()) ThemeSpriteApplier::ApplyActiveSkinAsync(entry.sprites).Reset();
+  entry.applies->StopTasks();
+  if (!entry.sprites.empty()) std::ignore = entry.applies->Run(ThemeSpriteApplier::ApplyActiveSkinAsync(entry.sprites));
 }
 
 void ApplyAll();
@@ -80,10 +85,11 @@ ThemeBinding::Binder ThemeBinding::For(Object* owner) {
   Subscribe();
   if (!owner) return Binder(nullptr);
   if (OwnerEntry* entry = Find(owner)) {
+    entry->applies->StopTasks();
     entry->texts.clear();
     entry->sprites.clear();
   } else {
-    TheRegistry().owners.insert_or_assign(owner, OwnerEntry{*owner, {}, {}});
+    TheRegistry().owners.insert_or_assign(owner, OwnerEntry{.owner = *owner, .texts = {}, .sprites = {}});
   }
   return Binder(owner);
 }
@@ -102,7 +108,7 @@ ThemeBinding::Binder& ThemeBinding::Binder::Sprite(Image* image, ThemeSpriteSlot
   if (!entry || !image) return *this;
   ThemeSpriteApplier::Target target{*image, key, fallback ? fallback : image->GetSprite()};
   entry->sprites.push_back(target);
-  ThemeSpriteApplier::ApplyActiveSkinAsync({target}).Reset();
+  std::ignore = entry->applies->Run(ThemeSpriteApplier::ApplyActiveSkinAsync({target}));
   return *this;
 }
 
@@ -110,6 +116,7 @@ void ThemeBinding::Release(Object* owner) {
   if (!owner) return;
   OwnerEntry* entry = Find(owner);
   if (!entry) return;
+  entry->applies->StopTasks();
   for (const TextBinding& text : entry->texts) ThemeTextStyleApplier::Restore(text.label.Get());
   ThemeSpriteApplier::RestoreTargets(entry->sprites);
   TheRegistry().owners.erase(owner);

@@ -21,6 +21,8 @@ const Entry* FindFirst(const std::vector<Entry>& entries, Key key) {
 std::optional<Color> ParseThemeColor(std::string_view text) {
   if (text.empty() || text.front() != '#') return std::nullopt;
   std::string_view digits = text.substr(1);
+  // The engine's parser takes an optional "#" of its own; a second one here is a typing error.
+  if (digits.starts_with('#')) return std::nullopt;
   if (digits.size() != RGBA_SHORT_DIGITS) return Color::Parse(digits);
   // The engine reads the short form without alpha only; each digit doubled gives the long form with it.
   std::string doubled;

@@ -36,6 +36,8 @@ struct LoadOutcome {
 
 struct ServiceState {
   std::shared_ptr<const ThemeManifest> activeManifest;
+  // The id the active manifest was loaded for: during a load of another theme the manifest is still the old one's.
+  std::string manifestThemeId;
   fs::path activeRoot;
   std::string activeStoryId;
   std::string activeThemeId;
@@ -69,6 +71,7 @@ void DeleteQuietly(const fs::path& path) {
 
 void ClearActive() {
   State().activeManifest.reset();
+  State().manifestThemeId.clear();
   State().activeRoot.clear();
 }
 
@@ -150,7 +153,8 @@ Task<std::shared_ptr<const ThemeManifest>> ThemeService::ApplyForStoryAsync(std:
     ActiveThemeChanged().Emit();
     co_return nullptr;
   }
-  if (themeId == state.activeThemeId && state.activeManifest) co_return state.activeManifest;
+  if (themeId == state.activeThemeId && state.activeManifest && state.manifestThemeId == themeId)
+    co_return state.activeManifest;
 
   state.activeThemeId = themeId;
   Completion<LoadOutcome> load = LoadTask(themeId, cfg->GetThemeBundleUrl(themeId));
@@ -164,6 +168,7 @@ Task<std::shared_ptr<const ThemeManifest>> ThemeService::ApplyForStoryAsync(std:
   }
   // The folder comes with the manifest, so a theme taken again from a finished load reads its own pictures.
   state.activeManifest = outcome.theme->manifest;
+  state.manifestThemeId = themeId;
   state.activeRoot = outcome.theme->root;
   ActiveThemeChanged().Emit();
   co_return state.activeManifest;

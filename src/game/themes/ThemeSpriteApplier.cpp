@@ -70,6 +70,8 @@ std::string CacheKey(const ThemeManifestSpriteSlot& slot, const Insets& border) 
 // The picture's file inside the active package; none for a path that would leave it.
 std::optional<fs::path> PackageFile(std::string path) {
   std::ranges::replace(path, '\\', '/');
+  // Authored paths may start at the package's root with a separator; they still name a file inside it.
+  path.erase(0, path.find_first_not_of('/'));
   std::optional<fs::path> file = Folders::SafeJoin(ThemeService::ActiveExtractedRoot(), path);
   if (!file) Log::Error("[ThemeSpriteApplier] refused sprite path '{}': it leaves the theme's folder", path);
   return file;

@@ -15,6 +15,7 @@
 #include "game/panels/NoInternet.h"
 #include "game/panels/PanelScene.h"
 #include "game/state/save/UserDataManager.h"
+#include "game/themes/ThemeService.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "services/core/ServicePreferences.h"
 #include "testing/LogCapture.h"
@@ -159,6 +160,17 @@ TEST_F(LibraryBootPrepTest, AReadySaveTakesTheStoryAndTheManifestIsFetched) {
   EXPECT_EQ(LibraryBootPrep::FailedStage(), std::nullopt);
   EXPECT_EQ(save.CurrentStoryId(), STORY);
   EXPECT_TRUE(R2ManifestRouter::IsLoadedFor(STORY));
+  // The story's theme, named by its own id when the configuration names none.
+  EXPECT_EQ(ThemeService::ActiveStoryId(), STORY);
+  EXPECT_TRUE(InGameScene());
+}
+
+TEST_F(LibraryBootPrepTest, WithoutContentServerSettingsNoThemeIsApplied) {
+  DependencyResolver::Unregister<R2CloudConfig>();
+  AllReady();
+  AddSave();
+  RunToTheEnd();
+  EXPECT_EQ(ThemeService::ActiveStoryId(), "");
   EXPECT_TRUE(InGameScene());
 }
 

@@ -200,6 +200,76 @@ TEST_F(ZB_TextMotionTest, ALoopingWaveRunsUntilStopped) {
   for (size_t index = 0; index < plain.size(); ++index) EXPECT_EQ(Drawn()[index].position, plain[index].position);
 }
 
+TEST_F(ZB_TextMotionTest, RevealArgumentsOutsideTheirRangeAreClamped) {
+  struct Case {
+    const char* name;
+    const char* text;
+    float rate, fraction, shortPause, longPause, pop;
+    // How many characters show at these times since the start, in hundredths of a second; -1: the reveal is over.
+    std::vector<std::pair<int, int>> shown;
+  };
+  std::vector<Case> cases = {
+      {"rate below one a second", "abc", 0.2f, 0, 1, 1, 0.4f, {{95, 0}, {105, 1}}},
+      {"negative fraction", "abcdefghij", 10, -1, 1, 1, 0.4f, {{0, 0}, {15, 1}}},
+      {"fraction above one", "abcdefghij", 10, 2, 1, 1, 0.4f, {{0, 9}, {15, 10}}},
+      {"multipliers below one", "ab,c.d", 10, 0, 0.5f, 0, 0.4f, {{35, 3}, {45, 4}, {55, 5}}},
+      {"pop shorter than a hundredth", "ab", 10, 0, 1, 1, 0, {{15, 1}, {25, -1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZB_TextMotion& motion = MakeMotion(c.text);
+    motion.PlayPrintReveal(c.rate, c.fraction, c.shortPause, c.longPause, c.pop);
+    for (auto [hundredths, count] : c.shown) {
+      StepTo(static_cast<float>(hundredths) / 100);
+      if (count < 0) {
+        EXPECT_FALSE(motion.IsAnimating()) << hundredths;
+      } else {
+        EXPECT_EQ(label->MaxVisibleCharacters(), count) << hundredths;
+      }
+    }
+    label->GetNode().Destroy();
+    frames.Step();
+  }
+}
+
+TEST_F(ZB_TextMotionTest, AWaveWithoutADelayMovesTheLineInTheFrameItStarts) {
+  for (float delay : {0.f, -1.f}) {
+    SCOPED_TRACE(delay);
+    ZB_TextMotion& motion = MakeMotion("abcdefghij");
+    std::vector<Vertex> plain = Drawn();
+    motion.PlayWaveOnce(1, 1, delay);
+    // A quarter along the line, near the crest of the just-begun wave.
+    EXPECT_GT(std::abs(Bottom(Drawn(), 2) - Bottom(plain, 2)), 2 * PIXEL);
+    label->GetNode().Destroy();
+    frames.Step();
+  }
+}
+
+TEST_F(ZB_TextMotionTest, ASlowFrameAdvancesAWaveByAThirtiethOfASecondOnly) {
+  ZB_TextMotion& motion = MakeMotion("abcdefghij");
+  motion.PlayWaveOnce(0.1f, 0.1f, 0);
+  for (int frame = 0; frame < 2; ++frame) FrameLoop::Get().RunFrame(0.5f);
+  EXPECT_TRUE(motion.IsAnimating());  // 1/60 + 2/30 s of 0.1 s
+  // The third frame passes the duration; the wave ends on the one after.
+  for (int frame = 0; frame < 2; ++frame) FrameLoop::Get().RunFrame(0.5f);
+  EXPECT_FALSE(motion.IsAnimating());
+}
+
+TEST_F(ZB_TextMotionTest, WithoutALabelEveryMotionDoesNothing) {
+  Node& node = SceneManager::Get().Active()->Root().AddChild("bare");
+  ZB_TextMotion& motion = node.Add<ZB_TextMotion>();
+  motion.PlayPrintReveal(10, 0, 1, 1, 0.4f);
+  EXPECT_FALSE(motion.IsAnimating());
+  motion.PlayWaveOnce(1, 0.1f, 0);
+  EXPECT_FALSE(motion.IsAnimating());
+  motion.PlayWaveLoop(1, 0.1f, 0, 0);
+  EXPECT_FALSE(motion.IsAnimating());
+  motion.HideAll();
+  motion.StopAndShowAll();
+  frames.Step();
+  EXPECT_FALSE(motion.IsAnimating());
+}
+
 TEST_F(ZB_TextMotionTest, DisablingStopsAndShowsEverything) {
   ZB_TextMotion& motion = MakeMotion("abcdefghij");
   motion.PlayPrintReveal(10, 0, 1, 1, 0.4f);

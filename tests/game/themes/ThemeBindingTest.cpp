@@ -44,7 +44,9 @@ constexpr const char* SPRITE_THEME = R"({"themeId":"s","spriteSlots":[
   {"slotKey":"PlayerDialogueBubble","mode":"ColorTint","color":"#00FF00"},
   {"slotKey":"PlayerThoughtBubble","mode":"ColorTint","color":"green"},
   {"slotKey":"NarrationBubbleBG","mode":"Sparkle","spritePath":"art/bubble.png"},
-  {"slotKey":"StatsBg","mode":"SpriteSwap","spritePath":"../../../outside.png"}]})";
+  {"slotKey":"StatsBg","mode":"SpriteSwap","spritePath":"../../../outside.png"},
+  {"slotKey":"VideoMask","mode":"SpriteSwap","spritePath":"/art/bubble.png"},
+  {"slotKey":"BackButton","mode":"SpriteSwap","spritePath":"\\art\\bubble.png"}]})";
 
 class ThemeBindingTest : public testing::ThemeFixture {
  protected:
@@ -151,7 +153,9 @@ TEST_F(ThemeBindingTest, ImagesSwapTintOrStayAsTheThemeSays) {
                              {"tint", ThemeSpriteSlotKey::PlayerDialogueBubble, false, Color::Rgb(0x00FF00)},
                              {"badTint", ThemeSpriteSlotKey::PlayerThoughtBubble, false, INK},
                              {"unknownMode", ThemeSpriteSlotKey::NarrationBubbleBG, false, INK},
-                             {"unnamed", ThemeSpriteSlotKey::TopPanelBg, false, INK}};
+                             {"unnamed", ThemeSpriteSlotKey::TopPanelBg, false, INK},
+                             {"fromTheRoot", ThemeSpriteSlotKey::VideoMask, true, INK},
+                             {"fromTheRootBackslashed", ThemeSpriteSlotKey::BackButton, true, INK}};
   ASSERT_NE(ActivateSprites(), nullptr);
   std::vector<Image*> images;
   std::vector<std::shared_ptr<Sprite>> baselines;
@@ -178,6 +182,82 @@ TEST_F(ThemeBindingTest, ImagesSwapTintOrStayAsTheThemeSays) {
     EXPECT_EQ(images[index]->GetSprite(), baselines[index]) << cases[index].name;
     EXPECT_EQ(images[index]->GetColor(), INK) << cases[index].name;
   }
+}
+
+// An apply still loading its picture when its owner releases or binds again writes nothing. Each case swaps a path
+// of its own: a picture already decoded would be shown at once.
+TEST_F(ThemeBindingTest, ASupersededSpriteApplyWritesNothing) {
+  ASSERT_NE(ActivateSprites(), nullptr);
+  for (auto [release, slot] :
+       {std::pair{true, ThemeSpriteSlotKey::NpcDialogueBubble}, std::pair{false, ThemeSpriteSlotKey::VideoMask}}) {
+    SCOPED_TRACE(release);
+    Image& image = MakeImage(release ? "released" : "rebound");
+    std::shared_ptr<Sprite> baseline = image.GetSprite();
+    ThemeBinding::For(&owner).Sprite(&image, slot);
+    if (release) {
+      ThemeBinding::Release(&owner);
+    } else {
+      ThemeBinding::For(&owner);
+    }
+    frames.Step(3);
+    EXPECT_EQ(image.GetSprite(), baseline);
+    ThemeBinding::Release(&owner);
+  }
+}
+
+TEST_F(ThemeBindingTest, ASwappedPictureTakesItsReferencesPivotAndScale) {
+  ASSERT_NE(ActivateSprites(), nullptr);
+  Sprite::Options placed;
+  placed.pivot = {0.25f, 0.75f};
+  placed.pixelsPerUnit = 50;
+  const Sprite::Options defaults;
+  struct Case {
+    ThemeSpriteSlotKey slot;
+    std::shared_ptr<Sprite> reference;
+    Vec2 pivot;
+    float pixelsPerUnit;
+  };
+  // Two slots on two paths, so that neither answer comes from the other's cache entry.
+  for (const Case& c : {Case{ThemeSpriteSlotKey::NpcDialogueBubble,
+                             Sprite::FromBitmap(Bitmap(REFERENCE_SIDE, REFERENCE_SIDE), placed), placed.pivot, 50},
+                        Case{ThemeSpriteSlotKey::VideoMask, nullptr, defaults.pivot, defaults.pixelsPerUnit}}) {
+    SCOPED_TRACE(static_cast<int>(c.slot));
+    auto slot = ThemeService::FindSpriteSlot(c.slot);
+    ASSERT_TRUE(slot);
+    auto sprite = Await(ThemeSpriteApplier::LoadSpriteAsync(*slot, c.reference));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->Pivot(), c.pivot);
+    EXPECT_FLOAT_EQ(sprite->PixelsPerUnit(), c.pixelsPerUnit);
+  }
+}
+
+// A theme change re-applies what is bound, no more: a cleared theme swaps nothing back, a released image is its
+// owner's again, and Refresh applies an owner's bindings anew.
+TEST_F(ThemeBindingTest, ThemeChangesReachOnlyWhatIsStillBound) {
+  ASSERT_NE(ActivateSprites(), nullptr);
+  Image& swapped = MakeImage("swapped");
+  Image& tinted = MakeImage("tinted");
+  Image& released = MakeImage("released");
+  Object other;
+  ThemeBinding::For(&owner)
+      .Sprite(&swapped, ThemeSpriteSlotKey::NpcDialogueBubble)
+      .Sprite(&tinted, ThemeSpriteSlotKey::PlayerDialogueBubble);
+  ThemeBinding::For(&other).Sprite(&released, ThemeSpriteSlotKey::PlayerDialogueBubble);
+  frames.Step(3);
+  std::shared_ptr<Sprite> themed = swapped.GetSprite();
+  ThemeBinding::Release(&other);
+  EXPECT_EQ(released.GetColor(), INK);
+
+  tinted.SetColor(PAPER);
+  released.SetColor(PAPER);
+  ThemeBinding::Refresh(&owner);
+  EXPECT_EQ(tinted.GetColor(), Color::Rgb(0x00FF00));
+
+  ThemeService::Clear();
+  frames.Step(3);
+  EXPECT_EQ(swapped.GetSprite(), themed);
+  EXPECT_EQ(released.GetColor(), PAPER);
+  ThemeBinding::Release(&owner);
 }
 
 TEST_F(ThemeBindingTest, ASpritePathThatLeavesThePackageIsRefused) {

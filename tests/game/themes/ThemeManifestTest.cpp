@@ -60,6 +60,7 @@ TEST(ThemeColors, ReadTheHexFormsAndFallBackOnAnythingElse) {
                              {"#FF8A4C80", Color::Rgb(0xFF8A4C, 0x80 / 255.f)},
                              {"#FG8", fallback},
                              {"FF8A4C", fallback},
+                             {"##FF8A4C", fallback},
                              {"#FF8A4", fallback},
                              {"red", fallback},
                              {"", fallback}}) {

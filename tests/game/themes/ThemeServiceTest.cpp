@@ -126,6 +126,19 @@ TEST_F(ThemeServiceTest, OnlyTheLatestRequestBecomesActiveOrTouchesTheDisk) {
   EXPECT_EQ(changes, 2);
 }
 
+TEST_F(ThemeServiceTest, ASecondRequestDuringALoadWaitsForItRatherThanTakingTheOldTheme) {
+  auto old = Activate("a", R"({"themeId":"a"})");
+  ASSERT_NE(old, nullptr);
+  server.Trickle(PackagePath("b"), 1, true);
+  auto first = ThemeService::ApplyForStoryAsync("story", "b", &config);
+  auto second = ThemeService::ApplyForStoryAsync("story", "b", &config);
+  EXPECT_FALSE(second.IsDone());
+  server.Release();  // an unreadable package: the load fails for both
+  EXPECT_EQ(Await(second), nullptr);
+  EXPECT_EQ(Await(first), nullptr);
+  EXPECT_EQ(server.Count(PackagePath("b")), 1);
+}
+
 TEST_F(ThemeServiceTest, ABlankThemeIdClearsTheActiveTheme) {
   Activate("noir", NOIR);
   EXPECT_EQ(Apply(" \t "), nullptr);

@@ -40,7 +40,10 @@ VideoLoopWindow::Step VideoLoopWindow::Decide(double position, double length, fl
     hasCompletedInitialLoopPass = true;
     return Step::JumpToLoopStart;
   }
-  return remaining > 0 && remaining <= loopFadeDuration ? Step::StartCrossfade : Step::None;
+  // The whole fade window went by without a crossfade (it was held back, or failed): loop hard rather than play past
+  // the window's end.
+  if (remaining <= 0) return Step::JumpToLoopStart;
+  return remaining <= loopFadeDuration ? Step::StartCrossfade : Step::None;
 }
 
 }  // namespace lorimend

@@ -33,7 +33,8 @@ struct VideoLoopWindow {
   double ActiveEnd(double length) const;
   // Where a fresh copy of a looping video starts.
   float RestartPosition() const { return isLooping ? loopTrimIn : trimIn; }
-  // The frame's step for a playing video at this position; JumpToLoopStart marks the first pass complete.
+  // The frame's step for a playing video at this position; JumpToLoopStart marks the first pass complete. A loop whose
+  // fade window has gone by without a crossfade jumps back too.
   Step Decide(double position, double length, float loopFadeDuration);
 };
 

@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "game/playback/video/VideoWaits.h"
 
+#include <cmath>
 #include <exception>
 
 namespace lorimend {
@@ -18,6 +19,8 @@ namespace {
 constexpr float START_FADE_FROM_ALPHA = 0.35f;
 constexpr float FADED_OUT_ALPHA = 0.6f;
 constexpr float DIMMED_AT_ONCE_ALPHA = 0.5f;
+// Closer than this to the trim-in point, a reused player starts where it stands.
+constexpr double SAME_POSITION_SECONDS = 1e-3;
 
 std::string Describe(const VideoPlayer* vp) {
   if (!vp) return "<null>";
@@ -117,8 +120,8 @@ Task<> ZB_VideoController::StartRoutine(StartToken start, VideoRequestSource sou
   if (options.onPrepared) {
     try {
       options.onPrepared();
-    } catch (const std::exception& error) {
-      Log::Error("[ZB_VideoController] onPrepared threw: {}", error.what());
+    } catch (...) {
+      Log::Error("[ZB_VideoController] onPrepared threw: {}", DescribeError(std::current_exception()));
     }
     if (!IsCurrent(start)) co_return;
   }
@@ -127,10 +130,13 @@ Task<> ZB_VideoController::StartRoutine(StartToken start, VideoRequestSource sou
   incoming->SetPlaybackSpeed(SpeedOrOne(options.playbackSpeed));
   incoming->SetLooping(false);
   _window.DropTrimOutAtEnd(source.IsUrl() ? incoming->Length() : source.clip->Length());
-  if (_window.trimIn > 0) incoming->SetTime(_window.trimIn);
+  // A reused standby may stand anywhere: still playing, left by an abandoned start, or the end of a cut-short fade.
+  if (std::abs(incoming->Time() - _window.trimIn) > SAME_POSITION_SECONDS) incoming->SetTime(_window.trimIn);
   incoming->Play();
   VideoWaitResult playing = co_await _startWork.Run(VideoPlayWait(incoming, PLAY_TIMEOUT_SECONDS));
   if (!playing.ok) {
+    // Play was asked for: a hidden player must not start later with its sound on.
+    if (incoming) incoming->Stop();
     GiveUp(start, fmt::format("{} play failed for {}: {}", source.Kind(), source.FullName(), playing.error), options);
     co_return;
   }

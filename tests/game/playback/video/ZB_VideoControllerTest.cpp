@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,21 @@ TEST_F(VideoControllerTest, AFailedStartLeavesThePictureOnScreenAndItsNewWindowU
   EXPECT_EQ(ends, 0);
 }
 
+// A clip whose file went away after it was loaded fails as the URL form does, in its own words.
+TEST_F(VideoControllerTest, AClipThatCannotBePreparedFailsTheStart) {
+  testing::TempFolder folder;
+  const auto file = folder / "gone.mp4";
+  std::filesystem::copy_file(MediaPath("counted.mp4"), file);
+  std::shared_ptr<VideoClip> gone = Await(VideoClip::LoadAsync(file.string()));
+  ASSERT_NE(gone, nullptr);
+  std::filesystem::remove(file);
+  controller->Play(gone, Heard("gone"));
+  StepUntil([&] { return !events.empty(); }, 15 * 60);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_TRUE(events[0].starts_with("gone failed: clip prepare failed for " + gone->Name() + ": ")) << events[0];
+  EXPECT_TRUE(log.Contains("[ZB_VideoController] clip prepare failed for " + gone->Name()));
+}
+
 TEST_F(VideoControllerTest, AVideoThatComesOnDuringAPauseWaitsForResume) {
   Show(twoSeconds, Heard("video"));
   events.clear();
@@ -297,6 +313,91 @@ TEST_F(VideoControllerTest, ALoopWithoutAWindowStartsEachCopyAtTheTrimIn) {
     EXPECT_NEAR(Shown(controller->Active()), 6, 1);
   }
   EXPECT_EQ(ends, 0);
+}
+
+// A start abandoned after its Play leaves the standby holding the same clip, playing on from its own trim-in.
+TEST_F(VideoControllerTest, AReusedStandbyStartsAtTheNewRequestsTrimIn) {
+  Show(twoSeconds, Heard("video"));
+  auto abandoned = Heard("abandoned");
+  abandoned.trimIn = 0.5f;
+  controller->Play(oneSecond, abandoned);
+  StepUntil([&] { return controller->Standby()->IsPlaying(); });
+  ASSERT_NE(controller->Active()->Clip(), oneSecond);
+  auto options = Heard("video");
+  options.fade = false;
+  Show(oneSecond, options);
+  EXPECT_LE(Shown(controller->Active()), 2);
+  StepUntil([&] { return ends == 1; });
+}
+
+TEST_F(VideoControllerTest, AThrowingOnPreparedIsLoggedAndTheStartGoesOn) {
+  for (bool standard : {true, false}) {
+    SCOPED_TRACE(standard);
+    auto options = Heard("video");
+    options.onPrepared = [standard] {
+      if (standard) throw std::runtime_error("broken callback");
+      throw 7;
+    };
+    Show(twoSeconds, options);
+    EXPECT_TRUE(controller->Active()->IsPlaying());
+  }
+  EXPECT_TRUE(log.Contains("[ZB_VideoController] onPrepared threw: broken callback"));
+  EXPECT_TRUE(log.Contains("[ZB_VideoController] onPrepared threw: unknown exception"));
+}
+
+// The start's own fade outlasts the loop window, so no crossfade can begin inside it.
+TEST_F(VideoControllerTest, ALoopWhoseFadeWindowWentByJumpsBackAtTheWindowEnd) {
+  controller->loopFadeDuration = 0.3f;
+  auto options = Heard("video");
+  options.loop = true;
+  options.loopTrimIn = 0.2f;
+  options.loopTrimOut = 0.6f;
+  options.customFadeDur = 4;
+  Show(twoSeconds, options);
+  StepUntil([&] { return controller->CurrentTime() > 1.5; });
+  StepUntil([&] { return controller->CurrentTime() < 1; });
+  double highest = 0;
+  for (int frame = 0; frame < 45; ++frame) {
+    frames.Step();
+    highest = std::max(highest, static_cast<double>(controller->CurrentTime()));
+  }
+  EXPECT_LE(highest, 0.6 + 2 * FRAME);
+  EXPECT_EQ(ends, 0);
+}
+
+// The file goes away under a looping video: the fresh copy cannot be prepared, the old one stays on screen and loops
+// from the end notice.
+TEST_F(VideoControllerTest, ALoopCopyThatFailsToPrepareLeavesTheOldCopyLoopingOnScreen) {
+  testing::TempFolder folder;
+  const auto file = folder / "clip.webm";
+  std::filesystem::copy_file(MediaPath("counted.webm"), file);
+  controller->loopFadeDuration = 0.3f;
+  auto options = Heard("video");
+  options.loop = true;
+  options.fade = false;
+  Show("file://" + file.string(), options);
+  std::filesystem::rename(file, folder / "away.webm");
+  VideoPlayer* shown = controller->Active();
+  StepUntil([&] { return Count("[ZB_VideoController] loop URL prepare failed: ") > 0; });
+  StepUntil([&] { return Count("finished a loop pass → restarting the loop from 0.00s") > 0; });
+  EXPECT_EQ(controller->Active(), shown);
+  EXPECT_TRUE(shown->IsPlaying());
+  EXPECT_LT(controller->CurrentTime(), 0.2);
+  EXPECT_EQ(ends, 0);
+}
+
+TEST_F(VideoControllerTest, StoppingTheLoopDuringTheFirstPassEndsAtTheTrimEnd) {
+  auto options = Heard("video");
+  options.loop = true;
+  options.loopTrimIn = 0.5f;
+  options.loopTrimOut = 1.5f;
+  Show(twoSeconds, options);
+  frames.StepSeconds(0.3);
+  controller->StopLooping();
+  StepUntil([&] { return ends == 1; });
+  EXPECT_NEAR(controller->CurrentTime(), 2.0, FRAME);
+  frames.StepSeconds(1);
+  EXPECT_EQ(ends, 1);
 }
 
 TEST_F(VideoControllerTest, APlayerThatStopsByItselfMidSceneIsPlayedAgain) {
