@@ -76,8 +76,6 @@ inline constexpr Color STAT_HUD_BG = SURFACE.WithAlpha(0.82f);
 inline constexpr Color STAT_PILL_BG = SURFACE_RAISED;
 
 // ---- Story video
-// The video area reaches over the whole reference height; the picture fills its width from the top.
-inline constexpr float STORY_VIDEO_HEIGHT = 1920;
 // The share of the screen, from the bottom, over which the video melts into the ink of the chat.
 inline constexpr float STORY_VIDEO_MELT_HEIGHT = 1000;
 inline constexpr int STORY_VIDEO_MELT_STEPS = 50;
