@@ -1,0 +1,74 @@
+#pragma once
+// A launch of the game played through the playtest driver's taps alone, as a player would: against a loopback server
+// that serves the published sample tree, or a variant of it that a journey edits first. The game is only read for
+// what a journey asserts.
+
+#include "app/Application.h"
+#include "app/PlaytestDriver.h"
+#include "engine/io/TempFolder.h"
+#include "game/content/ContentServer.h"
+#include "game/state/GameData.h"
+#include "testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lorimend::testing {
+
+class StoryJourney : public ::testing::Test {
+ protected:
+  static constexpr const char* STORY_ROOT = "/stories/wexborne/content/1.0/development/";
+
+  void SetUp() override;
+  void TearDown() override { Close(); }
+
+  // The served tree before launch: path → body.
+  std::map<std::string, std::string> tree;
+
+  void Launch();
+  void Close();
+
+  std::optional<playtest::ScreenItem> Find(std::string_view pathSuffix, std::string_view text = {}) const;
+  bool TapItem(std::string_view pathSuffix, std::string_view text = {});
+  // One tap of whatever moves the story on, if anything does: consent, an ad's close, the chosen option, the
+  // chapter-end continue, the next button, the auto-play toggle while it waits, fast-forward; the end panel's play
+  // next only when `playNext` is set.
+  bool TapWhateverAdvances();
+  // Steps and taps until `done`, within a limit of game time.
+  bool PlayUntil(const std::function<bool()>& done, double limitSeconds = PLAY_LIMIT_SECONDS);
+
+  // The chapter-end panel, and the panel that closes the story once no chapter is left.
+  bool OnEndPanel() const;
+  bool OnStoryEndPanel() const;
+  // What the screen shows, a line an item, for a failure's message.
+  std::string DescribeScreen() const;
+  int Chapter() const;
+  std::optional<GameData> SavedGame() const;
+  // Runs the driver program on the same data folder for `seconds`, then quits; its log.
+  std::string RelaunchProgram(const std::string& name, double seconds);
+
+  // The labels of the options to pick, in the order the choices come.
+  std::vector<std::string> picks;
+  bool playNext = false;
+  bool autoPlayOnly = false;
+
+  TempFolder folder;
+  ContentServer server;
+  LogCapture log;
+  std::optional<Application> application;
+  std::optional<PlaytestDriver> driver;
+
+  static constexpr double PLAY_LIMIT_SECONDS = 400;
+  static constexpr double STEP_SECONDS = 0.25;
+
+ private:
+  bool TapChoice();
+};
+
+}  // namespace lorimend::testing
