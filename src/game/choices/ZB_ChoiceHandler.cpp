@@ -129,7 +129,9 @@ const ChoiceOption* ZB_ChoiceHandler::OptionAt(int optionIndex) const {
 }
 
 std::string ZB_ChoiceHandler::RvUnlockKey(int optionIndex) const {
-  return fmt::format("{}:{}", _clip ? _clip->id : std::string(), optionIndex);
+  // Clip ids repeat across chapters and stories; an unlock earned in one must not open the same id elsewhere.
+  return fmt::format("{}|{}|{}|{}", _chapter ? _chapter->storyId : std::string(), ShortestText(_shownChapter),
+                     _clip ? _clip->id : std::string(), optionIndex);
 }
 
 void ZB_ChoiceHandler::Show(const StoryClip& clip, OnPicked onPicked) {
@@ -147,6 +149,7 @@ void ZB_ChoiceHandler::Show(const StoryClip& clip, OnPicked onPicked) {
   _clip = &clip;
   _shownClip = std::make_shared<const StoryClip>(clip);
   _chapter = story.data;
+  _shownChapter = story.chapter;
   _onPicked = std::move(onPicked);
 
   // Nothing on screen could ever be picked: the story would wait for ever, at every resume.

@@ -161,7 +161,18 @@ TEST_F(ChoiceHandlerTest, ARewardEarnedAfterItsChoiceWentUnlocksThatOptionWhenTh
   frames.StepSeconds(SETTLE_SECONDS);
   EXPECT_TRUE(picks.empty());
 
+  // A clip of the same id in another chapter is not the choice that was paid for: it asks for its own ad.
+  ChoiceStory::source = [this] { return ChoiceStory{CHAPTER + 1, chapter, 0, "Dock"}; };
+  ShowAndSettle(clip);
+  TapOption(0);
+  EXPECT_TRUE(AdOnScreen());
+  CloseAd();
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_TRUE(picks.empty());
+
   // The same choice again: the earned unlock is honoured without a second ad.
+  ChoiceStory::source = [this] { return ChoiceStory{CHAPTER, chapter, 0, "Dock"}; };
+  frames.StepSeconds(AD_START_SECONDS);
   ShowAndSettle(clip);
   TapOption(0);
   EXPECT_FALSE(AdOnScreen());
