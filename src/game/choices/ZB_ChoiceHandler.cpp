@@ -178,8 +178,11 @@ void ZB_ChoiceHandler::Show(const StoryClip& clip, OnPicked onPicked) {
     _spawnedButtons.emplace_back(node);
     const int optionIndex = static_cast<int>(index);
     const uint64_t showId = _showId;
-    button.Setup(_shownClip, optionIndex, [this, optionIndex, showId](Node& clicked, const ChoiceOption&) {
-      static_cast<void>(Run(HandleChoiceSelected(Ref<Node>(clicked), optionIndex, showId)));
+    // The buttons live under the chat's content, which outlives the handler: a tap after it has gone does nothing.
+    Ref<ZB_ChoiceHandler> self(*this);
+    button.Setup(_shownClip, optionIndex, [self, optionIndex, showId](Node& clicked, const ChoiceOption&) {
+      if (!self) return;
+      static_cast<void>(self->Run(self->HandleChoiceSelected(Ref<Node>(clicked), optionIndex, showId)));
     });
     PrepareButtonForEntry(node);
   }
@@ -193,12 +196,15 @@ void ZB_ChoiceHandler::ShowWithIcons(const StoryClip& clip) {
   panel.GetNode().SetActive(true);
   const uint64_t showId = _showId;
   const StoryClip* source = &clip;
-  panel.Setup(_shownClip, [this, showId, source](Node& responseRoot, const ChoiceOption& option) {
-    if (showId != _showId || _clip != source) return;
+  // The panel lives under the chat's content, which outlives the handler: a tap after it has gone does nothing.
+  Ref<ZB_ChoiceHandler> self(*this);
+  panel.Setup(_shownClip, [self, showId, source](Node& responseRoot, const ChoiceOption& option) {
+    if (!self || showId != self->_showId || self->_clip != source) return;
     // The panel shows the copy; the pick is reported by its place in the story's own clip.
-    const auto index = &option - _shownClip->options.data();
+    const auto index = &option - self->_shownClip->options.data();
     if (index < 0 || index >= static_cast<ptrdiff_t>(source->options.size())) return;
-    static_cast<void>(Run(HandleChoiceSelected(Ref<Node>(responseRoot), static_cast<int>(index), showId)));
+    static_cast<void>(
+        self->Run(self->HandleChoiceSelected(Ref<Node>(responseRoot), static_cast<int>(index), showId)));
   });
   for (Node* root : panel.GetResponseRoots()) {
     _spawnedButtons.emplace_back(*root);

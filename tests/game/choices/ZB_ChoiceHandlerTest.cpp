@@ -180,6 +180,30 @@ TEST_F(ChoiceHandlerTest, ARewardEarnedAfterItsChoiceWentUnlocksThatOptionWhenTh
   EXPECT_EQ(picks, Picks{"Watch"});
 }
 
+TEST_F(ChoiceHandlerTest, AButtonLeftInTheChatAfterItsHandlerWentTakesATapQuietly) {
+  for (const bool withIcons : {false, true}) {
+    SCOPED_TRACE(withIcons ? "icon panel" : "classic buttons");
+    ShowAndSettle(Choice("choice", {Option("a"), Option("b")}, withIcons));
+    const Node* left = handler->SpawnedButtons().front();
+    const Vec2 centre = left->WorldRect().Center();
+    handler->GetNode().Destroy();
+    frames.Step(2);
+    ASSERT_GT(column->ChildCount(), 0U);
+    PointerInput::Tap({centre.x, SCREEN.y - centre.y});
+    frames.StepSeconds(SETTLE_SECONDS);
+    EXPECT_TRUE(picks.empty());
+
+    Node& node = SceneManager::Get().Active()->Root().AddChild("choiceHandler", false);
+    handler = &node.Add<ZB_ChoiceHandler>();
+    handler->choiceParent = *column;
+    handler->choiceTemplate = PlainButton;
+    handler->choiceWithIconTemplate = PlainPanel;
+    node.SetActive(true);
+    for (size_t index = column->ChildCount(); index-- > 0;) column->Child(index).Destroy();
+    frames.Step(2);
+  }
+}
+
 TEST_F(ChoiceHandlerTest, AChoiceWithoutOptionsLetsTheStoryGoOn) {
   LogCapture log;
   const StoryClip& empty = clips.emplace_back(Choice("empty", {}));
