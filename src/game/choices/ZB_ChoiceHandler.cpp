@@ -1,6 +1,7 @@
 #include "game/choices/ZB_ChoiceHandler.h"
 
 #include "engine/core/DependencyResolver.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Wait.h"
 #include "engine/motion/TweenTargets.h"
@@ -370,7 +371,7 @@ void ZB_ChoiceHandler::PayDiamonds(const ChoiceOption& option) {
   if (!currency) return;
   // A spend that fails after the check does not stop the pick.
   if (currency->SpendCurrency(CurrencyType::Diamond, static_cast<float>(option.gems))) {
-    AnalyticsLocal::GemSpend(GEM_SPEND_SOURCE, option.gems, static_cast<int>(currency->Diamond()));
+    AnalyticsLocal::GemSpend(GEM_SPEND_SOURCE, option.gems, SaturatingInt(currency->Diamond()));
   }
 }
 
