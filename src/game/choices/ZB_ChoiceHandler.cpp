@@ -204,8 +204,7 @@ void ZB_ChoiceHandler::ShowWithIcons(const StoryClip& clip) {
     // The panel shows the copy; the pick is reported by its place in the story's own clip.
     const auto index = &option - self->_shownClip->options.data();
     if (index < 0 || index >= static_cast<ptrdiff_t>(source->options.size())) return;
-    static_cast<void>(
-        self->Run(self->HandleChoiceSelected(Ref<Node>(responseRoot), static_cast<int>(index), showId)));
+    static_cast<void>(self->Run(self->HandleChoiceSelected(Ref<Node>(responseRoot), static_cast<int>(index), showId)));
   });
   for (Node* root : panel.GetResponseRoots()) {
     _spawnedButtons.emplace_back(*root);
