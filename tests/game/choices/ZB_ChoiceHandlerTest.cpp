@@ -101,6 +101,12 @@ TEST_F(ChoiceHandlerTest, APriceIsSettledInItsFixedOrderAndARefusalKeepsTheChoic
     EXPECT_EQ(variables->Get("TRUST"), c.trustAfter);
     if (c.picked) {
       EXPECT_EQ(picks, Picks{"Priced"});
+      // A diamond price is reported with what is left after it.
+      EXPECT_EQ(log.Contains("gem_spent"), c.option.gems > 0);
+      if (c.option.gems > 0) {
+        EXPECT_TRUE(log.Contains("gem_spent source=premium_choice -" + std::to_string(c.option.gems) +
+                                 " balance=" + std::to_string(static_cast<int>(c.diamondsAfter))));
+      }
       continue;
     }
     // Nothing else is looked at once the price is refused, and the player can still pick another option.
@@ -202,6 +208,45 @@ TEST_F(ChoiceHandlerTest, AButtonLeftInTheChatAfterItsHandlerWentTakesATapQuietl
     for (size_t index = column->ChildCount(); index-- > 0;) column->Child(index).Destroy();
     frames.Step(2);
   }
+}
+
+TEST_F(ChoiceHandlerTest, APickIsReportedOnlyWhenItsExitHasPlayedAndAClearDuringItReportsNothing) {
+  constexpr double EARLY_SECONDS = 0.1;
+  struct Case {
+    const char* name;
+    bool withIcons;
+    double exitSeconds;
+  };
+  for (auto [name, withIcons, exitSeconds] : {Case{"classic", false, 1.36}, {"icons", true, 0.62}}) {
+    SCOPED_TRACE(name);
+    picks.clear();
+    ShowAndSettle(Choice("choice", {Option("a"), Option("b")}, withIcons));
+    TapOption(0);
+    frames.StepSeconds(exitSeconds - EARLY_SECONDS);
+    EXPECT_TRUE(picks.empty());
+    frames.StepSeconds(2 * EARLY_SECONDS);
+    EXPECT_EQ(picks, Picks{"a"});
+
+    picks.clear();
+    ShowAndSettle(Choice("again", {Option("a"), Option("b")}, withIcons));
+    TapOption(1);
+    frames.StepSeconds(exitSeconds / 2);
+    handler->HardClear();
+    frames.StepSeconds(SETTLE_SECONDS);
+    EXPECT_TRUE(picks.empty());
+  }
+}
+
+TEST_F(ChoiceHandlerTest, WithoutAnIconTemplateAnIllustratedChoiceShowsAsClassicButtons) {
+  handler->choiceWithIconTemplate = nullptr;
+  LogCapture log;
+  ShowAndSettle(Choice("icons", {Option("a"), Option("b")}, true));
+  EXPECT_TRUE(log.Contains("No icon-layout template is assigned to the choice handler"));
+  EXPECT_EQ(handler->IconPanel(), nullptr);
+  ASSERT_EQ(handler->SpawnedButtons().size(), 2U);
+  TapOption(1);
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_EQ(picks, Picks{"b"});
 }
 
 TEST_F(ChoiceHandlerTest, AChoiceWithoutOptionsLetsTheStoryGoOn) {
