@@ -37,6 +37,8 @@ constexpr float LABEL_VERTICAL_INSET = 2 * Style::GRID;
 constexpr Vec2 GEM_BADGE_SIZE{22 * Style::GRID, Style::CHOICE_BADGE_HEIGHT};
 constexpr Vec2 RV_MARKER_SIZE{12 * Style::GRID, Style::CHOICE_BADGE_HEIGHT};
 constexpr Vec2 CHIP_SIZE{21 * Style::GRID, 8 * Style::GRID};
+// The stacked costs keep clear of the button's edges, however many parts a price has.
+constexpr float COSTS_HEIGHT = Style::CHOICE_BUTTON_HEIGHT - 2 * Style::GRID;
 constexpr float BADGE_PADDING = 1.5f * Style::GRID;
 constexpr float BADGE_GAP = Style::GRID;
 constexpr float BUTTON_EDGE_WIDTH = 3;
@@ -217,7 +219,7 @@ ZB_ChoiceButton& BuildChoiceButton(Node& parent) {
   second.Stretch({LABEL_INSET, LABEL_INSET, LABEL_VERTICAL_INSET, LABEL_VERTICAL_INSET});
   choice.desc = AddLabel(second, DESC_SIZE, Style::TEXT_MUTED, HorizontalAlign::Center);
 
-  // The costs' column; the button places its badge, marker and chips in it by their runtime geometry.
+  // The costs' column; the button stacks its badge, marker and chips in it by their runtime geometry.
   Node& trailing = root.AddChild("costs");
   trailing.SetAnchors({1, 0}, {1, 1});
   trailing.SetPivot({1, 0.5f});
@@ -247,6 +249,7 @@ ZB_ChoiceButton& BuildChoiceButton(Node& parent) {
   choice.chipTemplate = BuildCostChip;
   choice.runtimeChipAnchoredPosition = {rightEdge - CHIP_SIZE.x / 2, 0};
   choice.runtimeChipSize = CHIP_SIZE;
+  choice.runtimeCostsHeight = COSTS_HEIGHT;
   return choice;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/layout/FlexLayout.h"
 #include "game/choices/ChoiceStory.h"
+#include "game/choices/ZB_ChoiceButton.h"
 #include "game/choices/ZB_ChoiceHandler.h"
 #include "game/locale/LocalizationManager.h"
 #include "scenes/ChoiceTemplates.h"
@@ -154,6 +155,34 @@ TEST_F(ChoicePicturesTest, EveryPriceInBothLayouts) {
     classic.Show(clip, [](const ChoiceOption*) {});
     Render(std::string("choices-classic-") + language.name);
     ASSERT_EQ(classic.SpawnedButtons().size(), 4U);
+    SceneManager::Get().UnloadAll();
+
+    // Prices of several parts: each part shows whole, inside its button and clear of the others.
+    ZB_ChoiceHandler& combined = Build(language.code);
+    clip.options = {Option(language.labels[0], 25, {{"trust", 2}, {"power", 3}}, false),
+                    Option(language.labels[1], 25, {}, true), Option(language.labels[2], 0, {{"trust", 2}}, true),
+                    Option(language.labels[3], 0, {{"trust", 2}, {"power", 3}}, false)};
+    combined.Show(clip, [](const ChoiceOption*) {});
+    Render(std::string("choices-classic-combined-") + language.name);
+    for (Node* node : combined.SpawnedButtons()) {
+      const ZB_ChoiceButton& button = *node->Get<ZB_ChoiceButton>();
+      std::vector<Rect> parts;
+      for (const Node* part : {button.gemBadgeRoot.Get(), button.rvIcon.Get()}) {
+        if (part->ActiveInHierarchy()) parts.push_back(part->WorldRect());
+      }
+      for (size_t index = 0; index < button.chipContainer->ChildCount(); ++index) {
+        const Node& chip = button.chipContainer->Child(index);
+        if (chip.ActiveInHierarchy()) parts.push_back(chip.WorldRect());
+      }
+      const Rect face = node->WorldRect();
+      for (size_t index = 0; index < parts.size(); ++index) {
+        EXPECT_GE(parts[index].Min().y, face.Min().y) << node->Name() << " part " << index;
+        EXPECT_LE(parts[index].Max().y, face.Max().y) << node->Name() << " part " << index;
+        for (size_t other = index + 1; other < parts.size(); ++other) {
+          EXPECT_LE(parts[other].Max().y, parts[index].Min().y) << node->Name() << " parts " << index << ", " << other;
+        }
+      }
+    }
     SceneManager::Get().UnloadAll();
 
     for (auto [suffix, first, second] :

@@ -134,6 +134,7 @@ void ZB_ChoiceButton::Setup(std::shared_ptr<const StoryClip> clip, int optionInd
   SetupGemBadge(*option);
   SetupRv(*option);
   SetupChips(*option);
+  StackCosts();
   SetupClickHandler(*option, std::move(onPick));
   BindToTheme();
   SyncDescriptionColorToLabel();
@@ -202,16 +203,25 @@ void ZB_ChoiceButton::SetupChips(const ChoiceOption& option) {
     StyleChipValueText(chip);
     if (!IsBlank(variable->name)) _statCostChips[ToLower(variable->name)] = chip;
   }
-  StackChips();
 }
 
-void ZB_ChoiceButton::StackChips() {
-  // One above the other, centred on the chip spot: chips laid on one spot would hide all but the last cost.
-  const float step = runtimeChipSize.y + CHIP_STACK_GAP;
-  const float top = static_cast<float>(_activeChipCount - 1) * step / 2;
-  int index = 0;
-  for (CostChip* chip : ActiveChips()) {
-    chip->GetNode().SetAnchoredPosition({runtimeChipAnchoredPosition.x, top - static_cast<float>(index++) * step});
+void ZB_ChoiceButton::StackCosts() {
+  // The badge, the marker and the chips one above the other, each at its own x: a price of several parts laid on one
+  // spot would hide all but the last. A stack taller than the button shrinks as a whole.
+  std::vector<Node*> shown;
+  if (gemBadgeRoot && gemBadgeRoot->ActiveSelf()) shown.push_back(gemBadgeRoot.Get());
+  if (rvIcon && rvIcon->ActiveSelf()) shown.push_back(rvIcon.Get());
+  for (CostChip* chip : ActiveChips()) shown.push_back(&chip->GetNode());
+  if (shown.empty()) return;
+  float total = CHIP_STACK_GAP * static_cast<float>(shown.size() - 1);
+  for (const Node* node : shown) total += node->SizeDelta().y;
+  const float scale = runtimeCostsHeight > 0 && total > runtimeCostsHeight ? runtimeCostsHeight / total : 1;
+  float top = total * scale / 2;
+  for (Node* node : shown) {
+    const float height = node->SizeDelta().y * scale;
+    node->SetAnchoredPosition({node->AnchoredPosition().x, top - height / 2});
+    node->SetScale(scale);
+    top -= height + CHIP_STACK_GAP * scale;
   }
 }
 

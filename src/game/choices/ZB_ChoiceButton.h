@@ -52,9 +52,11 @@ class ZB_ChoiceButton final : public Component {
   Vec2 runtimeGemBadgeSize{0, 0};
   ChipTemplate chipTemplate;
   Ref<Node> chipContainer;
-  // Only x counts; several chips stack upwards and downwards from it.
+  // Only x counts; the badge, the marker and the chips stack upwards and downwards from the centre.
   Vec2 runtimeChipAnchoredPosition{0, 0};
   Vec2 runtimeChipSize{990, 264};
+  // The height the stacked costs may take; a taller stack shrinks to it. 0 leaves the stack at full size.
+  float runtimeCostsHeight = 0;
   Ref<Node> rvIcon;
   Vec2 runtimeRvAnchoredPosition{375, 0};
   Vec2 runtimeRvSize{66, 66};
@@ -88,7 +90,7 @@ class ZB_ChoiceButton final : public Component {
   void SetupRv(const ChoiceOption& option);
   void SetupChips(const ChoiceOption& option);
   CostChip& AcquireChip();
-  void StackChips();
+  void StackCosts();
   void StyleChipValueText(CostChip& chip);
   void SetupClickHandler(const ChoiceOption& option, OnPick onPick);
   void Tapped();

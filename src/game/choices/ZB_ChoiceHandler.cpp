@@ -1,6 +1,7 @@
 #include "game/choices/ZB_ChoiceHandler.h"
 
 #include "engine/core/DependencyResolver.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Wait.h"
 #include "engine/motion/TweenTargets.h"
@@ -129,7 +130,9 @@ const ChoiceOption* ZB_ChoiceHandler::OptionAt(int optionIndex) const {
 }
 
 std::string ZB_ChoiceHandler::RvUnlockKey(int optionIndex) const {
-  return fmt::format("{}:{}", _clip ? _clip->id : std::string(), optionIndex);
+  // Clip ids repeat across chapters and stories; an unlock earned in one must not open the same id elsewhere.
+  return fmt::format("{}|{}|{}|{}", _chapter ? _chapter->storyId : std::string(), ShortestText(_shownChapter),
+                     _clip ? _clip->id : std::string(), optionIndex);
 }
 
 void ZB_ChoiceHandler::Show(const StoryClip& clip, OnPicked onPicked) {
@@ -147,6 +150,7 @@ void ZB_ChoiceHandler::Show(const StoryClip& clip, OnPicked onPicked) {
   _clip = &clip;
   _shownClip = std::make_shared<const StoryClip>(clip);
   _chapter = story.data;
+  _shownChapter = story.chapter;
   _onPicked = std::move(onPicked);
 
   // Nothing on screen could ever be picked: the story would wait for ever, at every resume.
@@ -175,8 +179,11 @@ void ZB_ChoiceHandler::Show(const StoryClip& clip, OnPicked onPicked) {
     _spawnedButtons.emplace_back(node);
     const int optionIndex = static_cast<int>(index);
     const uint64_t showId = _showId;
-    button.Setup(_shownClip, optionIndex, [this, optionIndex, showId](Node& clicked, const ChoiceOption&) {
-      static_cast<void>(Run(HandleChoiceSelected(Ref<Node>(clicked), optionIndex, showId)));
+    // The buttons live under the chat's content, which outlives the handler: a tap after it has gone does nothing.
+    Ref<ZB_ChoiceHandler> self(*this);
+    button.Setup(_shownClip, optionIndex, [self, optionIndex, showId](Node& clicked, const ChoiceOption&) {
+      if (!self) return;
+      static_cast<void>(self->Run(self->HandleChoiceSelected(Ref<Node>(clicked), optionIndex, showId)));
     });
     PrepareButtonForEntry(node);
   }
@@ -190,12 +197,14 @@ void ZB_ChoiceHandler::ShowWithIcons(const StoryClip& clip) {
   panel.GetNode().SetActive(true);
   const uint64_t showId = _showId;
   const StoryClip* source = &clip;
-  panel.Setup(_shownClip, [this, showId, source](Node& responseRoot, const ChoiceOption& option) {
-    if (showId != _showId || _clip != source) return;
+  // The panel lives under the chat's content, which outlives the handler: a tap after it has gone does nothing.
+  Ref<ZB_ChoiceHandler> self(*this);
+  panel.Setup(_shownClip, [self, showId, source](Node& responseRoot, const ChoiceOption& option) {
+    if (!self || showId != self->_showId || self->_clip != source) return;
     // The panel shows the copy; the pick is reported by its place in the story's own clip.
-    const auto index = &option - _shownClip->options.data();
+    const auto index = &option - self->_shownClip->options.data();
     if (index < 0 || index >= static_cast<ptrdiff_t>(source->options.size())) return;
-    static_cast<void>(Run(HandleChoiceSelected(Ref<Node>(responseRoot), static_cast<int>(index), showId)));
+    static_cast<void>(self->Run(self->HandleChoiceSelected(Ref<Node>(responseRoot), static_cast<int>(index), showId)));
   });
   for (Node* root : panel.GetResponseRoots()) {
     _spawnedButtons.emplace_back(*root);
@@ -361,7 +370,7 @@ void ZB_ChoiceHandler::PayDiamonds(const ChoiceOption& option) {
   if (!currency) return;
   // A spend that fails after the check does not stop the pick.
   if (currency->SpendCurrency(CurrencyType::Diamond, static_cast<float>(option.gems))) {
-    AnalyticsLocal::GemSpend(GEM_SPEND_SOURCE, option.gems, static_cast<int>(currency->Diamond()));
+    AnalyticsLocal::GemSpend(GEM_SPEND_SOURCE, option.gems, SaturatingInt(currency->Diamond()));
   }
 }
 

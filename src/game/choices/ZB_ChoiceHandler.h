@@ -117,6 +117,8 @@ class ZB_ChoiceHandler final : public Component {
   const StoryClip* _clip = nullptr;
   std::shared_ptr<const StoryClip> _shownClip;
   std::shared_ptr<const StoryCreatorData> _chapter;
+  // The chapter number the shown choice belongs to; a late rewarded unlock is kept for that chapter only.
+  float _shownChapter = 0;
   OnPicked _onPicked;
   // Each Show and HardClear starts a new one, so that what a tap started for an earlier choice stops short.
   uint64_t _showId = 0;

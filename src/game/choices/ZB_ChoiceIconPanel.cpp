@@ -58,19 +58,17 @@ LocalizationManager* ZB_ChoiceIconPanel::Localization() {
 }
 
 void ZB_ChoiceIconPanel::Setup(std::shared_ptr<const StoryClip> clip, OnPick onPick) {
-  _clip = std::move(clip);
-  _onPick = std::move(onPick);
   Localization();
-  _statCostByRoot.clear();
-  if (!_clip) {
+  // A refused setup leaves the panel as it was: its listeners keep reading the clip they were built for.
+  if (!clip) {
     Log::Error("[ChoiceIcons] Setup called with a null clip / options.");
     return;
   }
-  if (_clip->options.size() != SUPPORTED_OPTION_COUNT) {
+  if (clip->options.size() != SUPPORTED_OPTION_COUNT) {
     Log::Error(
         "[ChoiceIcons] This layout supports exactly {0} options, but the clip has {1}. ZB_ChoiceHandler should have "
         "fallen back to the classic buttons.",
-        SUPPORTED_OPTION_COUNT, _clip->options.size());
+        SUPPORTED_OPTION_COUNT, clip->options.size());
     return;
   }
   if (responses.size() < SUPPORTED_OPTION_COUNT) {
@@ -78,9 +76,12 @@ void ZB_ChoiceIconPanel::Setup(std::shared_ptr<const StoryClip> clip, OnPick onP
                SUPPORTED_OPTION_COUNT);
     return;
   }
+  _clicks.clear();
+  _clip = std::move(clip);
+  _onPick = std::move(onPick);
+  _statCostByRoot.clear();
   RefreshQuestion();
   const ChoiceStory story = ChoiceStory::Current();
-  _clicks.clear();
   for (int index = 0; index < SUPPORTED_OPTION_COUNT; ++index) {
     BuildResponse(responses[static_cast<size_t>(index)], _clip->options[static_cast<size_t>(index)], index,
                   story.data.get());
@@ -131,7 +132,7 @@ void ZB_ChoiceIconPanel::BuildResponse(const ResponseSlot& slot, const ChoiceOpt
   Ref<Button> button = slot.button;
   Ref<Label> text = slot.choiceText;
   _clicks.push_back(slot.button->Clicked.Connect([this, root, button, text, index] {
-    if (!root || !_clip) return;
+    if (!root || !_clip || static_cast<size_t>(index) >= _clip->options.size()) return;
     ButtonHaptics::Play(HapticCue::Selection, button.Get());
     PlayWave(text.Get(), 0);
     if (_onPick) _onPick(*root, _clip->options[static_cast<size_t>(index)]);

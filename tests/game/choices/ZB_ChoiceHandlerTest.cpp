@@ -101,6 +101,12 @@ TEST_F(ChoiceHandlerTest, APriceIsSettledInItsFixedOrderAndARefusalKeepsTheChoic
     EXPECT_EQ(variables->Get("TRUST"), c.trustAfter);
     if (c.picked) {
       EXPECT_EQ(picks, Picks{"Priced"});
+      // A diamond price is reported with what is left after it.
+      EXPECT_EQ(log.Contains("gem_spent"), c.option.gems > 0);
+      if (c.option.gems > 0) {
+        EXPECT_TRUE(log.Contains("gem_spent source=premium_choice -" + std::to_string(c.option.gems) +
+                                 " balance=" + std::to_string(static_cast<int>(c.diamondsAfter))));
+      }
       continue;
     }
     // Nothing else is looked at once the price is refused, and the player can still pick another option.
@@ -161,12 +167,86 @@ TEST_F(ChoiceHandlerTest, ARewardEarnedAfterItsChoiceWentUnlocksThatOptionWhenTh
   frames.StepSeconds(SETTLE_SECONDS);
   EXPECT_TRUE(picks.empty());
 
+  // A clip of the same id in another chapter is not the choice that was paid for: it asks for its own ad.
+  ChoiceStory::source = [this] { return ChoiceStory{CHAPTER + 1, chapter, 0, "Dock"}; };
+  ShowAndSettle(clip);
+  TapOption(0);
+  EXPECT_TRUE(AdOnScreen());
+  CloseAd();
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_TRUE(picks.empty());
+
   // The same choice again: the earned unlock is honoured without a second ad.
+  ChoiceStory::source = [this] { return ChoiceStory{CHAPTER, chapter, 0, "Dock"}; };
+  frames.StepSeconds(AD_START_SECONDS);
   ShowAndSettle(clip);
   TapOption(0);
   EXPECT_FALSE(AdOnScreen());
   frames.StepSeconds(SETTLE_SECONDS);
   EXPECT_EQ(picks, Picks{"Watch"});
+}
+
+TEST_F(ChoiceHandlerTest, AButtonLeftInTheChatAfterItsHandlerWentTakesATapQuietly) {
+  for (const bool withIcons : {false, true}) {
+    SCOPED_TRACE(withIcons ? "icon panel" : "classic buttons");
+    ShowAndSettle(Choice("choice", {Option("a"), Option("b")}, withIcons));
+    const Node* left = handler->SpawnedButtons().front();
+    const Vec2 centre = left->WorldRect().Center();
+    handler->GetNode().Destroy();
+    frames.Step(2);
+    ASSERT_GT(column->ChildCount(), 0U);
+    PointerInput::Tap({centre.x, SCREEN.y - centre.y});
+    frames.StepSeconds(SETTLE_SECONDS);
+    EXPECT_TRUE(picks.empty());
+
+    Node& node = SceneManager::Get().Active()->Root().AddChild("choiceHandler", false);
+    handler = &node.Add<ZB_ChoiceHandler>();
+    handler->choiceParent = *column;
+    handler->choiceTemplate = PlainButton;
+    handler->choiceWithIconTemplate = PlainPanel;
+    node.SetActive(true);
+    for (size_t index = column->ChildCount(); index-- > 0;) column->Child(index).Destroy();
+    frames.Step(2);
+  }
+}
+
+TEST_F(ChoiceHandlerTest, APickIsReportedOnlyWhenItsExitHasPlayedAndAClearDuringItReportsNothing) {
+  constexpr double EARLY_SECONDS = 0.1;
+  struct Case {
+    const char* name;
+    bool withIcons;
+    double exitSeconds;
+  };
+  for (auto [name, withIcons, exitSeconds] : {Case{"classic", false, 1.36}, {"icons", true, 0.62}}) {
+    SCOPED_TRACE(name);
+    picks.clear();
+    ShowAndSettle(Choice("choice", {Option("a"), Option("b")}, withIcons));
+    TapOption(0);
+    frames.StepSeconds(exitSeconds - EARLY_SECONDS);
+    EXPECT_TRUE(picks.empty());
+    frames.StepSeconds(2 * EARLY_SECONDS);
+    EXPECT_EQ(picks, Picks{"a"});
+
+    picks.clear();
+    ShowAndSettle(Choice("again", {Option("a"), Option("b")}, withIcons));
+    TapOption(1);
+    frames.StepSeconds(exitSeconds / 2);
+    handler->HardClear();
+    frames.StepSeconds(SETTLE_SECONDS);
+    EXPECT_TRUE(picks.empty());
+  }
+}
+
+TEST_F(ChoiceHandlerTest, WithoutAnIconTemplateAnIllustratedChoiceShowsAsClassicButtons) {
+  handler->choiceWithIconTemplate = nullptr;
+  LogCapture log;
+  ShowAndSettle(Choice("icons", {Option("a"), Option("b")}, true));
+  EXPECT_TRUE(log.Contains("No icon-layout template is assigned to the choice handler"));
+  EXPECT_EQ(handler->IconPanel(), nullptr);
+  ASSERT_EQ(handler->SpawnedButtons().size(), 2U);
+  TapOption(1);
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_EQ(picks, Picks{"b"});
 }
 
 TEST_F(ChoiceHandlerTest, AChoiceWithoutOptionsLetsTheStoryGoOn) {

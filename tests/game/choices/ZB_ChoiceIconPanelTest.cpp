@@ -43,6 +43,37 @@ TEST_F(ChoiceIconPanelTest, OnlyABeatFlaggedForIconsWithTwoOptionsFitsThePanel) 
   EXPECT_FALSE(ZB_ChoiceIconPanel::SupportsClip(nullptr));
 }
 
+TEST_F(ChoiceIconPanelTest, ARefusedSetupIsLoggedAndLeavesThePanelPickingItsOwnClip) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<const StoryClip> clip;
+    size_t slots;
+    const char* logged;
+  };
+  const std::vector<Case> cases{
+      {"no clip", nullptr, 2, "Setup called with a null clip"},
+      {"three options",
+       std::make_shared<const StoryClip>(Choice("three", {Option("p"), Option("q"), Option("r")}, true)), 2,
+       "supports exactly 2 options, but the clip has 3"},
+      {"one slot short", std::make_shared<const StoryClip>(Choice("two", {Option("p"), Option("q")}, true)), 1,
+       "has 1 response slot(s) but needs 2"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    ZB_ChoiceIconPanel& shown = Panel(Option("first"), Option("second"));
+    std::vector<std::string> taken;
+    shown.Setup(clip, [&taken](Node&, const ChoiceOption& option) { taken.push_back(option.label); });
+    const std::vector<ResponseSlot> slots = shown.responses;
+    shown.responses.resize(test.slots);
+    LogCapture log;
+    shown.Setup(test.clip, [&taken](Node&, const ChoiceOption&) { taken.emplace_back("refused"); });
+    EXPECT_TRUE(log.Contains(test.logged));
+    shown.responses = slots;
+    Tap(*slots[1].root);
+    EXPECT_EQ(taken, std::vector<std::string>{"second"});
+  }
+}
+
 TEST_F(ChoiceIconPanelTest, TheBadgeShowsTheOnePriceAPickTakes) {
   struct Case {
     const char* name;
