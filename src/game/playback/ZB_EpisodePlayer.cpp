@@ -180,11 +180,16 @@ void ZB_EpisodePlayer::StartEpisode() {
   _pendingNextChapterId = 0;
   _pendingNextChapterScene.clear();
   _episode = RemoteEpisodeRegistry::GetOrNull(ActiveStoryId(), _currentEpisode);
-  if (!_episode) return;
   const std::string chapter = ShortestText(_currentEpisode);
-  const auto count = static_cast<int>(_episode->scenes.size());
+  const auto count = _episode ? static_cast<int>(_episode->scenes.size()) : 0;
   if (count == 0) {
-    Log::Error("[ZB_EpisodePlayer] Chapter {} has no scenes — cannot start.", chapter);
+    if (_episode) Log::Error("[ZB_EpisodePlayer] Chapter {} has no scenes — cannot start.", chapter);
+    // The scene, segment and beats in hand belong to the chapter replaced above, which may be gone by now.
+    StopAllRuntimeState();
+    _scene = nullptr;
+    _activeSegment = nullptr;
+    _clips.clear();
+    HideFetchingPanel();
     return;
   }
   if (variableSystem) variableSystem->Initialise(*_episode);

@@ -101,6 +101,20 @@ TEST_F(EpisodePlayerTest, AChapterStartsAtTheBranchTargetElseTheSavedSceneElseTh
   }
 }
 
+TEST_F(EpisodePlayerTest, AChapterWithoutScenesLeavesNothingOfThePreviousChapterInHand) {
+  ZB_EpisodePlayer& player = Play(ThreeScenes());
+  ASSERT_EQ(player.CurrentSceneIndex(), 0);
+  R2ChapterLoader::UnloadEverything();
+  Publish({{1, ThreeScenes()}, {2, Scenes({})}});
+  LogCapture log;
+  player.PlayEpisode(2);
+  ASSERT_TRUE(StepUntil([&log] { return log.Contains("Chapter 2 has no scenes"); }));
+  EXPECT_EQ(player.CurrentSceneIndex(), -1);
+  EXPECT_EQ(player.CurrentSceneName(), "");
+  EXPECT_EQ(player.CurrentBeatClip(), nullptr);
+  EXPECT_EQ(player.BuildStuckSnapshot().empty(), false);
+}
+
 TEST_F(EpisodePlayerTest, ManualBeatsCloseTogetherFormOneGroupAndAutomaticBeatsEndIt) {
   struct Case {
     std::vector<std::string> beats;
