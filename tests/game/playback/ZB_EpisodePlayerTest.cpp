@@ -186,6 +186,16 @@ TEST_F(EpisodePlayerTest, AnUnreleasedBeatOfAnEarlierSegmentDoesNotBlockTheNextS
 
 // Inside a hold window the clock wraps and never reaches a beat placed after it; the safety end counts the time the
 // clock really ran, so the scene ends all the same.
+TEST_F(EpisodePlayerTest, SegmentsListedOutOfTimeOrderKeepTheLaterSegmentsBeats) {
+  LogCapture log;
+  ZB_EpisodePlayer& player =
+      Play(Scenes({R"("id":"only","segments":[)" + Segment("later", 2, 2, Beats({Beat("b", "Dialogue", 2.5f)})) + "," +
+                   Segment("first", 0, 2, Beats({})) + "]"}));
+  TapThrough(player, 6);
+  EXPECT_EQ(Groups(log), std::vector<std::string>{"b"});
+  EXPECT_EQ(log.Contains("never released"), false);
+}
+
 TEST_F(EpisodePlayerTest, ALoopThatCanNeverReachItsLastBeatEndsAfterTheSafetyTime) {
   LogCapture log;
   Play(Scenes({R"("id":"only","segments":[)" +
