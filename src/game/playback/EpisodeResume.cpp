@@ -27,6 +27,20 @@ namespace {
 
 constexpr double MS_PER_SECOND = 1000;
 
+// Lowers a running flag however its routine ends: normally, by an exception, or stopped with its owner.
+class RunningFlag {
+ public:
+  explicit RunningFlag(bool& flag) : _flag(&flag) { *_flag = true; }
+  RunningFlag(const RunningFlag&) = delete;
+  RunningFlag& operator=(const RunningFlag&) = delete;
+  RunningFlag(RunningFlag&&) = delete;
+  RunningFlag& operator=(RunningFlag&&) = delete;
+  ~RunningFlag() { *_flag = false; }
+
+ private:
+  bool* _flag;
+};
+
 bool IsWhole(float chapter) { return std::floor(chapter) == chapter; }
 
 bool HasChapters(const MasterManifest* manifest) {
@@ -213,17 +227,16 @@ void EpisodeResume::EnterPendingResume(float chapter, bool decideAgain) {
 }
 
 Task<> EpisodeResume::RetryLoop() {
-  _pendingRetryRunning = true;
+  const RunningFlag running(_pendingRetryRunning);
   while (_pendingResumeAfterInternet) {
     co_await RealSeconds(PENDING_RESUME_RETRY_MS / MS_PER_SECOND);
     if (_pendingResumeAfterInternet) co_await _player.Run(ResumeAttempt());
   }
-  _pendingRetryRunning = false;
 }
 
 Task<> EpisodeResume::ResumeAttempt() {
   if (_resumeAttemptRunning || !_pendingResumeAfterInternet) co_return;
-  _resumeAttemptRunning = true;
+  const RunningFlag running(_resumeAttemptRunning);
   if (auto* checker = InternetChecker::Instance()) checker->ForceCheckNow();
   bool loaded = false;
   if (_pendingDecidesAgain) {
@@ -239,7 +252,6 @@ Task<> EpisodeResume::ResumeAttempt() {
       if (auto* panel = UIManager::Instance().GetActivePanel<NoInternet>()) panel->CloseScreen();
     }
   }
-  _resumeAttemptRunning = false;
 }
 
 }  // namespace lorimend
