@@ -197,5 +197,17 @@ TEST_F(EpisodeResumeTest, AChapterAskedForThatFailsToLoadWaitsForTheNetwork) {
   EXPECT_FALSE(player.IsWaitingForInternet());
 }
 
+TEST_F(EpisodeResumeTest, TheSavedChapterThatFailsToLoadKeepsItsSavedScene) {
+  Publish({{1, OneScene()}}, 0, {2});
+  UserDataManager& save = Launch();
+  save.SaveProgress(2, 3);
+  ZB_EpisodePlayer& player = AddPlayer();
+  player.PlayEpisode(2);
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_TRUE(player.IsWaitingForInternet());
+  EXPECT_EQ(Stored().progress.lastEpisode, 2);
+  EXPECT_EQ(Stored().progress.lastSceneIndex, 3);
+}
+
 }  // namespace
 }  // namespace lorimend
