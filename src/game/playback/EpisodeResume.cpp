@@ -161,9 +161,12 @@ Task<bool> EpisodeResume::Decide() {
 
   if (co_await _player.Run(_player.TryLoadAndStart(chapter))) co_return true;
 
+  // The load forgets the manifest and fetches it anew; the fresh one, when it came, tells whether the chapter is listed.
+  if (auto fresh = R2ManifestRouter::GetManifest(storyId)) manifest = std::move(fresh);
   if (manifest && !manifest->Find(chapter)) {
     const float first = FirstManifestChapter(manifest.get());
-    if (save && chapter != 1 && (save->IsStoryCompleted(storyId, total) || (total > 0 && chapter > total))) {
+    const int listed = manifest->TotalChapters();
+    if (save && chapter != 1 && (save->IsStoryCompleted(storyId, listed) || (listed > 0 && chapter > listed))) {
       Log::Warning("[ZB_EpisodePlayer] Saved chapter {} is the completion marker — full replay reset.",
                    ShortestText(chapter));
       save->ResetStoryProgress(storyId);
