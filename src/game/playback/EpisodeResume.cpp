@@ -161,7 +161,8 @@ Task<bool> EpisodeResume::Decide() {
 
   if (co_await _player.Run(_player.TryLoadAndStart(chapter))) co_return true;
 
-  // The load forgets the manifest and fetches it anew; the fresh one, when it came, tells whether the chapter is listed.
+  // The load forgets the manifest and fetches it anew; the fresh one, when it came, tells whether the chapter is
+  // listed.
   if (auto fresh = R2ManifestRouter::GetManifest(storyId)) manifest = std::move(fresh);
   if (manifest && !manifest->Find(chapter)) {
     const float first = FirstManifestChapter(manifest.get());

@@ -164,9 +164,11 @@ TEST_F(EpisodePlayerTest, ASegmentWaitingForItsStartTapHoldsTheStoryUntilTheTap)
   EXPECT_EQ(videoPlaying, 0);
   EXPECT_EQ(player.CurrentBeatClip(), nullptr);
   EXPECT_TRUE(!BootLoadingProgress::Instance() || BootLoadingProgress::Instance()->IsHiding());
+  EXPECT_NE(player.BuildStuckSnapshot().find("segment-starting=YES"), std::string::npos);
   player.FireAdvance();
   frames.StepSeconds(1.5);
   EXPECT_EQ(videoPlaying, 1);
+  EXPECT_NE(player.BuildStuckSnapshot().find("segment-starting=no"), std::string::npos);
   ASSERT_NE(player.CurrentBeatClip(), nullptr);
   EXPECT_EQ(player.CurrentBeatClip()->id, "a");
 }
