@@ -191,7 +191,7 @@ void EpisodeClock::ReleaseDueBeats() {
   std::string ids;
   float end = 0;
   for (const StoryClip* clip : *group) {
-    ids += (ids.empty() ? "" : ",") + (clip->id.empty() ? std::string("?") : clip->id);
+    ids += (ids.empty() ? "" : ",") + clip->id;
     end = std::max(end, clip->start + clip->dur);
   }
   const bool looping = p._activeSegment->isLoop;

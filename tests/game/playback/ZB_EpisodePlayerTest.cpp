@@ -127,6 +127,7 @@ TEST_F(EpisodePlayerTest, ManualBeatsCloseTogetherFormOneGroupAndAutomaticBeatsE
       {{Beat("a", "Dialogue", 3), Beat("s", "SFX", 3.2f), Beat("b", "Dialogue", 3.4f)}, {"a", "b"}},
       {{Beat("a", "Dialogue", 3), Beat("n", "Narration", 3.1f, R"("isAuto":true)"), Beat("b", "Dialogue", 3.2f)},
        {"a", "b"}},
+      {{Beat("", "Dialogue", 3)}, {""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.groups.front());
