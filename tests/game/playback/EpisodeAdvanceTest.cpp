@@ -508,5 +508,16 @@ TEST_F(EpisodeAdvanceTest, TheBlockingFirstTimeHintGivesWayToTheNextButton) {
   EXPECT_EQ(player.CurrentSceneIndex(), 1);
 }
 
+// Any blocking first-time hint listens to the auto-play toggle itself, whether or not a player knows of it.
+TEST_F(EpisodeAdvanceTest, ABlockingFirstTimeHintGivesWayToTheAutoPlayToggle) {
+  auto& hint = SceneManager::Get().Active()->Root().AddChild("hint").Add<FtuePanel>();
+  hint.Show();
+  ASSERT_TRUE(FtuePanel::BlockingVisible());
+  AutoPlayController::TogglePressed.Emit();
+  EXPECT_FALSE(hint.IsShown());
+  EXPECT_FALSE(FtuePanel::BlockingVisible());
+  EXPECT_FALSE(GamePause::IsPaused());
+}
+
 }  // namespace
 }  // namespace lorimend
