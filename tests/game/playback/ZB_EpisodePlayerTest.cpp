@@ -6,6 +6,7 @@
 #include "story/StoryCreatorData.h"
 #include "testing/LogCapture.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -229,20 +230,23 @@ TEST_F(EpisodePlayerTest, ASegmentPlaysItsDownloadedFileItsClipOrTheNoVideoClock
     Launch();
     ZB_EpisodePlayer& player = AddPlayer();
     player.videoController = video;
+    // Opened before the segment starts, which may be within the frame the chapter arrives in.
+    std::optional<LogCapture> log(std::in_place);
     player.PlayEpisode(1);
     ASSERT_TRUE(StepUntil([&player] { return player.Chapter() != nullptr; }));
     if (source == Source::Clip) {
       Task<std::shared_ptr<VideoClip>> clip = VideoClip::LoadAsync(std::string(LORIMEND_TEST_MEDIA) + "/counted.mp4");
       ASSERT_TRUE(StepUntil([&clip] { return clip.IsDone(); }));
       player.Chapter()->scenes[0].segments[0].videoClip = clip.Result();
+      log.reset();
+      log.emplace();
       player.PlayEpisode(1);
     }
-    LogCapture log;
     ASSERT_TRUE(StepUntil([&player] { return player.CurrentBeatClip() != nullptr; }, 5));
     EXPECT_GE(videoPlaying, 1);
     const bool shown = video.Active() && video.Active()->IsPrepared();
     EXPECT_EQ(shown, source != Source::None);
-    EXPECT_EQ(log.Contains("no-video fallback"), false);
+    EXPECT_EQ(log->Contains("no-video fallback"), source == Source::None);
   }
 }
 
