@@ -3,6 +3,7 @@
 #include "engine/motion/TweenTargets.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/scene/Node.h"
+#include "game/hud/AutoPlayController.h"
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@ namespace lorimend {
 void FtuePanel::OnCreate() {
   if (!fadeGroup) fadeGroup = &GetNode().GetOrAdd<CanvasGroup>();
   ResetLook();
+  AutoPlayController::TogglePressed.Connect(*this, [this] { OnAutoPlayPressed(); });
 }
 
 void FtuePanel::OnDisable() {

@@ -34,8 +34,6 @@ void EpisodeAdvanceGate::Create() {
 
 void EpisodeAdvanceGate::Enable() {
   _enabledConnections.push_back(AutoPlayPrefs::OnAutoPlayEnabledChanged.Connect([this](bool) { ApplyAdvanceMode(); }));
-  // A blocking first-time hint gives way to the auto-play toggle.
-  _enabledConnections.push_back(AutoPlayController::TogglePressed.Connect([this] { DismissBlockingHints(); }));
   SetContinueVisible(IsContinueControlInUse() && !_advanceUiHidden);
 }
 

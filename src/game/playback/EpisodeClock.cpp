@@ -149,10 +149,9 @@ bool EpisodeClock::HasPendingBeats(const VideoSegment* segment) const {
 void EpisodeClock::SkipBeatsOfEarlierSegments(const VideoSegment& segment) {
   ZB_EpisodePlayer& p = _player;
   if (!p._scene) return;
-  auto order = [&p](const VideoSegment* each) { return static_cast<int>(each - p._scene->segments.data()); };
-  const int position = order(&segment);
+  // Segments follow one another by start time, whatever their order in the list.
   const int from = p._apIdx;
-  while (p._apIdx < static_cast<int>(p._clips.size()) && order(p._clips[p._apIdx].segment) < position) ++p._apIdx;
+  while (p._apIdx < static_cast<int>(p._clips.size()) && p._clips[p._apIdx].segment->start < segment.start) ++p._apIdx;
   if (p._apIdx > from) {
     Log::Warning(
         "[ZB_EpisodePlayer] Segment '{}' starts with {} beat(s) of earlier segments never released — they are "
@@ -192,7 +191,7 @@ void EpisodeClock::ReleaseDueBeats() {
   std::string ids;
   float end = 0;
   for (const StoryClip* clip : *group) {
-    ids += (ids.empty() ? "" : ",") + (clip->id.empty() ? std::string("?") : clip->id);
+    ids += (ids.empty() ? "" : ",") + clip->id;
     end = std::max(end, clip->start + clip->dur);
   }
   const bool looping = p._activeSegment->isLoop;

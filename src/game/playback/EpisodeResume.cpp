@@ -27,6 +27,20 @@ namespace {
 
 constexpr double MS_PER_SECOND = 1000;
 
+// Lowers a running flag however its routine ends: normally, by an exception, or stopped with its owner.
+class RunningFlag {
+ public:
+  explicit RunningFlag(bool& flag) : _flag(&flag) { *_flag = true; }
+  RunningFlag(const RunningFlag&) = delete;
+  RunningFlag& operator=(const RunningFlag&) = delete;
+  RunningFlag(RunningFlag&&) = delete;
+  RunningFlag& operator=(RunningFlag&&) = delete;
+  ~RunningFlag() { *_flag = false; }
+
+ private:
+  bool* _flag;
+};
+
 bool IsWhole(float chapter) { return std::floor(chapter) == chapter; }
 
 bool HasChapters(const MasterManifest* manifest) {
@@ -150,9 +164,13 @@ Task<bool> EpisodeResume::Decide() {
 
   if (co_await _player.Run(_player.TryLoadAndStart(chapter))) co_return true;
 
+  // The load forgets the manifest and fetches it anew; the fresh one, when it came, tells whether the chapter is
+  // listed.
+  if (auto fresh = R2ManifestRouter::GetManifest(storyId)) manifest = std::move(fresh);
   if (manifest && !manifest->Find(chapter)) {
     const float first = FirstManifestChapter(manifest.get());
-    if (save && chapter != 1 && (save->IsStoryCompleted(storyId, total) || (total > 0 && chapter > total))) {
+    const int listed = manifest->TotalChapters();
+    if (save && chapter != 1 && (save->IsStoryCompleted(storyId, listed) || (listed > 0 && chapter > listed))) {
       Log::Warning("[ZB_EpisodePlayer] Saved chapter {} is the completion marker — full replay reset.",
                    ShortestText(chapter));
       save->ResetStoryProgress(storyId);
@@ -216,17 +234,16 @@ void EpisodeResume::EnterPendingResume(float chapter, bool decideAgain) {
 }
 
 Task<> EpisodeResume::RetryLoop() {
-  _pendingRetryRunning = true;
+  const RunningFlag running(_pendingRetryRunning);
   while (_pendingResumeAfterInternet) {
     co_await RealSeconds(PENDING_RESUME_RETRY_MS / MS_PER_SECOND);
     if (_pendingResumeAfterInternet) co_await _player.Run(ResumeAttempt());
   }
-  _pendingRetryRunning = false;
 }
 
 Task<> EpisodeResume::ResumeAttempt() {
   if (_resumeAttemptRunning || !_pendingResumeAfterInternet) co_return;
-  _resumeAttemptRunning = true;
+  const RunningFlag running(_resumeAttemptRunning);
   if (auto* checker = InternetChecker::Instance()) checker->ForceCheckNow();
   bool loaded = false;
   if (_pendingDecidesAgain) {
@@ -242,7 +259,6 @@ Task<> EpisodeResume::ResumeAttempt() {
       if (auto* panel = UIManager::Instance().GetActivePanel<NoInternet>()) panel->CloseScreen();
     }
   }
-  _resumeAttemptRunning = false;
 }
 
 }  // namespace lorimend

@@ -160,10 +160,11 @@ void EpisodeSceneFlow::GoToNextScene() {
 
 bool EpisodeSceneFlow::ClosesACycle(int32_t from, int32_t to) {
   // Scenes that end as they are entered follow one another inside the same frame; anything that waits lets a frame
-  // pass first. So a scene met twice within one frame can only be a loop that would never stop.
+  // pass first. So a scene met twice within one frame can only be a loop that would never stop. The scene being left
+  // counts only when it was entered within this frame too: one that played its content may well come round again.
   const int64_t frame = FrameTime::FrameCount();
   if (frame != _chainFrame) {
-    _chain.assign(1, from);
+    _chain.clear();
     _chainFrame = frame;
   }
   if (std::find(_chain.begin(), _chain.end(), to) != _chain.end()) return true;

@@ -40,6 +40,9 @@ std::string EpisodeStallDiagnostics::Verdict() const {
   if (p._gate.IsWaitingForUserTap() || p._grpNext || p._gate.HasPendingAdvance()) {
     return "NORMAL — waiting for the player to tap.";
   }
+  if (p._segmentStarting) {
+    return "WAITING — the next scene part is still starting; its beats wait until its video plays.";
+  }
   if (p._deferredEndCb) {
     return "SUSPICIOUS — a saved 'video ended' signal is waiting but nothing is blocking it; it should fire next "
            "frame.";
@@ -69,7 +72,8 @@ std::string EpisodeStallDiagnostics::Snapshot() const {
   return "story-time=" + FixedText(p._masterTime, 2) + "s | waiting-for-tap=" + YN(p._gate.IsWaitingForUserTap()) +
          " dialogue-hold=" + YN(p._apPaused) + " game-paused=" + YN(p._gamePaused) +
          " next-btn-pending=" + YN(p._gate.HasPendingAdvance()) + " saved-end-signal=" + YN(bool(p._deferredEndCb)) +
-         " | video '" + (active ? ZB_VideoController::ShortName(active) : std::string("-")) + "' " +
+         " segment-starting=" + YN(p._segmentStarting) + " | video '" +
+         (active ? ZB_VideoController::ShortName(active) : std::string("-")) + "' " +
          (active && active->IsPlaying() ? "PLAYING" : "STOPPED") + " at " +
          seconds(active ? ZB_VideoController::PositionSeconds(active) : 0) + "s of " +
          seconds(active ? active->Length() : 0) + "s (frame " +

@@ -114,10 +114,11 @@ Task<> ZB_EpisodePlayer::PlayChapter(float number, bool branchJump) {
   if (co_await Run(TryLoadAndStart(number))) co_return;
   // The chapter was asked for on purpose (paid at the chapter end, or picked in a branch): a dead screen would leave
   // the player nowhere, and a relaunch on the end panel would charge again. It waits for the network instead, and a
-  // paid chapter becomes the saved resume point.
+  // paid chapter becomes the saved resume point; the saved chapter itself keeps the scene it was left at.
   if (!branchJump) {
     if (UserDataManager* save = Save()) {
-      save->SaveProgress(number, 0);
+      const ChapterProgress* progress = save->GetStoryProgressOrNull(ActiveStoryId());
+      if (!progress || progress->lastEpisode != number) save->SaveProgress(number, 0);
       save->SaveLastUiState(static_cast<int32_t>(LastUiState::InScene));
     }
   }
@@ -180,11 +181,16 @@ void ZB_EpisodePlayer::StartEpisode() {
   _pendingNextChapterId = 0;
   _pendingNextChapterScene.clear();
   _episode = RemoteEpisodeRegistry::GetOrNull(ActiveStoryId(), _currentEpisode);
-  if (!_episode) return;
   const std::string chapter = ShortestText(_currentEpisode);
-  const auto count = static_cast<int>(_episode->scenes.size());
+  const auto count = _episode ? static_cast<int>(_episode->scenes.size()) : 0;
   if (count == 0) {
-    Log::Error("[ZB_EpisodePlayer] Chapter {} has no scenes — cannot start.", chapter);
+    if (_episode) Log::Error("[ZB_EpisodePlayer] Chapter {} has no scenes — cannot start.", chapter);
+    // The scene, segment and beats in hand belong to the chapter replaced above, which may be gone by now.
+    StopAllRuntimeState();
+    _scene = nullptr;
+    _activeSegment = nullptr;
+    _clips.clear();
+    HideFetchingPanel();
     return;
   }
   if (variableSystem) variableSystem->Initialise(*_episode);

@@ -336,13 +336,26 @@ TEST_F(EpisodeAdvanceTest, TheNextSceneFollowsTheScenesIdsAndChapterJumps) {
   }
 }
 
-TEST_F(EpisodeAdvanceTest, ACycleOfScenesWithNothingToPlayEndsTheChapter) {
-  testing::LogCapture log;
-  ZB_EpisodePlayer& player = AddPlayer();
-  player.IsSceneEndPauseNeeded = false;
-  Play(player, {Scene("A").Next("B").Empty(), Scene("B").Next("A").Empty()});
-  EXPECT_EQ(ended, 1);
-  EXPECT_TRUE(log.Contains("comes round again"));
+TEST_F(EpisodeAdvanceTest, OnlyACycleOfScenesWithNothingToPlayEndsTheChapter) {
+  struct Case {
+    const char* name;
+    std::vector<SceneSpec> scenes;
+    bool cycles;
+  };
+  for (const auto& [name, scenes, cycles] :
+       {Case{"empty scenes", {Scene("A").Next("B").Empty(), Scene("B").Next("A").Empty()}, true},
+        Case{"a scene that leads to itself", {Scene("X").Next("X")}, false},
+        Case{"through an empty scene", {Scene("X").Next("E"), Scene("E").Next("X").Empty()}, false}}) {
+    testing::LogCapture log;
+    ZB_EpisodePlayer& player = AddPlayer();
+    player.IsSceneEndPauseNeeded = false;
+    Play(player, scenes);
+    frames.StepSeconds(3 * SHOT_DONE);
+    EXPECT_EQ(ended, cycles ? 1 : 0) << name;
+    EXPECT_EQ(log.Contains("comes round again"), cycles) << name;
+    if (!cycles) EXPECT_EQ(player.CurrentSceneIndex(), 0) << name;
+    Reset();
+  }
 }
 
 TEST_F(EpisodeAdvanceTest, APickedOptionPaysOnceAndJumpsToItsSceneAfterAMoment) {
@@ -531,6 +544,17 @@ TEST_F(EpisodeAdvanceTest, TheBlockingFirstTimeHintGivesWayToTheNextButton) {
   EXPECT_FALSE(FtuePanel::BlockingVisible());
   EXPECT_FALSE(GamePause::IsPaused());
   EXPECT_EQ(player.CurrentSceneIndex(), 1);
+}
+
+// Any blocking first-time hint listens to the auto-play toggle itself, whether or not a player knows of it.
+TEST_F(EpisodeAdvanceTest, ABlockingFirstTimeHintGivesWayToTheAutoPlayToggle) {
+  auto& hint = SceneManager::Get().Active()->Root().AddChild("hint").Add<FtuePanel>();
+  hint.Show();
+  ASSERT_TRUE(FtuePanel::BlockingVisible());
+  AutoPlayController::TogglePressed.Emit();
+  EXPECT_FALSE(hint.IsShown());
+  EXPECT_FALSE(FtuePanel::BlockingVisible());
+  EXPECT_FALSE(GamePause::IsPaused());
 }
 
 }  // namespace

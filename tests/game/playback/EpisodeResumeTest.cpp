@@ -143,6 +143,23 @@ TEST_F(EpisodeResumeTest, PastTheTotalOnlyAListedInterludeIsNoCompletionMarker) 
   }
 }
 
+// The load fetches the manifest anew; a chapter the fresh one no longer lists gives way to the first chapter.
+TEST_F(EpisodeResumeTest, ASavedChapterDroppedFromTheManifestMeanwhileStartsTheFirstChapter) {
+  Publish({{1, OneScene()}, {3, OneScene()}}, 0, {2});
+  UserDataManager& save = Relaunch();
+  save.SaveProgress(2, 0);
+  Task<bool> held = R2ManifestRouter::EnsureLoadedAsync(STORY);
+  ASSERT_TRUE(StepUntil([&held] { return held.IsDone(); }));
+  Publish({{1, OneScene()}, {3, OneScene()}}, 0, {}, true);
+  testing::LogCapture log;
+  LibraryBootPrep::Finish();
+  ZB_EpisodePlayer& player = AddPlayer();
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_TRUE(log.Contains("Chapter 2 not in manifest — starting at first chapter 1."));
+  EXPECT_EQ(started, std::vector<float>{1});
+  EXPECT_FALSE(player.IsWaitingForInternet());
+}
+
 TEST_F(EpisodeResumeTest, ARelaunchOnTheEndPanelOffersTheBranchTheLastSceneNamed) {
   Publish({{1, Scenes({R"("id":"a","segments":[])", R"("id":"b","nextChapterId":2.5,"nextSceneId":"fork")"})},
            {2.5f, OneScene()}});
@@ -195,6 +212,18 @@ TEST_F(EpisodeResumeTest, AChapterAskedForThatFailsToLoadWaitsForTheNetwork) {
   frames.StepSeconds(EpisodeResume::PENDING_RESUME_RETRY_MS / 1000.0 + SETTLE_SECONDS);
   EXPECT_EQ(started, std::vector<float>{2});
   EXPECT_FALSE(player.IsWaitingForInternet());
+}
+
+TEST_F(EpisodeResumeTest, TheSavedChapterThatFailsToLoadKeepsItsSavedScene) {
+  Publish({{1, OneScene()}}, 0, {2});
+  UserDataManager& save = Launch();
+  save.SaveProgress(2, 3);
+  ZB_EpisodePlayer& player = AddPlayer();
+  player.PlayEpisode(2);
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_TRUE(player.IsWaitingForInternet());
+  EXPECT_EQ(Stored().progress.lastEpisode, 2);
+  EXPECT_EQ(Stored().progress.lastSceneIndex, 3);
 }
 
 }  // namespace

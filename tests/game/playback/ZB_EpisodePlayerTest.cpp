@@ -6,6 +6,7 @@
 #include "story/StoryCreatorData.h"
 #include "testing/LogCapture.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,20 @@ TEST_F(EpisodePlayerTest, AChapterStartsAtTheBranchTargetElseTheSavedSceneElseTh
   }
 }
 
+TEST_F(EpisodePlayerTest, AChapterWithoutScenesLeavesNothingOfThePreviousChapterInHand) {
+  ZB_EpisodePlayer& player = Play(ThreeScenes());
+  ASSERT_EQ(player.CurrentSceneIndex(), 0);
+  R2ChapterLoader::UnloadEverything();
+  Publish({{1, ThreeScenes()}, {2, Scenes({})}});
+  LogCapture log;
+  player.PlayEpisode(2);
+  ASSERT_TRUE(StepUntil([&log] { return log.Contains("Chapter 2 has no scenes"); }));
+  EXPECT_EQ(player.CurrentSceneIndex(), -1);
+  EXPECT_EQ(player.CurrentSceneName(), "");
+  EXPECT_EQ(player.CurrentBeatClip(), nullptr);
+  EXPECT_EQ(player.BuildStuckSnapshot().empty(), false);
+}
+
 TEST_F(EpisodePlayerTest, ManualBeatsCloseTogetherFormOneGroupAndAutomaticBeatsEndIt) {
   struct Case {
     std::vector<std::string> beats;
@@ -113,6 +128,7 @@ TEST_F(EpisodePlayerTest, ManualBeatsCloseTogetherFormOneGroupAndAutomaticBeatsE
       {{Beat("a", "Dialogue", 3), Beat("s", "SFX", 3.2f), Beat("b", "Dialogue", 3.4f)}, {"a", "b"}},
       {{Beat("a", "Dialogue", 3), Beat("n", "Narration", 3.1f, R"("isAuto":true)"), Beat("b", "Dialogue", 3.2f)},
        {"a", "b"}},
+      {{Beat("", "Dialogue", 3)}, {""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.groups.front());
@@ -150,9 +166,11 @@ TEST_F(EpisodePlayerTest, ASegmentWaitingForItsStartTapHoldsTheStoryUntilTheTap)
   EXPECT_EQ(videoPlaying, 0);
   EXPECT_EQ(player.CurrentBeatClip(), nullptr);
   EXPECT_TRUE(!BootLoadingProgress::Instance() || BootLoadingProgress::Instance()->IsHiding());
+  EXPECT_NE(player.BuildStuckSnapshot().find("segment-starting=YES"), std::string::npos);
   player.FireAdvance();
   frames.StepSeconds(1.5);
   EXPECT_EQ(videoPlaying, 1);
+  EXPECT_NE(player.BuildStuckSnapshot().find("segment-starting=no"), std::string::npos);
   ASSERT_NE(player.CurrentBeatClip(), nullptr);
   EXPECT_EQ(player.CurrentBeatClip()->id, "a");
 }
@@ -172,6 +190,16 @@ TEST_F(EpisodePlayerTest, AnUnreleasedBeatOfAnEarlierSegmentDoesNotBlockTheNextS
 
 // Inside a hold window the clock wraps and never reaches a beat placed after it; the safety end counts the time the
 // clock really ran, so the scene ends all the same.
+TEST_F(EpisodePlayerTest, SegmentsListedOutOfTimeOrderKeepTheLaterSegmentsBeats) {
+  LogCapture log;
+  ZB_EpisodePlayer& player =
+      Play(Scenes({R"("id":"only","segments":[)" + Segment("later", 2, 2, Beats({Beat("b", "Dialogue", 2.5f)})) + "," +
+                   Segment("first", 0, 2, Beats({})) + "]"}));
+  TapThrough(player, 6);
+  EXPECT_EQ(Groups(log), std::vector<std::string>{"b"});
+  EXPECT_EQ(log.Contains("never released"), false);
+}
+
 TEST_F(EpisodePlayerTest, ALoopThatCanNeverReachItsLastBeatEndsAfterTheSafetyTime) {
   LogCapture log;
   Play(Scenes({R"("id":"only","segments":[)" +
@@ -202,20 +230,23 @@ TEST_F(EpisodePlayerTest, ASegmentPlaysItsDownloadedFileItsClipOrTheNoVideoClock
     Launch();
     ZB_EpisodePlayer& player = AddPlayer();
     player.videoController = video;
+    // Opened before the segment starts, which may be within the frame the chapter arrives in.
+    std::optional<LogCapture> log(std::in_place);
     player.PlayEpisode(1);
     ASSERT_TRUE(StepUntil([&player] { return player.Chapter() != nullptr; }));
     if (source == Source::Clip) {
       Task<std::shared_ptr<VideoClip>> clip = VideoClip::LoadAsync(std::string(LORIMEND_TEST_MEDIA) + "/counted.mp4");
       ASSERT_TRUE(StepUntil([&clip] { return clip.IsDone(); }));
       player.Chapter()->scenes[0].segments[0].videoClip = clip.Result();
+      log.reset();
+      log.emplace();
       player.PlayEpisode(1);
     }
-    LogCapture log;
     ASSERT_TRUE(StepUntil([&player] { return player.CurrentBeatClip() != nullptr; }, 5));
     EXPECT_GE(videoPlaying, 1);
     const bool shown = video.Active() && video.Active()->IsPrepared();
     EXPECT_EQ(shown, source != Source::None);
-    EXPECT_EQ(log.Contains("no-video fallback"), false);
+    EXPECT_EQ(log->Contains("no-video fallback"), source == Source::None);
   }
 }
 
