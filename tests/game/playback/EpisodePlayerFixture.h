@@ -82,8 +82,9 @@ class EpisodePlayerFixture : public SaveFixture {
   }
 
   // Serves one package for each chapter and a manifest that lists them; total 0 leaves the count to the rows. The
-  // manifest the game holds is forgotten.
-  void Publish(const std::vector<Chapter>& chapters, int total = 0, const std::vector<float>& alsoListed = {}) {
+  // manifest the game holds is forgotten unless keepHeld.
+  void Publish(const std::vector<Chapter>& chapters, int total = 0, const std::vector<float>& alsoListed = {},
+               bool keepHeld = false) {
     std::string rows;
     ++_stamp;
     auto row = [&rows](float id, const std::string& url) {
@@ -100,7 +101,7 @@ class EpisodePlayerFixture : public SaveFixture {
     for (float id : alsoListed) row(id, server.Url("/packages/missing.zip"));
     const std::string manifest = fmt::format(R"({{"totalChaptersCount":{},"chapters":[{}]}})", total, rows);
     server.Serve(ManifestPath(), manifest);
-    R2ManifestRouter::ResetAll();
+    if (!keepHeld) R2ManifestRouter::ResetAll();
   }
 
   std::string ManifestPath() const {
