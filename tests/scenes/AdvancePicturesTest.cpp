@@ -85,15 +85,6 @@ void EveryStateInEveryLanguage(int height, const std::string& aspect) {
     }
   }
 }
-const Color pixel = renderer->Pixel(static_cast<int>(point.x), renderer->Height() - 1 - static_cast<int>(point.y));
-EXPECT_NEAR(pixel.r * 255, Style::ACCENT.r * 255, COLOUR_TOLERANCE) << name;
-EXPECT_NEAR(pixel.g * 255, Style::ACCENT.g * 255, COLOUR_TOLERANCE) << name;
-EXPECT_NEAR(pixel.b * 255, Style::ACCENT.b * 255, COLOUR_TOLERANCE) << name;
-}
-
-testing::SteppedFrames frames;
-std::unique_ptr<testing::OffscreenRenderer> renderer;
-};
 
 TEST(AdvancePicturesTest, NineBySixteen) { EveryStateInEveryLanguage(testing::PICTURE_HEIGHT_9_16, "9x16"); }
 

@@ -105,18 +105,6 @@ class PanelPicturesTest : public ::testing::Test {
     }
   }
 };
-return renderer->Pixel(static_cast<int>(point.x), renderer->Height() - 1 - static_cast<int>(point.y));
-}
-static void ExpectNear(const Color& actual, const Color& expected, const std::string& what) {
-  EXPECT_NEAR(actual.r * 255, expected.r * 255, COLOUR_TOLERANCE) << what;
-  EXPECT_NEAR(actual.g * 255, expected.g * 255, COLOUR_TOLERANCE) << what;
-  EXPECT_NEAR(actual.b * 255, expected.b * 255, COLOUR_TOLERANCE) << what;
-}
-
-testing::SteppedFrames frames;
-std::unique_ptr<testing::OffscreenRenderer> renderer;
-Node* canvasNode = nullptr;
-};
 
 // Textures belong to the renderer that made them, so each aspect draws in a process of its own.
 void PanelPicturesTest::EveryPanelInEveryLanguage(int height, const std::string& aspect) {

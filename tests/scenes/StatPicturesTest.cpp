@@ -1,5 +1,6 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/Label.h"
 #include "game/stats/ZB_StatHud.h"
 #include "game/stats/ZB_VariableDisplay.h"
 #include "game/stats/ZB_VariableSystem.h"
