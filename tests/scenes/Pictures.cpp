@@ -7,6 +7,7 @@
 #include "engine/render/SceneDrawer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Label.h"
+#include "engine/text/TextStyle.h"
 #include "game/locale/LocalizationManager.h"
 #include "scenes/Style.h"
 
@@ -58,7 +59,8 @@ void Pictures::Render(const std::string& name, float settleSeconds) {
   for (Label* label : SceneManager::Get().FindAll<Label>()) {
     const Node& node = label->GetNode();
     if (!node.ActiveInHierarchy() || label->Text().empty()) continue;
-    EXPECT_TRUE(label->Fits()) << name << ": " << label->Text();
+    // A label made to end in an ellipsis may shorten its text; every other must show all of it.
+    if (label->Style().overflow != TextOverflow::Ellipsis) EXPECT_TRUE(label->Fits()) << name << ": " << label->Text();
     const Rect world = node.WorldRect();
     EXPECT_GE(world.Min().x, -FIT_SLACK) << name << ": " << label->Text();
     EXPECT_LE(world.Max().x, PICTURE_WIDTH + FIT_SLACK) << name << ": " << label->Text();
