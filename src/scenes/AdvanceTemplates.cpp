@@ -209,9 +209,7 @@ Node& BuildHand(Node& dock, std::string name, float x, bool pointsLeft) {
 
 }  // namespace
 
-Vec2 AutoPlayToggleTop() {
-  return {-AUTO_PLAY_OFFSET, Style::ADVANCE_DOCK_BOTTOM + AUTO_PLAY_HEIGHT};
-}
+Vec2 AutoPlayToggleTop() { return {-AUTO_PLAY_OFFSET, Style::ADVANCE_DOCK_BOTTOM + AUTO_PLAY_HEIGHT}; }
 
 float AdvanceControlsTop() { return Style::ADVANCE_DOCK_BOTTOM + Style::ADVANCE_DOCK_HEIGHT; }
 
