@@ -1,6 +1,5 @@
 #include "scenes/AdvanceTemplates.h"
 
-#include "engine/io/Folders.h"
 #include "engine/motion/Easing.h"
 #include "engine/motion/TweenTargets.h"
 #include "engine/render/CanvasGroup.h"
@@ -39,6 +38,9 @@ constexpr float DISABLED_TEXT_ALPHA = 0.4f;
 // Auto-play: the toggle and fast-forward side by side on one raised pill.
 constexpr float AUTO_PLAY_GAP = 2 * Style::GRID;
 constexpr float AUTO_PLAY_RING = 1.5f * Style::GRID;
+constexpr float AUTO_PLAY_HEIGHT = Style::AUTO_PLAY_BUTTON_SIZE + 2 * AUTO_PLAY_GAP;
+// The toggle's and fast-forward's distance from the middle of their pill.
+constexpr float AUTO_PLAY_OFFSET = (Style::AUTO_PLAY_BUTTON_SIZE + AUTO_PLAY_GAP) / 2;
 // The hands lie beside what they point at, the finger on its edge, and bob along the finger as if tapping.
 constexpr float HAND_BOB = 3 * Style::GRID;
 constexpr float HAND_BOB_SECONDS = 0.55f;
@@ -52,27 +54,6 @@ constexpr const char* CHEVRON_ART = "next-chevron.svg";
 constexpr const char* PAUSE_ART = "autoplay-pause.svg";
 constexpr const char* PLAY_ART = "autoplay-play.svg";
 constexpr const char* FAST_FORWARD_ART = "fast-forward.svg";
-
-std::shared_ptr<Sprite> Art(const char* file, Vec2 size) {
-  return Sprite::LoadSvg((Folders::Get().Assets() / "art" / file).string(), size, PIXELS_PER_UNIT, {});
-}
-
-Image& ArtImage(Node& parent, std::string name, const char* file, Vec2 size, const Color& color) {
-  Node& node = parent.AddChild(std::move(name));
-  node.Place({0.5f, 0.5f}, size);
-  auto& image = node.Add<Image>();
-  image.SetSprite(Art(file, size));
-  image.SetColor(color);
-  image.SetRaycastTarget(false);
-  return image;
-}
-
-Image& Disc(Node& node, float size, const Color& color) {
-  auto& image = node.Add<Image>();
-  image.SetSprite(Shapes::Circle(size, PIXELS_PER_UNIT));
-  image.SetColor(color);
-  return image;
-}
 
 void HideGroup(CanvasGroup& group) {
   group.SetAlpha(0);
@@ -125,11 +106,8 @@ NextButton& BuildNextButton(Node& dock) {
   Node& loading = face.AddChild("LoadingAnim");
   loading.Stretch();
   for (int index = 0; index < LOADING_DOTS; ++index) {
-    Node& dot = loading.AddChild("dot");
     const float x = (static_cast<float>(index) - (LOADING_DOTS - 1) / 2.f) * LOADING_DOT_GAP;
-    dot.Place({0.5f, 0.5f}, {LOADING_DOT_SIZE, LOADING_DOT_SIZE}, {x, 0});
-    Image& image = Disc(dot, LOADING_DOT_SIZE, Style::TEXT_MUTED);
-    image.SetRaycastTarget(false);
+    Image& image = Disc(loading, "dot", LOADING_DOT_SIZE, Style::TEXT_MUTED, {x, 0});
     TweenAlpha(image, LOADING_DOT_DIM, LOADING_BREATH_SECONDS)
         .Ease(InOutSine)
         .Loops(-1, LoopType::Yoyo)
@@ -155,7 +133,9 @@ NextButton& BuildNextButton(Node& dock) {
 Button& RoundButton(Node& parent, std::string name, float x, const Color& color) {
   Node& node = parent.AddChild(std::move(name));
   node.Place({0.5f, 0.5f}, {Style::AUTO_PLAY_BUTTON_SIZE, Style::AUTO_PLAY_BUTTON_SIZE}, {x, 0});
-  Disc(node, Style::AUTO_PLAY_BUTTON_SIZE, color);
+  auto& face = node.Add<Image>();
+  face.SetSprite(Shapes::Circle(Style::AUTO_PLAY_BUTTON_SIZE, PIXELS_PER_UNIT));
+  face.SetColor(color);
   auto& button = node.Add<Button>();
   button.SetTransition(Transition::None);
   return button;
@@ -165,7 +145,7 @@ float AutoPlayWidth() { return 2 * Style::AUTO_PLAY_BUTTON_SIZE + 3 * AUTO_PLAY_
 
 AutoPlayController& BuildAutoPlay(Node& dock) {
   const float width = AutoPlayWidth();
-  const float height = Style::AUTO_PLAY_BUTTON_SIZE + 2 * AUTO_PLAY_GAP;
+  const float height = AUTO_PLAY_HEIGHT;
   Node& root = Docked(dock, "AutoPlayControls", {width, height});
   auto& group = root.Add<CanvasGroup>();
   HideGroup(group);
@@ -176,19 +156,16 @@ AutoPlayController& BuildAutoPlay(Node& dock) {
   pill.Stretch();
   Rounded(pill, height / 2, Style::SURFACE_RAISED).SetRaycastTarget(false);
 
-  const float offset = (Style::AUTO_PLAY_BUTTON_SIZE + AUTO_PLAY_GAP) / 2;
+  const float offset = AUTO_PLAY_OFFSET;
   Button& toggle = RoundButton(root, "toggleButton", -offset, Style::ACCENT);
   const Vec2 icon{Style::AUTO_PLAY_ICON_SIZE, Style::AUTO_PLAY_ICON_SIZE};
   autoPlay.toggleButton = &toggle;
-  autoPlay.runningIcon = Art(PAUSE_ART, icon);
-  autoPlay.pausedIcon = Art(PLAY_ART, icon);
+  autoPlay.runningIcon = ArtSprite(PAUSE_ART, icon);
+  autoPlay.pausedIcon = ArtSprite(PLAY_ART, icon);
   autoPlay.iconImage = &ArtImage(toggle.GetNode(), "icon", PAUSE_ART, icon, Style::ON_ACCENT);
 
   Button& fastForward = RoundButton(root, "fastForwardButton", offset, Style::SURFACE);
-  Node& ring = fastForward.GetNode().AddChild("ring");
-  ring.Place({0.5f, 0.5f},
-             {Style::AUTO_PLAY_BUTTON_SIZE - AUTO_PLAY_RING, Style::AUTO_PLAY_BUTTON_SIZE - AUTO_PLAY_RING});
-  Disc(ring, Style::AUTO_PLAY_BUTTON_SIZE, Style::SURFACE_RAISED).SetRaycastTarget(false);
+  Disc(fastForward.GetNode(), "ring", Style::AUTO_PLAY_BUTTON_SIZE - AUTO_PLAY_RING, Style::SURFACE_RAISED);
   autoPlay.fastForwardButton = &fastForward;
   autoPlay.fastForwardActive =
       &ArtImage(fastForward.GetNode(), "fastForwardActive", FAST_FORWARD_ART, icon, Style::TEXT).GetNode();
@@ -231,6 +208,10 @@ Node& BuildHand(Node& dock, std::string name, float x, bool pointsLeft) {
 }
 
 }  // namespace
+
+Vec2 AutoPlayToggleTop() { return {-AUTO_PLAY_OFFSET, Style::ADVANCE_DOCK_BOTTOM + AUTO_PLAY_HEIGHT}; }
+
+float AdvanceControlsTop() { return Style::ADVANCE_DOCK_BOTTOM + Style::ADVANCE_DOCK_HEIGHT; }
 
 AdvanceControls BuildAdvanceControls(Node& parent) {
   Node& dock = parent.AddChild("AdvanceControls", false);

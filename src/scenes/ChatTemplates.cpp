@@ -1,6 +1,5 @@
 #include "scenes/ChatTemplates.h"
 
-#include "engine/io/Folders.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/ClipRect.h"
 #include "engine/render/Image.h"
@@ -27,7 +26,6 @@
 namespace lorimend {
 namespace {
 
-constexpr float PIXELS_PER_UNIT = 1;
 constexpr std::string_view PORTRAIT_ART = "chat-portrait.svg";
 // Emoji are drawn at twice the text size, so they stay sharp where a label grows.
 constexpr float EMOJI_ART_SIZE = 2 * Style::CHAT_TEXT_SIZE;
@@ -66,10 +64,6 @@ constexpr float BADGE_ICON = 5 * Style::GRID;
 constexpr float BADGE_PADDING = 2 * Style::GRID;
 constexpr float BADGE_GAP = Style::GRID;
 constexpr float BADGE_EDGE = 2;
-
-std::shared_ptr<Sprite> Art(std::string_view file, Vec2 size) {
-  return Sprite::LoadSvg((Folders::Get().Assets() / "art" / file).string(), size, PIXELS_PER_UNIT, {});
-}
 
 Label& AddLabel(Node& node, float size, const Color& color, HorizontalAlign align) {
   auto& label = node.Add<Label>();
@@ -122,7 +116,7 @@ BubbleParts Side(Node& panel, bool player, const Color& bubbleColor, std::string
   iconNode.Stretch(
       {Style::CHAT_PORTRAIT_RING, Style::CHAT_PORTRAIT_RING, Style::CHAT_PORTRAIT_RING, Style::CHAT_PORTRAIT_RING});
   auto& icon = iconNode.Add<Image>();
-  icon.SetSprite(Art(PORTRAIT_ART, {Style::CHAT_PORTRAIT_SIZE, Style::CHAT_PORTRAIT_SIZE}));
+  icon.SetSprite(ArtSprite(PORTRAIT_ART, {Style::CHAT_PORTRAIT_SIZE, Style::CHAT_PORTRAIT_SIZE}));
   icon.SetPreserveAspect(true);
   icon.SetRaycastTarget(false);
 
@@ -194,7 +188,7 @@ void Narration(Node& panel, ZB_MessageElement& element) {
 
 void RegisterStoryEmojiSprites() {
   for (const auto& [name, file] : EMOJI_ART) {
-    auto sprite = Art(file, {EMOJI_ART_SIZE, EMOJI_ART_SIZE});
+    auto sprite = ArtSprite(file, {EMOJI_ART_SIZE, EMOJI_ART_SIZE});
     if (!sprite) continue;
     InlineSprites::Register(ZB_EmojiText::InlineSpriteName(name), {sprite->GetTexture(), {0, 0, 1, 1}, 1});
   }

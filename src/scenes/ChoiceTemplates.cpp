@@ -1,6 +1,5 @@
 #include "scenes/ChoiceTemplates.h"
 
-#include "engine/io/Folders.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Image.h"
 #include "engine/render/Shapes.h"
@@ -18,7 +17,6 @@
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -59,16 +57,6 @@ constexpr float TILE_GLOW_FALLOFF = 1.4f;
 constexpr float TILE_INSET = 2 * Style::GRID;
 constexpr float TILE_GLOW_ALPHA = 0.22f;
 constexpr float TILE_HEIGHT = Style::CHOICE_ICON_PANEL_HEIGHT - 2 * PANEL_PADDING - QUESTION_HEIGHT - TILE_GAP;
-
-// One rasterisation of each piece of art at each size, shared while anyone shows it.
-std::shared_ptr<Sprite> Art(std::string_view file, Vec2 size) {
-  static std::map<std::pair<std::string, std::pair<float, float>>, std::weak_ptr<Sprite>> cache;
-  auto key = std::make_pair(std::string(file), std::make_pair(size.x, size.y));
-  if (auto sprite = cache[key].lock()) return sprite;
-  auto sprite = Sprite::LoadSvg((Folders::Get().Assets() / "art" / file).string(), size, PIXELS_PER_UNIT, {});
-  cache[key] = sprite;
-  return sprite;
-}
 
 Label& AddLabel(Node& node, float size, const Color& color, HorizontalAlign align) {
   auto& label = node.Add<Label>();
@@ -168,10 +156,10 @@ ResponseSlot BuildTile(Node& panel, std::string_view name, float anchorX) {
   BadgeRow(cost);
   slot.costBg = cost;
   Node& rv = RowItem(cost, "rvIcon", {Style::CHOICE_BADGE_ICON * 1.3f, Style::CHOICE_BADGE_ICON});
-  Icon(rv, Art(REWARDED_ART, {Style::CHOICE_BADGE_ICON * 1.3f, Style::CHOICE_BADGE_ICON}));
+  Icon(rv, ArtSprite(REWARDED_ART, {Style::CHOICE_BADGE_ICON * 1.3f, Style::CHOICE_BADGE_ICON}));
   slot.rvIcon = rv;
   Node& gem = RowItem(cost, "gem", {Style::CHOICE_BADGE_ICON, Style::CHOICE_BADGE_ICON});
-  slot.gemsIcon = Icon(gem, Art(GEM_ART, {Style::CHOICE_BADGE_ICON, Style::CHOICE_BADGE_ICON}));
+  slot.gemsIcon = Icon(gem, ArtSprite(GEM_ART, {Style::CHOICE_BADGE_ICON, Style::CHOICE_BADGE_ICON}));
   Node& skill = RowItem(cost, "skillIcon", {Style::CHOICE_BADGE_ICON, Style::CHOICE_BADGE_ICON});
   slot.skillIcon = Icon(skill, nullptr);
   slot.costCountText = BadgeText(cost, "costCountText");
@@ -231,14 +219,14 @@ ZB_ChoiceButton& BuildChoiceButton(Node& parent) {
   Pill(badge, Style::CHOICE_DIAMOND_EDGE);
   BadgeRow(badge);
   Node& gem = RowItem(badge, "gem", {Style::CHOICE_BADGE_ICON, Style::CHOICE_BADGE_ICON});
-  Icon(gem, Art(GEM_ART, {Style::CHOICE_BADGE_ICON, Style::CHOICE_BADGE_ICON}));
+  Icon(gem, ArtSprite(GEM_ART, {Style::CHOICE_BADGE_ICON, Style::CHOICE_BADGE_ICON}));
   choice.gemBadgeRoot = badge;
   choice.gemCostText = BadgeText(badge, "gemCostText");
   choice.runtimeGemBadgeAnchoredPosition = {rightEdge - GEM_BADGE_SIZE.x / 2, 0};
   choice.runtimeGemBadgeSize = GEM_BADGE_SIZE;
 
   Node& rv = trailing.AddChild("rvIcon", false);
-  Icon(rv, Art(REWARDED_ART, RV_MARKER_SIZE));
+  Icon(rv, ArtSprite(REWARDED_ART, RV_MARKER_SIZE));
   choice.rvIcon = rv;
   choice.runtimeRvAnchoredPosition = {rightEdge - RV_MARKER_SIZE.x / 2, 0};
   choice.runtimeRvSize = RV_MARKER_SIZE;

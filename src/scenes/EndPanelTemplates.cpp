@@ -1,6 +1,5 @@
 #include "scenes/EndPanelTemplates.h"
 
-#include "engine/io/Folders.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Image.h"
 #include "engine/render/Shapes.h"
@@ -18,7 +17,6 @@
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
-#include <map>
 #include <memory>
 #include <utility>
 
@@ -29,22 +27,6 @@ constexpr float PIXELS_PER_UNIT = 1;
 constexpr float LADDER_NOTCH_SHARE_STEP = 0.2f;
 constexpr float OFF_RING_ALPHA = 0.9f;
 
-std::shared_ptr<Sprite> Art(std::string_view file, Vec2 size) {
-  static std::map<std::pair<std::string, std::pair<float, float>>, std::weak_ptr<Sprite>> cache;
-  auto key = std::make_pair(std::string(file), std::make_pair(size.x, size.y));
-  if (auto sprite = cache[key].lock()) return sprite;
-  auto sprite = Sprite::LoadSvg((Folders::Get().Assets() / "art" / file).string(), size, PIXELS_PER_UNIT, {});
-  cache[key] = sprite;
-  return sprite;
-}
-
-Image& ArtImage(Node& node, std::string_view file, float size) {
-  auto& image = node.Add<Image>();
-  image.SetSprite(Art(file, {size, size}));
-  image.SetRaycastTarget(false);
-  return image;
-}
-
 Label& TextRow(Node& column, std::string_view name, float size, const Color& color) {
   Node& node = column.AddChild(std::string(name));
   auto& label = node.Add<Label>();
@@ -54,16 +36,6 @@ Label& TextRow(Node& column, std::string_view name, float size, const Color& col
   label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
   label.SetRaycastTarget(false);
   return label;
-}
-
-Image& Dot(Node& parent, std::string_view name, float size, const Color& color) {
-  Node& node = parent.AddChild(std::string(name));
-  node.Place({0.5f, 0.5f}, {size, size});
-  auto& image = node.Add<Image>();
-  image.SetSprite(Shapes::Circle(size, PIXELS_PER_UNIT));
-  image.SetColor(color);
-  image.SetRaycastTarget(false);
-  return image;
 }
 
 // A round button with a drawn icon, a touch target wide.
@@ -77,9 +49,7 @@ Button& RoundButton(Node& parent, std::string_view name, std::string_view art) {
   face.SetColor(Style::SURFACE_RAISED);
   auto& button = node.Add<Button>();
   button.SetTransition(Transition::Scale);
-  Node& icon = node.AddChild("icon");
-  icon.Place({0.5f, 0.5f}, {Style::END_ROUND_ICON, Style::END_ROUND_ICON});
-  ArtImage(icon, art, Style::END_ROUND_ICON);
+  ArtImage(node, "icon", art, {Style::END_ROUND_ICON, Style::END_ROUND_ICON}, Color::White());
   return button;
 }
 
@@ -121,12 +91,12 @@ ProgressLadder& BuildProgressLadder(Node& parent, const std::string& name) {
     notch.SetAnchoredPosition({-Style::LADDER_NOTCH / 2, 0});
     Node& off = notch.AddChild("box off");
     off.Stretch();
-    Dot(off, "ring", Style::LADDER_NOTCH, Style::SURFACE_RAISED.WithAlpha(OFF_RING_ALPHA));
-    Dot(off, "core", Style::LADDER_NOTCH_CORE, Style::TEXT_MUTED);
+    Disc(off, "ring", Style::LADDER_NOTCH, Style::SURFACE_RAISED.WithAlpha(OFF_RING_ALPHA));
+    Disc(off, "core", Style::LADDER_NOTCH_CORE, Style::TEXT_MUTED);
     Node& on = notch.AddChild("box on", false);
     on.Stretch();
-    Dot(on, "ring", Style::LADDER_NOTCH, Style::ACCENT);
-    Dot(on, "core", Style::LADDER_NOTCH_CORE, Style::ON_ACCENT);
+    Disc(on, "ring", Style::LADDER_NOTCH, Style::ACCENT);
+    Disc(on, "core", Style::LADDER_NOTCH_CORE, Style::ON_ACCENT);
     ladder.levels[level].barNotchGlow = &notch;
     ladder.levels[level].fillValue = share;
   }
@@ -143,7 +113,7 @@ Node& BuildEpisodeEndPanel(Node& container) {
 
   Node& column = CentredColumn(root);
   Node& medal = FixedRow(column, "medal", Style::END_MEDAL_SIZE, Style::END_MEDAL_SIZE);
-  ArtImage(medal, "end-complete.svg", Style::END_MEDAL_SIZE);
+  ArtImage(medal, "art", "end-complete.svg", {Style::END_MEDAL_SIZE, Style::END_MEDAL_SIZE}, Color::White());
   // The heading the text reveal starts with.
   Node& title = column.AddChild("Title");
   title.Add<FlexLayout>(FlexDirection::Column);
@@ -192,7 +162,7 @@ Node& BuildEpisodeEndPanel(Node& container) {
   cost.SetAnchoredPosition({-Style::CARD_GAP, 0});
   Node& ticket = cost.AddChild("ticketIcon");
   ticket.Place({0, 0.5f}, {Style::END_COST_ICON, Style::END_COST_ICON}, {Style::END_COST_ICON / 2, 0});
-  ArtImage(ticket, "hud-ticket.svg", Style::END_COST_ICON);
+  ArtImage(ticket, "art", "hud-ticket.svg", {Style::END_COST_ICON, Style::END_COST_ICON}, Color::White());
   Node& costText = cost.AddChild("ticketCostText");
   costText.Stretch({Style::END_COST_ICON + Style::GRID, 0, 0, 0});
   auto& costLabel = costText.Add<Label>();
@@ -213,7 +183,7 @@ Node& BuildEpisodeEndPanel(Node& container) {
   Localized(*replay.GetNode().FindChildPath("text")->Get<Label>());
   Node& replayIcon = replay.GetNode().AddChild("rewardedIcon");
   replayIcon.Place({0, 0.5f}, {Style::END_ROUND_ICON, Style::END_ROUND_ICON}, {Style::CARD_PADDING, 0});
-  ArtImage(replayIcon, "end-replay.svg", Style::END_ROUND_ICON);
+  ArtImage(replayIcon, "art", "end-replay.svg", {Style::END_ROUND_ICON, Style::END_ROUND_ICON}, Color::White());
   panel.replayButton = &replay;
   panel.settingsButton = &RoundButton(actions, "settingsButton", "hud-settings.svg");
   return root;
@@ -228,7 +198,7 @@ Node& BuildComingSoonPanel(Node& container) {
   panel.useCascadeEffect = true;
   Node& card = ModalCard(root, "card", "");
   Node& art = FixedRow(card, "art", Style::END_MEDAL_SIZE, Style::END_MEDAL_SIZE);
-  ArtImage(art, "end-stay-tuned.svg", Style::END_MEDAL_SIZE);
+  ArtImage(art, "art", "end-stay-tuned.svg", {Style::END_MEDAL_SIZE, Style::END_MEDAL_SIZE}, Color::White());
   Localized(Heading(card, "title", "You are all caught up"));
   Localized(BodyText(card, "message", "New chapters are on their way."));
   Button& stayTuned = PrimaryButton(card, "stayTunedButton", "Stay tuned");

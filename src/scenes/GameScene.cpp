@@ -97,8 +97,12 @@ void BuildGameScene(Scene& scene) {
   // ---- Overlays of the scene.
   BuildFetchingPanel(root);
   BuildGenericPopUp(root);
-  FtuePanel& autoPlayFtue = BuildFtueHint(root, "autoPlayFtue", AUTO_PLAY_HINT, DismissMode::AutoPlayButtonPress);
-  FtuePanel& voiceOverFtue = BuildFtueHint(root, "voiceOverFtue", VOICE_OVER_HINT, DismissMode::AfterDelay);
+  // The auto-play hint points at the toggle; the voice-over hint rests centred above the controls.
+  const Vec2 toggle = AutoPlayToggleTop();
+  FtuePanel& autoPlayFtue =
+      BuildFtueHint(root, "autoPlayFtue", AUTO_PLAY_HINT, DismissMode::AutoPlayButtonPress, toggle.y, toggle.x);
+  FtuePanel& voiceOverFtue =
+      BuildFtueHint(root, "voiceOverFtue", VOICE_OVER_HINT, DismissMode::AfterDelay, AdvanceControlsTop());
 
   auto& player = managers.AddChild("EpisodePlayer").Add<ZB_EpisodePlayer>();
   player.videoController = &video;

@@ -1,11 +1,10 @@
 #include "scenes/HudTemplates.h"
 
-#include "engine/io/Folders.h"
 #include "engine/render/Image.h"
 #include "engine/render/Shapes.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
+#include "engine/text/TextStyle.h"
 #include "engine/ui/layout/FlexItem.h"
 #include "engine/ui/layout/FlexLayout.h"
 #include "engine/ui/widgets/Button.h"
@@ -17,7 +16,6 @@
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -28,24 +26,6 @@ namespace {
 
 constexpr float PIXELS_PER_UNIT = 1;
 constexpr float SEPARATOR_HEIGHT = 2;
-
-std::shared_ptr<Sprite> Art(std::string_view file, Vec2 size) {
-  static std::map<std::pair<std::string, std::pair<float, float>>, std::weak_ptr<Sprite>> cache;
-  auto key = std::make_pair(std::string(file), std::make_pair(size.x, size.y));
-  if (auto sprite = cache[key].lock()) return sprite;
-  auto sprite = Sprite::LoadSvg((Folders::Get().Assets() / "art" / file).string(), size, PIXELS_PER_UNIT, {});
-  cache[key] = sprite;
-  return sprite;
-}
-
-// An image of drawn art, themed through the slot; the art is the theme's fallback.
-Image& ThemedArt(Node& node, std::string_view file, float size, ThemeSpriteSlotKey slot) {
-  auto& image = node.Add<Image>();
-  image.SetSprite(Art(file, {size, size}));
-  image.SetRaycastTarget(false);
-  node.Add<ThemeImageBind>().slotKey = slot;
-  return image;
-}
 
 Node& Item(Node& row, std::string_view name, float width, float height) {
   Node& node = row.AddChild(std::string(name));
@@ -77,38 +57,44 @@ std::pair<Counter*, Button*> CounterPill(Node& row, std::string_view name, std::
 
   Node& iconNode = pill.AddChild(std::string(icon.substr(0, icon.find('.'))));
   iconNode.Place({0, 0.5f}, {Style::COUNTER_ICON, Style::COUNTER_ICON}, {Style::COUNTER_ICON / 2, 0});
-  counter.iconImage = &ThemedArt(iconNode, icon, Style::COUNTER_ICON, iconSlot);
+  counter.iconImage = &ThemedArt(iconNode, icon, {Style::COUNTER_ICON, Style::COUNTER_ICON}, iconSlot);
 
+  // The number keeps a grid's air from the icon and the plus.
+  constexpr float VALUE_LEFT = Style::COUNTER_ICON + Style::GRID;
+  constexpr float VALUE_RIGHT = Style::COUNTER_PLUS + 2 * Style::GRID;
+  constexpr float FACE_INSET = (Style::TOUCH_TARGET - Style::COUNTER_PILL_HEIGHT) / 2;
+  constexpr bool HAS_TIME = std::is_same_v<Counter, TicketDisplayUI>;
+  // The ticket's number moves up to make room for its time inside the pill, clear of the row below.
+  constexpr float VALUE_BOTTOM = HAS_TIME ? FACE_INSET + Style::COUNTER_TIME_HEIGHT : 0;
+  constexpr float VALUE_TOP = HAS_TIME ? FACE_INSET : 0;
   Node& value = pill.AddChild("value");
-  value.Stretch({Style::COUNTER_ICON + Style::GRID / 2, Style::COUNTER_PLUS + 3 * Style::GRID / 2, 0, 0});
+  value.Stretch({VALUE_LEFT, VALUE_RIGHT, VALUE_BOTTOM, VALUE_TOP});
   auto& label = value.Add<Label>();
   label.SetFontSize(Style::COUNTER_TEXT_SIZE);
   label.SetColor(tint);
   label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
   // A long balance shrinks rather than runs under the icon or the plus.
   label.SetWrap(true);
-  label.SetAutoSize(true, Style::COUNTER_TIME_SIZE, Style::COUNTER_TEXT_SIZE);
+  label.SetAutoSize(true, Style::COUNTER_MIN_TEXT_SIZE, Style::COUNTER_TEXT_SIZE);
   label.SetRaycastTarget(false);
   counter.valueText = &label;
 
-  if constexpr (std::is_same_v<Counter, TicketDisplayUI>) {
-    // The time to the next ticket hangs under the pill.
+  if constexpr (HAS_TIME) {
     Node& time = pill.AddChild("timeText");
-    time.SetAnchors({0, 0}, {1, 0});
-    time.SetPivot({0.5f, 1});
-    time.SetSizeDelta({0, 4 * Style::GRID});
-    time.SetAnchoredPosition({Style::COUNTER_ICON / 4, (Style::TOUCH_TARGET - Style::COUNTER_PILL_HEIGHT) / 2});
+    time.Stretch({VALUE_LEFT, VALUE_RIGHT, FACE_INSET + Style::GRID / 2,
+                  Style::TOUCH_TARGET - FACE_INSET - Style::COUNTER_TIME_HEIGHT - Style::GRID / 2});
     auto& timeLabel = time.Add<Label>();
     timeLabel.SetFontSize(Style::COUNTER_TIME_SIZE);
     timeLabel.SetColor(Style::TEXT_MUTED);
     timeLabel.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
+    timeLabel.SetAutoSize(true, Style::COUNTER_TIME_SIZE / 2, Style::COUNTER_TIME_SIZE);
     timeLabel.SetRaycastTarget(false);
     counter.timeText = &timeLabel;
   }
 
   Node& plus = pill.AddChild("plus");
   plus.Place({1, 0.5f}, {Style::COUNTER_PLUS, Style::COUNTER_PLUS}, {-Style::COUNTER_PLUS / 2 - Style::GRID, 0});
-  ThemedArt(plus, "hud-plus.svg", Style::COUNTER_PLUS, plusSlot);
+  ThemedArt(plus, "hud-plus.svg", {Style::COUNTER_PLUS, Style::COUNTER_PLUS}, plusSlot);
   return {&counter, &button};
 }
 
@@ -139,7 +125,7 @@ Button& IconButton(Node& row, std::string_view name, std::string_view icon, Them
                    ThemeSpriteSlotKey iconSlot) {
   RoundButtonParts parts = RoundButton(Item(row, name, Style::TOUCH_TARGET, Style::TOUCH_TARGET));
   parts.face.Add<ThemeImageBind>().slotKey = buttonSlot;
-  ThemedArt(parts.icon, icon, Style::TOP_BAR_ICON, iconSlot);
+  ThemedArt(parts.icon, icon, {Style::TOP_BAR_ICON, Style::TOP_BAR_ICON}, iconSlot);
   return parts.button;
 }
 
@@ -157,8 +143,8 @@ VoiceOverDisplayer& VoiceOverButton(Node& bar) {
   auto& displayer = parts.button.GetNode().Add<VoiceOverDisplayer>();
   displayer.button = &parts.button;
   displayer.iconImage = &icon;
-  displayer.enabledIcon = Art("hud-voice-on.svg", {Style::TOP_BAR_ICON, Style::TOP_BAR_ICON});
-  displayer.disabledIcon = Art("hud-voice-off.svg", {Style::TOP_BAR_ICON, Style::TOP_BAR_ICON});
+  displayer.enabledIcon = ArtSprite("hud-voice-on.svg", {Style::TOP_BAR_ICON, Style::TOP_BAR_ICON});
+  displayer.disabledIcon = ArtSprite("hud-voice-off.svg", {Style::TOP_BAR_ICON, Style::TOP_BAR_ICON});
   icon.SetSprite(displayer.enabledIcon);
   return displayer;
 }
@@ -201,7 +187,9 @@ TopBar BuildTopBar(Node& parent) {
   auto& titleLabel = title.Add<Label>();
   titleLabel.SetFontSize(Style::TOP_BAR_TITLE_SIZE);
   titleLabel.SetColor(Style::TEXT);
-  titleLabel.SetWrap(true);
+  // One line: a long title shrinks, then ends in an ellipsis, rather than cramming two lines into the bar.
+  titleLabel.SetWrap(false);
+  titleLabel.SetOverflow(TextOverflow::Ellipsis);
   titleLabel.SetAutoSize(true, Style::TOP_BAR_TITLE_MIN_SIZE, Style::TOP_BAR_TITLE_SIZE);
   titleLabel.SetAlignment(HorizontalAlign::Left, VerticalAlign::Middle);
   titleLabel.SetRaycastTarget(false);

@@ -20,6 +20,7 @@
 #include "game/panels/GenericPopUp.h"
 #include "game/panels/NoInternet.h"
 #include "game/panels/UIManager.h"
+#include "game/themes/ThemeImageBind.h"
 #include "scenes/EndPanelTemplates.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
@@ -30,8 +31,6 @@
 
 namespace lorimend {
 namespace {
-
-constexpr float PIXELS_PER_UNIT = 1;
 
 // ---- The no-internet icon: signal bars rising to the right, the last ones out of reach.
 constexpr int SIGNAL_BARS = 4;
@@ -65,20 +64,16 @@ constexpr std::array<float, 3> DOT_ALPHAS{1.f, 0.7f, 0.4f};
 
 // ---- Hints: a bubble above the bottom controls with a tap ripple at its start.
 constexpr float HINT_WIDTH = 1080 - 2 * 12 * Style::GRID;
-constexpr float HINT_Y = 44 * Style::GRID;
+// The gap between a hint and what lies under it, and its tail's reach below the bubble.
+constexpr float HINT_LIFT = 2 * Style::GRID;
+constexpr float HINT_TAIL = 3 * Style::GRID;
+constexpr float SQRT_TWO = 1.41421356f;
+constexpr float HINT_TAIL_SIDE = HINT_TAIL * SQRT_TWO;
+constexpr float HINT_TAIL_RADIUS = Style::GRID / 2;
+constexpr float HINT_TAIL_DEGREES = 45;
 constexpr float HINT_RIPPLE = 10 * Style::GRID;
 constexpr float HINT_DOT = 4 * Style::GRID;
 constexpr float HINT_PADDING = 4 * Style::GRID;
-
-Image& Disc(Node& parent, std::string_view name, float size, const Color& color, Vec2 position = {0, 0}) {
-  Node& node = parent.AddChild(std::string(name));
-  node.Place({0.5f, 0.5f}, {size, size}, position);
-  auto& image = node.Add<Image>();
-  image.SetSprite(Shapes::Circle(size, PIXELS_PER_UNIT));
-  image.SetColor(color);
-  image.SetRaycastTarget(false);
-  return image;
-}
 
 void SignalIcon(Node& icon) {
   Disc(icon, "halo", Style::ICON_SIZE, Style::ACCENT.WithAlpha(HALO_ALPHA));
@@ -181,11 +176,14 @@ FetchingPanel& BuildFetchingPanel(Node& parent) {
   glowImage.SetColor(Style::ACCENT.WithAlpha(FETCH_GLOW_ALPHA));
   glowImage.SetRaycastTarget(false);
   panel.backgroundImage = &glowImage;
+  glow.Add<ThemeImageBind>().slotKey = ThemeSpriteSlotKey::FetchingPanelBg;
 
   Node& ring = root.AddChild("ring");
   ring.Place({0.5f, 0.5f}, {FETCH_RING_SIZE, FETCH_RING_SIZE}, {0, FETCH_RING_Y});
-  Disc(ring, "track", FETCH_RING_SIZE, Style::SURFACE_RAISED);
+  Disc(ring, "track", FETCH_RING_SIZE, Style::SURFACE_RAISED).GetNode().Add<ThemeImageBind>().slotKey =
+      ThemeSpriteSlotKey::FetchingProgressBg;
   Image& fill = Disc(ring, "fill", FETCH_RING_SIZE, Style::ACCENT);
+  fill.GetNode().Add<ThemeImageBind>().slotKey = ThemeSpriteSlotKey::FetchingProgressFill;
   fill.SetType(Image::Type::Filled);
   fill.SetFillMethod(Image::FillMethod::Radial360);
   fill.SetFillOrigin(Image::FillOrigin::Top);
@@ -228,7 +226,8 @@ GenericPopUp& BuildGenericPopUp(Node& parent) {
   return popUp;
 }
 
-FtuePanel& BuildFtueHint(Node& parent, std::string name, std::string_view text, DismissMode mode) {
+FtuePanel& BuildFtueHint(Node& parent, std::string name, std::string_view text, DismissMode mode, float bottom,
+                         std::optional<float> pointAt) {
   Node& root = parent.AddChild(std::move(name), false);
   root.Stretch();
   auto& hint = root.Add<FtuePanel>();
@@ -238,13 +237,23 @@ FtuePanel& BuildFtueHint(Node& parent, std::string name, std::string_view text, 
   bubble.SetAnchors({0.5f, 0}, {0.5f, 0});
   bubble.SetPivot({0.5f, 0});
   bubble.SetSizeDelta({HINT_WIDTH, Style::TOUCH_TARGET});
-  bubble.SetAnchoredPosition({0, HINT_Y});
+  bubble.SetAnchoredPosition({0, bottom + (pointAt ? HINT_TAIL : 0) + HINT_LIFT});
   auto& row = bubble.Add<FlexLayout>(FlexDirection::Row);
   row.SetPadding({HINT_PADDING, HINT_PADDING, HINT_PADDING, HINT_PADDING});
   row.SetGap(Style::CARD_GAP);
   row.SetAlignItems(FlexAlign::Centre);
   bubble.Add<ContentSizeFitter>(false, true);
   ShadowBehind(bubble, Style::CARD_RADIUS);
+  if (pointAt) {
+    // A square turned on its corner, half hidden behind the bubble, is the tail.
+    Node& tail = bubble.AddChild("tail");
+    tail.Add<FlexItem>().SetIgnoreLayout(true);
+    tail.SetAnchors({0.5f, 0}, {0.5f, 0});
+    tail.SetSizeDelta({HINT_TAIL_SIDE, HINT_TAIL_SIDE});
+    tail.SetAnchoredPosition({*pointAt, 0});
+    tail.SetRotation(HINT_TAIL_DEGREES);
+    Rounded(tail, HINT_TAIL_RADIUS, Style::SURFACE_RAISED).SetRaycastTarget(false);
+  }
   Node& surface = bubble.AddChild("surface");
   surface.Add<FlexItem>().SetIgnoreLayout(true);
   surface.Stretch();

@@ -4,6 +4,7 @@
 
 #include "game/panels/FtuePanel.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,10 @@ Node& BuildNoInternet(Node& container);
 FetchingPanel& BuildFetchingPanel(Node& parent);
 // The message pop-up, placed once in a scene; its window rests hidden until a message comes.
 GenericPopUp& BuildGenericPopUp(Node& parent);
-// A first-time hint over the story, at rest until the story shows it.
-FtuePanel& BuildFtueHint(Node& parent, std::string name, std::string_view text, DismissMode mode);
+// A first-time hint over the story, at rest until the story shows it: a bubble centred across the parent with its
+// bottom edge at bottom. With pointAt, the bubble's tail points down at that distance from the parent's middle.
+FtuePanel& BuildFtueHint(Node& parent, std::string name, std::string_view text, DismissMode mode, float bottom,
+                         std::optional<float> pointAt = std::nullopt);
 // The connectivity checker, probing the content server's common texts.
 InternetChecker& BuildInternetChecker(Node& parent, std::string_view contentUrl);
 

@@ -133,12 +133,15 @@ inline constexpr float TOP_BAR_PADDING = 3 * GRID;
 inline constexpr float TOP_BAR_GAP = GRID;
 inline constexpr float TOP_BAR_TITLE_SIZE = 38;
 inline constexpr float TOP_BAR_TITLE_MIN_SIZE = 26;
-inline constexpr float COUNTER_PILL_WIDTH = 26 * GRID;
+inline constexpr float COUNTER_PILL_WIDTH = 28 * GRID;
 inline constexpr float COUNTER_PILL_HEIGHT = 10 * GRID;
 inline constexpr float COUNTER_ICON = 8 * GRID;
 inline constexpr float COUNTER_PLUS = 5 * GRID;
 inline constexpr float COUNTER_TEXT_SIZE = 32;
-inline constexpr float COUNTER_TIME_SIZE = 26;
+inline constexpr float COUNTER_MIN_TEXT_SIZE = 24;
+// The time to the next ticket shares the ticket pill, under its number.
+inline constexpr float COUNTER_TIME_SIZE = 22;
+inline constexpr float COUNTER_TIME_HEIGHT = 3 * GRID;
 inline constexpr float TOP_BAR_ICON = 8 * GRID;
 inline constexpr Color TOP_BAR_FACE = Color::Rgb(0x14111F, 0.96f);
 inline constexpr Color TOP_BAR_SEPARATOR = Color::Rgb(0xFF8A4C, 0.35f);

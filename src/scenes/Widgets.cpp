@@ -12,9 +12,12 @@
 #include "engine/ui/layout/FlexLayout.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/locale/LocalizedText.h"
+#include "game/themes/ThemeImageBind.h"
 #include "scenes/Style.h"
 
+#include <map>
 #include <string>
+#include <utility>
 
 namespace lorimend {
 namespace {
@@ -169,7 +172,12 @@ Label& Localized(Label& label) {
 }
 
 std::shared_ptr<Sprite> ArtSprite(std::string_view file, Vec2 size) {
-  return Sprite::LoadSvg((Folders::Get().Assets() / "art" / file).string(), size, PIXELS_PER_UNIT, {});
+  static std::map<std::pair<std::string, std::pair<float, float>>, std::weak_ptr<Sprite>> drawn;
+  auto key = std::make_pair(std::string(file), std::make_pair(size.x, size.y));
+  if (auto sprite = drawn[key].lock()) return sprite;
+  auto sprite = Sprite::LoadSvg((Folders::Get().Assets() / "art" / file).string(), size, PIXELS_PER_UNIT, {});
+  drawn[key] = sprite;
+  return sprite;
 }
 
 Image& ArtImage(Node& parent, std::string_view name, std::string_view file, Vec2 size, const Color& color) {
@@ -177,6 +185,24 @@ Image& ArtImage(Node& parent, std::string_view name, std::string_view file, Vec2
   node.Place({0.5f, 0.5f}, size);
   auto& image = node.Add<Image>();
   image.SetSprite(ArtSprite(file, size));
+  image.SetColor(color);
+  image.SetRaycastTarget(false);
+  return image;
+}
+
+Image& ThemedArt(Node& node, std::string_view file, Vec2 size, ThemeSpriteSlotKey slot) {
+  auto& image = node.Add<Image>();
+  image.SetSprite(ArtSprite(file, size));
+  image.SetRaycastTarget(false);
+  node.Add<ThemeImageBind>().slotKey = slot;
+  return image;
+}
+
+Image& Disc(Node& parent, std::string_view name, float size, const Color& color, Vec2 position) {
+  Node& node = parent.AddChild(std::string(name));
+  node.Place({0.5f, 0.5f}, {size, size}, position);
+  auto& image = node.Add<Image>();
+  image.SetSprite(Shapes::Circle(size, PIXELS_PER_UNIT));
   image.SetColor(color);
   image.SetRaycastTarget(false);
   return image;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
+#include "game/themes/ThemeSlotKeys.h"
 
 #include <memory>
 #include <string_view>
@@ -33,10 +34,15 @@ Button& CloseButton(Node& card);
 Image& Rounded(Node& node, float radius, const Color& color);
 // A soft shadow behind a rounded rectangle of that radius: stretched past its parent by the softness, and dropped.
 Image& ShadowBehind(Node& parent, float radius);
-// An interface picture of assets/art, drawn at the size it is shown at.
+// An interface picture of assets/art, drawn at the size it is shown at; one drawing of each picture at each size is
+// shared while anything shows it.
 std::shared_ptr<Sprite> ArtSprite(std::string_view file, Vec2 size);
 // That picture on a child of its own, centred in the parent and letting touches through.
 Image& ArtImage(Node& parent, std::string_view name, std::string_view file, Vec2 size, const Color& color);
+// That picture filling the node, themed through the slot: the art is what shows while the theme has none.
+Image& ThemedArt(Node& node, std::string_view file, Vec2 size, ThemeSpriteSlotKey slot);
+// A filled circle on a child of its own, centred in the parent (moved by position) and letting touches through.
+Image& Disc(Node& parent, std::string_view name, float size, const Color& color, Vec2 position = {0, 0});
 // A node of a fixed size, centred in a column.
 Node& FixedRow(Node& parent, std::string_view name, float width, float height);
 

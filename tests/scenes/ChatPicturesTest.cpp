@@ -1,23 +1,14 @@
 #include "engine/core/DependencyResolver.h"
-#include "engine/io/Folders.h"
-#include "engine/io/Settings.h"
-#include "engine/render/Canvas.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/SceneDrawer.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/text/Label.h"
 #include "game/chat/ZB_MessageSpawner.h"
-#include "game/locale/LocalizationManager.h"
 #include "game/stats/ZB_VariableSystem.h"
 #include "scenes/ChatTemplates.h"
+#include "scenes/Pictures.h"
 #include "scenes/Style.h"
 #include "story/StoryCreatorData.h"
-#include "testing/OffscreenRenderer.h"
-#include "testing/SteppedFrames.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,11 +16,8 @@
 namespace lorimend {
 namespace {
 
-constexpr int WIDTH = 1080;
-constexpr int HEIGHT = 1920;
 constexpr float CHAT_HEIGHT = 1500;
 constexpr float SETTLE_SECONDS = 5;
-constexpr float FIT_SLACK = 1;
 
 // One chat in a language: narration, the other speaker with an emoji, the player, and a reply that carries badges.
 struct Conversation {
@@ -87,62 +75,14 @@ StoryClip Beat(std::string id, ContentType type, std::string actorId, std::strin
 
 class ChatPicturesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
-    renderer = std::make_unique<testing::OffscreenRenderer>(WIDTH, HEIGHT);
-    SceneManager::Get().SetScreenSize({static_cast<float>(WIDTH), static_cast<float>(HEIGHT)});
-    SceneManager::Get().Register("chat-pictures", [](Scene&) {});
-  }
-
-  void Build(LanguageCode language) {
-    SceneManager::Get().LoadNow("chat-pictures");
-    Node& root = SceneManager::Get().Active()->Root();
-    Node& holder = root.AddChild("LocalizationManager", false);
-    LocalizationManager& loc = holder.Add<LocalizationManager>();
-    loc.UseShippedTables();
-    holder.SetActive(true);
-    loc.SetLanguage(language);
-    root.AddChild("ZB_VariableSystem").Add<ZB_VariableSystem>();
-    canvasNode = &root.AddChild("canvas");
-    canvasNode->Stretch();
-    canvasNode->Add<Canvas>().SetMatchWidthOrHeight(Style::CANVAS_MATCH);
-  }
-
-  void ExpectNoClippedText(const std::string& name) {
-    for (Label* label : SceneManager::Get().FindAll<Label>()) {
-      if (!label->GetNode().ActiveInHierarchy() || label->Text().empty()) continue;
-      const Rect world = label->GetNode().WorldRect();
-      EXPECT_GE(world.Min().x, -FIT_SLACK) << name << ": " << label->Text();
-      EXPECT_LE(world.Max().x, WIDTH + FIT_SLACK) << name << ": " << label->Text();
-      const Vec2 size = label->GetNode().Size();
-      EXPECT_LE(label->PreferredHeight(size.x), size.y + FIT_SLACK) << name << ": " << label->Text();
-    }
-  }
-
-  void Render(const std::string& name) {
-    Canvas::FitAll();
-    frames.StepSeconds(SETTLE_SECONDS);
-    Canvas::FitAll();
-    frames.Step();
-    DrawList list;
-    SceneDrawer::DrawAll(list);
-    renderer->Clear(Style::INK);
-    renderer->Draw(list);
-    std::filesystem::create_directories(LORIMEND_SHOT_DIR);
-    EXPECT_TRUE(renderer->SavePng(std::string(LORIMEND_SHOT_DIR) + "/" + name + ".png"));
-    ExpectNoClippedText(name);
-  }
-
-  testing::SteppedFrames frames;
-  std::unique_ptr<testing::OffscreenRenderer> renderer;
-  Node* canvasNode = nullptr;
+  testing::Pictures pictures;
 };
 
 TEST_F(ChatPicturesTest, EveryMessageKindInEveryLanguage) {
   for (const Conversation& conversation : Conversations()) {
-    Build(conversation.code);
-    Node& region = canvasNode->AddChild("Chat");
+    Node& canvas = pictures.Open(conversation.code);
+    SceneManager::Get().Active()->Root().AddChild("ZB_VariableSystem").Add<ZB_VariableSystem>();
+    Node& region = canvas.AddChild("Chat");
     region.Place({0.5f, 0}, {Style::CONTENT_WIDTH, CHAT_HEIGHT});
     ChatView chat = BuildChatView(region);
     auto chapter = Chapter();
@@ -153,18 +93,18 @@ TEST_F(ChatPicturesTest, EveryMessageKindInEveryLanguage) {
                            chapter, nullptr);
     chat.spawner.SpawnClip(Beat("a", ContentType::Dialogue, "rival", conversation.npcLine), ContentType::Dialogue,
                            chapter, nullptr);
-    frames.StepSeconds(2);
+    pictures.frames.StepSeconds(2);
     chat.spawner.SpawnClip(Beat("b", ContentType::Dialogue, "hero", conversation.playerLine), ContentType::Dialogue,
                            chapter, nullptr);
-    frames.StepSeconds(1);
+    pictures.frames.StepSeconds(1);
     variables->EnqueueVisualCosts({{"v1", 3}});
     variables->EnqueueVisualOutcomes({{"v2", 2}});
     StoryClip reply = Beat("c", ContentType::Dialogue, "rival", conversation.npcReply);
     reply.varDeltas = {{"v3", 1}};
     chat.spawner.SpawnClip(reply, ContentType::Dialogue, chapter, nullptr);
 
-    Render(std::string("chat-") + conversation.name);
-    SceneManager::Get().UnloadAll();
+    pictures.Render(std::string("chat-") + conversation.name, SETTLE_SECONDS);
+    testing::Pictures::Close();
   }
 }
 

@@ -1,28 +1,19 @@
 #include "engine/core/DependencyResolver.h"
-#include "engine/io/Folders.h"
-#include "engine/io/Settings.h"
-#include "engine/render/Canvas.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/SceneDrawer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/text/Label.h"
 #include "engine/ui/layout/FlexLayout.h"
 #include "game/choices/ChoiceStory.h"
 #include "game/choices/ZB_ChoiceButton.h"
 #include "game/choices/ZB_ChoiceHandler.h"
-#include "game/locale/LocalizationManager.h"
 #include "scenes/ChoiceTemplates.h"
+#include "scenes/Pictures.h"
 #include "scenes/Style.h"
 #include "story/StoryClip.h"
 #include "story/StoryCreatorData.h"
-#include "testing/OffscreenRenderer.h"
-#include "testing/SteppedFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,10 +21,7 @@
 namespace lorimend {
 namespace {
 
-constexpr int WIDTH = 1080;
-constexpr int HEIGHT = 1920;
 constexpr float SETTLE_SECONDS = 2.5f;
-constexpr float FIT_SLACK = 1;
 constexpr Vec2 STAT_ICON_SIZE{64, 64};
 constexpr Vec2 ART_SIZE{288, 288};
 constexpr float CHAT_PADDING = 6 * Style::GRID;
@@ -71,24 +59,12 @@ std::shared_ptr<Sprite> TestArt(const std::string& file, Vec2 size) {
 
 class ChoicePicturesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
-    renderer = std::make_unique<testing::OffscreenRenderer>(WIDTH, HEIGHT);
-    SceneManager::Get().SetScreenSize({WIDTH, HEIGHT});
-    SceneManager::Get().Register("pictures", [](Scene&) {});
-  }
   void TearDown() override { ChoiceStory::source = nullptr; }
 
   // The localization manager in the language, a chapter with two stats, and the chat column the choices go into.
   ZB_ChoiceHandler& Build(LanguageCode language) {
-    SceneManager::Get().LoadNow("pictures");
+    Node& canvas = pictures.Open(language);
     Node& root = SceneManager::Get().Active()->Root();
-    Node& holder = root.AddChild("LocalizationManager", false);
-    LocalizationManager& loc = holder.Add<LocalizationManager>();
-    loc.UseShippedTables();
-    holder.SetActive(true);
-    loc.SetLanguage(language);
     chapter = std::make_shared<StoryCreatorData>();
     for (auto [id, file] : {std::pair{"trust", "stat-heart.svg"}, {"power", "stat-bolt.svg"}}) {
       StoryVariable& variable = chapter->variables.emplace_back();
@@ -97,9 +73,6 @@ class ChoicePicturesTest : public ::testing::Test {
       variable.icon = TestArt(file, STAT_ICON_SIZE);
     }
     ChoiceStory::source = [this] { return ChoiceStory{1, chapter, 0, "Dock"}; };
-    Node& canvas = root.AddChild("canvas");
-    canvas.Stretch();
-    canvas.Add<Canvas>().SetMatchWidthOrHeight(Style::CANVAS_MATCH);
     Node& chat = canvas.AddChild("chat");
     chat.Stretch();
     auto& column = chat.Add<FlexLayout>(FlexDirection::Column);
@@ -117,29 +90,7 @@ class ChoicePicturesTest : public ::testing::Test {
     return option;
   }
 
-  void Render(const std::string& name) {
-    Canvas::FitAll();
-    frames.StepSeconds(SETTLE_SECONDS);
-    Canvas::FitAll();
-    frames.Step();
-    DrawList list;
-    SceneDrawer::DrawAll(list);
-    renderer->Clear(Style::INK);
-    renderer->Draw(list);
-    std::filesystem::create_directories(LORIMEND_SHOT_DIR);
-    EXPECT_TRUE(renderer->SavePng(std::string(LORIMEND_SHOT_DIR) + "/" + name + ".png"));
-    for (Label* label : SceneManager::Get().FindAll<Label>()) {
-      const Node& node = label->GetNode();
-      if (!node.ActiveInHierarchy() || label->Text().empty()) continue;
-      EXPECT_TRUE(label->Fits()) << name << ": " << label->Text();
-      const Rect world = node.WorldRect();
-      EXPECT_GE(world.Min().x, -FIT_SLACK) << name << ": " << label->Text();
-      EXPECT_LE(world.Max().x, WIDTH + FIT_SLACK) << name << ": " << label->Text();
-    }
-  }
-
-  testing::SteppedFrames frames;
-  std::unique_ptr<testing::OffscreenRenderer> renderer;
+  testing::Pictures pictures;
   std::shared_ptr<StoryCreatorData> chapter;
 };
 
@@ -153,9 +104,9 @@ TEST_F(ChoicePicturesTest, EveryPriceInBothLayouts) {
     clip.options = {Option(language.labels[0], 0, {}, false), Option(language.labels[1], 25, {}, false),
                     Option(language.labels[2], 0, {{"trust", 2}}, false), Option(language.labels[3], 0, {}, true)};
     classic.Show(clip, [](const ChoiceOption*) {});
-    Render(std::string("choices-classic-") + language.name);
+    pictures.Render(std::string("choices-classic-") + language.name, SETTLE_SECONDS);
     ASSERT_EQ(classic.SpawnedButtons().size(), 4U);
-    SceneManager::Get().UnloadAll();
+    testing::Pictures::Close();
 
     // Prices of several parts: each part shows whole, inside its button and clear of the others.
     ZB_ChoiceHandler& combined = Build(language.code);
@@ -163,7 +114,7 @@ TEST_F(ChoicePicturesTest, EveryPriceInBothLayouts) {
                     Option(language.labels[1], 25, {}, true), Option(language.labels[2], 0, {{"trust", 2}}, true),
                     Option(language.labels[3], 0, {{"trust", 2}, {"power", 3}}, false)};
     combined.Show(clip, [](const ChoiceOption*) {});
-    Render(std::string("choices-classic-combined-") + language.name);
+    pictures.Render(std::string("choices-classic-combined-") + language.name, SETTLE_SECONDS);
     for (Node* node : combined.SpawnedButtons()) {
       const ZB_ChoiceButton& button = *node->Get<ZB_ChoiceButton>();
       std::vector<Rect> parts;
@@ -183,7 +134,7 @@ TEST_F(ChoicePicturesTest, EveryPriceInBothLayouts) {
         }
       }
     }
-    SceneManager::Get().UnloadAll();
+    testing::Pictures::Close();
 
     for (auto [suffix, first, second] :
          {std::tuple{"diamond-stat", Option(language.labels[1], 25, {}, false),
@@ -198,9 +149,9 @@ TEST_F(ChoicePicturesTest, EveryPriceInBothLayouts) {
       second.icon = TestArt("option-key.svg", ART_SIZE);
       pair.options = {first, second};
       icons.Show(pair, [](const ChoiceOption*) {});
-      Render(std::string("choices-icons-") + suffix + "-" + language.name);
+      pictures.Render(std::string("choices-icons-") + suffix + "-" + language.name, SETTLE_SECONDS);
       ASSERT_NE(icons.IconPanel(), nullptr);
-      SceneManager::Get().UnloadAll();
+      testing::Pictures::Close();
     }
   }
 }

@@ -1,10 +1,5 @@
 #include "engine/core/DependencyResolver.h"
-#include "engine/io/Folders.h"
-#include "engine/io/Settings.h"
-#include "engine/render/Canvas.h"
-#include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
-#include "engine/render/SceneDrawer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
@@ -18,13 +13,11 @@
 #include "game/panels/UIManager.h"
 #include "scenes/EndPanelTemplates.h"
 #include "scenes/HudTemplates.h"
+#include "scenes/Pictures.h"
 #include "scenes/Style.h"
-#include "testing/OffscreenRenderer.h"
-#include "testing/SteppedFrames.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,11 +25,7 @@
 namespace lorimend {
 namespace {
 
-constexpr int WIDTH = 1080;
-constexpr int HEIGHT_9_16 = 1920;
-constexpr int HEIGHT_9_21 = 2520;
 constexpr float SETTLE_SECONDS = 2;
-constexpr float FIT_SLACK = 1;
 
 struct Language {
   const char* name;
@@ -107,64 +96,22 @@ struct Picture {
   std::function<void(Node&, const Language&)> show;
 };
 
-class EndPanelPicturesTest : public ::testing::Test {
- protected:
-  void Draw(int height, const std::string& aspect) {
-    std::string error;
-    ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
-    renderer = std::make_unique<testing::OffscreenRenderer>(WIDTH, height);
-    SceneManager::Get().SetScreenSize({static_cast<float>(WIDTH), static_cast<float>(height)});
-    SceneManager::Get().Register("pictures", [](Scene&) {});
-    for (const Picture& picture :
-         {Picture{"chapter-end", ShowChapterEnd}, Picture{"story-end", ShowStoryEnd}, Picture{"top-bar", ShowTopBar}}) {
-      for (const Language& language : Languages()) {
-        const std::string name = std::string(picture.name) + "-" + language.name + "-" + aspect;
-        SceneManager::Get().LoadNow("pictures");
-        Node& holder = SceneManager::Get().Active()->Root().AddChild("LocalizationManager", false);
-        auto& loc = holder.Add<LocalizationManager>();
-        loc.UseShippedTables();
-        holder.SetActive(true);
-        loc.SetLanguage(language.code);
-        Node& canvas = SceneManager::Get().Active()->Root().AddChild("canvas");
-        canvas.Stretch();
-        canvas.Add<Canvas>().SetMatchWidthOrHeight(Style::CANVAS_MATCH);
-        picture.show(canvas, language);
-        Render(name);
-        SceneManager::Get().UnloadAll();
-      }
+// Textures belong to the renderer that made them, so each aspect draws in a test of its own.
+void Draw(int height, const std::string& aspect) {
+  testing::Pictures pictures(height);
+  for (const Picture& picture :
+       {Picture{"chapter-end", ShowChapterEnd}, Picture{"story-end", ShowStoryEnd}, Picture{"top-bar", ShowTopBar}}) {
+    for (const Language& language : Languages()) {
+      picture.show(pictures.Open(language.code), language);
+      pictures.Render(std::string(picture.name) + "-" + language.name + "-" + aspect, SETTLE_SECONDS);
+      testing::Pictures::Close();
     }
   }
+}
 
-  void Render(const std::string& name) {
-    Canvas::FitAll();
-    frames.StepSeconds(SETTLE_SECONDS);
-    Canvas::FitAll();
-    frames.Step();
-    DrawList list;
-    SceneDrawer::DrawAll(list);
-    renderer->Clear(Style::INK);
-    renderer->Draw(list);
-    std::filesystem::create_directories(LORIMEND_SHOT_DIR);
-    EXPECT_TRUE(renderer->SavePng(std::string(LORIMEND_SHOT_DIR) + "/" + name + ".png"));
-    // Every label holds its text inside its rectangle, and its rectangle inside the screen.
-    for (Label* label : SceneManager::Get().FindAll<Label>()) {
-      const Node& node = label->GetNode();
-      if (!node.ActiveInHierarchy() || label->Text().empty()) continue;
-      EXPECT_LE(label->PreferredHeight(node.Size().x), node.Size().y + FIT_SLACK) << name << ": " << label->Text();
-      EXPECT_TRUE(label->Fits()) << name << ": " << label->Text();
-      const Rect world = node.WorldRect();
-      EXPECT_GE(world.Min().x, -FIT_SLACK) << name << ": " << label->Text();
-      EXPECT_LE(world.Max().x, WIDTH + FIT_SLACK) << name << ": " << label->Text();
-    }
-  }
+TEST(EndPanelPicturesTest, NineBySixteen) { Draw(testing::PICTURE_HEIGHT_9_16, "9x16"); }
 
-  testing::SteppedFrames frames;
-  std::unique_ptr<testing::OffscreenRenderer> renderer;
-};
-
-TEST_F(EndPanelPicturesTest, NineBySixteen) { Draw(HEIGHT_9_16, "9x16"); }
-
-TEST_F(EndPanelPicturesTest, NineByTwentyOne) { Draw(HEIGHT_9_21, "9x21"); }
+TEST(EndPanelPicturesTest, NineByTwentyOne) { Draw(testing::PICTURE_HEIGHT_9_21, "9x21"); }
 
 }  // namespace
 }  // namespace lorimend

@@ -1,26 +1,21 @@
 #include "engine/core/DependencyResolver.h"
-#include "engine/io/Folders.h"
-#include "engine/io/Settings.h"
-#include "engine/render/Canvas.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/SceneDrawer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/hud/AutoPlayController.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/locale/LocalizedText.h"
 #include "game/panels/FetchingPanel.h"
 #include "game/panels/GenericPopUp.h"
 #include "game/panels/NoInternet.h"
 #include "game/panels/UIManager.h"
+#include "scenes/AdvanceTemplates.h"
 #include "scenes/PanelTemplates.h"
+#include "scenes/Pictures.h"
 #include "scenes/Style.h"
-#include "testing/OffscreenRenderer.h"
-#include "testing/SteppedFrames.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,12 +23,10 @@
 namespace lorimend {
 namespace {
 
-constexpr int WIDTH = 1080;
-constexpr int HEIGHT_9_16 = 1920;
-constexpr int HEIGHT_9_21 = 2520;
 constexpr float SETTLE_SECONDS = 2;
-constexpr float FIT_SLACK = 1;
 constexpr int COLOUR_TOLERANCE = 12;
+// How far above the controls the hint may rest, in touch targets.
+constexpr float TOUCH_SLACK = 1;
 constexpr float BUTTON_EDGE = 0.1f;
 
 constexpr const char* POP_UP_TEXT =
@@ -63,7 +56,7 @@ struct Picture {
   float across = 0.5f;
 };
 
-const std::vector<Picture>& Pictures() {
+const std::vector<Picture>& Panels() {
   static const std::vector<Picture> pictures{
       {"no-internet",
        [](Node& canvas) -> const Node* {
@@ -90,7 +83,9 @@ const std::vector<Picture>& Pictures() {
        BUTTON_EDGE},
       {"first-time-hint",
        [](Node& canvas) -> const Node* {
-         FtuePanel& hint = BuildFtueHint(canvas, "autoPlayHint", HINT_TEXT, DismissMode::AutoPlayButtonPress);
+         const Vec2 toggle = AutoPlayToggleTop();
+         FtuePanel& hint =
+             BuildFtueHint(canvas, "autoPlayHint", HINT_TEXT, DismissMode::AutoPlayButtonPress, toggle.y, toggle.x);
          hint.Show();
          return hint.GetNode().FindDescendant("dot");
        }},
@@ -100,39 +95,7 @@ const std::vector<Picture>& Pictures() {
 
 class PanelPicturesTest : public ::testing::Test {
  protected:
-  void EveryPanelInEveryLanguage(int height, const std::string& aspect);
-
-  void Open(int height) {
-    std::string error;
-    ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
-    renderer = std::make_unique<testing::OffscreenRenderer>(WIDTH, height);
-    SceneManager::Get().SetScreenSize({static_cast<float>(WIDTH), static_cast<float>(height)});
-    SceneManager::Get().Register("pictures", [](Scene&) {});
-  }
-  // The game's localization manager with its shipped tables, in the language, before any panel is built.
-  void Build(LanguageCode language) {
-    SceneManager::Get().LoadNow("pictures");
-    Node& holder = SceneManager::Get().Active()->Root().AddChild("LocalizationManager", false);
-    LocalizationManager& loc = holder.Add<LocalizationManager>();
-    loc.UseShippedTables();
-    holder.SetActive(true);
-    loc.SetLanguage(language);
-    canvasNode = &SceneManager::Get().Active()->Root().AddChild("canvas");
-    canvasNode->Stretch();
-    canvasNode->Add<Canvas>().SetMatchWidthOrHeight(Style::CANVAS_MATCH);
-  }
-
-  // Every label on screen holds its text inside its rectangle, and its rectangle inside the screen.
-  void ExpectNoClippedText(const std::string& name) {
-    for (Label* label : SceneManager::Get().FindAll<Label>()) {
-      const Node& node = label->GetNode();
-      const Vec2 size = node.Size();
-      EXPECT_LE(label->PreferredHeight(size.x), size.y + FIT_SLACK) << name << ": " << label->Text();
-      const Rect world = node.WorldRect();
-      EXPECT_GE(world.Min().x, -FIT_SLACK) << name << ": " << label->Text();
-      EXPECT_LE(world.Max().x, WIDTH + FIT_SLACK) << name << ": " << label->Text();
-    }
-  }
+  static void EveryPanelInEveryLanguage(int height, const std::string& aspect);
 
   // A shipped translation reached every fixed text, in place of its English key.
   static void ExpectTranslated(LanguageCode language, const std::string& name) {
@@ -141,58 +104,49 @@ class PanelPicturesTest : public ::testing::Test {
       EXPECT_NE(text->GetNode().Get<Label>()->Text(), text->ResolvedKey()) << name;
     }
   }
-
-  void Render(const std::string& name) {
-    Canvas::FitAll();
-    frames.StepSeconds(SETTLE_SECONDS);
-    Canvas::FitAll();
-    frames.Step();
-    DrawList list;
-    SceneDrawer::DrawAll(list);
-    renderer->Clear(Style::INK);
-    renderer->Draw(list);
-    std::filesystem::create_directories(LORIMEND_SHOT_DIR);
-    EXPECT_TRUE(renderer->SavePng(std::string(LORIMEND_SHOT_DIR) + "/" + name + ".png"));
-    ExpectNoClippedText(name);
-  }
-
-  // The colour drawn at the middle height of a node, this far across it.
-  Color PixelAt(const Node& node, float across) const {
-    const Rect rect = node.WorldRect();
-    const Vec2 point{rect.Min().x + across * rect.Size().x, rect.Center().y};
-    return renderer->Pixel(static_cast<int>(point.x), renderer->Height() - 1 - static_cast<int>(point.y));
-  }
-  static void ExpectNear(const Color& actual, const Color& expected, const std::string& what) {
-    EXPECT_NEAR(actual.r * 255, expected.r * 255, COLOUR_TOLERANCE) << what;
-    EXPECT_NEAR(actual.g * 255, expected.g * 255, COLOUR_TOLERANCE) << what;
-    EXPECT_NEAR(actual.b * 255, expected.b * 255, COLOUR_TOLERANCE) << what;
-  }
-
-  testing::SteppedFrames frames;
-  std::unique_ptr<testing::OffscreenRenderer> renderer;
-  Node* canvasNode = nullptr;
 };
 
 // Textures belong to the renderer that made them, so each aspect draws in a process of its own.
 void PanelPicturesTest::EveryPanelInEveryLanguage(int height, const std::string& aspect) {
-  Open(height);
-  for (const Picture& picture : Pictures()) {
+  testing::Pictures pictures(height);
+  for (const Picture& picture : Panels()) {
     for (const Language& language : Languages()) {
       const std::string name = std::string(picture.name) + "-" + language.name + "-" + aspect;
-      Build(language.code);
-      const Node* accent = picture.show(*canvasNode);
+      const Node* accent = picture.show(pictures.Open(language.code));
       ASSERT_NE(accent, nullptr) << name;
       ExpectTranslated(language.code, name);
-      Render(name);
-      ExpectNear(PixelAt(*accent, picture.across), Style::ACCENT, name);
-      SceneManager::Get().UnloadAll();
+      pictures.Render(name, SETTLE_SECONDS);
+      testing::ExpectNearColor(pictures.PixelAt(*accent, picture.across), Style::ACCENT, COLOUR_TOLERANCE, name);
+      testing::Pictures::Close();
     }
   }
 }
 
-TEST_F(PanelPicturesTest, NineBySixteen) { EveryPanelInEveryLanguage(HEIGHT_9_16, "9x16"); }
+TEST_F(PanelPicturesTest, NineBySixteen) { EveryPanelInEveryLanguage(testing::PICTURE_HEIGHT_9_16, "9x16"); }
 
-TEST_F(PanelPicturesTest, NineByTwentyOne) { EveryPanelInEveryLanguage(HEIGHT_9_21, "9x21"); }
+TEST_F(PanelPicturesTest, NineByTwentyOne) { EveryPanelInEveryLanguage(testing::PICTURE_HEIGHT_9_21, "9x21"); }
+
+// The hint rests just above the auto-play controls, clear of the chat, and its tail is over the toggle.
+TEST(FtueHintPlacement, TheAutoPlayHintSitsAboveTheToggleAndPointsAtIt) {
+  testing::Pictures pictures;
+  Node& canvas = pictures.Open(LanguageCode::EN_US);
+  const AdvanceControls controls = BuildAdvanceControls(canvas);
+  const Vec2 toggle = AutoPlayToggleTop();
+  FtuePanel& hint =
+      BuildFtueHint(canvas, "autoPlayHint", HINT_TEXT, DismissMode::AutoPlayButtonPress, toggle.y, toggle.x);
+  hint.Show();
+  pictures.Render("first-time-hint-over-toggle", SETTLE_SECONDS);
+
+  const Rect bubble = hint.GetNode().FindDescendant("bubble")->WorldRect();
+  const Rect autoPlay = controls.autoPlayController.GetNode().WorldRect();
+  const Rect button = controls.autoPlayController.toggleButton->GetNode().WorldRect();
+  const Rect tail = hint.GetNode().FindDescendant("tail")->WorldRect();
+  EXPECT_GE(bubble.Min().y, autoPlay.Max().y);
+  EXPECT_LE(bubble.Min().y, autoPlay.Max().y + TOUCH_SLACK * Style::TOUCH_TARGET);
+  EXPECT_NEAR(tail.Center().x, button.Center().x, 1);
+  EXPECT_LT(tail.Min().y, bubble.Min().y);
+  testing::Pictures::Close();
+}
 
 }  // namespace
 }  // namespace lorimend

@@ -11,10 +11,10 @@
 #include "engine/scene/Node.h"
 #include "game/playback/layout/PortraitVideoAspect.h"
 #include "game/playback/video/ZB_VideoController.h"
+#include "scenes/Pictures.h"
 #include "scenes/Style.h"
 #include "testing/OffscreenRenderer.h"
 
-#include <filesystem>
 #include <string>
 
 namespace lorimend {
@@ -89,10 +89,6 @@ class StoryVideoPicturesTest : public testing::MediaTest {
       EXPECT_NEAR(DrawnBar(bit), expected, TOLERANCE) << when << " bar " << bit;
     }
   }
-  void Shot(const std::string& name) const {
-    std::filesystem::create_directories(LORIMEND_SHOT_DIR);
-    EXPECT_TRUE(renderer->SavePng(std::string(LORIMEND_SHOT_DIR) + "/" + name + ".png"));
-  }
 
   std::unique_ptr<testing::OffscreenRenderer> renderer;
   ZB_VideoController* controller = nullptr;
@@ -145,14 +141,14 @@ TEST_F(StoryVideoPicturesTest, ASegmentChangeBlendsTheOldPictureIntoTheFreshOne)
     if (Alpha(*outgoing) > 0) EXPECT_EQ(Bits(*outgoing), 48) << frame;
     if (Alpha(*incoming) > 0.5f && Alpha(*outgoing) > 0.3f && !sawBlend) {
       sawBlend = true;
-      Shot("story-video-crossfade");
+      testing::SaveShot(*renderer, "story-video-crossfade");
     }
   }
   EXPECT_TRUE(sawBlend);
   EXPECT_EQ(controller->Active(), incoming);
   Draw();
   for (int bit = 0; bit < BARS; ++bit) EXPECT_NEAR(DrawnBar(bit), (15 >> bit) & 1, TOLERANCE) << bit;
-  Shot("story-video");
+  testing::SaveShot(*renderer, "story-video");
 }
 
 TEST_F(StoryVideoPicturesTest, ALoopSeamShowsAFreshCopyAndNeverBlack) {
