@@ -1,5 +1,6 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/scene/SceneManager.h"
+#include "game/chat/ChatScene.h"
 #include "game/chat/ZB_MessageSpawner.h"
 #include "game/stats/ZB_VariableSystem.h"
 #include "scenes/ChatTemplates.h"
@@ -43,24 +44,12 @@ const std::vector<Conversation>& Conversations() {
   return conversations;
 }
 
+// The chat fixture's cast, in the colours and names the pictures show.
 std::shared_ptr<StoryCreatorData> Chapter() {
-  auto chapter = std::make_shared<StoryCreatorData>();
-  StoryActor hero;
-  hero.id = "hero";
-  hero.name = "Mara";
-  hero.color = "#FF8A4C";
-  hero.isPlayer = true;
-  StoryActor rival;
-  rival.id = "rival";
-  rival.name = "Dorian Vale";
-  rival.color = "#4A9EFF";
-  chapter->actors = {hero, rival};
-  for (auto [id, name] : {std::pair{"v1", "POWER"}, {"v2", "HEAT"}, {"v3", "IMAGE"}}) {
-    StoryVariable variable;
-    variable.id = id;
-    variable.name = name;
-    chapter->variables.push_back(variable);
-  }
+  auto chapter = testing::TestChapter();
+  chapter->actors[0].color = "#FF8A4C";
+  chapter->actors[1].name = "Dorian Vale";
+  chapter->actors[1].color = "#4A9EFF";
   return chapter;
 }
 
