@@ -1,7 +1,8 @@
 #pragma once
 // The pieces every screen is put together from: the scrim behind a modal, the rounded card with its soft shadow,
-// headings and body text, the warm primary button, the quiet secondary one and the round close button. Colours,
-// sizes and type come from Style.h; a card grows with its text, so a longer language never clips.
+// headings and body text, the warm primary button, the quiet secondary one, and the round button face that the close
+// button, the top bar's buttons and the story's controls share. Colours, sizes and type come from Style.h; a card
+// grows with its text, so a longer language never clips.
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
@@ -29,6 +30,14 @@ Button& PrimaryButton(Node& parent, std::string_view name, std::string_view text
 Button& SecondaryButton(Node& parent, std::string_view name, std::string_view text);
 // In the card's top right corner, outside the flow of its rows.
 Button& CloseButton(Node& card);
+
+struct RoundButtonParts {
+  Button& button;
+  Node& face;
+};
+// A round face of that size and colour centred in the node, which is the touch target: a tap anywhere on the node
+// takes, even where the face is smaller. The button scales when pressed; what it shows goes on the face.
+RoundButtonParts RoundButton(Node& node, float faceSize, const Color& faceColor);
 
 // A rounded rectangle filling its node, sliced so that any size keeps the radius.
 Image& Rounded(Node& node, float radius, const Color& color);
