@@ -4,7 +4,6 @@
 #include "engine/motion/TweenTargets.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Image.h"
-#include "engine/render/Shapes.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
@@ -22,7 +21,6 @@
 namespace lorimend {
 namespace {
 
-constexpr float PIXELS_PER_UNIT = 1;
 // The next button's caption keeps clear of the chevron at its end.
 constexpr float CAPTION_INSET = 4 * Style::GRID;
 constexpr float CHEVRON_SIZE = 6 * Style::GRID;
@@ -130,15 +128,13 @@ NextButton& BuildNextButton(Node& dock) {
   return next;
 }
 
-Button& RoundButton(Node& parent, std::string name, float x, const Color& color) {
+// The controller animates its buttons itself.
+RoundButtonParts AutoPlayButton(Node& parent, std::string name, float x, const Color& color) {
   Node& node = parent.AddChild(std::move(name));
   node.Place({0.5f, 0.5f}, {Style::AUTO_PLAY_BUTTON_SIZE, Style::AUTO_PLAY_BUTTON_SIZE}, {x, 0});
-  auto& face = node.Add<Image>();
-  face.SetSprite(Shapes::Circle(Style::AUTO_PLAY_BUTTON_SIZE, PIXELS_PER_UNIT));
-  face.SetColor(color);
-  auto& button = node.Add<Button>();
-  button.SetTransition(Transition::None);
-  return button;
+  RoundButtonParts parts = RoundButton(node, Style::AUTO_PLAY_BUTTON_SIZE, color);
+  parts.button.SetTransition(Transition::None);
+  return parts;
 }
 
 float AutoPlayWidth() { return 2 * Style::AUTO_PLAY_BUTTON_SIZE + 3 * AUTO_PLAY_GAP; }
@@ -157,19 +153,19 @@ AutoPlayController& BuildAutoPlay(Node& dock) {
   Rounded(pill, height / 2, Style::SURFACE_RAISED).SetRaycastTarget(false);
 
   const float offset = AUTO_PLAY_OFFSET;
-  Button& toggle = RoundButton(root, "toggleButton", -offset, Style::ACCENT);
+  RoundButtonParts toggle = AutoPlayButton(root, "toggleButton", -offset, Style::ACCENT);
   const Vec2 icon{Style::AUTO_PLAY_ICON_SIZE, Style::AUTO_PLAY_ICON_SIZE};
-  autoPlay.toggleButton = &toggle;
+  autoPlay.toggleButton = &toggle.button;
   autoPlay.runningIcon = ArtSprite(PAUSE_ART, icon);
   autoPlay.pausedIcon = ArtSprite(PLAY_ART, icon);
-  autoPlay.iconImage = &ArtImage(toggle.GetNode(), "icon", PAUSE_ART, icon, Style::ON_ACCENT);
+  autoPlay.iconImage = &ArtImage(toggle.face, "icon", PAUSE_ART, icon, Style::ON_ACCENT);
 
-  Button& fastForward = RoundButton(root, "fastForwardButton", offset, Style::SURFACE);
-  Disc(fastForward.GetNode(), "ring", Style::AUTO_PLAY_BUTTON_SIZE - AUTO_PLAY_RING, Style::SURFACE_RAISED);
-  autoPlay.fastForwardButton = &fastForward;
+  RoundButtonParts fastForward = AutoPlayButton(root, "fastForwardButton", offset, Style::SURFACE);
+  Disc(fastForward.face, "ring", Style::AUTO_PLAY_BUTTON_SIZE - AUTO_PLAY_RING, Style::SURFACE_RAISED);
+  autoPlay.fastForwardButton = &fastForward.button;
   autoPlay.fastForwardActive =
-      &ArtImage(fastForward.GetNode(), "fastForwardActive", FAST_FORWARD_ART, icon, Style::TEXT).GetNode();
-  autoPlay.fastForwardDisabled = &ArtImage(fastForward.GetNode(), "fastForwardDisabled", FAST_FORWARD_ART, icon,
+      &ArtImage(fastForward.face, "fastForwardActive", FAST_FORWARD_ART, icon, Style::TEXT).GetNode();
+  autoPlay.fastForwardDisabled = &ArtImage(fastForward.face, "fastForwardDisabled", FAST_FORWARD_ART, icon,
                                            Style::TEXT_MUTED.WithAlpha(DISABLED_TEXT_ALPHA))
                                       .GetNode();
   return autoPlay;

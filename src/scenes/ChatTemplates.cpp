@@ -2,6 +2,7 @@
 
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/ClipRect.h"
+#include "engine/render/EdgeFade.h"
 #include "engine/render/Image.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Sprite.h"
@@ -56,8 +57,10 @@ constexpr float NARRATION_PADDING = 4 * Style::GRID;
 constexpr float NARRATION_EDGE = 2;
 constexpr float UNLIMITED = 1e6f;
 
-// ---- The chat box behind the messages: a light veil where the video melts into the chat.
+// ---- The chat box behind the messages: a light veil where the video melts into the chat. Its top band melts the
+// messages out as they scroll up into the video, instead of cutting them off.
 constexpr float CHAT_BOX_ALPHA = 0.35f;
+constexpr float TOP_MELT = 20 * Style::GRID;
 
 // ---- Stat badges: small pills under the message.
 constexpr float BADGE_ICON = 5 * Style::GRID;
@@ -198,6 +201,7 @@ ChatView BuildChatView(Node& parent) {
   RegisterStoryEmojiSprites();
   Node& textArea = parent.AddChild("TextArea", false);
   textArea.Stretch();
+  textArea.Add<EdgeFade>().SetTop(TOP_MELT);
 
   Node& box = textArea.AddChild("DialogueBox");
   box.Stretch();

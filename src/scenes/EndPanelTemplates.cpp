@@ -2,7 +2,6 @@
 
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Image.h"
-#include "engine/render/Shapes.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
@@ -23,7 +22,6 @@
 namespace lorimend {
 namespace {
 
-constexpr float PIXELS_PER_UNIT = 1;
 constexpr float LADDER_NOTCH_SHARE_STEP = 0.2f;
 constexpr float OFF_RING_ALPHA = 0.9f;
 
@@ -39,18 +37,14 @@ Label& TextRow(Node& column, std::string_view name, float size, const Color& col
 }
 
 // A round button with a drawn icon, a touch target wide.
-Button& RoundButton(Node& parent, std::string_view name, std::string_view art) {
+Button& IconButton(Node& parent, std::string_view name, std::string_view art) {
   Node& node = parent.AddChild(std::string(name));
   auto& item = node.Add<FlexItem>();
   item.SetWidth(Style::END_ROUND_BUTTON);
   item.SetHeight(Style::END_ROUND_BUTTON);
-  auto& face = node.Add<Image>();
-  face.SetSprite(Shapes::Circle(Style::END_ROUND_BUTTON, PIXELS_PER_UNIT));
-  face.SetColor(Style::SURFACE_RAISED);
-  auto& button = node.Add<Button>();
-  button.SetTransition(Transition::Scale);
-  ArtImage(node, "icon", art, {Style::END_ROUND_ICON, Style::END_ROUND_ICON}, Color::White());
-  return button;
+  RoundButtonParts parts = RoundButton(node, Style::END_ROUND_BUTTON, Style::SURFACE_RAISED);
+  ArtImage(parts.face, "icon", art, {Style::END_ROUND_ICON, Style::END_ROUND_ICON}, Color::White());
+  return parts.button;
 }
 
 Node& CentredColumn(Node& root) {
@@ -185,7 +179,7 @@ Node& BuildEpisodeEndPanel(Node& container) {
   replayIcon.Place({0, 0.5f}, {Style::END_ROUND_ICON, Style::END_ROUND_ICON}, {Style::CARD_PADDING, 0});
   ArtImage(replayIcon, "art", "end-replay.svg", {Style::END_ROUND_ICON, Style::END_ROUND_ICON}, Color::White());
   panel.replayButton = &replay;
-  panel.settingsButton = &RoundButton(actions, "settingsButton", "hud-settings.svg");
+  panel.settingsButton = &IconButton(actions, "settingsButton", "hud-settings.svg");
   return root;
 }
 

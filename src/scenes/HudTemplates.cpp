@@ -1,7 +1,6 @@
 #include "scenes/HudTemplates.h"
 
 #include "engine/render/Image.h"
-#include "engine/render/Shapes.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/text/TextStyle.h"
@@ -24,7 +23,6 @@
 namespace lorimend {
 namespace {
 
-constexpr float PIXELS_PER_UNIT = 1;
 constexpr float SEPARATOR_HEIGHT = 2;
 
 Node& Item(Node& row, std::string_view name, float width, float height) {
@@ -56,12 +54,14 @@ std::pair<Counter*, Button*> CounterPill(Node& row, std::string_view name, std::
   target.SetColor(Color::Rgb(0x000000, 0));
 
   Node& iconNode = pill.AddChild(std::string(icon.substr(0, icon.find('.'))));
-  iconNode.Place({0, 0.5f}, {Style::COUNTER_ICON, Style::COUNTER_ICON}, {Style::COUNTER_ICON / 2, 0});
+  iconNode.Place({0, 0.5f}, {Style::COUNTER_ICON, Style::COUNTER_ICON});
   counter.iconImage = &ThemedArt(iconNode, icon, {Style::COUNTER_ICON, Style::COUNTER_ICON}, iconSlot);
 
-  // The number keeps a grid's air from the icon and the plus.
-  constexpr float VALUE_LEFT = Style::COUNTER_ICON + Style::GRID;
-  constexpr float VALUE_RIGHT = Style::COUNTER_PLUS + 2 * Style::GRID;
+  // The plus sits in the pill's round right end, centred in it; the number keeps the grid's air from the icon and
+  // the plus.
+  constexpr float PLUS_INSET = (Style::COUNTER_PILL_HEIGHT - Style::COUNTER_PLUS) / 2;
+  constexpr float VALUE_LEFT = Style::COUNTER_ICON + Style::COUNTER_VALUE_AIR;
+  constexpr float VALUE_RIGHT = PLUS_INSET + Style::COUNTER_PLUS + Style::COUNTER_VALUE_AIR;
   constexpr float FACE_INSET = (Style::TOUCH_TARGET - Style::COUNTER_PILL_HEIGHT) / 2;
   constexpr bool HAS_TIME = std::is_same_v<Counter, TicketDisplayUI>;
   // The ticket's number moves up to make room for its time inside the pill, clear of the row below.
@@ -93,37 +93,28 @@ std::pair<Counter*, Button*> CounterPill(Node& row, std::string_view name, std::
   }
 
   Node& plus = pill.AddChild("plus");
-  plus.Place({1, 0.5f}, {Style::COUNTER_PLUS, Style::COUNTER_PLUS}, {-Style::COUNTER_PLUS / 2 - Style::GRID, 0});
+  plus.Place({1, 0.5f}, {Style::COUNTER_PLUS, Style::COUNTER_PLUS}, {-PLUS_INSET, 0});
   ThemedArt(plus, "hud-plus.svg", {Style::COUNTER_PLUS, Style::COUNTER_PLUS}, plusSlot);
   return {&counter, &button};
 }
 
-struct RoundButtonParts {
+struct BarButtonParts {
   Button& button;
   Node& face;
   Node& icon;
 };
 
-// A round face with a place for the icon at its centre; the whole touch target takes the tap.
-RoundButtonParts RoundButton(Node& node) {
-  Node* face = &node.AddChild("face");
-  face->Place({0.5f, 0.5f}, {Style::COUNTER_PILL_HEIGHT, Style::COUNTER_PILL_HEIGHT});
-  auto& faceImage = face->Add<Image>();
-  faceImage.SetSprite(Shapes::Circle(Style::COUNTER_PILL_HEIGHT, PIXELS_PER_UNIT));
-  faceImage.SetColor(Style::COUNTER_PILL_FACE);
-  faceImage.SetRaycastTarget(false);
-  auto& target = node.Add<Image>();
-  target.SetColor(Color::Rgb(0x000000, 0));
-  auto& button = node.Add<Button>();
-  button.SetTransition(Transition::Scale);
-  Node& iconNode = face->AddChild("icon");
-  iconNode.Place({0.5f, 0.5f}, {Style::TOP_BAR_ICON, Style::TOP_BAR_ICON});
-  return {button, *face, iconNode};
+// The bar's round face, as tall as the counter pills, with a place for the icon at its centre.
+BarButtonParts BarButton(Node& node) {
+  RoundButtonParts parts = RoundButton(node, Style::COUNTER_PILL_HEIGHT, Style::COUNTER_PILL_FACE);
+  Node& icon = parts.face.AddChild("icon");
+  icon.Place({0.5f, 0.5f}, {Style::TOP_BAR_ICON, Style::TOP_BAR_ICON});
+  return {parts.button, parts.face, icon};
 }
 
 Button& IconButton(Node& row, std::string_view name, std::string_view icon, ThemeSpriteSlotKey buttonSlot,
                    ThemeSpriteSlotKey iconSlot) {
-  RoundButtonParts parts = RoundButton(Item(row, name, Style::TOUCH_TARGET, Style::TOUCH_TARGET));
+  BarButtonParts parts = BarButton(Item(row, name, Style::TOUCH_TARGET, Style::TOUCH_TARGET));
   parts.face.Add<ThemeImageBind>().slotKey = buttonSlot;
   ThemedArt(parts.icon, icon, {Style::TOP_BAR_ICON, Style::TOP_BAR_ICON}, iconSlot);
   return parts.button;
@@ -137,10 +128,10 @@ VoiceOverDisplayer& VoiceOverButton(Node& bar) {
   node.SetPivot({1, 1});
   node.SetSizeDelta({Style::TOUCH_TARGET, Style::TOUCH_TARGET});
   node.SetAnchoredPosition({-Style::TOP_BAR_PADDING, 0});
-  RoundButtonParts parts = RoundButton(node);
+  BarButtonParts parts = BarButton(node);
   auto& icon = parts.icon.Add<Image>();
   icon.SetRaycastTarget(false);
-  auto& displayer = parts.button.GetNode().Add<VoiceOverDisplayer>();
+  auto& displayer = node.Add<VoiceOverDisplayer>();
   displayer.button = &parts.button;
   displayer.iconImage = &icon;
   displayer.enabledIcon = ArtSprite("hud-voice-on.svg", {Style::TOP_BAR_ICON, Style::TOP_BAR_ICON});

@@ -137,6 +137,7 @@ inline constexpr float COUNTER_PILL_WIDTH = 28 * GRID;
 inline constexpr float COUNTER_PILL_HEIGHT = 10 * GRID;
 inline constexpr float COUNTER_ICON = 8 * GRID;
 inline constexpr float COUNTER_PLUS = 5 * GRID;
+inline constexpr float COUNTER_VALUE_AIR = 2 * GRID;
 inline constexpr float COUNTER_TEXT_SIZE = 32;
 inline constexpr float COUNTER_MIN_TEXT_SIZE = 24;
 // The time to the next ticket shares the ticket pill, under its number.

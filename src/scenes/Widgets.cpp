@@ -137,24 +137,29 @@ Button& CloseButton(Node& card) {
   node.SetPivot({1, 1});
   node.SetSizeDelta({CLOSE_SIZE, CLOSE_SIZE});
   node.SetAnchoredPosition({-CLOSE_INSET, -CLOSE_INSET});
-  // The whole touch target takes the tap; only the round face shows.
-  auto& target = node.Add<Image>();
-  target.SetColor(Color::Rgb(0x000000, 0));
-  auto& button = node.Add<Button>();
-  button.SetTransition(Transition::Scale);
-  Node& face = node.AddChild("face");
-  face.Place({0.5f, 0.5f}, {CLOSE_SIZE - 2 * CLOSE_INSET, CLOSE_SIZE - 2 * CLOSE_INSET});
-  auto& faceImage = face.Add<Image>();
-  faceImage.SetSprite(Shapes::Circle(CLOSE_SIZE, PIXELS_PER_UNIT));
-  faceImage.SetColor(Style::SURFACE_RAISED);
-  faceImage.SetRaycastTarget(false);
+  RoundButtonParts parts = RoundButton(node, CLOSE_SIZE - 2 * CLOSE_INSET, Style::SURFACE_RAISED);
   for (float degrees : {CROSS_DEGREES, -CROSS_DEGREES}) {
-    Node& arm = face.AddChild("arm");
+    Node& arm = parts.face.AddChild("arm");
     arm.Place({0.5f, 0.5f}, {CLOSE_ARM, CLOSE_STROKE});
     arm.SetRotation(degrees);
     Rounded(arm, CLOSE_STROKE / 2, Style::TEXT).SetRaycastTarget(false);
   }
-  return button;
+  return parts.button;
+}
+
+RoundButtonParts RoundButton(Node& node, float faceSize, const Color& faceColor) {
+  // The whole node takes the tap; only the round face shows.
+  auto& target = node.Add<Image>();
+  target.SetColor(Color::Clear());
+  auto& button = node.Add<Button>();
+  button.SetTransition(Transition::Scale);
+  Node& face = node.AddChild("face");
+  face.Place({0.5f, 0.5f}, {faceSize, faceSize});
+  auto& image = face.Add<Image>();
+  image.SetSprite(Shapes::Circle(faceSize, PIXELS_PER_UNIT));
+  image.SetColor(faceColor);
+  image.SetRaycastTarget(false);
+  return {button, face};
 }
 
 Node& FixedRow(Node& parent, std::string_view name, float width, float height) {

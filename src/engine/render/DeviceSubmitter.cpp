@@ -7,7 +7,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <optional>
+#include <span>
 
 namespace lorimend {
 namespace {
@@ -29,6 +33,52 @@ float LongestSide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c)
   float height =
       std::max({a.position.y, b.position.y, c.position.y}) - std::min({a.position.y, b.position.y, c.position.y});
   return std::max(width, height);
+}
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Two triangles that together cover an axis-aligned rectangle of one colour, its texture unturned: answers its
+// corners from the top left, clockwise on screen.
+std::optional<std::array<SDL_Vertex, 4>> RectangleOf(std::span<const SDL_Vertex, 6> triangles) {
+  float left = triangles[0].position.x, right = left, top = triangles[0].position.y, bottom = top;
+  for (const SDL_Vertex& vertex : triangles) {
+    left = std::min(left, vertex.position.x);
+    right = std::max(right, vertex.position.x);
+    top = std::min(top, vertex.position.y);
+    bottom = std::max(bottom, vertex.position.y);
+  }
+  if (left == right || top == bottom) return std::nullopt;
+  std::array<std::optional<SDL_Vertex>, 4> corners;
+  std::array<unsigned, 2> covered{};
+  for (size_t index = 0; index < triangles.size(); ++index) {
+    const SDL_Vertex& vertex = triangles[index];
+    const bool onLeft = vertex.position.x == left, onTop = vertex.position.y == top;
+    if ((!onLeft && vertex.position.x != right) || (!onTop && vertex.position.y != bottom)) return std::nullopt;
+    if (!SameColor(vertex.color, triangles[0].color)) return std::nullopt;
+    const size_t at = onTop ? (onLeft ? 0 : 1) : (onLeft ? 3 : 2);
+    std::optional<SDL_Vertex>& corner = corners[at];
+    if (corner && (corner->tex_coord.x != vertex.tex_coord.x || corner->tex_coord.y != vertex.tex_coord.y)) {
+      return std::nullopt;
+    }
+    corner = vertex;
+    covered[index / 3] |= 1u << at;
+  }
+  // Each triangle leaves out one corner, and the two leave out opposite ones.
+  constexpr unsigned ALL = 0b1111, ONE_DIAGONAL = 0b0101, OTHER_DIAGONAL = 0b1010;
+  const unsigned leftOut = (ALL & ~covered[0]) | (ALL & ~covered[1]);
+  if (std::popcount(covered[0]) != 3 || std::popcount(covered[1]) != 3 ||
+      (leftOut != ONE_DIAGONAL && leftOut != OTHER_DIAGONAL)) {
+    return std::nullopt;
+  }
+  // The texture runs along the rectangle's sides.
+  const auto& [topLeft, topRight, bottomRight, bottomLeft] = corners;
+  if (topLeft->tex_coord.y != topRight->tex_coord.y || bottomLeft->tex_coord.y != bottomRight->tex_coord.y ||
+      topLeft->tex_coord.x != bottomLeft->tex_coord.x || topRight->tex_coord.x != bottomRight->tex_coord.x) {
+    return std::nullopt;
+  }
+  return std::array<SDL_Vertex, 4>{*topLeft, *topRight, *bottomRight, *bottomLeft};
 }
 
 }  // namespace
@@ -73,9 +123,20 @@ void DeviceSubmitter::Submit(const DrawList& list, Vec2 scale, float targetHeigh
     int refused = 0;
     if (_software) {
       _split.clear();
-      for (auto corner = first; last - corner >= 3; corner += 3) {
-        Subdivide(_vertices[static_cast<size_t>(corner[0] - base)], _vertices[static_cast<size_t>(corner[1] - base)],
-                  _vertices[static_cast<size_t>(corner[2] - base)]);
+      auto vertexAt = [&](auto corner) -> const SDL_Vertex& { return _vertices[static_cast<size_t>(*corner - base)]; };
+      for (auto corner = first; last - corner >= 3;) {
+        if (last - corner >= 6) {
+          const std::array<SDL_Vertex, 6> pair{vertexAt(corner),     vertexAt(corner + 1), vertexAt(corner + 2),
+                                               vertexAt(corner + 3), vertexAt(corner + 4), vertexAt(corner + 5)};
+          auto rectangle = RectangleOf(pair);
+          if (rectangle && LongestSide((*rectangle)[0], (*rectangle)[1], (*rectangle)[2]) <= SOFTWARE_TILE_PIXELS) {
+            AddRectangle(*rectangle);
+            corner += 6;
+            continue;
+          }
+        }
+        Subdivide(vertexAt(corner), vertexAt(corner + 1), vertexAt(corner + 2));
+        corner += 3;
       }
       refused = SDL_RenderGeometry(_device, texture, _split.data(), static_cast<int>(_split.size()), nullptr, 0);
     } else {
@@ -88,6 +149,15 @@ void DeviceSubmitter::Submit(const DrawList& list, Vec2 scale, float targetHeigh
       Log::Error("[Renderer] A batch of {} triangles was refused: {}", batch.indexCount / 3, SDL_GetError());
   }
   SDL_RenderSetClipRect(_device, nullptr);
+}
+
+void DeviceSubmitter::AddRectangle(const std::array<SDL_Vertex, 4>& corners) {
+  // Split along the diagonal from the top left: the device then copies the texture's pixels one for one. Split along
+  // the other diagonal, its triangle filler draws one column and one row of them twice and drops the last.
+  const auto& [topLeft, topRight, bottomRight, bottomLeft] = corners;
+  for (const SDL_Vertex& vertex : {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft}) {
+    _split.push_back(vertex);
+  }
 }
 
 void DeviceSubmitter::Subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {

@@ -1,10 +1,12 @@
 #pragma once
 // Hands a draw list to the graphics device, batch by batch, each with its clip rectangle and only the vertices it
 // uses. On the software device, triangles larger than a tile are first cut into smaller ones: its triangle filler
-// reads outside a texture when one triangle spans a large part of the screen.
+// reads outside a texture when one triangle spans a large part of the screen. A rectangle of two triangles goes to it
+// split the one way that copies its texture pixel for pixel: a glyph drawn one for one keeps its exact stems.
 
 #include "engine/core/Geometry.h"
 
+#include <array>
 #include <vector>
 
 struct SDL_Renderer;
@@ -28,6 +30,7 @@ class DeviceSubmitter {
   void Submit(const DrawList& list, Vec2 scale, float targetHeight);
 
  private:
+  void AddRectangle(const std::array<SDL_Vertex, 4>& corners);
   void Subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
 
   SDL_Renderer* _device;

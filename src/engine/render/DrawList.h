@@ -1,7 +1,7 @@
 #pragma once
 // What a frame draws: triangles in world space (window pixels, origin bottom left, y up), each batch with one
-// texture, under a clip rectangle and a group opacity. Consecutive triangles with the same texture and clip are
-// drawn in one call; anything wholly outside the clip is dropped before it costs a draw.
+// texture, under a clip rectangle, a group opacity and soft edges. Consecutive triangles with the same texture and
+// clip are drawn in one call; anything wholly outside the clip, or wholly faded out, is dropped before it costs a draw.
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
@@ -31,6 +31,11 @@ class DrawList {
   void PushAbsoluteAlpha(float alpha);
   void PopAlpha();
   float Alpha() const { return _alphas.empty() ? 1.f : _alphas.back(); }
+  // Fades what follows out across a band of rows, from fully shown at opaqueY to gone at clearY (either above the
+  // other), until its pop. Triangles that cross the band are cut along its edges, so the ramp is exact whatever
+  // their size. Nested fades multiply.
+  void PushFade(float opaqueY, float clearY);
+  void PopFade();
   const Rect* Clip() const { return _clips.empty() ? nullptr : &_clips.back(); }
 
   // A quad from four world corners (bottom left, top left, top right, bottom right) and a texture region
@@ -51,13 +56,23 @@ class DrawList {
   void Clear();
 
  private:
+  struct Fade {
+    float opaqueY, clearY;
+    float At(float y) const;
+  };
   Batch& BatchFor(const Texture* texture);
+  void AddFaded(std::span<const Vertex> vertices, std::span<const int> indices);
+  void Append(std::span<const Vertex> vertices, std::span<const int> indices, float alpha);
 
   std::vector<Vertex> _vertices;
   std::vector<int> _indices;
   std::vector<Batch> _batches;
   std::vector<Rect> _clips;
   std::vector<float> _alphas;
+  std::vector<Fade> _fades;
+  std::vector<std::vector<Vertex>> _pieces, _cut;
+  std::vector<Vertex> _fadedVertices;
+  std::vector<int> _fadedIndices;
 };
 
 }  // namespace lorimend

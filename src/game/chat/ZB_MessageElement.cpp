@@ -2,6 +2,7 @@
 
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Format.h"
+#include "engine/motion/PopIn.h"
 #include "engine/motion/Sequence.h"
 #include "engine/motion/TweenTargets.h"
 #include "engine/render/CanvasGroup.h"
@@ -32,18 +33,6 @@ namespace {
 // The skin appliers take a language code that they do not use; every caller passes this one.
 constexpr std::string_view SKIN_LANGUAGE = "en";
 constexpr float PORTRAIT_ASPECT = 1;
-
-// ---- Pop-in: a squash, a stretch and a settle.
-constexpr float POP_FADE_SECONDS = 0.16f;
-constexpr Vec2 POP_START_SCALE{0.8f, 0.55f};
-constexpr float POP_STRETCH_Y = 1.12f;
-constexpr float POP_STRETCH_X = 0.94f;
-constexpr float POP_STRETCH_SECONDS = 0.2f;
-constexpr float POP_SQUASH_Y = 0.94f;
-constexpr float POP_SQUASH_X = 1.08f;
-constexpr float POP_SQUASH_SECONDS = 0.13f;
-constexpr float POP_SETTLE_SECONDS = 0.18f;
-constexpr float POP_SETTLE_OVERSHOOT = 2.6f;
 
 constexpr float BUBBLE_DELAY = 0.16f;
 constexpr float BUBBLE_TEXT_DELAY = 0.44f;
@@ -452,20 +441,7 @@ void ZB_MessageElement::ReleaseCount(size_t badgeIndex) {
 
 // ---- Effects
 
-void ZB_MessageElement::PopIn(Node& target, float delay) {
-  auto& group = target.GetOrAdd<CanvasGroup>();
-  group.SetAlpha(0);
-  TweenAlpha(group, 1, POP_FADE_SECONDS).Delay(delay).Ease(OutQuad).Unscaled().Owner(*this);
-  target.SetScale(POP_START_SCALE);
-  Sequence::Create(*this)
-      .Append(TweenScaleY(target, POP_STRETCH_Y, POP_STRETCH_SECONDS).Ease(OutQuad))
-      .Join(TweenScaleX(target, POP_STRETCH_X, POP_STRETCH_SECONDS).Ease(OutQuad))
-      .Append(TweenScaleY(target, POP_SQUASH_Y, POP_SQUASH_SECONDS).Ease(InOutQuad))
-      .Join(TweenScaleX(target, POP_SQUASH_X, POP_SQUASH_SECONDS).Ease(InOutQuad))
-      .Append(TweenScale(target, 1, POP_SETTLE_SECONDS).Ease(OutBack{POP_SETTLE_OVERSHOOT}))
-      .Delay(delay)
-      .Unscaled();
-}
+void ZB_MessageElement::PopIn(Node& target, float delay) { lorimend::PopIn(*this, target).Delay(delay); }
 
 void ZB_MessageElement::PlayBubbleEffect(Image* bubble, Label* text, Image* portrait) {
   if (portrait) PopIn(portrait->GetNode(), 0);

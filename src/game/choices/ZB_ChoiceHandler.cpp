@@ -4,6 +4,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Wait.h"
+#include "engine/motion/PopIn.h"
 #include "engine/motion/TweenTargets.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Image.h"
@@ -28,21 +29,9 @@ namespace {
 
 using services::TarsidoGame;
 
-// ---- Entry: each button drops in squashed, stretches, settles and lands with an overshoot.
-constexpr Vec2 ENTRY_START_SCALE{0.8f, 0.55f};
+// ---- Entry: the buttons pop in one after another, as the messages do.
 constexpr float ENTRY_FIRST_DELAY = 0.06f;
 constexpr float ENTRY_STAGGER = 0.16f;
-constexpr float ENTRY_FADE_SECONDS = 0.16f;
-constexpr float ENTRY_STRETCH_SECONDS = 0.2f;
-constexpr float ENTRY_STRETCH_Y = 1.12f;
-constexpr float ENTRY_STRETCH_X = 0.94f;
-constexpr float ENTRY_SQUASH_AT = 0.2f;
-constexpr float ENTRY_SQUASH_SECONDS = 0.13f;
-constexpr float ENTRY_SQUASH_Y = 0.94f;
-constexpr float ENTRY_SQUASH_X = 1.08f;
-constexpr float ENTRY_LAND_AT = 0.33f;
-constexpr float ENTRY_LAND_SECONDS = 0.18f;
-constexpr float ENTRY_LAND_OVERSHOOT = 2.6f;
 
 // ---- Classic exit: the pick swells and holds while the others pop and fold away, then it settles back.
 constexpr Vec2 HOLD_SQUASH_SCALE{1.06f, 0.92f};
@@ -280,16 +269,7 @@ void ZB_ChoiceHandler::PlayEntrySequence() {
   for (size_t index = 0; index < _spawnedButtons.size(); ++index) {
     Node* node = _spawnedButtons[index].Get();
     if (!node) continue;
-    auto& group = node->GetOrAdd<CanvasGroup>();
-    node->SetScale(ENTRY_START_SCALE);
-    group.SetAlpha(0);
-    const float at = ENTRY_FIRST_DELAY + ENTRY_STAGGER * static_cast<float>(index);
-    _entrySequence.Insert(at, TweenAlpha(group, 1, ENTRY_FADE_SECONDS).Ease(OutQuad))
-        .Insert(at, TweenScaleY(*node, ENTRY_STRETCH_Y, ENTRY_STRETCH_SECONDS).Ease(OutQuad))
-        .Insert(at, TweenScaleX(*node, ENTRY_STRETCH_X, ENTRY_STRETCH_SECONDS).Ease(OutQuad))
-        .Insert(at + ENTRY_SQUASH_AT, TweenScaleY(*node, ENTRY_SQUASH_Y, ENTRY_SQUASH_SECONDS).Ease(InOutQuad))
-        .Insert(at + ENTRY_SQUASH_AT, TweenScaleX(*node, ENTRY_SQUASH_X, ENTRY_SQUASH_SECONDS).Ease(InOutQuad))
-        .Insert(at + ENTRY_LAND_AT, TweenScale(*node, 1, ENTRY_LAND_SECONDS).Ease(OutBack{ENTRY_LAND_OVERSHOOT}));
+    _entrySequence.Insert(ENTRY_FIRST_DELAY + ENTRY_STAGGER * static_cast<float>(index), PopIn(*this, *node));
   }
   // No option can be picked before the last button has landed.
   _entrySequence.OnComplete([this] { SetButtonsInteractable(true); });

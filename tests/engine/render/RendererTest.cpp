@@ -2,11 +2,13 @@
 
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/ClipRect.h"
+#include "engine/render/EdgeFade.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureImage.h"
 #include "testing/LogCapture.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace lorimend {
@@ -146,6 +148,56 @@ TEST_F(RendererTest, AClipRectCutsItsSubtreeAndSkipsWhatLiesOutside) {
   Node& inside = *clip.FindChildPath("inside");
   EXPECT_TRUE(ClipRect::Shows(inside, {100, 100}));
   EXPECT_FALSE(ClipRect::Shows(inside, {20, 100}));
+}
+
+TEST_F(RendererTest, AnEdgeFadeMeltsItsSubtreeOutAcrossItsBand) {
+  // One white quad runs through the band at the top of the area; a second lies wholly past the area's top.
+  Node& area = Place(*canvasNode, "area", {0, 0, 400, 1600});
+  area.Add<EdgeFade>().SetTop(400);
+  Box(area, {0, 0, 400, 1600}, Color::White(), "column");
+  Box(area, {0, 1700, 400, 100}, Color::White(), "beyond");
+
+  Bitmap shot = Shot();
+  // Sampled at pixel centres, two units above the point asked for.
+  constexpr float RAMP_TOLERANCE = 5 / 255.f;
+  struct Case {
+    float y, shown;
+  };
+  for (auto [y, shown] : {Case{600, 1}, {1196, 1}, {1300, 0.745f}, {1400, 0.495f}, {1500, 0.245f}, {1750, 0}}) {
+    EXPECT_TRUE(SameColor(CanvasPixel(shot, {200, y}), testing::Over(Color::White().WithAlpha(shown), INK),
+                          RAMP_TOLERANCE))
+        << y;
+  }
+}
+
+TEST_F(RendererTest, APictureShownAtItsOwnSizeKeepsEveryColumnAndRow) {
+  // Each column and each row has its own shade, so a pixel drawn twice or left out shows as a step that repeats or
+  // skips a shade.
+  constexpr int SIDE = 40;
+  constexpr int SHADE_STEP = 6;
+  constexpr float CHANNEL = 255;
+  Bitmap bitmap(SIDE, SIDE);
+  bitmap.Fill([](int x, int y) {
+    return Color{static_cast<float>(x * SHADE_STEP) / CHANNEL, static_cast<float>(y * SHADE_STEP) / CHANNEL, 0.5f, 1};
+  });
+  Sprite::Options options;
+  options.pixelsPerUnit = 1 / UNITS_PER_PIXEL;
+  constexpr float LEFT = 400, BOTTOM = 400, SIDE_UNITS = SIDE * UNITS_PER_PIXEL;
+  auto& picture = Place(*canvasNode, "picture", {LEFT, BOTTOM, SIDE_UNITS, SIDE_UNITS}).Add<Image>();
+  picture.SetSprite(Sprite::FromBitmap(bitmap, options));
+
+  Bitmap shot = Shot();
+  auto centre = [](int pixel) { return (static_cast<float>(pixel) + 0.5f) * UNITS_PER_PIXEL; };
+  for (int pixel = 1; pixel < SIDE; ++pixel) {
+    const float middle = BOTTOM + SIDE_UNITS / 2;
+    const float across = CanvasPixel(shot, {LEFT + centre(pixel), middle}).r -
+                         CanvasPixel(shot, {LEFT + centre(pixel - 1), middle}).r;
+    EXPECT_NEAR(across * CHANNEL, SHADE_STEP, 1) << "column " << pixel;
+    const float centreX = LEFT + SIDE_UNITS / 2;
+    const float up = CanvasPixel(shot, {centreX, BOTTOM + centre(pixel)}).g -
+                     CanvasPixel(shot, {centreX, BOTTOM + centre(pixel - 1)}).g;
+    EXPECT_NEAR(std::abs(up) * CHANNEL, SHADE_STEP, 1) << "row " << pixel;
+  }
 }
 
 TEST_F(RendererTest, GroupOpacityMultipliesUnlessAGroupIgnoresItsParents) {
