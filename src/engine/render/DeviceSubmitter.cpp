@@ -35,12 +35,10 @@ float LongestSide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c)
   return std::max(width, height);
 }
 
-bool SameColor(const SDL_Color& a, const SDL_Color& b) {
-  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
+bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-// Two triangles that together cover an axis-aligned rectangle of one colour, its texture unturned: answers its
-// corners from the top left, clockwise on screen.
+// Two triangles that together cover an axis-aligned rectangle of one colour on whole pixels, its texture unturned:
+// answers its corners from the top left, clockwise on screen.
 std::optional<std::array<SDL_Vertex, 4>> RectangleOf(std::span<const SDL_Vertex, 6> triangles) {
   float left = triangles[0].position.x, right = left, top = triangles[0].position.y, bottom = top;
   for (const SDL_Vertex& vertex : triangles) {
@@ -50,6 +48,11 @@ std::optional<std::array<SDL_Vertex, 4>> RectangleOf(std::span<const SDL_Vertex,
     bottom = std::max(bottom, vertex.position.y);
   }
   if (left == right || top == bottom) return std::nullopt;
+  // Only a rectangle on whole pixels: the device copies to whole pixels, and neighbours placed between them would
+  // part or overlap.
+  for (float edge : {left, right, top, bottom}) {
+    if (edge != std::round(edge)) return std::nullopt;
+  }
   std::array<std::optional<SDL_Vertex>, 4> corners;
   std::array<unsigned, 2> covered{};
   for (size_t index = 0; index < triangles.size(); ++index) {

@@ -1,6 +1,8 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace lorimend {
 namespace {
@@ -47,6 +49,22 @@ float DrawList::Fade::At(float y) const {
   // A band of no height fades nothing.
   if (opaqueY == clearY) return 1;
   return std::clamp((y - clearY) / (opaqueY - clearY), 0.f, 1.f);
+}
+
+float DrawList::Fade::StripAt(float y) const {
+  return At((std::floor(y / FADE_STRIP_PIXELS) + 0.5f) * FADE_STRIP_PIXELS);
+}
+
+void DrawList::Fade::CutRows(float lowest, float highest, std::vector<float>& rows) const {
+  const auto [bottom, top] = std::minmax(std::round(opaqueY), std::round(clearY));
+  auto add = [&](float row) {
+    if (row > lowest && row < highest) rows.push_back(row);
+  };
+  add(bottom);
+  for (float row = std::ceil(bottom / FADE_STRIP_PIXELS) * FADE_STRIP_PIXELS; row < top; row += FADE_STRIP_PIXELS) {
+    if (row > bottom) add(row);
+  }
+  add(top);
 }
 
 void DrawList::PushFade(float opaqueY, float clearY) { _fades.push_back({opaqueY, clearY}); }
@@ -120,35 +138,76 @@ void DrawList::Append(std::span<const Vertex> vertices, std::span<const int> ind
 void DrawList::AddFaded(std::span<const Vertex> vertices, std::span<const int> indices) {
   _fadedVertices.clear();
   _fadedIndices.clear();
-  for (size_t corner = 0; corner + 3 <= indices.size(); corner += 3) {
-    _pieces.assign(1, {vertices[static_cast<size_t>(indices[corner])], vertices[static_cast<size_t>(indices[corner + 1])],
-                       vertices[static_cast<size_t>(indices[corner + 2])]});
-    // Within each piece every fade is linear in y, so colours between its corners ramp exactly.
-    for (const Fade& fade : _fades) {
-      for (float row : {fade.opaqueY, fade.clearY}) {
-        const size_t count = _pieces.size();
-        for (size_t index = 0; index < count; ++index) {
-          _cut.resize(2);
-          CutAlongRow(_pieces[index], row, _cut[0], _cut[1]);
-          if (_cut[0].size() < 3 || _cut[1].size() < 3) continue;
-          _pieces[index] = std::move(_cut[0]);
-          _pieces.push_back(std::move(_cut[1]));
-        }
+  auto at = [&](size_t corner) -> const Vertex& { return vertices[static_cast<size_t>(indices[corner])]; };
+  for (size_t corner = 0; corner + 3 <= indices.size();) {
+    // A quad as the list draws it, axis-aligned, is cut into quads: their edges then stay on the same pixels, and a
+    // quad on whole pixels stays a copy of its texture.
+    if (corner + 6 <= indices.size() && indices[corner] == indices[corner + 3] &&
+        indices[corner + 2] == indices[corner + 4]) {
+      const std::array<Vertex, 4> quad{at(corner), at(corner + 1), at(corner + 2), at(corner + 5)};
+      if (quad[0].position.x == quad[1].position.x && quad[1].position.y == quad[2].position.y &&
+          quad[2].position.x == quad[3].position.x && quad[3].position.y == quad[0].position.y) {
+        AddFadedQuad(quad);
+        corner += 6;
+        continue;
       }
     }
-    for (std::vector<Vertex>& piece : _pieces) {
-      bool shows = false;
-      for (Vertex& vertex : piece) {
-        for (const Fade& fade : _fades) vertex.color.a *= fade.At(vertex.position.y);
-        shows = shows || vertex.color.a > 0;
-      }
-      if (!shows) continue;
-      const int base = static_cast<int>(_fadedVertices.size());
-      _fadedVertices.insert(_fadedVertices.end(), piece.begin(), piece.end());
-      for (int index = 1; index + 1 < static_cast<int>(piece.size()); ++index) {
-        _fadedIndices.insert(_fadedIndices.end(), {base, base + index, base + index + 1});
-      }
+    _piece.assign({at(corner), at(corner + 1), at(corner + 2)});
+    corner += 3;
+    auto [lowest, highest] = std::minmax({_piece[0].position.y, _piece[1].position.y, _piece[2].position.y});
+    _rows.clear();
+    for (const Fade& fade : _fades) fade.CutRows(lowest, highest, _rows);
+    std::sort(_rows.begin(), _rows.end());
+    // From the bottom up, a strip at a time: what lies below a row is done, what lies above goes on.
+    for (float row : _rows) {
+      CutAlongRow(_piece, row, _below, _above);
+      if (_below.size() >= 3) AddStrip(_below);
+      _piece.swap(_above);
+      if (_piece.size() < 3) break;
     }
+    if (_piece.size() >= 3) AddStrip(_piece);
+  }
+}
+
+void DrawList::AddFadedQuad(const std::array<Vertex, 4>& quad) {
+  // The corners as AddQuad takes them, whichever way up the quad was given.
+  const bool upright = quad[1].position.y > quad[0].position.y;
+  const Vertex& bottomLeft = upright ? quad[0] : quad[1];
+  const Vertex& topLeft = upright ? quad[1] : quad[0];
+  const Vertex& topRight = upright ? quad[2] : quad[3];
+  const Vertex& bottomRight = upright ? quad[3] : quad[2];
+  const float bottom = bottomLeft.position.y, top = topLeft.position.y;
+  _rows.clear();
+  for (const Fade& fade : _fades) fade.CutRows(bottom, top, _rows);
+  std::sort(_rows.begin(), _rows.end());
+  _rows.push_back(top);
+  float from = bottom;
+  for (float row : _rows) {
+    if (row <= from) continue;
+    const float low = (from - bottom) / (top - bottom), high = (row - bottom) / (top - bottom);
+    _piece.assign({Between(bottomLeft, topLeft, low), Between(bottomLeft, topLeft, high),
+                   Between(bottomRight, topRight, high), Between(bottomRight, topRight, low)});
+    AddStrip(_piece);
+    from = row;
+  }
+}
+
+void DrawList::AddStrip(const std::vector<Vertex>& piece) {
+  float lowest = piece[0].position.y, highest = lowest;
+  for (const Vertex& vertex : piece) {
+    lowest = std::min(lowest, vertex.position.y);
+    highest = std::max(highest, vertex.position.y);
+  }
+  float shown = 1;
+  for (const Fade& fade : _fades) shown *= fade.StripAt((lowest + highest) / 2);
+  if (shown <= 0) return;
+  const int base = static_cast<int>(_fadedVertices.size());
+  for (Vertex vertex : piece) {
+    vertex.color.a *= shown;
+    _fadedVertices.push_back(vertex);
+  }
+  for (int index = 1; index + 1 < static_cast<int>(piece.size()); ++index) {
+    _fadedIndices.insert(_fadedIndices.end(), {base, base + index, base + index + 1});
   }
 }
 

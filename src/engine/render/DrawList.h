@@ -6,6 +6,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -22,6 +23,8 @@ struct Vertex {
 
 class DrawList {
  public:
+  static constexpr float FADE_STRIP_PIXELS = 2;
+
   // Intersects with the current clip; every push has its pop.
   void PushClip(const Rect& worldRect);
   void PopClip();
@@ -32,8 +35,8 @@ class DrawList {
   void PopAlpha();
   float Alpha() const { return _alphas.empty() ? 1.f : _alphas.back(); }
   // Fades what follows out across a band of rows, from fully shown at opaqueY to gone at clearY (either above the
-  // other), until its pop. Triangles that cross the band are cut along its edges, so the ramp is exact whatever
-  // their size. Nested fades multiply.
+  // other), until its pop. Triangles that cross the band are cut into strips of whole pixels, each of one opacity:
+  // devices that cannot blend a colour across a textured triangle draw them alike. Nested fades multiply.
   void PushFade(float opaqueY, float clearY);
   void PopFade();
   const Rect* Clip() const { return _clips.empty() ? nullptr : &_clips.back(); }
@@ -59,9 +62,15 @@ class DrawList {
   struct Fade {
     float opaqueY, clearY;
     float At(float y) const;
+    // The opacity of the whole strip that holds y.
+    float StripAt(float y) const;
+    // The rows between lowest and highest where a strip ends.
+    void CutRows(float lowest, float highest, std::vector<float>& rows) const;
   };
   Batch& BatchFor(const Texture* texture);
   void AddFaded(std::span<const Vertex> vertices, std::span<const int> indices);
+  void AddFadedQuad(const std::array<Vertex, 4>& quad);
+  void AddStrip(const std::vector<Vertex>& piece);
   void Append(std::span<const Vertex> vertices, std::span<const int> indices, float alpha);
 
   std::vector<Vertex> _vertices;
@@ -70,7 +79,8 @@ class DrawList {
   std::vector<Rect> _clips;
   std::vector<float> _alphas;
   std::vector<Fade> _fades;
-  std::vector<std::vector<Vertex>> _pieces, _cut;
+  std::vector<Vertex> _piece, _below, _above;
+  std::vector<float> _rows;
   std::vector<Vertex> _fadedVertices;
   std::vector<int> _fadedIndices;
 };

@@ -164,8 +164,8 @@ TEST_F(RendererTest, AnEdgeFadeMeltsItsSubtreeOutAcrossItsBand) {
     float y, shown;
   };
   for (auto [y, shown] : {Case{600, 1}, {1196, 1}, {1300, 0.745f}, {1400, 0.495f}, {1500, 0.245f}, {1750, 0}}) {
-    EXPECT_TRUE(SameColor(CanvasPixel(shot, {200, y}), testing::Over(Color::White().WithAlpha(shown), INK),
-                          RAMP_TOLERANCE))
+    EXPECT_TRUE(
+        SameColor(CanvasPixel(shot, {200, y}), testing::Over(Color::White().WithAlpha(shown), INK), RAMP_TOLERANCE))
         << y;
   }
 }
@@ -190,8 +190,8 @@ TEST_F(RendererTest, APictureShownAtItsOwnSizeKeepsEveryColumnAndRow) {
   auto centre = [](int pixel) { return (static_cast<float>(pixel) + 0.5f) * UNITS_PER_PIXEL; };
   for (int pixel = 1; pixel < SIDE; ++pixel) {
     const float middle = BOTTOM + SIDE_UNITS / 2;
-    const float across = CanvasPixel(shot, {LEFT + centre(pixel), middle}).r -
-                         CanvasPixel(shot, {LEFT + centre(pixel - 1), middle}).r;
+    const float across =
+        CanvasPixel(shot, {LEFT + centre(pixel), middle}).r - CanvasPixel(shot, {LEFT + centre(pixel - 1), middle}).r;
     EXPECT_NEAR(across * CHANNEL, SHADE_STEP, 1) << "column " << pixel;
     const float centreX = LEFT + SIDE_UNITS / 2;
     const float up = CanvasPixel(shot, {centreX, BOTTOM + centre(pixel)}).g -

@@ -276,5 +276,73 @@ TEST_F(HalfScalePictureTest, RepeatedLettersKeepEvenSpacingAtSmallSizes) {
   }
 }
 
+// The weight of a thin letter's stem, in pixels of ink across, at the default window and at the reference size. A
+// stem is only as wide as the rasteriser drew it: a device that showed one of a glyph's columns twice would make
+// "i", "l" and "t" heavier than their neighbours, most of all at the small size.
+class StemWeightTest : public ::testing::Test {
+ protected:
+  static float StemWidth(int width, int height, const std::string& shot) {
+    testing::SteppedFrames frames;
+    testing::OffscreenRenderer renderer(width, height);
+    SceneManager::Get().SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    SceneManager::Get().Register("stems", [](Scene&) {});
+    SceneManager::Get().LoadNow("stems");
+    Node& canvas = SceneManager::Get().Active()->Root().AddChild("canvas");
+    canvas.Add<Canvas>().Fit();
+    auto line = [&](std::string_view text, float top) -> Label& {
+      Node& node = canvas.AddChild("line");
+      node.SetAnchors({0, 1}, {1, 1});
+      node.SetPivot({0.5f, 1});
+      node.SetSizeDelta({-2 * MARGIN, LINE_HEIGHT});
+      node.SetAnchoredPosition({0, -top});
+      Label& label = node.Add<Label>();
+      label.SetFontSize(SIZE);
+      label.SetColor(PAPER);
+      label.SetText(text);
+      return label;
+    };
+    line(STEMS, STEMS_TOP);
+    line("Illicit filly quill: thin letters read as evenly as their neighbours.", STEMS_TOP + LINE_HEIGHT);
+    DrawList list;
+    for (Label* label : canvas.FindAllInChildren<Label>()) label->Draw(list);
+    renderer.Clear(INK);
+    renderer.Draw(list);
+    if (const char* folder = std::getenv("LORIMEND_SHOT_DIR")) renderer.SavePng(std::string(folder) + "/" + shot);
+
+    // The ink of each row of the stems' band; the middle half of the inked rows is stem alone.
+    const float scale = static_cast<float>(width) / CARD_WIDTH;
+    const int top = static_cast<int>(STEMS_TOP * scale), bottom = static_cast<int>((STEMS_TOP + LINE_HEIGHT) * scale);
+    std::vector<float> rows;
+    for (int row = top; row < bottom; ++row) {
+      float ink = 0;
+      for (int column = 0; column < width; ++column) {
+        ink += std::max(0.f, (renderer.Pixel(column, row).g - INK.g) / (PAPER.g - INK.g));
+      }
+      if (ink > INKED_ROW) rows.push_back(ink);
+    }
+    SceneManager::Get().UnloadAll();
+    if (rows.size() < 4) return 0;
+    float sum = 0;
+    for (size_t row = rows.size() / 4; row < rows.size() * 3 / 4; ++row) sum += rows[row];
+    return sum / static_cast<float>(rows.size() * 3 / 4 - rows.size() / 4) / static_cast<float>(STEMS.size());
+  }
+
+  static constexpr std::string_view STEMS = "llllllllllll";
+  static constexpr float SIZE = 44;
+  static constexpr float STEMS_TOP = 100;
+  static constexpr float LINE_HEIGHT = 100;
+  // A row with less ink than this is the stems' rounded ends or the space around them.
+  static constexpr float INKED_ROW = 1;
+};
+
+TEST_F(StemWeightTest, ThinLettersKeepTheirWeightAtTheDefaultWindowAndTheReferenceSize) {
+  const float small = StemWidth(CARD_WIDTH / 2, CARD_HEIGHT / 2, "text-weight-540.png");
+  const float large = StemWidth(CARD_WIDTH, CARD_HEIGHT, "text-weight-1080.png");
+  ASSERT_GT(small, 0);
+  // Twice the size, twice the stem: nothing added to either.
+  constexpr float SCALE_TOLERANCE = 0.1f;
+  EXPECT_NEAR(large / small, 2, SCALE_TOLERANCE) << "stems of " << small << " and " << large << " pixels";
+}
+
 }  // namespace
 }  // namespace lorimend
