@@ -183,7 +183,7 @@ ZB_ChoiceButton& BuildChoiceButton(Node& parent) {
   root.SetSizeDelta({Style::CONTENT_WIDTH, Style::CHOICE_BUTTON_HEIGHT});
   auto& item = root.Add<FlexItem>();
   item.SetHeight(Style::CHOICE_BUTTON_HEIGHT);
-  item.SetMargin({0, 0, Style::CHOICE_GAP / 2, Style::CHOICE_GAP / 2});
+  item.SetMargin({Style::CHOICE_SIDE_INSET, Style::CHOICE_SIDE_INSET, Style::CHOICE_GAP / 2, Style::CHOICE_GAP / 2});
   Image& face = Rounded(root, Style::CHOICE_BUTTON_RADIUS, Style::CHOICE_BUTTON_FACE);
   // The pick's outline brightens and thickens as it is held.
   face.SetOutline(Image::Outline{.color = Style::CHOICE_BUTTON_EDGE, .width = BUTTON_EDGE_WIDTH});
@@ -246,7 +246,7 @@ ZB_ChoiceIconPanel& BuildChoiceIconPanel(Node& parent) {
   root.SetSizeDelta({Style::CONTENT_WIDTH, Style::CHOICE_ICON_PANEL_HEIGHT});
   auto& item = root.Add<FlexItem>();
   item.SetHeight(Style::CHOICE_ICON_PANEL_HEIGHT);
-  item.SetMargin({0, 0, Style::CHOICE_GAP / 2, Style::CHOICE_GAP / 2});
+  item.SetMargin({Style::CHOICE_SIDE_INSET, Style::CHOICE_SIDE_INSET, Style::CHOICE_GAP / 2, Style::CHOICE_GAP / 2});
   ShadowBehind(root, Style::CARD_RADIUS);
   Node& surface = root.AddChild("surface");
   surface.Add<FlexItem>().SetIgnoreLayout(true);

@@ -80,8 +80,9 @@ std::pair<Counter*, Button*> CounterPill(Node& row, std::string_view name, std::
   counter.valueText = &label;
 
   if constexpr (HAS_TIME) {
+    // The small time takes all the room between icon and plus: a longer language then keeps it readable.
     Node& time = pill.AddChild("timeText");
-    time.Stretch({VALUE_LEFT, VALUE_RIGHT, FACE_INSET + Style::GRID / 2,
+    time.Stretch({Style::COUNTER_ICON, PLUS_INSET + Style::COUNTER_PLUS, FACE_INSET + Style::GRID / 2,
                   Style::TOUCH_TARGET - FACE_INSET - Style::COUNTER_TIME_HEIGHT - Style::GRID / 2});
     auto& timeLabel = time.Add<Label>();
     timeLabel.SetFontSize(Style::COUNTER_TIME_SIZE);

@@ -90,6 +90,8 @@ inline constexpr float CHOICE_BADGE_HEIGHT = 9 * GRID;
 inline constexpr float CHOICE_BADGE_ICON = 6 * GRID;
 inline constexpr float CHOICE_BADGE_TEXT_SIZE = 38;
 inline constexpr float CHOICE_SIDE_PADDING = 3 * GRID;
+// The options stand in from the screen's sides, clear of its edges as the bubbles are.
+inline constexpr float CHOICE_SIDE_INSET = 3 * GRID;
 inline constexpr float CHOICE_ICON_PANEL_HEIGHT = 100 * GRID;
 inline constexpr float CHOICE_ICON_ART = 36 * GRID;
 inline constexpr Color CHOICE_BUTTON_FACE = Color::Rgb(0x241E38);
@@ -130,7 +132,7 @@ inline constexpr float END_ROUND_ICON = 8 * GRID;
 inline constexpr float TOP_BAR_ROW_HEIGHT = 17 * GRID;
 inline constexpr float TOP_BAR_STATS_HEIGHT = 10 * GRID;
 inline constexpr float TOP_BAR_PADDING = 3 * GRID;
-inline constexpr float TOP_BAR_GAP = GRID;
+inline constexpr float TOP_BAR_GAP = 2 * GRID;
 inline constexpr float TOP_BAR_TITLE_SIZE = 38;
 inline constexpr float TOP_BAR_TITLE_MIN_SIZE = 26;
 inline constexpr float COUNTER_PILL_WIDTH = 28 * GRID;

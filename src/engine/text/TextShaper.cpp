@@ -146,9 +146,11 @@ class Shaping {
   }
 
   LayoutPtr MakeLayout(float size, bool withCells) {
+    // A paragraph runs the way its first letter reads: an English line in an Arabic label stays left to right, its
+    // full stop at its end. The label's direction holds for a paragraph with no letters.
     pango_context_set_base_dir(_context, _style.rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
     LayoutPtr layout(pango_layout_new(_context));
-    pango_layout_set_auto_dir(layout.get(), FALSE);
+    pango_layout_set_auto_dir(layout.get(), TRUE);
     pango_layout_set_text(layout.get(), _text.plain.data(), static_cast<int>(_text.plain.size()));
     DescriptionPtr description(pango_font_description_new());
     pango_font_description_set_family(description.get(), Families(_style.fontFamily).c_str());
@@ -328,11 +330,13 @@ class Shaping {
     };
 
     float top = 0;
-    std::vector<Rect> extents;  // a line's content, white space excluded
+    std::vector<Rect> extents;      // a line's content, white space excluded
+    std::vector<bool> rightToLeft;  // each line's own direction
     std::vector<bool> placed(result.characters.size(), false);
     int lineIndex = 0;
     for (GSList* lineLink = pango_layout_get_lines_readonly(layout); lineLink; lineLink = lineLink->next, ++lineIndex) {
       auto* line = static_cast<PangoLayoutLine*>(lineLink->data);
+      rightToLeft.push_back(line->resolved_dir == PANGO_DIRECTION_RTL);
       float lineSize = line->runs ? 0 : SizeAt(_text, line->start_index, size);
       for (GSList* runLink = line->runs; runLink; runLink = runLink->next) {
         lineSize = std::max(lineSize, RunSize(*static_cast<PangoGlyphItem*>(runLink->data)));
@@ -392,7 +396,7 @@ class Shaping {
       result.characters[index].line = line;
       if (line < static_cast<int>(extents.size())) {
         const Rect& extent = extents[line];
-        float edge = _style.rightToLeft ? extent.x : extent.Max().x;
+        float edge = rightToLeft[line] ? extent.x : extent.Max().x;
         result.characters[index].bounds = {edge, extent.y, 0, extent.height};
       }
     }
@@ -401,7 +405,7 @@ class Shaping {
                                                  : static_cast<int>(result.characters.size());
       result.lines[index].characterCount = next - result.lines[index].firstCharacter;
     }
-    Align(result, extents, top);
+    Align(result, extents, rightToLeft, top);
     return result;
   }
 
@@ -427,20 +431,20 @@ class Shaping {
     }
   }
 
-  void Align(ShapedText& result, const std::vector<Rect>& extents, float height) {
-    HorizontalAlign align = _style.horizontal;
-    if (_style.rightToLeft && align == HorizontalAlign::Left)
-      align = HorizontalAlign::Right;
-    else if (_style.rightToLeft && align == HorizontalAlign::Right)
-      align = HorizontalAlign::Left;
+  // Left and right are the start and the end of each line, in the line's own direction.
+  void Align(ShapedText& result, const std::vector<Rect>& extents, const std::vector<bool>& rightToLeft, float height) {
     float width = 0;
     std::vector<float> shifts;
     for (size_t index = 0; index < extents.size(); ++index) {
       const Rect& extent = extents[index];
       width = std::max(width, extent.width);
-      HorizontalAlign lineAlign = align;
-      if (align == HorizontalAlign::Justified)
-        lineAlign = _style.rightToLeft ? HorizontalAlign::Right : HorizontalAlign::Left;
+      HorizontalAlign lineAlign = _style.horizontal;
+      if (rightToLeft[index] && lineAlign == HorizontalAlign::Left)
+        lineAlign = HorizontalAlign::Right;
+      else if (rightToLeft[index] && lineAlign == HorizontalAlign::Right)
+        lineAlign = HorizontalAlign::Left;
+      if (lineAlign == HorizontalAlign::Justified)
+        lineAlign = rightToLeft[index] ? HorizontalAlign::Right : HorizontalAlign::Left;
       float shift = -extent.x;
       if (lineAlign == HorizontalAlign::Center) shift += (_box.x - extent.width) / 2;
       if (lineAlign == HorizontalAlign::Right) shift += _box.x - extent.width;

@@ -172,6 +172,7 @@ TEST_F(LabelTest, ShrinksToTheLargestSizeThatFitsTheBox) {
 TEST_F(LabelTest, AlignsLinesInsideTheRectangleMirroredForRightToLeft) {
   enum Edge { LEFT, CENTER, RIGHT, BOTH };
   struct Case {
+    const char* text;
     HorizontalAlign horizontal;
     VerticalAlign vertical;
     bool rightToLeft;
@@ -179,16 +180,21 @@ TEST_F(LabelTest, AlignsLinesInsideTheRectangleMirroredForRightToLeft) {
     float top;  // of the text's block below the rectangle's top, as a share of the spare height
   };
   constexpr Vec2 BOX{600, 500};
-  for (auto [horizontal, vertical, rightToLeft, firstLine, lastLine, top] : {
-           Case{HorizontalAlign::Left, VerticalAlign::Top, false, LEFT, LEFT, 0},
-           {HorizontalAlign::Center, VerticalAlign::Middle, false, CENTER, CENTER, 0.5f},
-           {HorizontalAlign::Right, VerticalAlign::Bottom, false, RIGHT, RIGHT, 1},
-           {HorizontalAlign::Justified, VerticalAlign::Top, false, BOTH, LEFT, 0},
-           {HorizontalAlign::Left, VerticalAlign::Top, true, RIGHT, RIGHT, 0},
-           {HorizontalAlign::Right, VerticalAlign::Top, true, LEFT, LEFT, 0},
-           {HorizontalAlign::Justified, VerticalAlign::Top, true, BOTH, RIGHT, 0},
+  constexpr const char* ENGLISH = "Words of a paragraph that wraps over three lines and ends in a short one.";
+  constexpr const char* ARABIC = "كلمات فقرة طويلة تلتف على ثلاثة أسطر كاملة ثم تنتهي في آخرها بسطر قصير.";
+  for (auto [text, horizontal, vertical, rightToLeft, firstLine, lastLine, top] : {
+           Case{ENGLISH, HorizontalAlign::Left, VerticalAlign::Top, false, LEFT, LEFT, 0},
+           {ENGLISH, HorizontalAlign::Center, VerticalAlign::Middle, false, CENTER, CENTER, 0.5f},
+           {ENGLISH, HorizontalAlign::Right, VerticalAlign::Bottom, false, RIGHT, RIGHT, 1},
+           {ENGLISH, HorizontalAlign::Justified, VerticalAlign::Top, false, BOTH, LEFT, 0},
+           {ARABIC, HorizontalAlign::Left, VerticalAlign::Top, true, RIGHT, RIGHT, 0},
+           {ARABIC, HorizontalAlign::Right, VerticalAlign::Top, true, LEFT, LEFT, 0},
+           {ARABIC, HorizontalAlign::Justified, VerticalAlign::Top, true, BOTH, RIGHT, 0},
+           // A paragraph runs the way its first letter reads, whatever the label's direction.
+           {ENGLISH, HorizontalAlign::Left, VerticalAlign::Top, true, LEFT, LEFT, 0},
+           {ARABIC, HorizontalAlign::Left, VerticalAlign::Top, false, RIGHT, RIGHT, 0},
        }) {
-    Label& label = MakeLabel("Words of a paragraph that wraps over three lines and ends in a short one.", BOX);
+    Label& label = MakeLabel(text, BOX);
     label.SetAlignment(horizontal, vertical);
     label.SetRightToLeft(rightToLeft);
     ASSERT_EQ(label.LineCount(), 3);
