@@ -45,6 +45,20 @@ std::shared_ptr<Texture> MakeSpriteTexture() {
   return texture;
 }
 
+// A label across the card, its top this far down.
+Label& CardLine(Node& card, std::string_view text, float top, float height, float size) {
+  Node& node = card.AddChild("line");
+  node.SetAnchors({0, 1}, {1, 1});
+  node.SetPivot({0.5f, 1});
+  node.SetSizeDelta({-2 * MARGIN, height});
+  node.SetAnchoredPosition({0, -top});
+  Label& label = node.Add<Label>();
+  label.SetFontSize(size);
+  label.SetColor(PAPER);
+  label.SetText(text);
+  return label;
+}
+
 class LabelPictureTest : public ::testing::Test {
  protected:
   explicit LabelPictureTest(int width = CARD_WIDTH, int height = CARD_HEIGHT) : renderer(width, height) {}
@@ -58,18 +72,8 @@ class LabelPictureTest : public ::testing::Test {
   }
   void TearDown() override { InlineSprites::Unregister("sun"); }
 
-  // A label across the card, its top this far down.
   Label& Line(std::string_view text, float top, float height, float size = 44) {
-    Node& node = card->AddChild("line");
-    node.SetAnchors({0, 1}, {1, 1});
-    node.SetPivot({0.5f, 1});
-    node.SetSizeDelta({-2 * MARGIN, height});
-    node.SetAnchoredPosition({0, -top});
-    Label& label = node.Add<Label>();
-    label.SetFontSize(size);
-    label.SetColor(PAPER);
-    label.SetText(text);
-    return label;
+    return CardLine(*card, text, top, height, size);
   }
 
   void Render(const std::string& name) {
@@ -289,20 +293,9 @@ class StemWeightTest : public ::testing::Test {
     SceneManager::Get().LoadNow("stems");
     Node& canvas = SceneManager::Get().Active()->Root().AddChild("canvas");
     canvas.Add<Canvas>().Fit();
-    auto line = [&](std::string_view text, float top) -> Label& {
-      Node& node = canvas.AddChild("line");
-      node.SetAnchors({0, 1}, {1, 1});
-      node.SetPivot({0.5f, 1});
-      node.SetSizeDelta({-2 * MARGIN, LINE_HEIGHT});
-      node.SetAnchoredPosition({0, -top});
-      Label& label = node.Add<Label>();
-      label.SetFontSize(SIZE);
-      label.SetColor(PAPER);
-      label.SetText(text);
-      return label;
-    };
-    line(STEMS, STEMS_TOP);
-    line("Illicit filly quill: thin letters read as evenly as their neighbours.", STEMS_TOP + LINE_HEIGHT);
+    CardLine(canvas, STEMS, STEMS_TOP, LINE_HEIGHT, SIZE);
+    CardLine(canvas, "Illicit filly quill: thin letters read as evenly as their neighbours.", STEMS_TOP + LINE_HEIGHT,
+             LINE_HEIGHT, SIZE);
     DrawList list;
     for (Label* label : canvas.FindAllInChildren<Label>()) label->Draw(list);
     renderer.Clear(INK);
