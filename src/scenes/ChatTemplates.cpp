@@ -38,6 +38,10 @@ constexpr std::pair<std::string_view, std::string_view> EMOJI_ART[] = {
     {"mobile_phone", "emoji-mobile-phone.svg"},
 };
 
+// ---- Portraits: a square picture in a rounded frame, inset so that its corners stay inside the frame's.
+constexpr float PORTRAIT_RADIUS = 3 * Style::GRID;
+constexpr float PORTRAIT_INSET = Style::GRID;
+
 // ---- Bubbles: a bubble leaves room on the far side so that the two speakers read apart.
 constexpr float FAR_SIDE_ROOM = 12 * Style::GRID;
 constexpr float NAME_PLATE_HEIGHT = 6 * Style::GRID;
@@ -111,13 +115,12 @@ BubbleParts Side(Node& panel, bool player, const Color& bubbleColor, std::string
   portraitItem.SetWidth(Style::CHAT_PORTRAIT_SIZE);
   portraitItem.SetHeight(Style::CHAT_PORTRAIT_SIZE);
   portraitItem.SetShrink(0);
-  auto& portraitBG = Rounded(portrait, Style::CHAT_BUBBLE_RADIUS, Style::SURFACE_RAISED);
+  auto& portraitBG = Rounded(portrait, PORTRAIT_RADIUS, Style::SURFACE_RAISED);
   portraitBG.SetRaycastTarget(false);
   // The ring round the frame takes the speaker's accent.
   portraitBG.SetOutline(Image::Outline{Style::TEXT_MUTED, Style::CHAT_PORTRAIT_RING, false});
   Node& iconNode = portrait.AddChild("Icon");
-  iconNode.Stretch(
-      {Style::CHAT_PORTRAIT_RING, Style::CHAT_PORTRAIT_RING, Style::CHAT_PORTRAIT_RING, Style::CHAT_PORTRAIT_RING});
+  iconNode.Stretch({PORTRAIT_INSET, PORTRAIT_INSET, PORTRAIT_INSET, PORTRAIT_INSET});
   auto& icon = iconNode.Add<Image>();
   icon.SetSprite(ArtSprite(PORTRAIT_ART, {Style::CHAT_PORTRAIT_SIZE, Style::CHAT_PORTRAIT_SIZE}));
   icon.SetPreserveAspect(true);

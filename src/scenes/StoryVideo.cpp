@@ -36,10 +36,11 @@ PlayerView AddPlayer(Node& video, const char* name) {
   return {player, group};
 }
 
-// Strips of rising opacity, each a whole number of pixels tall at the usual scales so that no seam shows.
-// The bands take the theme's video mask, each keeping its own opacity.
-void Melt(Node& parent) {
-  Node& melt = parent.AddChild("Melt");
+// Strips of rising opacity over the picture's lower part, each a whole number of pixels tall at the usual scales so
+// that no seam shows. They rise from the picture's bottom edge, which a taller screen lifts above its own. The bands
+// take the theme's video mask, each keeping its own opacity.
+void Melt(Node& video) {
+  Node& melt = video.AddChild("Melt");
   auto& binder = melt.Add<ThemeBinder>();
   melt.Place({0.5f, 0.f}, {Style::CANVAS_WIDTH, Style::STORY_VIDEO_MELT_HEIGHT});
   const float strip = Style::STORY_VIDEO_MELT_HEIGHT / Style::STORY_VIDEO_MELT_STEPS;
@@ -71,8 +72,8 @@ ZB_VideoController& BuildStoryVideo(Node& parent) {
   controller.playerB = b.player;
   controller.cgA = a.group;
   controller.cgB = b.group;
+  Melt(video);
   video.SetActive(true);
-  Melt(parent);
   return controller;
 }
 

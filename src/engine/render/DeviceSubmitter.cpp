@@ -37,9 +37,9 @@ float LongestSide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c)
 
 bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-// Two triangles that together cover an axis-aligned rectangle of one colour on whole pixels, its texture unturned:
-// answers its corners from the top left, clockwise on screen.
-std::optional<std::array<SDL_Vertex, 4>> RectangleOf(std::span<const SDL_Vertex, 6> triangles) {
+// Two triangles that together cover an axis-aligned rectangle of one colour on whole pixels, showing a texture of
+// that size unturned and unstretched, pixel for pixel: answers its corners from the top left, clockwise on screen.
+std::optional<std::array<SDL_Vertex, 4>> RectangleOf(std::span<const SDL_Vertex, 6> triangles, Vec2 textureSize) {
   float left = triangles[0].position.x, right = left, top = triangles[0].position.y, bottom = top;
   for (const SDL_Vertex& vertex : triangles) {
     left = std::min(left, vertex.position.x);
@@ -79,6 +79,13 @@ std::optional<std::array<SDL_Vertex, 4>> RectangleOf(std::span<const SDL_Vertex,
   const auto& [topLeft, topRight, bottomRight, bottomLeft] = corners;
   if (topLeft->tex_coord.y != topRight->tex_coord.y || bottomLeft->tex_coord.y != bottomRight->tex_coord.y ||
       topLeft->tex_coord.x != bottomLeft->tex_coord.x || topRight->tex_coord.x != bottomRight->tex_coord.x) {
+    return std::nullopt;
+  }
+  constexpr float TEXEL_TOLERANCE = 1.f / 64;
+  const float texelsAcross = (topRight->tex_coord.x - topLeft->tex_coord.x) * textureSize.x;
+  const float texelsDown = (bottomLeft->tex_coord.y - topLeft->tex_coord.y) * textureSize.y;
+  if (std::abs(texelsAcross - (right - left)) > TEXEL_TOLERANCE ||
+      std::abs(texelsDown - (bottom - top)) > TEXEL_TOLERANCE) {
     return std::nullopt;
   }
   return std::array<SDL_Vertex, 4>{*topLeft, *topRight, *bottomRight, *bottomLeft};
@@ -126,12 +133,15 @@ void DeviceSubmitter::Submit(const DrawList& list, Vec2 scale, float targetHeigh
     int refused = 0;
     if (_software) {
       _split.clear();
+      int textureWidth = 0, textureHeight = 0;
+      if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+      const Vec2 textureSize{static_cast<float>(textureWidth), static_cast<float>(textureHeight)};
       auto vertexAt = [&](auto corner) -> const SDL_Vertex& { return _vertices[static_cast<size_t>(*corner - base)]; };
       for (auto corner = first; last - corner >= 3;) {
-        if (last - corner >= 6) {
+        if (texture && last - corner >= 6) {
           const std::array<SDL_Vertex, 6> pair{vertexAt(corner),     vertexAt(corner + 1), vertexAt(corner + 2),
                                                vertexAt(corner + 3), vertexAt(corner + 4), vertexAt(corner + 5)};
-          auto rectangle = RectangleOf(pair);
+          auto rectangle = RectangleOf(pair, textureSize);
           if (rectangle && LongestSide((*rectangle)[0], (*rectangle)[1], (*rectangle)[2]) <= SOFTWARE_TILE_PIXELS) {
             AddRectangle(*rectangle);
             corner += 6;

@@ -57,8 +57,10 @@ float DrawList::Fade::StripAt(float y) const {
 
 void DrawList::Fade::CutRows(float lowest, float highest, std::vector<float>& rows) const {
   const auto [bottom, top] = std::minmax(std::round(opaqueY), std::round(clearY));
+  // No cut within a pixel of the shape's own edge: a sliver that thin would be drawn a whole row tall.
+  constexpr float NEAREST_CUT = 1;
   auto add = [&](float row) {
-    if (row > lowest && row < highest) rows.push_back(row);
+    if (row >= lowest + NEAREST_CUT && row <= highest - NEAREST_CUT) rows.push_back(row);
   };
   add(bottom);
   for (float row = std::ceil(bottom / FADE_STRIP_PIXELS) * FADE_STRIP_PIXELS; row < top; row += FADE_STRIP_PIXELS) {
