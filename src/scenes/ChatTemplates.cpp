@@ -226,8 +226,9 @@ ChatView BuildChatView(Node& parent) {
   content.SetSizeDelta({0, 0});
   auto& column = content.Add<FlexLayout>(FlexDirection::Column);
   column.SetGap(Style::CHAT_GAP);
-  // Room at the sides for the portrait rings.
-  column.SetPadding({Style::CHAT_SIDE_PADDING, Style::CHAT_SIDE_PADDING, Style::CHAT_GAP, Style::CHAT_GAP});
+  // Room at the sides for the portrait rings, and above the first message for the melt: a message comes in clear of
+  // it and melts only as later ones push it up.
+  column.SetPadding({Style::CHAT_SIDE_PADDING, Style::CHAT_SIDE_PADDING, Style::CHAT_GAP, TOP_MELT});
   content.Add<ContentSizeFitter>(false, true);
   scrollView.SetContent(content);
 
