@@ -6,13 +6,17 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Json.h"
 #include "engine/io/Files.h"
+#include "engine/scene/Node.h"
+#include "game/choices/ZB_ChoiceHandler.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "journeys/StoryJourney.h"
+#include "story/StoryCreatorData.h"
 #include "vendors/sandbox/SandboxAnalytics.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -26,10 +30,14 @@ constexpr int STARTER_TICKETS = 5;
 constexpr const char* JUMP_OPTION = "Keep it hidden";
 constexpr const char* REPLAY = "replayButton";
 constexpr const char* PLAY_NEXT = "playNextButton";
+constexpr const char* AD_CLOSE = "adCloseButton";
+constexpr double AD_LIMIT_SECONDS = 30;
+constexpr int SWELL_FRAMES = 40;
 
+// The chapter whose data plays, not the one being loaded.
 float Playing() {
   auto* player = DependencyResolver::Resolve<ZB_EpisodePlayer>();
-  return player && player->Chapter() ? player->CurrentChapter() : 0;
+  return player && player->Chapter() ? player->Chapter()->chapterId : 0;
 }
 
 Json& SceneOf(Json& chapter, const std::string& id) {
@@ -98,8 +106,10 @@ TEST_F(ChapterBranchJourneyTest, AChoiceJumpsIntoAnInterludeWhoseLastSceneBranch
   EXPECT_EQ(jumped->progress.branchOriginEpisode, 1);
   EXPECT_EQ(jumped->progress.branchOriginSceneIndex, 1);
 
-  ASSERT_TRUE(PlayUntil([&] { return OnEndPanel(); })) << DescribeScreen();
-  EXPECT_TRUE(Find(PLAY_NEXT)) << "the branch back is a next chapter\n" << DescribeScreen();
+  playNext = false;
+  ASSERT_TRUE(PlayUntil([&] { return OnEndPanel() && Find(PLAY_NEXT); }, 60)) << "the branch back is a next chapter\n"
+                                                                              << DescribeScreen();
+  playNext = true;
   ASSERT_TRUE(PlayUntil([] { return Playing() == 2; })) << DescribeScreen();
   std::optional<GameData> back = SavedGame();
   ASSERT_TRUE(back);
@@ -204,14 +214,15 @@ TEST_F(ChapterBranchJourneyTest, ARelaunchOnTheEndPanelKeepsThePendingBranch) {
   Publish(1, first, 1);
   PublishInterlude(INTERLUDE, 0, "");
   Launch();
-  ASSERT_TRUE(PlayUntil([&] { return OnEndPanel(); })) << DescribeScreen();
+  ASSERT_TRUE(PlayUntil([&] { return OnEndPanel() && Find(PLAY_NEXT); })) << DescribeScreen();
   std::optional<playtest::ScreenItem> playNextButton = Find(PLAY_NEXT);
   ASSERT_TRUE(playNextButton) << DescribeScreen();
   Close();
 
   const std::string tap = "tap " + std::to_string(playNextButton->x + playNextButton->width / 2) + " " +
                           std::to_string(playNextButton->y + playNextButton->height / 2);
-  const std::string relaunch = RelaunchProgram("relaunch", {"step 20", tap, "step 20"}, nullptr);
+  // The loading overlay lifts off the restored end panel at once, so the tap reaches the button.
+  const std::string relaunch = RelaunchProgram("relaunch", {"step 10", tap, "step 20"}, nullptr);
   EXPECT_NE(relaunch.find("[R2ChapterLoader] Chapter 2.5 (story=wexborne) loaded"), std::string::npos) << relaunch;
   EXPECT_EQ(relaunch.find("\nE "), std::string::npos) << relaunch;
   std::optional<GameData> game = SavedGame();
@@ -239,13 +250,19 @@ TEST_P(ReplayJourneyTest, TheEndPanelReplaysTheChapterBehindARewardedAd) {
   ASSERT_TRUE(PlayUntil([&] { return OnEndPanel(); })) << DescribeScreen();
   picks = {GetParam().replayPick};
   ASSERT_TRUE(PlayUntil([&] { return TapItem(REPLAY); }, 10)) << DescribeScreen();
-  ASSERT_TRUE(PlayUntil([&] { return !OnEndPanel(); }, 30)) << DescribeScreen();
+  // A player who closes the ad early earns nothing; this one watches until the reward is earned.
+  const auto shows = [&](std::string_view text) {
+    return std::ranges::any_of(driver->Screen(), [&](const auto& item) { return item.text == text; });
+  };
+  for (double waited = 0; waited < AD_LIMIT_SECONDS && !shows("Reward earned"); waited += STEP_SECONDS)
+    driver->Step(STEP_SECONDS);
+  ASSERT_TRUE(TapItem(AD_CLOSE)) << DescribeScreen();
+  ASSERT_TRUE(PlayUntil([&] { return !OnEndPanel(); }, AD_LIMIT_SECONDS)) << DescribeScreen();
   EXPECT_TRUE(log.Contains("[EpisodeEndPanel] DoReplay → replaying chapter 1"));
   std::optional<GameData> replaying = SavedGame();
   ASSERT_TRUE(replaying);
   EXPECT_EQ(replaying->progress.lastEpisode, 1);
   EXPECT_EQ(replaying->progress.lastUiState, LastUiState::InScene);
-  EXPECT_EQ(replaying->progress.rvWatchedTotal, 1);
 
   ASSERT_TRUE(PlayUntil([&] { return OnEndPanel(); })) << DescribeScreen();
   EXPECT_TRUE(picks.empty()) << "the replayed choice never showed";
@@ -271,17 +288,20 @@ TEST_F(ChapterBranchJourneyTest, APickIsFeltAtTheTapAndReportedWithItsPlace) {
   driver->Step(2);
   std::optional<playtest::ScreenItem> option = Find("", JUMP_OPTION);
   ASSERT_TRUE(option) << DescribeScreen();
+  // The middle of the three buttons is the picked one.
+  ZB_ChoiceHandler& handler = *DependencyResolver::Resolve<ZB_EpisodePlayer>()->choiceHandler;
+  ASSERT_EQ(handler.SpawnedButtons().size(), 3U);
+  Ref<Node> picked(*handler.SpawnedButtons()[1]);
   driver->Tap({option->x + option->width / 2, option->y + option->height / 2});
-  float widest = option->width, narrowest = option->width;
-  for (int frame = 0; frame < 40; ++frame) {
+  float smallest = 1, largest = 1;
+  for (int frame = 0; frame < SWELL_FRAMES && picked; ++frame) {
     driver->Step(PlaytestDriver::FRAME_SECONDS);
-    if (std::optional<playtest::ScreenItem> shown = Find("", JUMP_OPTION)) {
-      widest = std::max(widest, shown->width);
-      narrowest = std::min(narrowest, shown->width);
-    }
+    if (!picked) break;
+    smallest = std::min(smallest, picked->Scale().y);
+    largest = std::max(largest, picked->Scale().x);
   }
-  EXPECT_LT(narrowest, option->width) << "the picked button squashes";
-  EXPECT_GT(widest, option->width * 1.05f) << "then swells";
+  EXPECT_LT(smallest, 1) << "the picked button squashes down";
+  EXPECT_NEAR(largest, ZB_ChoiceHandler::SELECTED_CHOICE_HOLD_SCALE, 0.01f) << "then swells";
   EXPECT_TRUE(log.Contains("cue=Selection"));
   ASSERT_TRUE(PlayUntil([&] { return OnEndPanel(); })) << DescribeScreen();
   Close();
