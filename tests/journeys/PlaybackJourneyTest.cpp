@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/playback/video/ZB_VideoController.h"
+#include "game/state/save/AutoPlayPrefs.h"
 #include "journeys/StoryJourney.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,17 @@ class PlaybackJourneyTest : public StoryJourney {
     return done();
   }
 
+  // Auto-play is on for a new player; these journeys read at their own pace, as a player who turned it off in the
+  // settings before the story began.
+  bool TurnAutoPlayOff() {
+    const bool started = StepUntil([] {
+      auto* player = DependencyResolver::Resolve<ZB_EpisodePlayer>();
+      return player && player->Chapter();
+    });
+    AutoPlayPrefs::SetAutoPlayEnabled(false);
+    return started;
+  }
+
   void StepFor(double seconds, const std::function<void()>& eachFrame) {
     for (double played = 0; played < seconds; played += FRAME) {
       driver->Step(FRAME);
@@ -125,6 +137,8 @@ struct ShotEnd {
   const char* name;
   bool pauseAtClipEnd;
   float pausedAt;
+  // The second line (1.6 to 2.1) is due at once once the shot has passed it.
+  float nextPausedAt;
 };
 
 void PrintTo(const ShotEnd& run, std::ostream* out) { *out << run.name; }
@@ -141,6 +155,7 @@ TEST_P(PauseAtClipEndTest, TheVideoStopsWhereTheChapterSaysAndWaitsForTheTap) {
   segment["clips"][0]["dur"] = 3;
   PublishAsFirst(chapter, 1);
   Launch();
+  ASSERT_TRUE(TurnAutoPlayOff()) << DescribeScreen();
   ASSERT_TRUE(StepUntil([&] { return log.Contains("Dialogue on screen (1 line(s): dock_n1)"); })) << DescribeScreen();
 
   StepFor(5, [] {});
@@ -154,15 +169,16 @@ TEST_P(PauseAtClipEndTest, TheVideoStopsWhereTheChapterSaysAndWaitsForTheTap) {
   EXPECT_EQ(Video().CurrentTime(), position);
 
   ASSERT_TRUE(StepUntil([&] { return TapItem(NEXT); }, 10)) << DescribeScreen();
-  driver->Step(1);
-  EXPECT_TRUE(VideoPlaying());
-  EXPECT_GT(Video().CurrentTime(), position + 0.5f);
+  ASSERT_TRUE(StepUntil([&] { return log.Contains("line(s): dock_d1)"); }, 10)) << DescribeScreen();
+  StepFor(2, [] {});
+  EXPECT_NEAR(Video().CurrentTime(), GetParam().nextPausedAt, 2 * POSITION_SLACK);
+  EXPECT_FALSE(VideoPlaying());
 }
 
 // Without the flag the video stops as the line shows (released 0.15 s before its start); with it the shot plays on
 // to the line's end.
 INSTANTIATE_TEST_SUITE_P(Flags, PauseAtClipEndTest,
-                         ::testing::Values(ShotEnd{"Off", false, 0.45f}, ShotEnd{"On", true, 3.6f}),
+                         ::testing::Values(ShotEnd{"Off", false, 0.45f, 1.45f}, ShotEnd{"On", true, 3.6f, 3.6f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Chapter 2 of the sample, played as the first chapter: its first segment waits for a tap to start, then loops
@@ -170,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, PauseAtClipEndTest,
 TEST_F(PlaybackJourneyTest, TapToStartThenAHoldWindowLoop) {
   PublishAsFirst(Source(2), 2);
   Launch();
+  ASSERT_TRUE(TurnAutoPlayOff()) << DescribeScreen();
   ASSERT_TRUE(StepUntil([&] { return Find(NEXT).has_value() && SceneName() == "The foot of the tower"; }))
       << DescribeScreen();
   driver->Step(3);
@@ -245,7 +262,8 @@ TEST_P(SegmentChangeTest, NeitherABlackNorAStaleFrameShows) {
   Json shot = scene["segments"][0];
   shot["isLoop"] = false;
   shot["dur"] = 4;
-  shot["vidOut"] = 0;
+  // The trim-out ends each shot at 4 s; the segment's own length only caps the clock.
+  shot["vidOut"] = 4;
   shot["fadeIn"] = GetParam().fade;
   shot["clips"] = Json::array();
   Json segments = Json::array();
@@ -308,12 +326,17 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SegmentChangeTest,
 // harbour, as bright as ever, with no jump between two frames larger than the camera's own movement.
 TEST_F(PlaybackJourneyTest, ALoopSeamShowsNeitherABlackFrameNorAJump) {
   Launch();
+  ASSERT_TRUE(TurnAutoPlayOff()) << DescribeScreen();
   ASSERT_TRUE(StepUntil([&] { return log.Contains("Dialogue on screen (1 line(s): dock_n1)"); })) << DescribeScreen();
-  ASSERT_TRUE(StepUntil([] { return Video().CurrentTime() > 5; }, 10));
-  const Picture steady = Shoot();
-  driver->Step(FRAME);
-  const float camera = Shoot().DistanceTo(steady);
-
+  // The largest change between two frames while the camera moves, away from the seam.
+  ASSERT_TRUE(StepUntil([] { return Video().CurrentTime() > 4; }, 10));
+  float camera = 0;
+  Picture previous = Shoot();
+  StepFor(1, [&] {
+    Picture frame = Shoot();
+    camera = std::max(camera, frame.DistanceTo(previous));
+    previous = std::move(frame);
+  });
   std::vector<Picture> frames;
   bool wrapped = false;
   float last = Video().CurrentTime();
