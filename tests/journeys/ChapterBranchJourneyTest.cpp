@@ -10,11 +10,11 @@
 #include "game/choices/ZB_ChoiceHandler.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "journeys/StoryJourney.h"
+#include "journeys/VariantChapters.h"
 #include "story/StoryCreatorData.h"
 #include "vendors/sandbox/SandboxAnalytics.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <sstream>
@@ -22,8 +22,6 @@
 
 namespace lorimend::testing {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr float INTERLUDE = 2.5f;
 constexpr int STARTER_TICKETS = 5;
@@ -38,21 +36,6 @@ constexpr int SWELL_FRAMES = 40;
 float Playing() {
   auto* player = DependencyResolver::Resolve<ZB_EpisodePlayer>();
   return player && player->Chapter() ? player->Chapter()->chapterId : 0;
-}
-
-Json& SceneOf(Json& chapter, const std::string& id) {
-  for (auto& scene : chapter["scenes"])
-    if (scene["id"] == id) return scene;
-  throw std::out_of_range("no scene " + id);
-}
-
-Json& OptionOf(Json& chapter, const std::string& label) {
-  for (auto& scene : chapter["scenes"])
-    for (auto& segment : scene["segments"])
-      for (auto& clip : segment["clips"])
-        for (auto& option : clip["options"])
-          if (option["label"] == label) return option;
-  throw std::out_of_range("no option " + label);
 }
 
 class ChapterBranchJourneyTest : public StoryJourney {

@@ -11,9 +11,9 @@
 #include "game/playback/video/ZB_VideoController.h"
 #include "game/state/save/AutoPlayPrefs.h"
 #include "journeys/StoryJourney.h"
+#include "journeys/VariantChapters.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -22,13 +22,12 @@
 namespace lorimend::testing {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr std::string_view CONSENT = "consentAcceptAllButton";
 constexpr std::string_view NEXT = "button (ADVANCE-CONV)";
 constexpr double FRAME = PlaytestDriver::FRAME_SECONDS;
-// Channel values, 0 to 255, averaged over the samples.
-constexpr float BLACK_LEVEL = 12;
+// Channel values, 0 to 255, averaged over the samples. The deep ink behind the video stays below this; the darkest
+// sample shot stays well above it.
+constexpr float BLACK_LEVEL = 24;
 constexpr float STILL_DIFFERENCE = 0.5f;
 constexpr int GRID = 12;
 // Slack on positions read once a frame.
@@ -66,12 +65,6 @@ struct Picture {
     return channels.empty() ? 0 : sum / static_cast<float>(channels.size());
   }
 };
-
-Json& SceneOf(Json& chapter, const std::string& id) {
-  for (auto& scene : chapter["scenes"])
-    if (scene["id"] == id) return scene;
-  throw std::out_of_range("no scene " + id);
-}
 
 class PlaybackJourneyTest : public StoryJourney {
  protected:
