@@ -22,7 +22,9 @@
 #include "game/content/sdk/StoryGameSDK.h"
 #include "game/hud/NextButton.h"
 #include "game/panels/FetchingPanel.h"
+#include "game/panels/FtuePanel.h"
 #include "game/panels/UIManager.h"
+#include "game/panels/settings/SettingPanel.h"
 #include "game/playback/video/ZB_VideoController.h"
 #include "game/state/GamePause.h"
 #include "game/state/save/UserDataManager.h"
@@ -143,7 +145,11 @@ void ZB_EpisodePlayer::FlushActivePlayTime() { _clock.FlushWithRounding(); }
 std::string ZB_EpisodePlayer::BuildStuckSnapshot() const { return _stall.Snapshot(); }
 void ZB_EpisodePlayer::ShowHand() { _hints.ShowHand(); }
 void ZB_EpisodePlayer::HideHand() { _hints.HideHand(); }
-void ZB_EpisodePlayer::OpenSettingPanel() { Log::Warning("[ZB_EpisodePlayer] No settings panel in this build."); }
+// A blocking first-time hint waits for its own control; settings would cover it.
+void ZB_EpisodePlayer::OpenSettingPanel() {
+  if (FtuePanel::BlockingVisible()) return;
+  UIManager::Instance().ShowPanel<SettingPanel>();
+}
 
 // ---- Loading a chapter.
 
