@@ -118,7 +118,15 @@ Slider& SliderRow(Node& group) {
 Button& LanguageOption(Node& list, const std::string& text, Vec2 size) {
   Node& row = list.AddChild("option");
   row.Add<FlexItem>().SetHeight(size.y);
-  Rounded(row, Style::SETTINGS_ICON_RADIUS, Style::SETTINGS_LIST_FACE);
+  // Rows meet edge to edge, so that the list reads as one opaque sheet over the panel, a hairline between them.
+  row.Add<Image>().SetColor(Style::SETTINGS_LIST_FACE);
+  Node& rule = row.AddChild("rule");
+  rule.SetAnchors({0, 0}, {1, 0});
+  rule.SetPivot({0.5f, 0});
+  rule.SetSizeDelta({-2 * Style::SETTINGS_ROW_GAP, Style::SETTINGS_LIST_RULE});
+  auto& ruleImage = rule.Add<Image>();
+  ruleImage.SetColor(Style::SETTINGS_LIST_EDGE);
+  ruleImage.SetRaycastTarget(false);
   Node& caption = row.AddChild("text");
   caption.Stretch({Style::SETTINGS_ROW_GAP, Style::SETTINGS_ROW_GAP, 0, 0});
   auto& label = caption.Add<Label>();

@@ -170,12 +170,13 @@ inline constexpr float SETTINGS_DROPDOWN_WIDTH = 52 * GRID;
 inline constexpr float SETTINGS_DROPDOWN_FACE = 11 * GRID;
 inline constexpr float SETTINGS_CHEVRON = 5 * GRID;
 inline constexpr float SETTINGS_LIST_MAX_HEIGHT = 8 * TOUCH_TARGET;
+inline constexpr float SETTINGS_LIST_RULE = 2;
 inline constexpr float SETTINGS_LINK_SIZE = 38;
 inline constexpr float SETTINGS_VERSION_SIZE = 30;
 inline constexpr Color SETTINGS_GROUP_FACE = Color::Rgb(0x221C33);
 inline constexpr Color SETTINGS_TRACK_OFF = Color::Rgb(0x3A3352);
 inline constexpr Color SETTINGS_KNOB_OFF = Color::Rgb(0xA8A0BC);
 inline constexpr Color SETTINGS_LIST_FACE = Color::Rgb(0x2A2440);
-inline constexpr Color SETTINGS_LIST_EDGE = Color::Rgb(0xFF8A4C, 0.35f);
+inline constexpr Color SETTINGS_LIST_EDGE = Color::Rgb(0xA8A0BC, 0.2f);
 
 }  // namespace lorimend::Style
