@@ -29,6 +29,7 @@
 #include "game/state/GamePause.h"
 #include "game/state/save/UserDataManager.h"
 #include "game/stats/ZB_VariableSystem.h"
+#include "game/store/shop/ShopPanel.h"
 #include "story/StoryCreatorData.h"
 #include "story/StoryScene.h"
 
@@ -150,6 +151,10 @@ void ZB_EpisodePlayer::OpenSettingPanel() {
   if (FtuePanel::BlockingVisible()) return;
   UIManager::Instance().ShowPanel<SettingPanel>();
 }
+
+void ZB_EpisodePlayer::OpenShop() { UIManager::Instance().ShowPanel<ShopPanel>(); }
+void ZB_EpisodePlayer::OpenShopGems() { std::ignore = Run(ShopPanel::OpenAt(ShopPanel::DIAMONDS_POSITION)); }
+void ZB_EpisodePlayer::OpenShopTickets() { std::ignore = Run(ShopPanel::OpenAt(ShopPanel::TICKETS_POSITION)); }
 
 // ---- Loading a chapter.
 

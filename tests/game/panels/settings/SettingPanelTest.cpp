@@ -8,9 +8,12 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/Dropdown.h"
 #include "engine/ui/widgets/Slider.h"
 #include "game/audio/AudioClipContainer.h"
 #include "game/audio/AudioManager.h"
+#include "game/locale/LanguageDropdown.h"
+#include "game/locale/LocalizationManager.h"
 #include "game/panels/UIManager.h"
 #include "game/panels/settings/ToggleButton.h"
 #include "game/state/GamePause.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -199,6 +203,40 @@ TEST_F(SettingPanelTest, SupportOpensAMailDraftWithTheProgressAndEveryFieldEncod
   EXPECT_NE(url.find("%0D%0A%0D%0ADescribe%20your%20issue%20below%3A%0D%0A"), std::string::npos) << url;
   EXPECT_EQ(url.find_first_of(" \n\r&?", url.find("&body=") + 1), std::string::npos) << url;
   EXPECT_TRUE(log.Contains("[SupportMailer] Composing support email to help@example.com"));
+}
+
+// The language list sits on the same panel; its taps tick like the panel's other controls.
+TEST_F(SettingPanelTest, TheLanguageListTicksOnOpeningAndOnEveryPickEvenOfTheCurrentLanguage) {
+  Node& root = SceneManager::Get().Active()->Root();
+  Node& locNode = root.AddChild("LocalizationManager", false);
+  auto& loc = locNode.Add<LocalizationManager>();
+  loc.languageDefinitions = LanguageDefinitions{};
+  loc.languageDefinitions->languages = {{LanguageCode::EN_US, "English", false, std::nullopt},
+                                        {LanguageCode::FR, "Français", false, std::nullopt}};
+  locNode.SetActive(true);
+  loc.SetLanguage(LanguageCode::EN_US);
+  Node& node = root.AddChild("languageDropdown", false);
+  auto& dropdown = node.Add<Dropdown>();
+  node.Add<LanguageDropdown>();
+  node.SetActive(true);
+  int changes = 0;
+  ScopedConnection counting = loc.OnLanguageChanged([&changes] { ++changes; });
+  auto ticks = [this] {
+    return std::ranges::count_if(log.Lines(), [](const std::string& line) {
+      return line.find("[Haptics] fired cue=Selection") != std::string::npos;
+    });
+  };
+
+  dropdown.Open();
+  frames.Step();
+  EXPECT_EQ(ticks(), 1);
+  dropdown.SetSelected(0);
+  dropdown.SetSelected(1);
+  EXPECT_EQ(ticks(), 2);
+  EXPECT_EQ(loc.CurrentCode(), LanguageCode::FR);
+  node.Get<LanguageDropdown>()->OnValueChanged(1);
+  EXPECT_EQ(ticks(), 3);
+  EXPECT_EQ(changes, 1);
 }
 
 }  // namespace
