@@ -15,6 +15,7 @@
 #include "game/panels/settings/SettingPanel.h"
 #include "game/panels/settings/ToggleButton.h"
 #include "game/playback/ZB_EpisodePlayer.h"
+#include "game/state/GamePause.h"
 #include "journeys/StoryJourney.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ constexpr std::string_view CONSENT = "consentAcceptAllButton";
 constexpr std::string_view SETTINGS_BUTTON = "settingsButton";
 constexpr double OPEN_LIMIT_SECONDS = 30;
 constexpr const char* COMMON_BUNDLE = "/common.json";
+constexpr double END_PANEL_SETTLE_SECONDS = 3;
 // The slider's handle is dragged to this share of its track.
 constexpr float SPEED_SHARE = 0.8f;
 constexpr float SPEED_TOLERANCE = 0.05f;
@@ -109,6 +111,7 @@ TEST_F(SettingsJourneyTest, EverySettingChangedInThePanelSurvivesARelaunch) {
   Launch();
   ReachTheStory();
   SettingPanel& panel = OpenSettings();
+  EXPECT_TRUE(GamePause::IsPaused());
   EXPECT_TRUE(Shows("VERSION : 1.0.0"));
   for (std::string_view name : SWITCHES) EXPECT_TRUE(TapItem(name)) << name << "\n" << DescribeScreen();
   driver->Step(1);
@@ -116,6 +119,7 @@ TEST_F(SettingsJourneyTest, EverySettingChangedInThePanelSurvivesARelaunch) {
   const float chosenSpeed = panel.readingSpeedSlider->Value();
   EXPECT_NEAR(chosenSpeed, SPEED_SHARE, SPEED_TOLERANCE);
   CloseSettings();
+  EXPECT_FALSE(GamePause::IsPaused());
 
   std::optional<GameData> saved = SavedGame();
   ASSERT_TRUE(saved);
@@ -204,6 +208,13 @@ TEST_F(SettingsJourneyTest, ChapterOnePlaysOnTheNextButtonWithAutoPlaySwitchedOf
   ASSERT_TRUE(saved);
   EXPECT_FALSE(saved->audioHapticSettings.IsAutoPlayEnabled);
   EXPECT_TRUE(saved->firstTime.autoPlayFtueShown);
+
+  // The chapter-end panel's settings button, once the interstitial is closed, opens the same panel over it.
+  TapItem("adCloseButton");
+  driver->Step(END_PANEL_SETTLE_SECONDS);
+  ASSERT_TRUE(TapItem("EpisodeEndPanel/column/actions/settingsButton")) << DescribeScreen();
+  driver->Step(1);
+  EXPECT_NE(Panel(), nullptr);
 }
 
 }  // namespace
