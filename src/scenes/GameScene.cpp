@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include "engine/core/DependencyResolver.h"
+#include "engine/io/Settings.h"
 #include "engine/media/AudioSource.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
@@ -99,7 +100,7 @@ void BuildGameScene(Scene& scene) {
   // ---- Purchases: what each product gives, and the manager that buys, grants and restores.
   Node& purchases = managers.AddChild("Purchases");
   purchases.Add<RewardCatalog>().LoadShipped();
-  purchases.Add<IAPManager>();
+  Settings::Read(IAPManager::PAGES_SECTION, purchases.Add<IAPManager>());
 
   // ---- Overlays of the scene.
   BuildFetchingPanel(root);
