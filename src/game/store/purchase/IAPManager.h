@@ -92,9 +92,12 @@ class IAPManager final : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnFocus(bool focused) override;
+  void OnDestroy() override;
 
  private:
   void ResolveDependencies();
+  // Once the service modules run: deliveries nobody awaits are granted, and subscriptions follow the store.
+  void ServicesReady();
   bool ValidateReady();
   bool TryBeginFlow();
   Task<> PackFlow(std::string localId);
@@ -103,6 +106,8 @@ class IAPManager final : public Component {
   // The local id the result names, else the one asked for.
   static std::string PurchasedLocalId(const services::PurchaseResult& result, const std::string& asked);
   void GrantDelivery(const services::PurchaseResult& delivery);
+  // Applies a paid order and then lets the purchase module confirm it.
+  void GrantPaid(const std::string& localId, const std::string& transactionId);
   void ProcessPackPurchase(const std::string& localId, bool isRestore);
   void ApplyPackEffects(const std::string& localId, bool isRestore);
   void ProcessSubscriptionPurchase(const std::string& localId, bool isRestore);
