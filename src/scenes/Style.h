@@ -179,4 +179,21 @@ inline constexpr Color SETTINGS_KNOB_OFF = Color::Rgb(0xA8A0BC);
 inline constexpr Color SETTINGS_LIST_FACE = Color::Rgb(0x2A2440);
 inline constexpr Color SETTINGS_LIST_EDGE = Color::Rgb(0xA8A0BC, 0.2f);
 
+// ---- Ads: the side offer tabs, which stick out from the screen's left edge above the chat.
+inline constexpr float SIDE_OFFER_WIDTH = 27 * GRID;
+inline constexpr float SIDE_OFFER_HEIGHT = 23 * GRID;
+inline constexpr float SIDE_OFFER_RADIUS = 5 * GRID;
+// The tab's rounded left end stays off the screen, so it reads as pulled out from the edge.
+inline constexpr float SIDE_OFFER_TUCK = SIDE_OFFER_RADIUS;
+inline constexpr float SIDE_OFFER_BADGE = 13 * GRID;
+inline constexpr float SIDE_OFFER_GEM = 5 * GRID;
+inline constexpr float SIDE_OFFER_TEXT_SIZE = 40;
+inline constexpr float SIDE_OFFER_CAPTION_SIZE = 28;
+inline constexpr float SIDE_OFFER_CAPTION_MIN_SIZE = 20;
+inline constexpr float SIDE_OFFER_GAP = 3 * GRID;
+// Heights of the tabs' centres as shares of the screen, between the video's lower part and the chat.
+inline constexpr float SIDE_RV_ANCHOR_Y = 0.66f;
+inline constexpr Color SIDE_OFFER_FACE = Color::Rgb(0x241E38, 0.94f);
+inline constexpr Color SIDE_OFFER_EDGE = Color::Rgb(0xFF8A4C, 0.55f);
+
 }  // namespace lorimend::Style
