@@ -33,6 +33,8 @@ constexpr std::string_view SETTINGS_BUTTON = "settingsButton";
 constexpr double OPEN_LIMIT_SECONDS = 30;
 constexpr const char* COMMON_BUNDLE = "/common.json";
 constexpr double END_PANEL_SETTLE_SECONDS = 3;
+// The terms of service are the privacy page's too.
+constexpr const char* PRIVACY_PAGE = "https://lorimend.com/privacy";
 // The slider's handle is dragged to this share of its track.
 constexpr float SPEED_SHARE = 0.8f;
 constexpr float SPEED_TOLERANCE = 0.05f;
@@ -145,16 +147,20 @@ TEST_F(SettingsJourneyTest, EverySettingChangedInThePanelSurvivesARelaunch) {
   EXPECT_FLOAT_EQ(reopened.readingSpeedSlider->Value(), chosenSpeed);
 }
 
-TEST_F(SettingsJourneyTest, TheSupportMailIsAddressedToSupportWithThePlayersFacts) {
+TEST_F(SettingsJourneyTest, TheLinksOpenThePrivacyPageAndTheSupportMailCarriesThePlayersFacts) {
   UrlOpener::SetProgram("true");
   std::vector<std::string> opened;
   ScopedConnection watching = UrlOpener::Opened.Connect([&opened](const std::string& url) { opened.push_back(url); });
   Launch();
   ReachTheStory();
   OpenSettings();
+  ASSERT_TRUE(TapItem("privacyPolicyButton")) << DescribeScreen();
+  ASSERT_TRUE(TapItem("termsOfServiceButton")) << DescribeScreen();
   ASSERT_TRUE(TapItem("supportButton")) << DescribeScreen();
-  ASSERT_EQ(opened.size(), 1u);
-  const std::string& url = opened.front();
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[0], PRIVACY_PAGE);
+  EXPECT_EQ(opened[1], PRIVACY_PAGE);
+  const std::string& url = opened[2];
   EXPECT_TRUE(url.starts_with("mailto:support@lorimend.com?subject=Lorimend%20-%20SUPPORT&body=")) << url;
   for (const char* fact :
        {"Version%3A%20v1.0.0%0D%0A", "Story%3A%20wexborne%0D%0A", "Progress%3A%20ch1sc1%0D%0A",

@@ -22,6 +22,7 @@
 #include "game/state/GamePause.h"
 #include "game/state/save/AutoPlayPrefs.h"
 #include "game/state/save/UserDataManager.h"
+#include "game/store/purchase/IAPManager.h"
 #include "services/bootstrap/TarsidoGame.h"
 
 #include <exception>
@@ -204,11 +205,20 @@ void SettingPanel::ClosePanel() {
   UIManager::Instance().HidePanel<SettingPanel>();
 }
 
-void SettingPanel::RestorePurchases() { PlaySelectionHaptic(); }
+void SettingPanel::RestorePurchases() {
+  PlaySelectionHaptic();
+  if (auto* iap = DependencyResolver::Resolve<IAPManager>()) iap->RestorePurchasesiOS();
+}
 
-void SettingPanel::OpenPrivacyPolicy() { PlaySelectionHaptic(); }
+void SettingPanel::OpenPrivacyPolicy() {
+  PlaySelectionHaptic();
+  if (auto* iap = DependencyResolver::Resolve<IAPManager>()) iap->OpenPrivacyPolicyPage();
+}
 
-void SettingPanel::OpenTermsOfService() { PlaySelectionHaptic(); }
+void SettingPanel::OpenTermsOfService() {
+  PlaySelectionHaptic();
+  if (auto* iap = DependencyResolver::Resolve<IAPManager>()) iap->OpenTermsOfUse();
+}
 
 void SettingPanel::OpenManageConsents() {
   PlaySelectionHaptic();
