@@ -147,7 +147,7 @@ TEST_F(SettingsJourneyTest, EverySettingChangedInThePanelSurvivesARelaunch) {
   EXPECT_FLOAT_EQ(reopened.readingSpeedSlider->Value(), chosenSpeed);
 }
 
-TEST_F(SettingsJourneyTest, TheLinksOpenThePrivacyPageAndTheSupportMailCarriesThePlayersFacts) {
+TEST_F(SettingsJourneyTest, TheLinksOpenThePrivacyPageAndTheConsentsAndTheSupportMailCarriesThePlayersFacts) {
   UrlOpener::SetProgram("true");
   std::vector<std::string> opened;
   ScopedConnection watching = UrlOpener::Opened.Connect([&opened](const std::string& url) { opened.push_back(url); });
@@ -162,6 +162,9 @@ TEST_F(SettingsJourneyTest, TheLinksOpenThePrivacyPageAndTheSupportMailCarriesTh
   EXPECT_EQ(opened[1], PRIVACY_PAGE);
   const std::string& url = opened[2];
   EXPECT_TRUE(url.starts_with("mailto:support@lorimend.com?subject=Lorimend%20-%20SUPPORT&body=")) << url;
+  ASSERT_TRUE(TapItem("manageConsentsButton")) << DescribeScreen();
+  driver->Step(1);
+  EXPECT_TRUE(Shows("Privacy settings")) << DescribeScreen();
   for (const char* fact :
        {"Version%3A%20v1.0.0%0D%0A", "Story%3A%20wexborne%0D%0A", "Progress%3A%20ch1sc1%0D%0A",
         "Game%20Language%3A%20en-us%0D%0A", "%0D%0A%0D%0ADescribe%20your%20issue%20below%3A%0D%0A"}) {
