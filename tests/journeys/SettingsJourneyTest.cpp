@@ -184,6 +184,7 @@ TEST_F(SettingsJourneyTest, PickingALanguageRelabelsTheOpenPanel) {
   driver->Step(1);
   EXPECT_TRUE(Shows("الإعدادات")) << DescribeScreen();
   EXPECT_TRUE(Shows("الموسيقى")) << DescribeScreen();
+  EXPECT_TRUE(Shows("الإصدار : 1.0.0")) << DescribeScreen();
   EXPECT_FALSE(Shows("Settings"));
   EXPECT_NE(Panel(), nullptr);
   std::optional<GameData> saved = SavedGame();

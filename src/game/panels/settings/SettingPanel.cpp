@@ -83,7 +83,13 @@ void SettingPanel::OnEnable() {
   }
   // Purchases are restored by the store itself on this platform; the row stays for builds whose store needs it.
   SetActive(restoreButton.Get(), false);
-  if (LocalizationManager* loc = Loc()) _languageConnection = loc->OnLanguageChanged([this] { RefreshVoiceOverRow(); });
+  // A language picked on the open panel re-labels the version line as well as the rows.
+  if (LocalizationManager* loc = Loc()) {
+    _languageConnection = loc->OnLanguageChanged([this] {
+      RefreshVoiceOverRow();
+      RefreshVersionText();
+    });
+  }
   RefreshVoiceOverRow();
   InitializeControls();
 }
