@@ -215,6 +215,10 @@ GenericPopUp& BuildGenericPopUp(Node& parent) {
   Scrim(root, Style::INK);
   Node& content = ModalCard(root, "popup", "");
   Node& window = *content.Parent();
+  // The pop-up answers purchases, so it wears the shop's bag at its head.
+  Node& emblem = FixedRow(content, "emblem", Style::PURCHASE_EMBLEM_SIZE, Style::PURCHASE_EMBLEM_SIZE);
+  ArtImage(emblem, "art", "purchase-emblem.svg", {Style::PURCHASE_EMBLEM_SIZE, Style::PURCHASE_EMBLEM_SIZE},
+           Color::White());
   auto& popup = window.Add<Popup>();
   popup.descriptionTxt = &BodyText(content, "description", "");
   popup.descriptionTxt->SetColor(Style::TEXT);

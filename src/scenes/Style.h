@@ -196,4 +196,7 @@ inline constexpr Color SETTINGS_KNOB_OFF = Color::Rgb(0xA8A0BC);
 inline constexpr Color SETTINGS_LIST_FACE = Color::Rgb(0x2A2440);
 inline constexpr Color SETTINGS_LIST_EDGE = Color::Rgb(0xA8A0BC, 0.2f);
 
+// ---- Purchases: the message pop-up that answers a purchase or restore.
+inline constexpr float PURCHASE_EMBLEM_SIZE = 20 * GRID;
+
 }  // namespace lorimend::Style
