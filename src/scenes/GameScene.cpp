@@ -19,11 +19,13 @@
 #include "game/stats/ZB_VariableSystem.h"
 #include "game/store/purchase/IAPManager.h"
 #include "game/store/purchase/RewardCatalog.h"
+#include "game/store/shop/LimitedTimeOffersPanel.h"
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/PanelTemplates.h"
+#include "scenes/ShopTemplates.h"
 #include "scenes/StatTemplates.h"
 #include "scenes/StoryVideo.h"
 #include "scenes/Style.h"
@@ -124,6 +126,11 @@ void BuildGameScene(Scene& scene) {
   WireAdvanceControls(player, advance);
   bar.settingsButton.Clicked.Connect(player, [&player] { player.OpenSettingPanel(); });
   WireLocalization();
+
+  // ---- Shop and limited-time offer.
+  WireShopButtons(player, bar.shopButton, bar.diamondsButton, bar.ticketsButton);
+  BuildLimitedTimerBadge(root);
+  ZB_EpisodePlayer::OnVideoPlaying.Connect(player, [](float) { LimitedTimeOffersPanel::TryShowOnSessionStart(); });
 
   managers.SetActive(true);
   root.SetActive(true);

@@ -22,6 +22,7 @@
 #include "game/panels/UIManager.h"
 #include "game/themes/ThemeImageBind.h"
 #include "scenes/EndPanelTemplates.h"
+#include "scenes/ShopTemplates.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
@@ -134,6 +135,7 @@ UIManager& BuildPanelManager(Node& parent) {
   auto& manager = node.Add<UIManager>();
   manager.panelTemplates = {PanelTemplate::Of<NoInternet>(BuildNoInternet)};
   std::ranges::move(EndPanelTemplates(), std::back_inserter(manager.panelTemplates));
+  std::ranges::move(ShopPanelTemplates(), std::back_inserter(manager.panelTemplates));
   node.SetActive(true);
   return manager;
 }
@@ -210,6 +212,10 @@ FetchingPanel& BuildFetchingPanel(Node& parent) {
 GenericPopUp& BuildGenericPopUp(Node& parent) {
   Node& root = parent.AddChild("GenericPopUp", false);
   root.Stretch();
+  // Purchase messages answer taps made in the panels, so the pop-up draws and takes touches above all of them.
+  auto& canvas = root.Add<Canvas>();
+  canvas.SetOverrideSorting(true);
+  canvas.SetSortOrder(Style::OVERLAY_SORT_ORDER);
   Scrim(root, Style::INK);
   Node& content = ModalCard(root, "popup", "");
   Node& window = *content.Parent();
