@@ -20,11 +20,13 @@
 #include "game/stats/ZB_VariableSystem.h"
 #include "game/store/purchase/IAPManager.h"
 #include "game/store/purchase/RewardCatalog.h"
+#include "game/store/shop/LimitedTimeOffersPanel.h"
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/PanelTemplates.h"
+#include "scenes/ShopTemplates.h"
 #include "scenes/StatTemplates.h"
 #include "scenes/StoryVideo.h"
 #include "scenes/Style.h"
@@ -129,6 +131,11 @@ void BuildGameScene(Scene& scene) {
   bar.diamondsButton.Clicked.Connect(player, [&player] { player.OpenShopGems(); });
   bar.ticketsButton.Clicked.Connect(player, [&player] { player.OpenShopTickets(); });
   WireLocalization();
+
+  // ---- Shop and limited-time offer.
+  WireShopButtons(player, bar.shopButton, bar.diamondsButton, bar.ticketsButton);
+  BuildLimitedTimerBadge(root);
+  ZB_EpisodePlayer::OnVideoPlaying.Connect(player, [](float) { LimitedTimeOffersPanel::TryShowOnSessionStart(); });
 
   managers.SetActive(true);
   root.SetActive(true);
