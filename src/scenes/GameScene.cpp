@@ -20,11 +20,13 @@
 #include "game/stats/ZB_VariableSystem.h"
 #include "game/store/purchase/IAPManager.h"
 #include "game/store/purchase/RewardCatalog.h"
+#include "game/store/shop/LimitedTimeOffersPanel.h"
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/PanelTemplates.h"
+#include "scenes/ShopTemplates.h"
 #include "scenes/StatTemplates.h"
 #include "scenes/StoryVideo.h"
 #include "scenes/Style.h"
@@ -123,12 +125,14 @@ void BuildGameScene(Scene& scene) {
   // The story's sound beats share the interface effects player, so the sound toggle silences both.
   player.sfxSource = audio.sfxSource;
   WireAdvanceControls(player, advance);
-  // ---- Settings and shop: the top bar's buttons; the counters open the shop at their own packs.
+  // ---- Settings: the top bar's button; the shop's buttons are wired with the shop below.
   bar.settingsButton.Clicked.Connect(player, [&player] { player.OpenSettingPanel(); });
-  bar.shopButton.Clicked.Connect(player, [&player] { player.OpenShop(); });
-  bar.diamondsButton.Clicked.Connect(player, [&player] { player.OpenShopGems(); });
-  bar.ticketsButton.Clicked.Connect(player, [&player] { player.OpenShopTickets(); });
   WireLocalization();
+
+  // ---- Shop and limited-time offer.
+  WireShopButtons(player, bar.shopButton, bar.diamondsButton, bar.ticketsButton);
+  BuildLimitedTimerBadge(root);
+  ZB_EpisodePlayer::OnVideoPlaying.Connect(player, [](float) { LimitedTimeOffersPanel::TryShowOnSessionStart(); });
 
   managers.SetActive(true);
   root.SetActive(true);
