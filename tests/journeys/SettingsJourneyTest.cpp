@@ -30,6 +30,7 @@ namespace {
 
 constexpr std::string_view CONSENT = "consentAcceptAllButton";
 constexpr std::string_view SETTINGS_BUTTON = "settingsButton";
+constexpr std::string_view OFFER_CLOSE = "LimitedTimeOffersPanel/card/closeButton";
 constexpr double OPEN_LIMIT_SECONDS = 30;
 constexpr const char* COMMON_BUNDLE = "/common.json";
 constexpr double END_PANEL_SETTLE_SECONDS = 3;
@@ -43,10 +44,11 @@ const std::vector<std::string_view> SWITCHES = {"audioToggle", "soundToggle", "v
 
 class SettingsJourneyTest : public StoryJourney {
  protected:
-  // Past the consent card into the story, until the top bar's settings button takes a tap.
+  // Past the consent card (and the offer) into the story, until the top bar's settings button takes a tap.
   void ReachTheStory() {
     for (double waited = 0; waited < OPEN_LIMIT_SECONDS && !Find(SETTINGS_BUTTON); waited += STEP_SECONDS) {
-      TapItem(CONSENT);
+      // The limited-time offer comes up on a later launch's first video; the player closes it.
+      if (!TapItem(CONSENT)) TapItem(OFFER_CLOSE);
       driver->Step(STEP_SECONDS);
     }
     ASSERT_TRUE(Find(SETTINGS_BUTTON)) << DescribeScreen();

@@ -22,6 +22,7 @@ void RightToLeftRow::Apply() {
   if (rightToLeft == _reversed) return;
   Node& row = GetNode();
   std::vector<Node*> children;
+  children.reserve(row.ChildCount());
   for (size_t index = 0; index < row.ChildCount(); ++index) children.push_back(&row.Child(index));
   for (auto child = children.rbegin(); child != children.rend(); ++child) (*child)->SetAsLastSibling();
   _reversed = rightToLeft;
