@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include "engine/core/DependencyResolver.h"
+#include "engine/io/Settings.h"
 #include "engine/media/AudioSource.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
@@ -17,11 +18,15 @@
 #include "game/playback/video/ZB_VideoController.h"
 #include "game/state/currency/TicketManager.h"
 #include "game/stats/ZB_VariableSystem.h"
+#include "game/store/purchase/IAPManager.h"
+#include "game/store/purchase/RewardCatalog.h"
+#include "game/store/shop/LimitedTimeOffersPanel.h"
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/PanelTemplates.h"
+#include "scenes/ShopTemplates.h"
 #include "scenes/StatTemplates.h"
 #include "scenes/StoryVideo.h"
 #include "scenes/Style.h"
@@ -94,6 +99,11 @@ void BuildGameScene(Scene& scene) {
   variables.bindings = STAT_FIELDS;
   ZB_ChoiceHandler& choices = BuildChoiceHandler(managers, chat.contentRect);
 
+  // ---- Purchases: what each product gives, and the manager that buys, grants and restores.
+  Node& purchases = managers.AddChild("Purchases");
+  purchases.Add<RewardCatalog>().LoadShipped();
+  Settings::Read(IAPManager::PAGES_SECTION, purchases.Add<IAPManager>());
+
   // ---- Overlays of the scene.
   BuildFetchingPanel(root);
   BuildGenericPopUp(root);
@@ -115,8 +125,14 @@ void BuildGameScene(Scene& scene) {
   // The story's sound beats share the interface effects player, so the sound toggle silences both.
   player.sfxSource = audio.sfxSource;
   WireAdvanceControls(player, advance);
+  // ---- Settings: the top bar's button; the shop's buttons are wired with the shop below.
   bar.settingsButton.Clicked.Connect(player, [&player] { player.OpenSettingPanel(); });
   WireLocalization();
+
+  // ---- Shop and limited-time offer.
+  WireShopButtons(player, bar.shopButton, bar.diamondsButton, bar.ticketsButton);
+  BuildLimitedTimerBadge(root);
+  ZB_EpisodePlayer::OnVideoPlaying.Connect(player, [](float) { LimitedTimeOffersPanel::TryShowOnSessionStart(); });
 
   managers.SetActive(true);
   root.SetActive(true);

@@ -22,6 +22,8 @@
 #include "game/panels/UIManager.h"
 #include "game/themes/ThemeImageBind.h"
 #include "scenes/EndPanelTemplates.h"
+#include "scenes/SettingsTemplates.h"
+#include "scenes/ShopTemplates.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
@@ -134,6 +136,8 @@ UIManager& BuildPanelManager(Node& parent) {
   auto& manager = node.Add<UIManager>();
   manager.panelTemplates = {PanelTemplate::Of<NoInternet>(BuildNoInternet)};
   std::ranges::move(EndPanelTemplates(), std::back_inserter(manager.panelTemplates));
+  std::ranges::move(SettingsPanelTemplates(), std::back_inserter(manager.panelTemplates));
+  std::ranges::move(ShopPanelTemplates(), std::back_inserter(manager.panelTemplates));
   node.SetActive(true);
   return manager;
 }
@@ -210,9 +214,17 @@ FetchingPanel& BuildFetchingPanel(Node& parent) {
 GenericPopUp& BuildGenericPopUp(Node& parent) {
   Node& root = parent.AddChild("GenericPopUp", false);
   root.Stretch();
+  // Purchase messages answer taps made in the panels, so the pop-up draws and takes touches above all of them.
+  auto& canvas = root.Add<Canvas>();
+  canvas.SetOverrideSorting(true);
+  canvas.SetSortOrder(Style::OVERLAY_SORT_ORDER);
   Scrim(root, Style::INK);
   Node& content = ModalCard(root, "popup", "");
   Node& window = *content.Parent();
+  // The pop-up answers purchases, so it wears the shop's bag at its head.
+  Node& emblem = FixedRow(content, "emblem", Style::PURCHASE_EMBLEM_SIZE, Style::PURCHASE_EMBLEM_SIZE);
+  ArtImage(emblem, "art", "purchase-emblem.svg", {Style::PURCHASE_EMBLEM_SIZE, Style::PURCHASE_EMBLEM_SIZE},
+           Color::White());
   auto& popup = window.Add<Popup>();
   popup.descriptionTxt = &BodyText(content, "description", "");
   popup.descriptionTxt->SetColor(Style::TEXT);

@@ -151,4 +151,102 @@ inline constexpr Color TOP_BAR_SEPARATOR = Color::Rgb(0xFF8A4C, 0.35f);
 inline constexpr Color COUNTER_PILL_FACE = Color::Rgb(0x241E38);
 inline constexpr Color LADDER_TRACK = Color::Rgb(0x2A2440);
 
+// ---- Ads: the side offer tabs, which stick out from the screen's left edge above the chat.
+inline constexpr float SIDE_OFFER_WIDTH = 27 * GRID;
+inline constexpr float SIDE_OFFER_HEIGHT = 23 * GRID;
+inline constexpr float SIDE_OFFER_RADIUS = 5 * GRID;
+// The tab's rounded left end stays off the screen, so it reads as pulled out from the edge.
+inline constexpr float SIDE_OFFER_TUCK = SIDE_OFFER_RADIUS;
+inline constexpr float SIDE_OFFER_BADGE = 13 * GRID;
+inline constexpr float SIDE_OFFER_GEM = 5 * GRID;
+inline constexpr float SIDE_OFFER_TEXT_SIZE = 40;
+inline constexpr float SIDE_OFFER_CAPTION_SIZE = 28;
+inline constexpr float SIDE_OFFER_CAPTION_MIN_SIZE = 20;
+inline constexpr float SIDE_OFFER_GAP = 3 * GRID;
+// Heights of the tabs' centres as shares of the screen, between the video's lower part and the chat.
+inline constexpr float SIDE_RV_ANCHOR_Y = 0.66f;
+inline constexpr Color SIDE_OFFER_FACE = Color::Rgb(0x241E38, 0.94f);
+inline constexpr Color SIDE_OFFER_EDGE = Color::Rgb(0xFF8A4C, 0.55f);
+
+// ---- Settings: the settings card's rows, switches, slider and language list.
+inline constexpr float SETTINGS_EMBLEM_SIZE = 20 * GRID;
+inline constexpr float SETTINGS_ROW_HEIGHT = TOUCH_TARGET;
+inline constexpr float SETTINGS_GROUP_PADDING = 3 * GRID;
+inline constexpr float SETTINGS_GROUP_RADIUS = 5 * GRID;
+inline constexpr float SETTINGS_ROW_GAP = 3 * GRID;
+inline constexpr float SETTINGS_ICON_TILE = 11 * GRID;
+inline constexpr float SETTINGS_ICON = 7 * GRID;
+inline constexpr float SETTINGS_ICON_RADIUS = 3 * GRID;
+inline constexpr float SETTINGS_LABEL_SIZE = 42;
+inline constexpr float SETTINGS_LABEL_MIN_SIZE = 30;
+inline constexpr float SETTINGS_SWITCH_WIDTH = 18 * GRID;
+inline constexpr float SETTINGS_TRACK_WIDTH = 14 * GRID;
+inline constexpr float SETTINGS_TRACK_HEIGHT = 8 * GRID;
+inline constexpr float SETTINGS_KNOB = 6 * GRID;
+inline constexpr float SETTINGS_SLIDER_WIDTH = 44 * GRID;
+inline constexpr float SETTINGS_SLIDER_TRACK = 2 * GRID;
+inline constexpr float SETTINGS_SLIDER_HANDLE = 7 * GRID;
+inline constexpr float SETTINGS_DROPDOWN_WIDTH = 52 * GRID;
+inline constexpr float SETTINGS_DROPDOWN_FACE = 11 * GRID;
+inline constexpr float SETTINGS_CHEVRON = 5 * GRID;
+inline constexpr float SETTINGS_LIST_MAX_HEIGHT = 8 * TOUCH_TARGET;
+inline constexpr float SETTINGS_LIST_RULE = 2;
+inline constexpr float SETTINGS_LINK_SIZE = 38;
+inline constexpr float SETTINGS_VERSION_SIZE = 30;
+inline constexpr Color SETTINGS_GROUP_FACE = Color::Rgb(0x221C33);
+inline constexpr Color SETTINGS_TRACK_OFF = Color::Rgb(0x3A3352);
+inline constexpr Color SETTINGS_KNOB_OFF = Color::Rgb(0xA8A0BC);
+inline constexpr Color SETTINGS_LIST_FACE = Color::Rgb(0x2A2440);
+inline constexpr Color SETTINGS_LIST_EDGE = Color::Rgb(0xA8A0BC, 0.2f);
+
+// ---- Purchases: the message pop-up that answers a purchase or restore.
+inline constexpr float PURCHASE_EMBLEM_SIZE = 20 * GRID;
+
+// ---- Shop and limited-time offer
+inline constexpr float SHOP_HEADER_HEIGHT = 30 * GRID;
+inline constexpr float SHOP_EMBLEM = 18 * GRID;
+inline constexpr float SHOP_PADDING = 6 * GRID;
+inline constexpr float SHOP_SECTION_GAP = 6 * GRID;
+inline constexpr float SHOP_CELL_GAP = 3 * GRID;
+inline constexpr float SHOP_LIST_WIDTH = 1080 - 2 * SHOP_PADDING;
+inline constexpr float SHOP_CELL_WIDTH = (SHOP_LIST_WIDTH - 2 * SHOP_CELL_GAP) / 3;
+inline constexpr float SHOP_CELL_HEIGHT = 64 * GRID;
+inline constexpr float SHOP_CELL_PADDING = 3 * GRID;
+inline constexpr float SHOP_CELL_ART = 22 * GRID;
+inline constexpr float SHOP_AMOUNT_SIZE = 56;
+inline constexpr float SHOP_BUNDLE_HEIGHT = 74 * GRID;
+inline constexpr float SHOP_BUNDLE_ICON = 5 * GRID;
+inline constexpr float SHOP_PRICE_HEIGHT = TOUCH_TARGET;
+inline constexpr float SHOP_PRICE_RADIUS = SHOP_PRICE_HEIGHT / 2;
+inline constexpr float SHOP_WIDE_CARD_HEIGHT = 28 * GRID;
+inline constexpr float SHOP_WIDE_ART = 22 * GRID;
+inline constexpr float SHOP_WATCH_WIDTH = 34 * GRID;
+inline constexpr float SHOP_SUB_CARD_HEIGHT = 52 * GRID;
+inline constexpr float SHOP_SUB_ART = 24 * GRID;
+inline constexpr float SHOP_BADGE_HEIGHT = 7 * GRID;
+inline constexpr float SHOP_LINK_WIDTH = SHOP_CELL_WIDTH;
+inline constexpr float SHOP_LINK_MIN_SIZE = 26;
+inline constexpr float SHOP_BALANCE_WIDTH = 30 * GRID;
+inline constexpr float SHOP_BALANCE_HEIGHT = 10 * GRID;
+inline constexpr float SHOP_BALANCE_ICON = 7 * GRID;
+inline constexpr Color SHOP_CELL_FACE = Color::Rgb(0x1F1A2E);
+inline constexpr Color SHOP_CELL_EDGE = Color::Rgb(0x9B7BFF, 0.35f);
+inline constexpr Color SHOP_TICKET_EDGE = Color::Rgb(0xF5C04A, 0.35f);
+inline constexpr Color SHOP_WARM_EDGE = Color::Rgb(0xFF8A4C, 0.45f);
+inline constexpr Color SHOP_SUBSCRIBED = Color::Rgb(0x5FD39A);
+inline constexpr Color SHOP_HEADER_FACE = Color::Rgb(0x14111F, 0.96f);
+inline constexpr float OFFER_CARD_WIDTH = 1080 - 2 * 5 * GRID;
+inline constexpr float OFFER_CARD_PADDING = 4 * GRID;
+inline constexpr float OFFER_CELL_WIDTH = (OFFER_CARD_WIDTH - 2 * OFFER_CARD_PADDING - 2 * SHOP_CELL_GAP) / 3;
+inline constexpr float OFFER_EMBLEM = 30 * GRID;
+inline constexpr float OFFER_TIMER_HEIGHT = 12 * GRID;
+inline constexpr float OFFER_TIMER_WIDTH = 70 * GRID;
+inline constexpr float OFFER_BADGE_WIDTH = 36 * GRID;
+inline constexpr float OFFER_BADGE_HEIGHT = TOUCH_TARGET;
+inline constexpr float OFFER_BADGE_ICON = 8 * GRID;
+inline constexpr float OFFER_BADGE_ICON_X = 4 * GRID;
+inline constexpr float OFFER_BADGE_MARGIN = 3 * GRID;
+inline constexpr float OFFER_BADGE_TOP = 34 * GRID;
+inline constexpr float OFFER_SLIDE_SECONDS = 0.7f;
+
 }  // namespace lorimend::Style
