@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include "engine/core/DependencyResolver.h"
+#include "engine/io/Settings.h"
 #include "engine/media/AudioSource.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
@@ -17,6 +18,8 @@
 #include "game/playback/video/ZB_VideoController.h"
 #include "game/state/currency/TicketManager.h"
 #include "game/stats/ZB_VariableSystem.h"
+#include "game/store/purchase/IAPManager.h"
+#include "game/store/purchase/RewardCatalog.h"
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
@@ -93,6 +96,11 @@ void BuildGameScene(Scene& scene) {
   auto& variables = managers.AddChild("VariableSystem").Add<ZB_VariableSystem>();
   variables.bindings = STAT_FIELDS;
   ZB_ChoiceHandler& choices = BuildChoiceHandler(managers, chat.contentRect);
+
+  // ---- Purchases: what each product gives, and the manager that buys, grants and restores.
+  Node& purchases = managers.AddChild("Purchases");
+  purchases.Add<RewardCatalog>().LoadShipped();
+  Settings::Read(IAPManager::PAGES_SECTION, purchases.Add<IAPManager>());
 
   // ---- Overlays of the scene.
   BuildFetchingPanel(root);

@@ -49,9 +49,18 @@ class IAPManager final : public Component {
   static constexpr int RESTORE_POLLS = 4;
   static constexpr double RESTORE_POLL_SECONDS = 1;
 
-  // ---- Settings of the build.
-  std::string subscriptionStorePageUrl = "https://play.google.com/store/account/subscriptions";
-  std::string privacyPolicyUrl = "https://lorimend.com/privacy";
+  // The settings section of the two pages' addresses.
+  static constexpr std::string_view PAGES_SECTION = "purchase_pages";
+
+  // ---- Settings of the build: the store's subscription-management page and the policy page.
+  std::string subscriptionStorePageUrl;
+  std::string privacyPolicyUrl;
+
+  template <typename Visitor>
+  void Fields(Visitor& v) {
+    v("subscriptionStorePageUrl", subscriptionStorePageUrl);
+    v("privacyPolicyUrl", privacyPolicyUrl);
+  }
 
   // Each flow starts at once and ends on its own.
   void PurchasePack(std::string localId);
@@ -92,9 +101,12 @@ class IAPManager final : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnFocus(bool focused) override;
+  void OnDestroy() override;
 
  private:
   void ResolveDependencies();
+  // Once the service modules run: deliveries nobody awaits are granted, and subscriptions follow the store.
+  void ServicesReady();
   bool ValidateReady();
   bool TryBeginFlow();
   Task<> PackFlow(std::string localId);
@@ -103,6 +115,8 @@ class IAPManager final : public Component {
   // The local id the result names, else the one asked for.
   static std::string PurchasedLocalId(const services::PurchaseResult& result, const std::string& asked);
   void GrantDelivery(const services::PurchaseResult& delivery);
+  // Applies a paid order and then lets the purchase module confirm it.
+  void GrantPaid(const std::string& localId, const std::string& transactionId);
   void ProcessPackPurchase(const std::string& localId, bool isRestore);
   void ApplyPackEffects(const std::string& localId, bool isRestore);
   void ProcessSubscriptionPurchase(const std::string& localId, bool isRestore);
