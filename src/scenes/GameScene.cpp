@@ -23,6 +23,7 @@
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
+#include "scenes/GateTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/PanelTemplates.h"
 #include "scenes/StatTemplates.h"
@@ -125,6 +126,9 @@ void BuildGameScene(Scene& scene) {
   WireAdvanceControls(player, advance);
   bar.settingsButton.Clicked.Connect(player, [&player] { player.OpenSettingPanel(); });
   WireLocalization();
+
+  // ---- Gates: the remove-ads offer after the chapter-end interstitial.
+  WireGateOffers(root);
 
   managers.SetActive(true);
   root.SetActive(true);
