@@ -23,6 +23,7 @@
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
+#include "scenes/GateTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/PanelTemplates.h"
 #include "scenes/StatTemplates.h"
@@ -129,6 +130,9 @@ void BuildGameScene(Scene& scene) {
   bar.diamondsButton.Clicked.Connect(player, [&player] { player.OpenShopGems(); });
   bar.ticketsButton.Clicked.Connect(player, [&player] { player.OpenShopTickets(); });
   WireLocalization();
+
+  // ---- Gates: the remove-ads offer after the chapter-end interstitial.
+  WireGateOffers(root);
 
   managers.SetActive(true);
   root.SetActive(true);

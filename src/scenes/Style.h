@@ -195,5 +195,21 @@ inline constexpr Color SETTINGS_TRACK_OFF = Color::Rgb(0x3A3352);
 inline constexpr Color SETTINGS_KNOB_OFF = Color::Rgb(0xA8A0BC);
 inline constexpr Color SETTINGS_LIST_FACE = Color::Rgb(0x2A2440);
 inline constexpr Color SETTINGS_LIST_EDGE = Color::Rgb(0xA8A0BC, 0.2f);
+// ---- Gates: the out-of-tickets, out-of-diamonds, not-enough-stats, rate-us and remove-ads panels.
+inline constexpr float GATE_ART_SIZE = 30 * GRID;
+inline constexpr float GATE_STAT_ICON = 14 * GRID;
+inline constexpr float GATE_BUTTON_ICON = 8 * GRID;
+inline constexpr float GATE_COST_ICON = 6 * GRID;
+inline constexpr float GATE_COST_WIDTH = 18 * GRID;
+inline constexpr float GATE_STAR = TOUCH_TARGET;
+inline constexpr float GATE_STAR_ART = 13 * GRID;
+inline constexpr float GATE_STAR_GAP = 2 * GRID;
+inline constexpr float GATE_COUNT_SIZE = 48;
+inline constexpr float GATE_PRICE_SIZE = 56;
+inline constexpr float GATE_TIMER_HEIGHT = 12 * GRID;
+inline constexpr Color GATE_DIAMOND_BUTTON = Color::Rgb(0x3A2A78);
+inline constexpr Color GATE_TIMER_FACE = Color::Rgb(0x241E38);
+inline constexpr float GATE_ICON_DISC = 11 * GRID;
+inline constexpr Color GATE_ICON_DISC_FACE = Color::Rgb(0x1A0E06, 0.82f);
 
 }  // namespace lorimend::Style
