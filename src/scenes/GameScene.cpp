@@ -18,8 +18,10 @@
 #include "game/playback/video/ZB_VideoController.h"
 #include "game/state/currency/TicketManager.h"
 #include "game/stats/ZB_VariableSystem.h"
+#include "game/store/ads/BannerClearance.h"
 #include "game/store/purchase/IAPManager.h"
 #include "game/store/purchase/RewardCatalog.h"
+#include "scenes/AdTemplates.h"
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
@@ -88,6 +90,11 @@ void BuildGameScene(Scene& scene) {
 
   TopBar bar = BuildTopBar(root);
   BuildStatHud(bar.statsSlot);
+
+  // ---- Ads: the side offer tabs slide out from the left edge during a chapter; the banner controller comes with
+  // the scene's load (BannerAdBoot).
+  BuildSideOffers(root);
+  if (Node* dock = chatRegion.FindChildPath("AdvanceControls")) dock->Add<BannerClearance>();
 
   // ---- Gameplay managers.
   Node& managers = root.AddChild("Managers", false);

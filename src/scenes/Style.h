@@ -150,7 +150,7 @@ inline constexpr Color LADDER_TRACK = Color::Rgb(0x2A2440);
 
 // ---- Ads: the side offer tabs, which stick out from the screen's left edge above the chat.
 inline constexpr float SIDE_OFFER_WIDTH = 27 * GRID;
-inline constexpr float SIDE_OFFER_HEIGHT = 23 * GRID;
+inline constexpr float SIDE_OFFER_HEIGHT = 26 * GRID;
 inline constexpr float SIDE_OFFER_RADIUS = 5 * GRID;
 // The tab's rounded left end stays off the screen, so it reads as pulled out from the edge.
 inline constexpr float SIDE_OFFER_TUCK = SIDE_OFFER_RADIUS;
