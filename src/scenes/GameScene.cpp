@@ -18,8 +18,10 @@
 #include "game/playback/video/ZB_VideoController.h"
 #include "game/state/currency/TicketManager.h"
 #include "game/stats/ZB_VariableSystem.h"
+#include "game/store/ads/BannerClearance.h"
 #include "game/store/purchase/IAPManager.h"
 #include "game/store/purchase/RewardCatalog.h"
+#include "scenes/AdTemplates.h"
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
@@ -89,6 +91,11 @@ void BuildGameScene(Scene& scene) {
   TopBar bar = BuildTopBar(root);
   BuildStatHud(bar.statsSlot);
 
+  // ---- Ads: the side offer tabs slide out from the left edge during a chapter; the banner controller comes with
+  // the scene's load (BannerAdBoot).
+  BuildSideOffers(root);
+  if (Node* dock = chatRegion.FindChildPath("AdvanceControls")) dock->Add<BannerClearance>();
+
   // ---- Gameplay managers.
   Node& managers = root.AddChild("Managers", false);
   managers.AddChild("TicketManager").Add<TicketManager>();
@@ -124,7 +131,11 @@ void BuildGameScene(Scene& scene) {
   // The story's sound beats share the interface effects player, so the sound toggle silences both.
   player.sfxSource = audio.sfxSource;
   WireAdvanceControls(player, advance);
+  // ---- Settings and shop: the top bar's buttons; the counters open the shop at their own packs.
   bar.settingsButton.Clicked.Connect(player, [&player] { player.OpenSettingPanel(); });
+  bar.shopButton.Clicked.Connect(player, [&player] { player.OpenShop(); });
+  bar.diamondsButton.Clicked.Connect(player, [&player] { player.OpenShopGems(); });
+  bar.ticketsButton.Clicked.Connect(player, [&player] { player.OpenShopTickets(); });
   WireLocalization();
 
   // ---- Gates: the remove-ads offer after the chapter-end interstitial.

@@ -23,6 +23,7 @@
 #include "game/themes/ThemeImageBind.h"
 #include "scenes/EndPanelTemplates.h"
 #include "scenes/GateTemplates.h"
+#include "scenes/SettingsTemplates.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
@@ -135,6 +136,7 @@ UIManager& BuildPanelManager(Node& parent) {
   auto& manager = node.Add<UIManager>();
   manager.panelTemplates = {PanelTemplate::Of<NoInternet>(BuildNoInternet)};
   std::ranges::move(EndPanelTemplates(), std::back_inserter(manager.panelTemplates));
+  std::ranges::move(SettingsPanelTemplates(), std::back_inserter(manager.panelTemplates));
   std::ranges::move(GatePanelTemplates(), std::back_inserter(manager.panelTemplates));
   node.SetActive(true);
   return manager;
