@@ -1,7 +1,7 @@
 // The gates played through taps alone: a paid chapter without tickets, a priced option without diamonds and a
-// stat-cost option without the stat, each remedied (a rewarded ad on the sandbox's ad screen, diamonds) and the
-// story going on; and the rating prompt on its chapter, deferred, not shown again on the next launch within the day,
-// then given a day later.
+// stat-cost option without the stat, each remedied (a rewarded ad on the sandbox's ad screen, a pack bought in the
+// shop on the sandbox store's sheet, diamonds) and the story going on; and the rating prompt on its chapter,
+// deferred, not shown again on the next launch within the day, then given a day later.
 
 #include "engine/core/Json.h"
 #include "engine/core/Scheduler.h"
@@ -13,6 +13,7 @@
 #include "game/panels/gates/OutOfDiamondPanel.h"
 #include "game/panels/gates/OutOfTicketsPanel.h"
 #include "game/panels/gates/RateUsPanel.h"
+#include "game/store/purchase/RewardService.h"
 #include "journeys/StoryJourney.h"
 #include "testing/ZipFiles.h"
 
@@ -31,7 +32,10 @@ constexpr double AD_WATCHED_SECONDS = 3.5;
 constexpr double SETTLE_SECONDS = 2;
 constexpr double DAY_SECONDS = 24 * 3600;
 constexpr std::string_view AD_CLOSE = "adCloseButton";
+// The shop opens on its diamonds after a short wait and glide.
+constexpr double SHOP_SCROLL_SECONDS = 2;
 constexpr std::string_view LATER = "RateUsPanel/card/content/laterButton";
+constexpr std::string_view LIMITED_OFFER_CLOSE = "LimitedTimeOffersPanel/card/closeButton";
 
 template <typename T>
 bool Showing() {
@@ -167,6 +171,29 @@ TEST_F(GatesJourneyTest, APricedOptionWithoutDiamondsIsBoughtWithRewardedDiamond
   EXPECT_EQ(Stat(game, "Trust"), 1);
 }
 
+TEST_F(GatesJourneyTest, APricedOptionWithoutDiamondsIsBoughtWithAPackFromTheShop) {
+  Configure(R"("starterDiamonds":0)");
+  Launch();
+  picks = {"Break the seal"};
+  ASSERT_TRUE(PlayUntil([&] { return Showing<OutOfDiamondPanel>(); })) << DescribeScreen();
+  driver->Step(SETTLE_SECONDS);
+  ASSERT_TRUE(TapItem("OutOfDiamondPanel/card/content/shopButton")) << DescribeScreen();
+  driver->Step(SHOP_SCROLL_SECONDS);
+  EXPECT_FALSE(Showing<OutOfDiamondPanel>());
+  for (std::string_view step : {"diamond1Button", "storeBuyButton", "popupButton", "ShopPanel/header/closeButton"}) {
+    ASSERT_TRUE(TapItem(step)) << step << "\n" << DescribeScreen();
+    driver->Step(SETTLE_SECONDS);
+  }
+  const int pack = RewardService::Diamonds("diamondpack1");
+  EXPECT_EQ(Saved().currency.diamond, pack);
+
+  picks = {"Break the seal"};
+  ASSERT_TRUE(PlayUntil([&] { return OnEndPanel(); })) << DescribeScreen();
+  EXPECT_TRUE(picks.empty());
+  Close();
+  EXPECT_EQ(Saved().currency.diamond, pack - 10);
+}
+
 TEST_F(GatesJourneyTest, AStatPriceWithoutTheStatIsMetWithDiamondsAndTheOptionIsPickedAgain) {
   Configure(R"("notEnoughStatsCost":3)");
   PriceOptionInTrust("Keep it hidden", 2);
@@ -213,10 +240,12 @@ TEST_F(GatesJourneyTest, TheRatingPromptComesOnItsChapterAndAgainADayAfterItsDef
   driver->Step(SETTLE_SECONDS);
   EXPECT_FALSE(Showing<RateUsPanel>());
 
-  // A day later the next listed chapter brings it again, and a rating ends it for good.
+  // A day later the next listed chapter brings it again, and a rating ends it for good. The limited-time offer that
+  // a later session opens is closed on the way.
   driver->Skip(DAY_SECONDS);
   playNext = true;
-  ASSERT_TRUE(PlayUntil([&] { return Find(LATER).has_value(); })) << DescribeScreen();
+  ASSERT_TRUE(PlayUntil([&] { return TapItem(LIMITED_OFFER_CLOSE) ? false : Find(LATER).has_value(); }))
+      << DescribeScreen();
   EXPECT_EQ(Chapter(), 2);
   ASSERT_TRUE(TapItem("RateUsPanel/card/content/stars/starButton5"));
   ASSERT_TRUE(TapItem("RateUsPanel/card/content/rateButton"));
