@@ -46,6 +46,11 @@ class AdsJourneyTest : public StoryJourney {
     document->config.showBanner = true;
     tree["/remote_config.json"] = WriteJson(ServedRemoteConfig{WriteJson(*document)});
   }
+  int Count(std::string_view text) const {
+    int count = 0;
+    for (const std::string& line : log.Lines()) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+  }
   bool ShowsText(std::string_view text) const {
     for (const auto& item : driver->Screen()) {
       if (item.text == text) return true;
@@ -105,6 +110,38 @@ TEST_F(AdsJourneyTest, TheBannerShowsAlongTheBottomWhileTheConfigurationAsksAndT
   ASSERT_TRUE(MissionBarSlim::bannerVisible);
   EXPECT_TRUE(MissionBarSlim::bannerVisible());
   EXPECT_TRUE(log.Contains("[Banner] SHOWN"));
+}
+
+// The remove-ads offer follows the first chapter's interstitial; bought, it ends the banner at once, the interstitial
+// after the next chapter and the side offer of the purchase.
+TEST_F(AdsJourneyTest, BuyingTheRemovalOfAdsEndsTheBannerTheInterstitialAndTheNoAdsOffer) {
+  ServeBannerOn();
+  Launch();
+  ASSERT_TRUE(PlayUntil([&] { return Shows("buyButton"); })) << DescribeScreen();
+  ASSERT_EQ(Count("[AnalyticsLocal] interstitial_shown"), 1);
+  ASSERT_TRUE(ShowsText(BANNER_TEXT));
+
+  ASSERT_TRUE(TapItem("buyButton"));
+  ASSERT_TRUE(PlayUntilShown("storeBuyButton")) << DescribeScreen();
+  ASSERT_TRUE(TapItem("storeBuyButton"));
+  Idle(1);
+  EXPECT_TRUE(log.Contains("iap_purchased pack='Remove Ads'"));
+  EXPECT_FALSE(ShowsText(BANNER_TEXT));
+  EXPECT_FALSE(BannerAdController::BannerVisible());
+
+  playNext = true;
+  // The purchase's thank-you pop-up waits under the chapter-end panel, and is answered once it can be reached.
+  ASSERT_TRUE(PlayUntil([&] {
+    TapItem("popupButton");
+    return OnStoryEndPanel();
+  })) << DescribeScreen();
+  EXPECT_EQ(Count("[AnalyticsLocal] interstitial_shown"), 1);
+  EXPECT_TRUE(log.Contains("[SideNoAdButton] Ads removed — skipping episode 2."));
+  EXPECT_FALSE(ShowsText(BANNER_TEXT));
+  Close();
+  std::optional<GameData> game = SavedGame();
+  ASSERT_TRUE(game);
+  EXPECT_TRUE(game->iap.isAdRemoved);
 }
 
 }  // namespace
