@@ -8,6 +8,7 @@
 #include "game/panels/gates/OutOfTicketsPanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/store/ads/BannerAdController.h"
+#include "game/store/ads/SideNoAdButton.h"
 #include "game/store/ads/SideRV.h"
 #include "game/store/ads/TicketRvDailyCap.h"
 #include "journeys/StoryJourney.h"
@@ -22,6 +23,7 @@ namespace lorimend::testing {
 namespace {
 
 constexpr const char* SIDE_RV = "sideRVBtn";
+constexpr const char* NO_AD = "noAdBtn";
 constexpr const char* AD_CLOSE = "adCloseButton";
 // The sandbox's rewarded ad grants after this long on screen.
 constexpr double REWARD_SECONDS = 4;
@@ -166,6 +168,25 @@ TEST_F(AdsJourneyTest, TheTicketVideoStopsAtItsCapShowsTheRestAndComesBackAfterI
   std::optional<GameData> game = SavedGame();
   EXPECT_EQ(game->currency.ticket, before + AMOUNT);
   EXPECT_EQ(game->rvCaps.at(0), (RvCapState{std::string(OutOfTicketsPanel::PLACEMENT_RV), 1, 0}));
+}
+
+// Once an interstitial was watched, the next chapter brings the no-ads tab, whose tap opens the remove-ads offer.
+TEST_F(AdsJourneyTest, TheNoAdsTabFollowsTheFirstInterstitialAndOpensTheOffer) {
+  Launch();
+  ASSERT_TRUE(PlayUntil([&] { return Shows("buyButton"); })) << DescribeScreen();
+  ASSERT_TRUE(TapItem("RemoveAdsPopupPanel/card/closeButton"));
+  EXPECT_FALSE(Shows(NO_AD));
+  bool started = false;
+  ScopedConnection watch = ZB_EpisodePlayer::OnEpisodeStarted.Connect([&](float) { started = true; });
+  playNext = true;
+  ASSERT_TRUE(PlayUntil([&] { return started; })) << DescribeScreen();
+  Idle(SideNoAdButton::DEFAULT_APPEAR_DELAY + 1);
+
+  ASSERT_TRUE(TapItem(NO_AD)) << DescribeScreen();
+  Idle(1);
+  EXPECT_TRUE(Shows("buyButton"));
+  EXPECT_FALSE(Shows(NO_AD));
+  EXPECT_TRUE(log.Contains("[SideNoAdButton] Opened ShopPanel for episode 2."));
 }
 
 // The remove-ads offer follows the first chapter's interstitial; bought, it ends the banner at once, the interstitial
