@@ -21,6 +21,7 @@
 #include "game/store/ads/BannerClearance.h"
 #include "game/store/purchase/IAPManager.h"
 #include "game/store/purchase/RewardCatalog.h"
+#include "game/store/shop/LimitedTimeOffersPanel.h"
 #include "scenes/AdTemplates.h"
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
@@ -28,6 +29,7 @@
 #include "scenes/GateTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/PanelTemplates.h"
+#include "scenes/ShopTemplates.h"
 #include "scenes/StatTemplates.h"
 #include "scenes/StoryVideo.h"
 #include "scenes/Style.h"
@@ -140,6 +142,10 @@ void BuildGameScene(Scene& scene) {
 
   // ---- Gates: the remove-ads offer after the chapter-end interstitial.
   WireGateOffers(root);
+  // ---- Shop and limited-time offer.
+  WireShopButtons(player, bar.shopButton, bar.diamondsButton, bar.ticketsButton);
+  BuildLimitedTimerBadge(root);
+  ZB_EpisodePlayer::OnVideoPlaying.Connect(player, [](float) { LimitedTimeOffersPanel::TryShowOnSessionStart(); });
 
   managers.SetActive(true);
   root.SetActive(true);

@@ -24,6 +24,7 @@
 #include "scenes/EndPanelTemplates.h"
 #include "scenes/GateTemplates.h"
 #include "scenes/SettingsTemplates.h"
+#include "scenes/ShopTemplates.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
@@ -138,6 +139,7 @@ UIManager& BuildPanelManager(Node& parent) {
   std::ranges::move(EndPanelTemplates(), std::back_inserter(manager.panelTemplates));
   std::ranges::move(SettingsPanelTemplates(), std::back_inserter(manager.panelTemplates));
   std::ranges::move(GatePanelTemplates(), std::back_inserter(manager.panelTemplates));
+  std::ranges::move(ShopPanelTemplates(), std::back_inserter(manager.panelTemplates));
   node.SetActive(true);
   return manager;
 }
@@ -214,9 +216,17 @@ FetchingPanel& BuildFetchingPanel(Node& parent) {
 GenericPopUp& BuildGenericPopUp(Node& parent) {
   Node& root = parent.AddChild("GenericPopUp", false);
   root.Stretch();
+  // Purchase messages answer taps made in the panels, so the pop-up draws and takes touches above all of them.
+  auto& canvas = root.Add<Canvas>();
+  canvas.SetOverrideSorting(true);
+  canvas.SetSortOrder(Style::OVERLAY_SORT_ORDER);
   Scrim(root, Style::INK);
   Node& content = ModalCard(root, "popup", "");
   Node& window = *content.Parent();
+  // The pop-up answers purchases, so it wears the shop's bag at its head.
+  Node& emblem = FixedRow(content, "emblem", Style::PURCHASE_EMBLEM_SIZE, Style::PURCHASE_EMBLEM_SIZE);
+  ArtImage(emblem, "art", "purchase-emblem.svg", {Style::PURCHASE_EMBLEM_SIZE, Style::PURCHASE_EMBLEM_SIZE},
+           Color::White());
   auto& popup = window.Add<Popup>();
   popup.descriptionTxt = &BodyText(content, "description", "");
   popup.descriptionTxt->SetColor(Style::TEXT);

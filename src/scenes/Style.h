@@ -212,4 +212,52 @@ inline constexpr Color GATE_TIMER_FACE = Color::Rgb(0x241E38);
 inline constexpr float GATE_ICON_DISC = 11 * GRID;
 inline constexpr Color GATE_ICON_DISC_FACE = Color::Rgb(0x1A0E06, 0.82f);
 
+// ---- Purchases: the message pop-up that answers a purchase or restore.
+inline constexpr float PURCHASE_EMBLEM_SIZE = 20 * GRID;
+
+// ---- Shop and limited-time offer
+inline constexpr float SHOP_HEADER_HEIGHT = 30 * GRID;
+inline constexpr float SHOP_EMBLEM = 18 * GRID;
+inline constexpr float SHOP_PADDING = 6 * GRID;
+inline constexpr float SHOP_SECTION_GAP = 6 * GRID;
+inline constexpr float SHOP_CELL_GAP = 3 * GRID;
+inline constexpr float SHOP_LIST_WIDTH = 1080 - 2 * SHOP_PADDING;
+inline constexpr float SHOP_CELL_WIDTH = (SHOP_LIST_WIDTH - 2 * SHOP_CELL_GAP) / 3;
+inline constexpr float SHOP_CELL_HEIGHT = 59 * GRID;
+inline constexpr float SHOP_CELL_PADDING = 3 * GRID;
+inline constexpr float SHOP_CELL_ART = 22 * GRID;
+inline constexpr float SHOP_AMOUNT_SIZE = 56;
+inline constexpr float SHOP_BUNDLE_HEIGHT = 70 * GRID;
+inline constexpr float SHOP_BUNDLE_ICON = 5 * GRID;
+inline constexpr float SHOP_PRICE_HEIGHT = TOUCH_TARGET;
+inline constexpr float SHOP_PRICE_RADIUS = SHOP_PRICE_HEIGHT / 2;
+inline constexpr float SHOP_WIDE_CARD_HEIGHT = 28 * GRID;
+inline constexpr float SHOP_WIDE_ART = 22 * GRID;
+inline constexpr float SHOP_WATCH_WIDTH = 30 * GRID;
+inline constexpr float SHOP_SUB_CARD_HEIGHT = 52 * GRID;
+inline constexpr float SHOP_SUB_ART = 24 * GRID;
+inline constexpr float SHOP_BADGE_HEIGHT = 7 * GRID;
+inline constexpr float SHOP_LINK_WIDTH = SHOP_CELL_WIDTH;
+inline constexpr float SHOP_BALANCE_WIDTH = 30 * GRID;
+inline constexpr float SHOP_BALANCE_HEIGHT = 10 * GRID;
+inline constexpr float SHOP_BALANCE_ICON = 7 * GRID;
+inline constexpr Color SHOP_CELL_FACE = Color::Rgb(0x1F1A2E);
+inline constexpr Color SHOP_CELL_EDGE = Color::Rgb(0x9B7BFF, 0.35f);
+inline constexpr Color SHOP_TICKET_EDGE = Color::Rgb(0xF5C04A, 0.35f);
+inline constexpr Color SHOP_WARM_EDGE = Color::Rgb(0xFF8A4C, 0.45f);
+inline constexpr Color SHOP_SUBSCRIBED = Color::Rgb(0x5FD39A);
+inline constexpr Color SHOP_HEADER_FACE = Color::Rgb(0x14111F, 0.96f);
+inline constexpr float OFFER_CARD_WIDTH = 1080 - 2 * 5 * GRID;
+inline constexpr float OFFER_CARD_PADDING = 4 * GRID;
+inline constexpr float OFFER_CELL_WIDTH = (OFFER_CARD_WIDTH - 2 * OFFER_CARD_PADDING - 2 * SHOP_CELL_GAP) / 3;
+inline constexpr float OFFER_EMBLEM = 30 * GRID;
+inline constexpr float OFFER_TIMER_HEIGHT = 12 * GRID;
+inline constexpr float OFFER_TIMER_WIDTH = 70 * GRID;
+inline constexpr float OFFER_BADGE_WIDTH = 36 * GRID;
+inline constexpr float OFFER_BADGE_HEIGHT = TOUCH_TARGET;
+inline constexpr float OFFER_BADGE_ICON = 8 * GRID;
+inline constexpr float OFFER_BADGE_MARGIN = 3 * GRID;
+inline constexpr float OFFER_BADGE_TOP = 34 * GRID;
+inline constexpr float OFFER_SLIDE_SECONDS = 0.7f;
+
 }  // namespace lorimend::Style

@@ -1,5 +1,6 @@
 #include "game/store/shop/DiamondPackPanel.h"
 
+#include "engine/core/Wait.h"
 #include "engine/scene/Node.h"
 #include "game/store/purchase/IAPManager.h"
 #include "game/store/shop/SubscriptionPanel.h"
@@ -23,14 +24,25 @@ void DiamondPackPanel::OnEnable() {
   _packPurchased = IAPManager::OnPackPurchased.Connect(refresh);
   _subscriptionPurchased = IAPManager::OnSubscriptionPurchased.Connect(refresh);
   _subscriptionRenewed = IAPManager::OnSubscriptionRenewed.Connect(refresh);
-  _subscriptionRemoved = IAPManager::OnSubscriptionRemoved.Connect(refresh);
+  _subscriptionRemoved = IAPManager::OnSubscriptionRemoved.Connect([this](const std::string&) {
+    RefreshRemoveAdsRow();
+    // The news may come before the manager withdraws the subscription's ad removal; look again once it has.
+    _recheck.Stop();
+    _recheck = Run(RefreshNextFrame());
+  });
 }
 
 void DiamondPackPanel::OnDisable() {
+  _recheck.Stop();
   _packPurchased = {};
   _subscriptionPurchased = {};
   _subscriptionRenewed = {};
   _subscriptionRemoved = {};
+}
+
+Task<> DiamondPackPanel::RefreshNextFrame() {
+  co_await NextFrame();
+  RefreshRemoveAdsRow();
 }
 
 void DiamondPackPanel::OnFocus(bool focused) {

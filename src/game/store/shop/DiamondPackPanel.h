@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
+#include "engine/core/Task.h"
 #include "game/store/shop/ShopPackSection.h"
 
 #include <string_view>
@@ -41,6 +42,9 @@ class DiamondPackPanel : public ShopPackSection {
   void OnFocus(bool focused) override;
 
  private:
+  Task<> RefreshNextFrame();
+
+  TaskHandle _recheck;
   ScopedConnection _packPurchased;
   ScopedConnection _subscriptionPurchased;
   ScopedConnection _subscriptionRenewed;

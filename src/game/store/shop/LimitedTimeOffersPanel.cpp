@@ -131,9 +131,10 @@ void LimitedTimeOffersPanel::RefreshOffers() {
     Label* gems;
     Label* tickets;
   };
-  for (const Card& card : {Card{ID_STARTER, starterPriceText.Get(), starterGemText.Get(), starterTicketText.Get()},
-                           Card{ID_POWER, powerPriceText.Get(), powerGemText.Get(), powerTicketText.Get()},
-                           Card{ID_ULTIMATE, ultimatePriceText.Get(), ultimateGemText.Get(), ultimateTicketText.Get()}}) {
+  for (const Card& card :
+       {Card{ID_STARTER, starterPriceText.Get(), starterGemText.Get(), starterTicketText.Get()},
+        Card{ID_POWER, powerPriceText.Get(), powerGemText.Get(), powerTicketText.Get()},
+        Card{ID_ULTIMATE, ultimatePriceText.Get(), ultimateGemText.Get(), ultimateTicketText.Get()}}) {
     SetIfPresent(card.gems, std::to_string(std::max(0, RewardService::Diamonds(card.id))));
     SetIfPresent(card.tickets, std::to_string(std::max(0, RewardService::Tickets(card.id))));
     if (!card.price || !_iap) continue;

@@ -1,0 +1,613 @@
+#include "scenes/ShopTemplates.h"
+
+#include "engine/render/CanvasGroup.h"
+#include "engine/render/ClipRect.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Label.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/FlexItem.h"
+#include "engine/ui/layout/FlexLayout.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/ScrollView.h"
+#include "game/hud/CurrencyDisplayUI.h"
+#include "game/store/purchase/RewardService.h"
+#include "game/store/shop/DiamondPackPanel.h"
+#include "game/store/shop/LimitedTimeOffersPanel.h"
+#include "game/store/shop/LimitedTimerDisplayer.h"
+#include "game/store/shop/ShopPanel.h"
+#include "game/store/shop/ShopRvSection.h"
+#include "game/store/shop/StandardPacksPanel.h"
+#include "game/store/shop/SubscriptionPanel.h"
+#include "game/store/shop/TicketPackPanel.h"
+#include "scenes/Style.h"
+#include "scenes/Widgets.h"
+
+#include <array>
+#include <string>
+#include <tuple>
+
+namespace lorimend {
+namespace {
+
+// The card's coloured rim shows this thick around its face.
+constexpr float RIM = 3;
+constexpr float PLAY_ICON = 7 * Style::GRID;
+constexpr float CREST_GLOW_ALPHA = 0.12f;
+
+Label& AddText(Node& parent, std::string_view name, std::string_view text, float size, const Color& color,
+               HorizontalAlign align = HorizontalAlign::Center) {
+  Node& node = parent.AddChild(std::string(name));
+  auto& label = node.Add<Label>();
+  label.SetText(text);
+  label.SetFontSize(size);
+  label.SetColor(color);
+  label.SetWrap(true);
+  label.SetAlignment(align, VerticalAlign::Middle);
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+// A layer that the parent's flow does not place.
+Node& Layer(Node& parent, std::string_view name) {
+  Node& node = parent.AddChild(std::string(name));
+  node.Add<FlexItem>().SetIgnoreLayout(true);
+  node.Stretch();
+  return node;
+}
+
+// A card of a fixed size that is one button: a soft shadow, a rim in the currency's colour and the face. The rim
+// takes the touch for the whole card.
+Node& CardButton(Node& parent, std::string_view name, Vec2 size, const Color& rim) {
+  Node& card = parent.AddChild(std::string(name));
+  auto& item = card.Add<FlexItem>();
+  item.SetWidth(size.x);
+  item.SetHeight(size.y);
+  item.SetShrink(0);
+  ShadowBehind(card, Style::CARD_RADIUS);
+  Rounded(Layer(card, "rim"), Style::CARD_RADIUS, rim);
+  Node& face = Layer(card, "face");
+  face.Stretch({RIM, RIM, RIM, RIM});
+  Rounded(face, Style::CARD_RADIUS - RIM, Style::SHOP_CELL_FACE).SetRaycastTarget(false);
+  card.Add<Button>().SetTransition(Transition::Scale);
+  return card;
+}
+
+// The price pill at the foot of a card. It is built before the card's other texts, so that its label is the first
+// one under the card's button and receives the price.
+Label& PricePill(Node& card, float width) {
+  Node& pill = card.AddChild("price");
+  pill.Add<FlexItem>().SetIgnoreLayout(true);
+  pill.SetAnchors({0.5f, 0}, {0.5f, 0});
+  pill.SetPivot({0.5f, 0});
+  pill.SetSizeDelta({width, Style::SHOP_PRICE_HEIGHT});
+  pill.SetAnchoredPosition({0, Style::SHOP_CELL_PADDING});
+  Rounded(pill, Style::SHOP_PRICE_RADIUS, Style::ACCENT).SetRaycastTarget(false);
+  Label& price = AddText(pill, "text", "", Style::BODY_SIZE, Style::ON_ACCENT);
+  price.GetNode().Stretch({Style::GRID, Style::GRID, 0, 0});
+  price.SetWrap(false);
+  price.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
+  return price;
+}
+
+// The column above a card's price pill.
+Node& CardColumn(Node& card) {
+  auto& column = card.Add<FlexLayout>(FlexDirection::Column);
+  constexpr float PAD = Style::SHOP_CELL_PADDING;
+  column.SetPadding({PAD, PAD, 2 * PAD + Style::SHOP_PRICE_HEIGHT, PAD});
+  column.SetGap(Style::GRID);
+  column.SetAlignItems(FlexAlign::Stretch);
+  return card;
+}
+
+Node& Art(Node& parent, std::string_view file, float size) {
+  Node& row = FixedRow(parent, "art", size, size);
+  ArtImage(row, "image", file, {size, size}, Color::White());
+  return row;
+}
+
+// A pack of one currency: its pile, how many and of what, and its price.
+Button& CurrencyCell(Node& grid, std::string_view name, std::string_view art, int amount, std::string_view unit,
+                     const Color& tint, const Color& rim) {
+  Node& card = CardButton(grid, name, {Style::SHOP_CELL_WIDTH, Style::SHOP_CELL_HEIGHT}, rim);
+  CardColumn(card);
+  Art(card, art, Style::SHOP_CELL_ART);
+  PricePill(card, Style::SHOP_CELL_WIDTH - 2 * Style::SHOP_CELL_PADDING);
+  AddText(card, "amount", std::to_string(amount), Style::SHOP_AMOUNT_SIZE, tint).SetWrap(false);
+  Localized(AddText(card, "unit", unit, Style::CAPTION_SIZE, Style::TEXT_MUTED));
+  return *card.Get<Button>();
+}
+
+// One line of what a bundle gives: the currency's icon and its amount.
+Label& GrantLine(Node& parent, std::string_view name, std::string_view icon, const Color& tint) {
+  Node& line = parent.AddChild(std::string(name));
+  auto& row = line.Add<FlexLayout>(FlexDirection::Row);
+  row.SetGap(Style::GRID);
+  row.SetJustify(FlexJustify::Centre);
+  row.SetAlignItems(FlexAlign::Centre);
+  line.Add<FlexItem>().SetHeight(Style::SHOP_BUNDLE_ICON + Style::GRID);
+  Node& iconNode = line.AddChild("icon");
+  auto& iconItem = iconNode.Add<FlexItem>();
+  iconItem.SetWidth(Style::SHOP_BUNDLE_ICON);
+  iconItem.SetHeight(Style::SHOP_BUNDLE_ICON);
+  ArtImage(iconNode, "image", icon, {Style::SHOP_BUNDLE_ICON, Style::SHOP_BUNDLE_ICON}, Color::White());
+  Label& amount = AddText(line, "amount", "0", Style::BODY_SIZE, tint, HorizontalAlign::Left);
+  amount.SetWrap(false);
+  return amount;
+}
+
+struct BundleCell {
+  Button& button;
+  Label& price;
+  Label& gems;
+  Label& tickets;
+};
+
+BundleCell Bundle(Node& row, std::string_view name, std::string_view art, std::string_view title, float width,
+                  const Color& rim) {
+  Node& card = CardButton(row, name, {width, Style::SHOP_BUNDLE_HEIGHT}, rim);
+  CardColumn(card);
+  Art(card, art, width - 2 * Style::SHOP_CELL_PADDING);
+  Label& price = PricePill(card, width - 2 * Style::SHOP_CELL_PADDING);
+  Label& heading = Localized(AddText(card, "title", title, Style::BODY_SIZE, Style::TEXT));
+  heading.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
+  Label& gems = GrantLine(card, "gems", "choice-gem.svg", Style::DIAMOND);
+  Label& tickets = GrantLine(card, "tickets", "hud-ticket.svg", Style::TICKET);
+  return {*card.Get<Button>(), price, gems, tickets};
+}
+
+Node& Row(Node& parent, std::string_view name, float gap) {
+  Node& row = parent.AddChild(std::string(name));
+  auto& layout = row.Add<FlexLayout>(FlexDirection::Row);
+  layout.SetGap(gap);
+  layout.SetWrap(true);
+  layout.SetJustify(FlexJustify::Centre);
+  layout.SetAlignItems(FlexAlign::Start);
+  return row;
+}
+
+// A section of the list: its heading and what follows it, laid out top to bottom.
+Node& Section(Node& list, std::string_view name, std::string_view title) {
+  Node& section = list.AddChild(std::string(name));
+  auto& column = section.Add<FlexLayout>(FlexDirection::Column);
+  column.SetGap(Style::SHOP_CELL_GAP);
+  Localized(AddText(section, "heading", title, Style::HEADING_SIZE, Style::TEXT, HorizontalAlign::Left));
+  return section;
+}
+
+int Diamonds(std::string_view id) { return std::max(0, RewardService::Diamonds(id)); }
+int Tickets(std::string_view id) { return std::max(0, RewardService::Tickets(id)); }
+
+struct BundleSpec {
+  std::string_view id;
+  std::string_view name;
+  std::string_view art;
+  std::string_view title;
+};
+
+constexpr std::array<BundleSpec, 3> BUNDLES{{
+    {StandardPacksPanel::ID_STARTER, "starterButton", "offer-starter.svg", "Starter pack"},
+    {StandardPacksPanel::ID_MID, "midButton", "offer-power.svg", "Power pack"},
+    {StandardPacksPanel::ID_PREMIUM, "premiumButton", "offer-ultimate.svg", "Ultimate pack"},
+}};
+
+void BuildBundles(Node& list) {
+  Node& section = Section(list, "StandardPacksPanel", "Bundles");
+  auto& packs = section.Add<StandardPacksPanel>();
+  Node& row = Row(section, "packs", Style::SHOP_CELL_GAP);
+  std::array<Ref<Button>*, 3> fields{&packs.starterButton, &packs.midButton, &packs.premiumButton};
+  for (size_t index = 0; index < BUNDLES.size(); ++index) {
+    const BundleSpec& spec = BUNDLES[index];
+    BundleCell cell = Bundle(row, spec.name, spec.art, spec.title, Style::SHOP_CELL_WIDTH, Style::SHOP_WARM_EDGE);
+    cell.gems.SetText(std::to_string(Diamonds(spec.id)));
+    cell.tickets.SetText(std::to_string(Tickets(spec.id)));
+    *fields[index] = &cell.button;
+  }
+}
+
+// A label and a pill that read "SUBSCRIBED" while the subscription runs.
+Node& SubscribedIndicator(Node& card, std::string_view name) {
+  Node& pill = card.AddChild(std::string(name), false);
+  pill.Add<FlexItem>().SetIgnoreLayout(true);
+  pill.SetAnchors({1, 1}, {1, 1});
+  pill.SetPivot({1, 1});
+  pill.SetSizeDelta({Style::SHOP_WATCH_WIDTH, Style::SHOP_BADGE_HEIGHT});
+  pill.SetAnchoredPosition({-Style::SHOP_CELL_PADDING, -Style::SHOP_CELL_PADDING});
+  Rounded(pill, Style::SHOP_BADGE_HEIGHT / 2, Style::SHOP_SUBSCRIBED).SetRaycastTarget(false);
+  Label& text = AddText(pill, "text", "SUBSCRIBED", Style::CAPTION_SIZE, Style::ON_ACCENT);
+  text.GetNode().Stretch({Style::GRID, Style::GRID, 0, 0});
+  text.SetWrap(false);
+  text.SetAutoSize(true, Style::CAPTION_SIZE / 2, Style::CAPTION_SIZE);
+  return pill;
+}
+
+struct SubscriptionCard {
+  Button& button;
+  Label& price;
+  Node& indicator;
+};
+
+SubscriptionCard Membership(Node& section, std::string_view name, std::string_view art, std::string_view title,
+                            std::string_view buttonName) {
+  Node& card = section.AddChild(std::string(name));
+  auto& item = card.Add<FlexItem>();
+  item.SetHeight(Style::SHOP_SUB_CARD_HEIGHT);
+  ShadowBehind(card, Style::CARD_RADIUS);
+  Rounded(Layer(card, "rim"), Style::CARD_RADIUS, Style::SHOP_WARM_EDGE).SetRaycastTarget(false);
+  Node& face = Layer(card, "face");
+  face.Stretch({RIM, RIM, RIM, RIM});
+  Rounded(face, Style::CARD_RADIUS - RIM, Style::SHOP_CELL_FACE).SetRaycastTarget(false);
+  auto& column = card.Add<FlexLayout>(FlexDirection::Column);
+  constexpr float PAD = Style::SHOP_CELL_PADDING;
+  column.SetPadding({PAD, PAD, PAD, PAD});
+  column.SetGap(Style::GRID);
+
+  Node& top = card.AddChild("top");
+  auto& topRow = top.Add<FlexLayout>(FlexDirection::Row);
+  topRow.SetGap(Style::SHOP_CELL_GAP);
+  topRow.SetAlignItems(FlexAlign::Centre);
+  top.Add<FlexItem>().SetGrow(1);
+  Node& crest = top.AddChild("art");
+  auto& crestItem = crest.Add<FlexItem>();
+  crestItem.SetWidth(Style::SHOP_SUB_ART);
+  crestItem.SetHeight(Style::SHOP_SUB_ART);
+  crestItem.SetShrink(0);
+  Disc(crest, "glow", Style::SHOP_SUB_ART, Style::ACCENT.WithAlpha(CREST_GLOW_ALPHA));
+  ArtImage(crest, "image", art, {Style::SHOP_SUB_ART, Style::SHOP_SUB_ART}, Color::White());
+  Node& words = top.AddChild("words");
+  auto& wordsColumn = words.Add<FlexLayout>(FlexDirection::Column);
+  wordsColumn.SetGap(Style::GRID);
+  auto& wordsItem = words.Add<FlexItem>();
+  wordsItem.SetGrow(1);
+  wordsItem.SetShrink(1);
+  wordsItem.SetBasis(0);
+  Localized(AddText(words, "title", title, Style::HEADING_SIZE, Style::TEXT, HorizontalAlign::Left));
+  Localized(AddText(words, "perks", "No ads. Renews weekly until cancelled.", Style::CAPTION_SIZE, Style::TEXT_MUTED,
+                    HorizontalAlign::Left));
+  Label& price = AddText(words, "price", "", Style::BODY_SIZE, Style::ACCENT, HorizontalAlign::Left);
+  price.SetWrap(false);
+
+  Button& buy = PrimaryButton(card, buttonName, "Subscribe");
+  Localized(*buy.GetNode().FindChildPath("text")->Get<Label>());
+  // A running subscription cannot be bought again; its button rests dimmed.
+  buy.SetTransition(Transition::Tint);
+  buy.SetTintTarget(*buy.GetNode().Get<Image>());
+  Node& indicator = SubscribedIndicator(card, std::string(name) + "SubscribedIndicator");
+  return {buy, price, indicator};
+}
+
+Button& LinkButton(Node& row, std::string_view name, std::string_view text) {
+  Node& node = row.AddChild(std::string(name));
+  auto& item = node.Add<FlexItem>();
+  item.SetWidth(Style::SHOP_LINK_WIDTH);
+  item.SetHeight(Style::TOUCH_TARGET);
+  node.Add<Image>().SetColor(Color::Clear());
+  auto& button = node.Add<Button>();
+  button.SetTransition(Transition::Scale);
+  Label& label = Localized(AddText(node, "text", text, Style::CAPTION_SIZE, Style::TEXT_MUTED));
+  label.GetNode().Stretch();
+  return button;
+}
+
+void BuildMemberships(Node& list) {
+  Node& section = Section(list, "SubscriptionPanel", "Memberships");
+  auto& subscriptions = section.Add<SubscriptionPanel>();
+  SubscriptionCard weekly = Membership(section, "weekly", "shop-weekly.svg", "Weekly pass", "weeklyButton");
+  subscriptions.weeklyButton = &weekly.button;
+  subscriptions.weeklyPriceLabel = &weekly.price;
+  subscriptions.weeklySubscribedIndicator = &weekly.indicator;
+  SubscriptionCard pro = Membership(section, "weeklyPro", "shop-weekly-pro.svg", "Weekly pass Pro", "weeklyProButton");
+  subscriptions.weeklyProButton = &pro.button;
+  subscriptions.weeklyProPriceLabel = &pro.price;
+  subscriptions.weeklyProSubscribedIndicator = &pro.indicator;
+  Node& links = Row(section, "links", Style::SHOP_CELL_GAP);
+  subscriptions.privacyPolicyBtn = &LinkButton(links, "privacyPolicyBtn", "Privacy policy");
+  subscriptions.termsOfUseBtn = &LinkButton(links, "termsOfUseBtn", "Terms of use");
+  subscriptions.manageSubscriptionBtn = &LinkButton(links, "manageSubscriptionBtn", "Manage subscriptions");
+}
+
+void BuildRewardedCard(Node& section) {
+  auto& rewarded = section.Add<ShopRvSection>();
+  Node& card = CardButton(section, "gemCardButton", {Style::SHOP_LIST_WIDTH, Style::SHOP_WIDE_CARD_HEIGHT},
+                          Style::SHOP_WARM_EDGE);
+  card.Get<FlexItem>()->SetWidth(std::nullopt);
+  auto& row = card.Add<FlexLayout>(FlexDirection::Row);
+  constexpr float PAD = Style::SHOP_CELL_PADDING;
+  row.SetPadding({PAD, PAD, PAD, PAD});
+  row.SetGap(Style::SHOP_CELL_GAP);
+  row.SetAlignItems(FlexAlign::Centre);
+  Node& art = card.AddChild("art");
+  auto& artItem = art.Add<FlexItem>();
+  artItem.SetWidth(Style::SHOP_WIDE_ART);
+  artItem.SetHeight(Style::SHOP_WIDE_ART);
+  artItem.SetShrink(0);
+  ArtImage(art, "image", "shop-rv-diamonds.svg", {Style::SHOP_WIDE_ART, Style::SHOP_WIDE_ART}, Color::White());
+  Node& words = card.AddChild("words");
+  words.Add<FlexLayout>(FlexDirection::Column).SetGap(Style::GRID);
+  auto& wordsItem = words.Add<FlexItem>();
+  wordsItem.SetGrow(1);
+  wordsItem.SetShrink(1);
+  wordsItem.SetBasis(0);
+  Localized(AddText(words, "title", "Free diamonds", Style::BODY_SIZE, Style::TEXT, HorizontalAlign::Left));
+  Label& amount = GrantLine(words, "reward", "choice-gem.svg", Style::DIAMOND);
+  amount.GetNode().Parent()->Get<FlexLayout>()->SetJustify(FlexJustify::Start);
+  Node& watch = card.AddChild("watch");
+  auto& watchItem = watch.Add<FlexItem>();
+  watchItem.SetWidth(Style::SHOP_WATCH_WIDTH);
+  watchItem.SetHeight(Style::SHOP_PRICE_HEIGHT);
+  watchItem.SetShrink(0);
+  Rounded(watch, Style::SHOP_PRICE_RADIUS, Style::ACCENT).SetRaycastTarget(false);
+  auto& watchRow = watch.Add<FlexLayout>(FlexDirection::Row);
+  watchRow.SetGap(Style::GRID);
+  watchRow.SetJustify(FlexJustify::Centre);
+  watchRow.SetAlignItems(FlexAlign::Centre);
+  Node& play = watch.AddChild("play");
+  auto& playItem = play.Add<FlexItem>();
+  playItem.SetWidth(PLAY_ICON);
+  playItem.SetHeight(PLAY_ICON);
+  ArtImage(play, "image", "choice-rewarded.svg", {PLAY_ICON, PLAY_ICON}, Color::White());
+  Label& watchText = Localized(AddText(watch, "text", "Watch", Style::BODY_SIZE, Style::ON_ACCENT));
+  watchText.SetWrap(false);
+  rewarded.gemCard.button = card.Get<Button>();
+  rewarded.gemCard.amountLabel = &amount;
+  rewarded.gemCard.fxSource = &art;
+}
+
+struct CurrencyPack {
+  std::string_view id;
+  std::string_view name;
+  std::string_view art;
+};
+
+constexpr std::array<CurrencyPack, 5> DIAMOND_PACKS{{
+    {DiamondPackPanel::ID_DIAMOND1, "diamond1Button", "shop-diamonds-1.svg"},
+    {DiamondPackPanel::ID_DIAMOND2, "diamond2Button", "shop-diamonds-2.svg"},
+    {DiamondPackPanel::ID_DIAMOND3, "diamond3Button", "shop-diamonds-3.svg"},
+    {DiamondPackPanel::ID_DIAMOND4, "diamond4Button", "shop-diamonds-4.svg"},
+    {DiamondPackPanel::ID_DIAMOND5, "diamond5Button", "shop-diamonds-5.svg"},
+}};
+
+constexpr std::array<CurrencyPack, 6> TICKET_PACKS{{
+    {TicketPackPanel::ID_TICKET1, "ticket1Button", "shop-tickets-1.svg"},
+    {TicketPackPanel::ID_TICKET2, "ticket2Button", "shop-tickets-2.svg"},
+    {TicketPackPanel::ID_TICKET3, "ticket3Button", "shop-tickets-3.svg"},
+    {TicketPackPanel::ID_TICKET4, "ticket4Button", "shop-tickets-4.svg"},
+    {TicketPackPanel::ID_TICKET5, "ticket5Button", "shop-tickets-5.svg"},
+    {TicketPackPanel::ID_TICKET6, "ticket6Button", "shop-tickets-6.svg"},
+}};
+
+void BuildDiamonds(Node& list) {
+  Node& section = Section(list, "DiamondPackPanel", "Diamonds");
+  BuildRewardedCard(section);
+  auto& packs = section.Add<DiamondPackPanel>();
+  Node& grid = Row(section, "packs", Style::SHOP_CELL_GAP);
+  std::array<Ref<Button>*, 5> fields{&packs.diamond1Button, &packs.diamond2Button, &packs.diamond3Button,
+                                     &packs.diamond4Button, &packs.diamond5Button};
+  for (size_t index = 0; index < DIAMOND_PACKS.size(); ++index) {
+    const CurrencyPack& pack = DIAMOND_PACKS[index];
+    *fields[index] =
+        &CurrencyCell(grid, pack.name, pack.art, Diamonds(pack.id), "Diamonds", Style::DIAMOND, Style::SHOP_CELL_EDGE);
+  }
+  Node& removeAds =
+      CardButton(grid, "removeAdsButton", {Style::SHOP_CELL_WIDTH, Style::SHOP_CELL_HEIGHT}, Style::SHOP_WARM_EDGE);
+  CardColumn(removeAds);
+  Art(removeAds, "shop-remove-ads.svg", Style::SHOP_CELL_ART);
+  PricePill(removeAds, Style::SHOP_CELL_WIDTH - 2 * Style::SHOP_CELL_PADDING);
+  Label& title = Localized(AddText(removeAds, "title", "Remove ads", Style::BODY_SIZE, Style::TEXT));
+  title.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
+  Localized(AddText(removeAds, "unit", "Forever", Style::CAPTION_SIZE, Style::TEXT_MUTED));
+  packs.removeAdsButton = removeAds.Get<Button>();
+  packs.removeAdsRow = &removeAds;
+}
+
+void BuildTickets(Node& list) {
+  Node& section = Section(list, "TicketPackPanel", "Tickets");
+  auto& packs = section.Add<TicketPackPanel>();
+  Node& grid = Row(section, "packs", Style::SHOP_CELL_GAP);
+  std::array<Ref<Button>*, 6> fields{&packs.ticket1Button, &packs.ticket2Button, &packs.ticket3Button,
+                                     &packs.ticket4Button, &packs.ticket5Button, &packs.ticket6Button};
+  for (size_t index = 0; index < TICKET_PACKS.size(); ++index) {
+    const CurrencyPack& pack = TICKET_PACKS[index];
+    *fields[index] =
+        &CurrencyCell(grid, pack.name, pack.art, Tickets(pack.id), "Tickets", Style::TICKET, Style::SHOP_TICKET_EDGE);
+  }
+}
+
+// A balance of the header; it follows the currency manager by itself.
+void Balance(Node& row, std::string_view name, std::string_view icon, CurrencyType currency, const Color& tint) {
+  Node& pill = row.AddChild(std::string(name));
+  auto& item = pill.Add<FlexItem>();
+  item.SetWidth(Style::SHOP_BALANCE_WIDTH);
+  item.SetHeight(Style::SHOP_BALANCE_HEIGHT);
+  item.SetShrink(0);
+  Rounded(pill, Style::SHOP_BALANCE_HEIGHT / 2, Style::COUNTER_PILL_FACE).SetRaycastTarget(false);
+  Node& iconNode = pill.AddChild("icon");
+  iconNode.Place({0, 0.5f}, {Style::SHOP_BALANCE_ICON, Style::SHOP_BALANCE_ICON}, {Style::SHOP_BALANCE_ICON / 2, 0});
+  Image& iconImage =
+      ArtImage(iconNode, "image", icon, {Style::SHOP_BALANCE_ICON, Style::SHOP_BALANCE_ICON}, Color::White());
+  Label& value = AddText(pill, "value", "0", Style::COUNTER_TEXT_SIZE, tint);
+  value.GetNode().Stretch({Style::SHOP_BALANCE_ICON + Style::GRID, 2 * Style::GRID, 0, 0});
+  value.SetWrap(false);
+  value.SetAutoSize(true, Style::COUNTER_MIN_TEXT_SIZE, Style::COUNTER_TEXT_SIZE);
+  auto& counter = pill.Add<CurrencyDisplayUI>();
+  counter.currencyType = currency;
+  counter.valueText = &value;
+  counter.iconImage = &iconImage;
+}
+
+void BuildHeader(Node& root, ShopPanel& panel) {
+  Node& header = root.AddChild("header");
+  header.SetAnchors({0, 1}, {1, 1});
+  header.SetPivot({0.5f, 1});
+  header.SetSizeDelta({0, Style::SHOP_HEADER_HEIGHT});
+  header.Add<Image>().SetColor(Style::SHOP_HEADER_FACE);
+  auto& row = header.Add<FlexLayout>(FlexDirection::Row);
+  row.SetPadding({Style::SHOP_PADDING, Style::SHOP_PADDING + Style::TOUCH_TARGET, 0, 0});
+  row.SetGap(Style::SHOP_CELL_GAP);
+  row.SetAlignItems(FlexAlign::Centre);
+  Node& emblem = header.AddChild("emblem");
+  auto& emblemItem = emblem.Add<FlexItem>();
+  emblemItem.SetWidth(Style::SHOP_EMBLEM);
+  emblemItem.SetHeight(Style::SHOP_EMBLEM);
+  emblemItem.SetShrink(0);
+  ArtImage(emblem, "image", "shop-emblem.svg", {Style::SHOP_EMBLEM, Style::SHOP_EMBLEM}, Color::White());
+  Node& words = header.AddChild("words");
+  auto& column = words.Add<FlexLayout>(FlexDirection::Column);
+  column.SetGap(Style::GRID);
+  auto& wordsItem = words.Add<FlexItem>();
+  wordsItem.SetGrow(1);
+  wordsItem.SetShrink(1);
+  wordsItem.SetBasis(0);
+  Label& title = Localized(AddText(words, "title", "Shop", Style::HEADING_SIZE, Style::TEXT, HorizontalAlign::Left));
+  title.SetWrap(false);
+  Node& balances = words.AddChild("balances");
+  auto& balanceRow = balances.Add<FlexLayout>(FlexDirection::Row);
+  balanceRow.SetGap(Style::GRID);
+  Balance(balances, "diamondBalance", "choice-gem.svg", CurrencyType::Diamond, Style::DIAMOND);
+  Balance(balances, "ticketBalance", "hud-ticket.svg", CurrencyType::Ticket, Style::TICKET);
+  Button& close = CloseButton(header);
+  close.GetNode().SetAnchors({1, 0.5f}, {1, 0.5f});
+  close.GetNode().SetPivot({1, 0.5f});
+  close.GetNode().SetAnchoredPosition({-Style::SHOP_PADDING / 2, 0});
+  close.Clicked.Connect(panel, [&panel] { panel.CloseUIPanel(); });
+}
+
+}  // namespace
+
+Node& BuildShopPanel(Node& container) {
+  Node& root = container.AddChild("ShopPanel", false);
+  root.Stretch();
+  Scrim(root, Style::INK);
+  auto& panel = root.Add<ShopPanel>();
+
+  Node& view = root.AddChild("list");
+  view.Stretch({0, 0, 0, Style::SHOP_HEADER_HEIGHT});
+  // The whole view takes drags, between the cards too.
+  view.Add<Image>().SetColor(Color::Clear());
+  view.Add<ClipRect>();
+  auto& scroll = view.Add<ScrollView>();
+  scroll.SetVertical(true);
+  scroll.SetHorizontal(false);
+  Node& content = view.AddChild("content");
+  content.SetAnchors({0, 1}, {1, 1});
+  content.SetPivot({0.5f, 1});
+  content.SetSizeDelta({0, 0});
+  auto& column = content.Add<FlexLayout>(FlexDirection::Column);
+  constexpr float PAD = Style::SHOP_PADDING;
+  column.SetPadding({PAD, PAD, PAD, PAD});
+  column.SetGap(Style::SHOP_SECTION_GAP);
+  content.Add<ContentSizeFitter>(false, true);
+  scroll.SetContent(content);
+  panel.scrollRect = &scroll;
+
+  // The shortcuts' positions land on the diamonds and on the tickets: the memberships lie above them.
+  BuildBundles(content);
+  BuildMemberships(content);
+  BuildDiamonds(content);
+  BuildTickets(content);
+
+  BuildHeader(root, panel);
+  return root;
+}
+
+Node& BuildLimitedTimeOffersPanel(Node& container) {
+  Node& root = container.AddChild("LimitedTimeOffersPanel", false);
+  root.Stretch();
+  Scrim(root, Style::SCRIM);
+  auto& panel = root.Add<LimitedTimeOffersPanel>();
+  panel.useCascadeEffect = true;
+
+  Node& content = ModalCard(root, "card", "");
+  Node& card = *content.Parent();
+  card.SetSizeDelta({Style::OFFER_CARD_WIDTH, card.SizeDelta().y});
+  content.Get<FlexLayout>()->SetPadding(
+      {Style::OFFER_CARD_PADDING, Style::OFFER_CARD_PADDING, Style::CARD_PADDING, Style::CARD_PADDING});
+  Art(content, "offer-emblem.svg", Style::OFFER_EMBLEM);
+  Localized(Heading(content, "title", "Limited-time offer"));
+
+  Node& timer = FixedRow(content, "timer", Style::OFFER_TIMER_WIDTH, Style::OFFER_TIMER_HEIGHT);
+  Rounded(timer, Style::OFFER_TIMER_HEIGHT / 2, Style::SURFACE_RAISED).SetRaycastTarget(false);
+  auto& timerRow = timer.Add<FlexLayout>(FlexDirection::Row);
+  timerRow.SetGap(Style::GRID);
+  timerRow.SetJustify(FlexJustify::Centre);
+  timerRow.SetAlignItems(FlexAlign::Centre);
+  Label& endsIn = Localized(AddText(timer, "endsIn", "Ends in", Style::CAPTION_SIZE, Style::TEXT_MUTED));
+  endsIn.SetWrap(false);
+  Label& countdown = AddText(timer, "timerText", "", Style::BODY_SIZE, Style::ACCENT);
+  countdown.SetWrap(false);
+  panel.timerText = &countdown;
+
+  Node& row = Row(content, "offers", Style::SHOP_CELL_GAP);
+  row.Get<FlexLayout>()->SetWrap(false);
+  struct Card {
+    const BundleSpec& spec;
+    std::string_view name;
+    Ref<Button>& button;
+    Ref<Label>& price;
+    Ref<Label>& gems;
+    Ref<Label>& tickets;
+  };
+  for (const Card& offer : {Card{BUNDLES[0], "starterBuyButton", panel.starterBuyButton, panel.starterPriceText,
+                                 panel.starterGemText, panel.starterTicketText},
+                            Card{BUNDLES[1], "powerBuyButton", panel.powerBuyButton, panel.powerPriceText,
+                                 panel.powerGemText, panel.powerTicketText},
+                            Card{BUNDLES[2], "ultimateBuyButton", panel.ultimateBuyButton, panel.ultimatePriceText,
+                                 panel.ultimateGemText, panel.ultimateTicketText}}) {
+    BundleCell cell =
+        Bundle(row, offer.name, offer.spec.art, offer.spec.title, Style::OFFER_CELL_WIDTH, Style::SHOP_WARM_EDGE);
+    offer.button = &cell.button;
+    offer.price = &cell.price;
+    offer.gems = &cell.gems;
+    offer.tickets = &cell.tickets;
+  }
+  panel.closeButton = &CloseButton(card);
+  return root;
+}
+
+LimitedTimerDisplayer& BuildLimitedTimerBadge(Node& parent) {
+  Node& badge = parent.AddChild("limitedTimerBadge", false);
+  badge.SetAnchors({0, 1}, {0, 1});
+  badge.SetPivot({0, 1});
+  badge.SetSizeDelta({Style::OFFER_BADGE_WIDTH, Style::OFFER_BADGE_HEIGHT});
+  badge.SetAnchoredPosition({Style::OFFER_BADGE_MARGIN, -Style::OFFER_BADGE_TOP});
+  ShadowBehind(badge, Style::OFFER_BADGE_HEIGHT / 2);
+  Node& face = badge.AddChild("face");
+  face.Stretch();
+  Rounded(face, Style::OFFER_BADGE_HEIGHT / 2, Style::ACCENT);
+  auto& button = badge.Add<Button>();
+  button.SetTransition(Transition::Scale);
+  Node& icon = badge.AddChild("icon");
+  icon.Place({0, 0.5f}, {Style::OFFER_BADGE_ICON, Style::OFFER_BADGE_ICON}, {Style::OFFER_BADGE_ICON, 0});
+  ArtImage(icon, "image", "offer-hourglass.svg", {Style::OFFER_BADGE_ICON, Style::OFFER_BADGE_ICON}, Color::White());
+  Label& timer = AddText(badge, "timerText", "", Style::BODY_SIZE, Style::ON_ACCENT);
+  timer.GetNode().Stretch({Style::OFFER_BADGE_ICON * 3 / 2 + Style::GRID, 2 * Style::GRID, 0, 0});
+  timer.SetWrap(false);
+  timer.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
+  auto& group = badge.Add<CanvasGroup>();
+  auto& displayer = badge.Add<LimitedTimerDisplayer>();
+  displayer.button = &button;
+  displayer.timerText = &timer;
+  displayer.canvasGroup = &group;
+  displayer.slideDuration = Style::OFFER_SLIDE_SECONDS;
+  displayer.visibleX = Style::OFFER_BADGE_MARGIN;
+  displayer.hiddenX = -(Style::OFFER_BADGE_WIDTH + Style::SHADOW_SOFTNESS);
+  badge.SetActive(true);
+  return displayer;
+}
+
+void WireShopButtons(Object& owner, Button& shopButton, Button& diamondsButton, Button& ticketsButton) {
+  shopButton.Clicked.Connect(owner, [] {
+    if (UIManager::HasInstance()) UIManager::Instance().ShowPanel<ShopPanel>();
+  });
+  diamondsButton.Clicked.Connect(
+      owner, [&owner] { std::ignore = owner.Run(ShopPanel::OpenAt(ShopPanel::DIAMONDS_POSITION)); });
+  ticketsButton.Clicked.Connect(owner,
+                                [&owner] { std::ignore = owner.Run(ShopPanel::OpenAt(ShopPanel::TICKETS_POSITION)); });
+}
+
+std::vector<PanelTemplate> ShopPanelTemplates() {
+  return {PanelTemplate::Of<ShopPanel>(BuildShopPanel),
+          PanelTemplate::Of<LimitedTimeOffersPanel>(BuildLimitedTimeOffersPanel)};
+}
+
+}  // namespace lorimend
