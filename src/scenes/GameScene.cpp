@@ -142,6 +142,7 @@ void BuildGameScene(Scene& scene) {
 
   // ---- Gates: the remove-ads offer after the chapter-end interstitial.
   WireGateOffers(root);
+
   // ---- Shop and limited-time offer.
   WireShopButtons(player, bar.shopButton, bar.diamondsButton, bar.ticketsButton);
   BuildLimitedTimerBadge(root);
