@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,15 @@ namespace {
 constexpr std::string_view BUY = "storeBuyButton";
 constexpr std::string_view CANCEL = "storeCancelButton";
 constexpr std::string_view POP_UP_OK = "GenericPopUp/popup/content/buttonRow/popupButton";
+constexpr std::string_view SHOP_BUTTON = "TopBar/row/shopButton";
+constexpr std::string_view SHOP_CLOSE = "ShopPanel/header/closeButton";
 constexpr double SHEET_LIMIT_SECONDS = 5;
+constexpr std::string_view NO_POP_UP = "(no pop-up)";
+// Where a finger drags the shop's list, in window pixels.
+constexpr Vec2 DRAG_FROM{270, 560};
+constexpr int DRAG_STEPS = 10;
+constexpr float DRAG_STEP_PIXELS = 40;
+constexpr int MAX_DRAGS = 8;
 constexpr int64_t DAY_SECONDS = 86'400;
 // The first launch's starter grant.
 constexpr float STARTER_DIAMONDS = 10;
@@ -34,8 +43,8 @@ class StorePurchaseJourney : public StoryJourney {
   // Launches and plays until the purchase manager and the store are ready.
   void Start() {
     Launch();
-    ASSERT_TRUE(PlayUntil([] {
-      return DependencyResolver::Resolve<IAPManager>() && services::TarsidoGame::Iap::IsReady();
+    ASSERT_TRUE(PlayUntil([this] {
+      return DependencyResolver::Resolve<IAPManager>() && services::TarsidoGame::Iap::IsReady() && Find(SHOP_BUTTON);
     })) << DescribeScreen();
   }
 
@@ -46,19 +55,42 @@ class StorePurchaseJourney : public StoryJourney {
     settingsFile = patch;
   }
 
-  // Asks for the product as the shop's buy button does.
-  static void AskFor(const std::string& localId) {
-    IAPManager& manager = *DependencyResolver::Resolve<IAPManager>();
-    if (IapProducts::IsSubscription(localId)) {
-      manager.PurchaseSubscription(localId);
-    } else {
-      manager.PurchasePack(localId);
+  // The shop's button of each product the journeys buy.
+  static std::string_view ShopButton(std::string_view localId) {
+    static const std::map<std::string_view, std::string_view> buttons{
+        {"starterpack", "starterButton"},
+        {"removeads", "removeAdsButton"},
+        {"vantor.weeklysub", "weeklyButton"},
+        {"vantor.weeklysubpro", "weeklyProButton"},
+    };
+    return buttons.at(localId);
+  }
+
+  // Opens the shop from the top bar and scrolls its list until the button shows.
+  bool ShowInShop(std::string_view button) {
+    EXPECT_TRUE(TapItem(SHOP_BUTTON)) << DescribeScreen();
+    driver->Step(1);
+    // Back to the list's top first, then down through it.
+    for (int drag = 0; drag < MAX_DRAGS && !Find(button); ++drag) Drag(+1);
+    for (int drag = 0; drag < 2 * MAX_DRAGS && !Find(button); ++drag) Drag(-1);
+    return Find(button).has_value();
+  }
+
+  // A finger's drag down (+1) or up (-1) the screen.
+  void Drag(int direction) {
+    driver->Press(DRAG_FROM);
+    for (int step = 1; step <= DRAG_STEPS; ++step) {
+      driver->Move({DRAG_FROM.x, DRAG_FROM.y + static_cast<float>(direction * step) * DRAG_STEP_PIXELS});
+      driver->Step(PlaytestDriver::FRAME_SECONDS);
     }
+    driver->Release();
+    driver->Step(1);
   }
 
   // Buys on the store's sheet with the button and closes the pop-up that answers; the pop-up's text.
   std::string Purchase(const std::string& localId, std::string_view button) {
-    AskFor(localId);
+    EXPECT_TRUE(ShowInShop(ShopButton(localId))) << localId << "\n" << DescribeScreen();
+    TapItem(ShopButton(localId));
     for (double waited = 0; !Find(button) && waited < SHEET_LIMIT_SECONDS; waited += STEP_SECONDS)
       driver->Step(STEP_SECONDS);
     EXPECT_TRUE(TapItem(button)) << localId << "\n" << DescribeScreen();
@@ -66,13 +98,15 @@ class StorePurchaseJourney : public StoryJourney {
     std::string text = PopUpText();
     EXPECT_TRUE(TapItem(POP_UP_OK)) << localId << "\n" << DescribeScreen();
     driver->Step(1);
+    EXPECT_TRUE(TapItem(SHOP_CLOSE)) << localId << "\n" << DescribeScreen();
+    driver->Step(1);
     return text;
   }
 
   std::string PopUpText() const {
     for (const auto& item : driver->Screen())
       if (item.path.ends_with("GenericPopUp/popup/content/description")) return item.text;
-    return "(no pop-up)";
+    return std::string(NO_POP_UP);
   }
 
   GameData Saved() const {
@@ -100,14 +134,14 @@ TEST_F(StorePurchaseJourney, EachKindOfProductBoughtOnTheSheetIsGrantedAndKept) 
   Start();
   const auto boughtAt = static_cast<int64_t>(Clock::Get().UtcSeconds());
 
-  EXPECT_EQ(Purchase("diamondpack1", BUY), "Gem Pack 1 purchased successfully!");
+  EXPECT_EQ(Purchase("starterpack", BUY), "STARTER PACK purchased successfully!");
   EXPECT_EQ(Purchase("removeads", BUY), "Remove Ads purchased successfully!");
   EXPECT_EQ(Purchase("vantor.weeklysub", BUY), "Weekly Subscription has been activated successfully!");
 
   Close();
   GameData saved = Saved();
-  EXPECT_EQ(saved.currency.diamond, STARTER_DIAMONDS + 20);
-  EXPECT_EQ(saved.currency.ticket, STARTER_TICKETS);
+  EXPECT_EQ(saved.currency.diamond, STARTER_DIAMONDS + 60);
+  EXPECT_EQ(saved.currency.ticket, STARTER_TICKETS + 5);
   EXPECT_TRUE(saved.iap.isAdRemoved);
   EXPECT_TRUE(saved.iap.isAdRemovedBySubscription);
   EXPECT_EQ(saved.iap.purchasedNonConsumableIds, std::vector<std::string>{StoreId("removeads")});
@@ -121,7 +155,7 @@ TEST_F(StorePurchaseJourney, EachKindOfProductBoughtOnTheSheetIsGrantedAndKept) 
 
 TEST_F(StorePurchaseJourney, EachKindCancelledOnTheSheetChangesNothing) {
   Start();
-  for (const char* id : {"diamondpack1", "removeads", "vantor.weeklysub"})
+  for (const char* id : {"starterpack", "removeads", "vantor.weeklysub"})
     EXPECT_EQ(Purchase(id, CANCEL), "Purchase was cancelled.") << id;
   ExpectNothingBought();
 }
@@ -129,7 +163,7 @@ TEST_F(StorePurchaseJourney, EachKindCancelledOnTheSheetChangesNothing) {
 TEST_F(StorePurchaseJourney, EachKindDeclinedChangesNothing) {
   DeclinePayments();
   Start();
-  for (const char* id : {"diamondpack1", "removeads", "vantor.weeklysub"})
+  for (const char* id : {"starterpack", "removeads", "vantor.weeklysub"})
     EXPECT_EQ(Purchase(id, BUY), "Payment was declined. Please check your payment method.") << id;
   ExpectNothingBought();
 }
@@ -163,7 +197,9 @@ TEST_F(StorePurchaseJourney, AnOrderPaidBeforeAKillIsGrantedExactlyOnce) {
     ledger.Add(paid);
     ASSERT_TRUE(ledger.Save());
   }
-  Start();
+  Launch();
+  ASSERT_TRUE(PlayUntil([this] { return PopUpText() != NO_POP_UP; })) << DescribeScreen();
+  EXPECT_EQ(PopUpText(), "Gem Pack 2 purchased successfully!");
   Close();
   EXPECT_EQ(Saved().currency.diamond, STARTER_DIAMONDS + 110);
   ASSERT_EQ(StoreLedger(LedgerFile()).Orders().size(), 1u);
