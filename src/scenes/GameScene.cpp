@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include "engine/core/DependencyResolver.h"
+#include "engine/io/Settings.h"
 #include "engine/media/AudioSource.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
@@ -101,7 +102,7 @@ void BuildGameScene(Scene& scene) {
   // ---- Purchases: what each product gives, and the manager that buys, grants and restores.
   Node& purchases = managers.AddChild("Purchases");
   purchases.Add<RewardCatalog>().LoadShipped();
-  purchases.Add<IAPManager>();
+  Settings::Read(IAPManager::PAGES_SECTION, purchases.Add<IAPManager>());
 
   // ---- Overlays of the scene.
   BuildFetchingPanel(root);
@@ -124,7 +125,11 @@ void BuildGameScene(Scene& scene) {
   // The story's sound beats share the interface effects player, so the sound toggle silences both.
   player.sfxSource = audio.sfxSource;
   WireAdvanceControls(player, advance);
+  // ---- Settings and shop: the top bar's buttons; the counters open the shop at their own packs.
   bar.settingsButton.Clicked.Connect(player, [&player] { player.OpenSettingPanel(); });
+  bar.shopButton.Clicked.Connect(player, [&player] { player.OpenShop(); });
+  bar.diamondsButton.Clicked.Connect(player, [&player] { player.OpenShopGems(); });
+  bar.ticketsButton.Clicked.Connect(player, [&player] { player.OpenShopTickets(); });
   WireLocalization();
 
   // ---- Shop and limited-time offer.

@@ -22,6 +22,7 @@
 #include "game/panels/UIManager.h"
 #include "game/themes/ThemeImageBind.h"
 #include "scenes/EndPanelTemplates.h"
+#include "scenes/SettingsTemplates.h"
 #include "scenes/ShopTemplates.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
@@ -135,6 +136,7 @@ UIManager& BuildPanelManager(Node& parent) {
   auto& manager = node.Add<UIManager>();
   manager.panelTemplates = {PanelTemplate::Of<NoInternet>(BuildNoInternet)};
   std::ranges::move(EndPanelTemplates(), std::back_inserter(manager.panelTemplates));
+  std::ranges::move(SettingsPanelTemplates(), std::back_inserter(manager.panelTemplates));
   std::ranges::move(ShopPanelTemplates(), std::back_inserter(manager.panelTemplates));
   node.SetActive(true);
   return manager;
@@ -219,6 +221,10 @@ GenericPopUp& BuildGenericPopUp(Node& parent) {
   Scrim(root, Style::INK);
   Node& content = ModalCard(root, "popup", "");
   Node& window = *content.Parent();
+  // The pop-up answers purchases, so it wears the shop's bag at its head.
+  Node& emblem = FixedRow(content, "emblem", Style::PURCHASE_EMBLEM_SIZE, Style::PURCHASE_EMBLEM_SIZE);
+  ArtImage(emblem, "art", "purchase-emblem.svg", {Style::PURCHASE_EMBLEM_SIZE, Style::PURCHASE_EMBLEM_SIZE},
+           Color::White());
   auto& popup = window.Add<Popup>();
   popup.descriptionTxt = &BodyText(content, "description", "");
   popup.descriptionTxt->SetColor(Style::TEXT);

@@ -165,6 +165,40 @@ inline constexpr float SIDE_RV_ANCHOR_Y = 0.66f;
 inline constexpr Color SIDE_OFFER_FACE = Color::Rgb(0x241E38, 0.94f);
 inline constexpr Color SIDE_OFFER_EDGE = Color::Rgb(0xFF8A4C, 0.55f);
 
+// ---- Settings: the settings card's rows, switches, slider and language list.
+inline constexpr float SETTINGS_EMBLEM_SIZE = 20 * GRID;
+inline constexpr float SETTINGS_ROW_HEIGHT = TOUCH_TARGET;
+inline constexpr float SETTINGS_GROUP_PADDING = 3 * GRID;
+inline constexpr float SETTINGS_GROUP_RADIUS = 5 * GRID;
+inline constexpr float SETTINGS_ROW_GAP = 3 * GRID;
+inline constexpr float SETTINGS_ICON_TILE = 11 * GRID;
+inline constexpr float SETTINGS_ICON = 7 * GRID;
+inline constexpr float SETTINGS_ICON_RADIUS = 3 * GRID;
+inline constexpr float SETTINGS_LABEL_SIZE = 42;
+inline constexpr float SETTINGS_LABEL_MIN_SIZE = 30;
+inline constexpr float SETTINGS_SWITCH_WIDTH = 18 * GRID;
+inline constexpr float SETTINGS_TRACK_WIDTH = 14 * GRID;
+inline constexpr float SETTINGS_TRACK_HEIGHT = 8 * GRID;
+inline constexpr float SETTINGS_KNOB = 6 * GRID;
+inline constexpr float SETTINGS_SLIDER_WIDTH = 44 * GRID;
+inline constexpr float SETTINGS_SLIDER_TRACK = 2 * GRID;
+inline constexpr float SETTINGS_SLIDER_HANDLE = 7 * GRID;
+inline constexpr float SETTINGS_DROPDOWN_WIDTH = 52 * GRID;
+inline constexpr float SETTINGS_DROPDOWN_FACE = 11 * GRID;
+inline constexpr float SETTINGS_CHEVRON = 5 * GRID;
+inline constexpr float SETTINGS_LIST_MAX_HEIGHT = 8 * TOUCH_TARGET;
+inline constexpr float SETTINGS_LIST_RULE = 2;
+inline constexpr float SETTINGS_LINK_SIZE = 38;
+inline constexpr float SETTINGS_VERSION_SIZE = 30;
+inline constexpr Color SETTINGS_GROUP_FACE = Color::Rgb(0x221C33);
+inline constexpr Color SETTINGS_TRACK_OFF = Color::Rgb(0x3A3352);
+inline constexpr Color SETTINGS_KNOB_OFF = Color::Rgb(0xA8A0BC);
+inline constexpr Color SETTINGS_LIST_FACE = Color::Rgb(0x2A2440);
+inline constexpr Color SETTINGS_LIST_EDGE = Color::Rgb(0xA8A0BC, 0.2f);
+
+// ---- Purchases: the message pop-up that answers a purchase or restore.
+inline constexpr float PURCHASE_EMBLEM_SIZE = 20 * GRID;
+
 // ---- Shop and limited-time offer
 inline constexpr float SHOP_HEADER_HEIGHT = 30 * GRID;
 inline constexpr float SHOP_EMBLEM = 18 * GRID;

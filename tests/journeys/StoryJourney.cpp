@@ -45,6 +45,7 @@ void StoryJourney::Launch() {
   Options options;
   options.dataDir = folder.Path();
   options.contentUrl = server.BaseUrl();
+  options.settingsFile = settingsFile;
   application.emplace(options, Application::Clocking::Stepped);
   ASSERT_EQ(application->Start(), std::nullopt);
   driver.emplace(*application);

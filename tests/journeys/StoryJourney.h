@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -30,6 +31,8 @@ class StoryJourney : public ::testing::Test {
 
   // The served tree before launch: path → body.
   std::map<std::string, std::string> tree;
+  // A merge patch over the shipped settings for the next launch, as --settings gives it.
+  std::optional<std::filesystem::path> settingsFile;
 
   void Launch();
   void Close();

@@ -129,6 +129,10 @@ class ZB_EpisodePlayer final : public Component {
   void HideHand();
   // The settings panel is not part of this build yet: the request is logged and nothing opens.
   void OpenSettingPanel();
+  // The shop at its top, at its diamonds, at its tickets.
+  void OpenShop();
+  void OpenShopGems();
+  void OpenShopTickets();
 
  protected:
   void OnCreate() override;

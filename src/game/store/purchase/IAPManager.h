@@ -49,9 +49,18 @@ class IAPManager final : public Component {
   static constexpr int RESTORE_POLLS = 4;
   static constexpr double RESTORE_POLL_SECONDS = 1;
 
-  // ---- Settings of the build.
-  std::string subscriptionStorePageUrl = "https://play.google.com/store/account/subscriptions";
-  std::string privacyPolicyUrl = "https://lorimend.com/privacy";
+  // The settings section of the two pages' addresses.
+  static constexpr std::string_view PAGES_SECTION = "purchase_pages";
+
+  // ---- Settings of the build: the store's subscription-management page and the policy page.
+  std::string subscriptionStorePageUrl;
+  std::string privacyPolicyUrl;
+
+  template <typename Visitor>
+  void Fields(Visitor& v) {
+    v("subscriptionStorePageUrl", subscriptionStorePageUrl);
+    v("privacyPolicyUrl", privacyPolicyUrl);
+  }
 
   // Each flow starts at once and ends on its own.
   void PurchasePack(std::string localId);
