@@ -25,14 +25,12 @@
 
 #include <array>
 #include <string>
-#include <tuple>
 
 namespace lorimend {
 namespace {
 
 // The card's coloured rim shows this thick around its face.
 constexpr float RIM = 3;
-constexpr float PLAY_ICON = 7 * Style::GRID;
 constexpr float CREST_GLOW_ALPHA = 0.12f;
 
 Label& AddText(Node& parent, std::string_view name, std::string_view text, float size, const Color& color,
@@ -147,7 +145,7 @@ BundleCell Bundle(Node& row, std::string_view name, std::string_view art, std::s
                   const Color& rim) {
   Node& card = CardButton(row, name, {width, Style::SHOP_BUNDLE_HEIGHT}, rim);
   CardColumn(card);
-  Art(card, art, width - 2 * Style::SHOP_CELL_PADDING);
+  Art(card, art, Style::SHOP_CELL_ART);
   Label& price = PricePill(card, width - 2 * Style::SHOP_CELL_PADDING);
   Label& heading = Localized(AddText(card, "title", title, Style::BODY_SIZE, Style::TEXT));
   heading.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
@@ -285,11 +283,12 @@ Button& LinkButton(Node& row, std::string_view name, std::string_view text) {
   auto& button = node.Add<Button>();
   button.SetTransition(Transition::Scale);
   Label& label = Localized(AddText(node, "text", text, Style::CAPTION_SIZE, Style::TEXT_MUTED));
-  label.GetNode().Stretch();
+  label.GetNode().Stretch({Style::GRID, Style::GRID, 0, 0});
+  label.SetAutoSize(true, Style::SHOP_LINK_MIN_SIZE, Style::CAPTION_SIZE);
   return button;
 }
 
-void BuildMemberships(Node& list) {
+SubscriptionPanel& BuildMemberships(Node& list) {
   Node& section = Section(list, "SubscriptionPanel", "Memberships");
   auto& subscriptions = section.Add<SubscriptionPanel>();
   SubscriptionCard weekly = Membership(section, "weekly", "shop-weekly.svg", "Weekly pass", "weeklyButton");
@@ -300,7 +299,12 @@ void BuildMemberships(Node& list) {
   subscriptions.weeklyProButton = &pro.button;
   subscriptions.weeklyProPriceLabel = &pro.price;
   subscriptions.weeklyProSubscribedIndicator = &pro.indicator;
-  Node& links = Row(section, "links", Style::SHOP_CELL_GAP);
+  return subscriptions;
+}
+
+// The links under the whole list, where store pages expect them.
+void BuildLinks(Node& list, SubscriptionPanel& subscriptions) {
+  Node& links = Row(list, "links", Style::SHOP_CELL_GAP);
   subscriptions.privacyPolicyBtn = &LinkButton(links, "privacyPolicyBtn", "Privacy policy");
   subscriptions.termsOfUseBtn = &LinkButton(links, "termsOfUseBtn", "Terms of use");
   subscriptions.manageSubscriptionBtn = &LinkButton(links, "manageSubscriptionBtn", "Manage subscriptions");
@@ -337,17 +341,10 @@ void BuildRewardedCard(Node& section) {
   watchItem.SetHeight(Style::SHOP_PRICE_HEIGHT);
   watchItem.SetShrink(0);
   Rounded(watch, Style::SHOP_PRICE_RADIUS, Style::ACCENT).SetRaycastTarget(false);
-  auto& watchRow = watch.Add<FlexLayout>(FlexDirection::Row);
-  watchRow.SetGap(Style::GRID);
-  watchRow.SetJustify(FlexJustify::Centre);
-  watchRow.SetAlignItems(FlexAlign::Centre);
-  Node& play = watch.AddChild("play");
-  auto& playItem = play.Add<FlexItem>();
-  playItem.SetWidth(PLAY_ICON);
-  playItem.SetHeight(PLAY_ICON);
-  ArtImage(play, "image", "choice-rewarded.svg", {PLAY_ICON, PLAY_ICON}, Color::White());
   Label& watchText = Localized(AddText(watch, "text", "Watch", Style::BODY_SIZE, Style::ON_ACCENT));
+  watchText.GetNode().Stretch({Style::CARD_GAP, Style::CARD_GAP, 0, 0});
   watchText.SetWrap(false);
+  watchText.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
   rewarded.gemCard.button = card.Get<Button>();
   rewarded.gemCard.amountLabel = &amount;
   rewarded.gemCard.fxSource = &art;
@@ -500,11 +497,13 @@ Node& BuildShopPanel(Node& container) {
   scroll.SetContent(content);
   panel.scrollRect = &scroll;
 
-  // The shortcuts' positions land on the diamonds and on the tickets: the memberships lie above them.
+  // The shortcuts' positions land on the diamonds and on the tickets: the memberships lie above them and the links
+  // below.
   BuildBundles(content);
-  BuildMemberships(content);
+  SubscriptionPanel& subscriptions = BuildMemberships(content);
   BuildDiamonds(content);
   BuildTickets(content);
+  BuildLinks(content, subscriptions);
 
   BuildHeader(root, panel);
   return root;
@@ -525,16 +524,14 @@ Node& BuildLimitedTimeOffersPanel(Node& container) {
   Art(content, "offer-emblem.svg", Style::OFFER_EMBLEM);
   Localized(Heading(content, "title", "Limited-time offer"));
 
+  // The caption sits above the countdown, so neither direction of reading puts them in the wrong order.
+  Localized(AddText(content, "endsIn", "Ends in", Style::CAPTION_SIZE, Style::TEXT_MUTED));
   Node& timer = FixedRow(content, "timer", Style::OFFER_TIMER_WIDTH, Style::OFFER_TIMER_HEIGHT);
   Rounded(timer, Style::OFFER_TIMER_HEIGHT / 2, Style::SURFACE_RAISED).SetRaycastTarget(false);
-  auto& timerRow = timer.Add<FlexLayout>(FlexDirection::Row);
-  timerRow.SetGap(Style::GRID);
-  timerRow.SetJustify(FlexJustify::Centre);
-  timerRow.SetAlignItems(FlexAlign::Centre);
-  Label& endsIn = Localized(AddText(timer, "endsIn", "Ends in", Style::CAPTION_SIZE, Style::TEXT_MUTED));
-  endsIn.SetWrap(false);
-  Label& countdown = AddText(timer, "timerText", "", Style::BODY_SIZE, Style::ACCENT);
+  Label& countdown = AddText(timer, "timerText", "", Style::HEADING_SIZE, Style::ACCENT);
+  countdown.GetNode().Stretch({Style::CARD_GAP, Style::CARD_GAP, 0, 0});
   countdown.SetWrap(false);
+  countdown.SetAutoSize(true, Style::BODY_SIZE, Style::HEADING_SIZE);
   panel.timerText = &countdown;
 
   Node& row = Row(content, "offers", Style::SHOP_CELL_GAP);
@@ -577,10 +574,10 @@ LimitedTimerDisplayer& BuildLimitedTimerBadge(Node& parent) {
   auto& button = badge.Add<Button>();
   button.SetTransition(Transition::Scale);
   Node& icon = badge.AddChild("icon");
-  icon.Place({0, 0.5f}, {Style::OFFER_BADGE_ICON, Style::OFFER_BADGE_ICON}, {Style::OFFER_BADGE_ICON, 0});
+  icon.Place({0, 0.5f}, {Style::OFFER_BADGE_ICON, Style::OFFER_BADGE_ICON}, {Style::OFFER_BADGE_ICON_X, 0});
   ArtImage(icon, "image", "offer-hourglass.svg", {Style::OFFER_BADGE_ICON, Style::OFFER_BADGE_ICON}, Color::White());
   Label& timer = AddText(badge, "timerText", "", Style::BODY_SIZE, Style::ON_ACCENT);
-  timer.GetNode().Stretch({Style::OFFER_BADGE_ICON * 3 / 2 + Style::GRID, 2 * Style::GRID, 0, 0});
+  timer.GetNode().Stretch({Style::OFFER_BADGE_ICON_X + Style::OFFER_BADGE_ICON, 3 * Style::GRID, 0, 0});
   timer.SetWrap(false);
   timer.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
   auto& group = badge.Add<CanvasGroup>();
@@ -593,16 +590,6 @@ LimitedTimerDisplayer& BuildLimitedTimerBadge(Node& parent) {
   displayer.hiddenX = -(Style::OFFER_BADGE_WIDTH + Style::SHADOW_SOFTNESS);
   badge.SetActive(true);
   return displayer;
-}
-
-void WireShopButtons(Object& owner, Button& shopButton, Button& diamondsButton, Button& ticketsButton) {
-  shopButton.Clicked.Connect(owner, [] {
-    if (UIManager::HasInstance()) UIManager::Instance().ShowPanel<ShopPanel>();
-  });
-  diamondsButton.Clicked.Connect(
-      owner, [&owner] { std::ignore = owner.Run(ShopPanel::OpenAt(ShopPanel::DIAMONDS_POSITION)); });
-  ticketsButton.Clicked.Connect(owner,
-                                [&owner] { std::ignore = owner.Run(ShopPanel::OpenAt(ShopPanel::TICKETS_POSITION)); });
 }
 
 std::vector<PanelTemplate> ShopPanelTemplates() {

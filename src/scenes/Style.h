@@ -150,7 +150,7 @@ inline constexpr Color LADDER_TRACK = Color::Rgb(0x2A2440);
 
 // ---- Ads: the side offer tabs, which stick out from the screen's left edge above the chat.
 inline constexpr float SIDE_OFFER_WIDTH = 27 * GRID;
-inline constexpr float SIDE_OFFER_HEIGHT = 23 * GRID;
+inline constexpr float SIDE_OFFER_HEIGHT = 26 * GRID;
 inline constexpr float SIDE_OFFER_RADIUS = 5 * GRID;
 // The tab's rounded left end stays off the screen, so it reads as pulled out from the edge.
 inline constexpr float SIDE_OFFER_TUCK = SIDE_OFFER_RADIUS;
@@ -195,6 +195,22 @@ inline constexpr Color SETTINGS_TRACK_OFF = Color::Rgb(0x3A3352);
 inline constexpr Color SETTINGS_KNOB_OFF = Color::Rgb(0xA8A0BC);
 inline constexpr Color SETTINGS_LIST_FACE = Color::Rgb(0x2A2440);
 inline constexpr Color SETTINGS_LIST_EDGE = Color::Rgb(0xA8A0BC, 0.2f);
+// ---- Gates: the out-of-tickets, out-of-diamonds, not-enough-stats, rate-us and remove-ads panels.
+inline constexpr float GATE_ART_SIZE = 30 * GRID;
+inline constexpr float GATE_STAT_ICON = 14 * GRID;
+inline constexpr float GATE_BUTTON_ICON = 8 * GRID;
+inline constexpr float GATE_COST_ICON = 6 * GRID;
+inline constexpr float GATE_COST_WIDTH = 18 * GRID;
+inline constexpr float GATE_STAR = TOUCH_TARGET;
+inline constexpr float GATE_STAR_ART = 13 * GRID;
+inline constexpr float GATE_STAR_GAP = 2 * GRID;
+inline constexpr float GATE_COUNT_SIZE = 48;
+inline constexpr float GATE_PRICE_SIZE = 56;
+inline constexpr float GATE_TIMER_HEIGHT = 12 * GRID;
+inline constexpr Color GATE_DIAMOND_BUTTON = Color::Rgb(0x3A2A78);
+inline constexpr Color GATE_TIMER_FACE = Color::Rgb(0x241E38);
+inline constexpr float GATE_ICON_DISC = 11 * GRID;
+inline constexpr Color GATE_ICON_DISC_FACE = Color::Rgb(0x1A0E06, 0.82f);
 
 // ---- Purchases: the message pop-up that answers a purchase or restore.
 inline constexpr float PURCHASE_EMBLEM_SIZE = 20 * GRID;
@@ -207,21 +223,22 @@ inline constexpr float SHOP_SECTION_GAP = 6 * GRID;
 inline constexpr float SHOP_CELL_GAP = 3 * GRID;
 inline constexpr float SHOP_LIST_WIDTH = 1080 - 2 * SHOP_PADDING;
 inline constexpr float SHOP_CELL_WIDTH = (SHOP_LIST_WIDTH - 2 * SHOP_CELL_GAP) / 3;
-inline constexpr float SHOP_CELL_HEIGHT = 59 * GRID;
+inline constexpr float SHOP_CELL_HEIGHT = 64 * GRID;
 inline constexpr float SHOP_CELL_PADDING = 3 * GRID;
 inline constexpr float SHOP_CELL_ART = 22 * GRID;
 inline constexpr float SHOP_AMOUNT_SIZE = 56;
-inline constexpr float SHOP_BUNDLE_HEIGHT = 70 * GRID;
+inline constexpr float SHOP_BUNDLE_HEIGHT = 74 * GRID;
 inline constexpr float SHOP_BUNDLE_ICON = 5 * GRID;
 inline constexpr float SHOP_PRICE_HEIGHT = TOUCH_TARGET;
 inline constexpr float SHOP_PRICE_RADIUS = SHOP_PRICE_HEIGHT / 2;
 inline constexpr float SHOP_WIDE_CARD_HEIGHT = 28 * GRID;
 inline constexpr float SHOP_WIDE_ART = 22 * GRID;
-inline constexpr float SHOP_WATCH_WIDTH = 30 * GRID;
+inline constexpr float SHOP_WATCH_WIDTH = 34 * GRID;
 inline constexpr float SHOP_SUB_CARD_HEIGHT = 52 * GRID;
 inline constexpr float SHOP_SUB_ART = 24 * GRID;
 inline constexpr float SHOP_BADGE_HEIGHT = 7 * GRID;
 inline constexpr float SHOP_LINK_WIDTH = SHOP_CELL_WIDTH;
+inline constexpr float SHOP_LINK_MIN_SIZE = 26;
 inline constexpr float SHOP_BALANCE_WIDTH = 30 * GRID;
 inline constexpr float SHOP_BALANCE_HEIGHT = 10 * GRID;
 inline constexpr float SHOP_BALANCE_ICON = 7 * GRID;
@@ -240,6 +257,7 @@ inline constexpr float OFFER_TIMER_WIDTH = 70 * GRID;
 inline constexpr float OFFER_BADGE_WIDTH = 36 * GRID;
 inline constexpr float OFFER_BADGE_HEIGHT = TOUCH_TARGET;
 inline constexpr float OFFER_BADGE_ICON = 8 * GRID;
+inline constexpr float OFFER_BADGE_ICON_X = 4 * GRID;
 inline constexpr float OFFER_BADGE_MARGIN = 3 * GRID;
 inline constexpr float OFFER_BADGE_TOP = 34 * GRID;
 inline constexpr float OFFER_SLIDE_SECONDS = 0.7f;

@@ -1,0 +1,57 @@
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/input/PointerInput.h"
+#include "engine/ui/widgets/Button.h"
+#include "game/panels/GenericPopUp.h"
+#include "game/panels/UIManager.h"
+#include "game/store/shop/ShopPanel.h"
+#include "game/store/shop/StandardPacksPanel.h"
+#include "scenes/PanelTemplates.h"
+#include "scenes/Pictures.h"
+
+#include <gtest/gtest.h>
+
+namespace lorimend {
+namespace {
+
+constexpr float SETTLE_SECONDS = 1;
+
+// Taps the middle of the node as a finger would, through the window's coordinates.
+void TapOn(const Node& node, testing::Pictures& pictures) {
+  const Vec2 centre = node.WorldRect().Center();
+  PointerInput::Tap({centre.x, SceneManager::Get().ScreenSize().y - centre.y});
+  pictures.frames.Step(2);
+}
+
+// The shop in the panel manager's own canvas and the message pop-up in the game screen's, as the two scenes place
+// them: the pop-up answers a purchase made in the shop, so it must lie above it, and rest out of the way between.
+TEST(ShopScreenTest, ThePopUpLiesAboveTheShopAndTakesNoTouchesWhileClosed) {
+  testing::Pictures pictures;
+  Node& canvas = pictures.Open(LanguageCode::EN_US);
+  GenericPopUp& popUp = BuildGenericPopUp(canvas);
+  UIManager& manager = BuildPanelManager(*canvas.Parent());
+  ShopPanel* shop = manager.ShowPanel<ShopPanel>();
+  ASSERT_TRUE(shop);
+  pictures.frames.StepSeconds(SETTLE_SECONDS);
+  Button& pack = *shop->GetNode().FindInChildren<StandardPacksPanel>()->starterButton;
+  int taps = 0;
+  ScopedConnection counting = pack.Clicked.Connect([&taps] { ++taps; });
+
+  TapOn(pack.GetNode(), pictures);
+  EXPECT_EQ(taps, 1) << "the closed pop-up lets the tap through";
+
+  popUp.ShowPopUp(PopUpType::Alert, "Purchase failed", "OK");
+  pictures.frames.StepSeconds(SETTLE_SECONDS);
+  TapOn(pack.GetNode(), pictures);
+  EXPECT_EQ(taps, 1) << "the open pop-up covers the shop";
+  TapOn(popUp.popup->button->GetNode(), pictures);
+  pictures.frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_FALSE(popUp.IsShowing());
+
+  TapOn(pack.GetNode(), pictures);
+  EXPECT_EQ(taps, 2);
+  testing::Pictures::Close();
+}
+
+}  // namespace
+}  // namespace lorimend
