@@ -133,20 +133,16 @@ void BuildGameScene(Scene& scene) {
   // The story's sound beats share the interface effects player, so the sound toggle silences both.
   player.sfxSource = audio.sfxSource;
   WireAdvanceControls(player, advance);
-  // ---- Settings and shop: the top bar's buttons; the counters open the shop at their own packs.
+  // ---- Settings: the top bar's button; the shop's buttons are wired with the shop below.
   bar.settingsButton.Clicked.Connect(player, [&player] { player.OpenSettingPanel(); });
-  bar.shopButton.Clicked.Connect(player, [&player] { player.OpenShop(); });
-  bar.diamondsButton.Clicked.Connect(player, [&player] { player.OpenShopGems(); });
-  bar.ticketsButton.Clicked.Connect(player, [&player] { player.OpenShopTickets(); });
   WireLocalization();
+
+  // ---- Limited-time offer: its badge, and the offer itself at the first video from the second launch on.
+  BuildLimitedTimerBadge(root);
+  ZB_EpisodePlayer::OnVideoPlaying.Connect(player, [](float) { LimitedTimeOffersPanel::TryShowOnSessionStart(); });
 
   // ---- Gates: the remove-ads offer after the chapter-end interstitial.
   WireGateOffers(root);
-
-  // ---- Shop and limited-time offer.
-  WireShopButtons(player, bar.shopButton, bar.diamondsButton, bar.ticketsButton);
-  BuildLimitedTimerBadge(root);
-  ZB_EpisodePlayer::OnVideoPlaying.Connect(player, [](float) { LimitedTimeOffersPanel::TryShowOnSessionStart(); });
 
   managers.SetActive(true);
   root.SetActive(true);

@@ -138,8 +138,8 @@ UIManager& BuildPanelManager(Node& parent) {
   manager.panelTemplates = {PanelTemplate::Of<NoInternet>(BuildNoInternet)};
   std::ranges::move(EndPanelTemplates(), std::back_inserter(manager.panelTemplates));
   std::ranges::move(SettingsPanelTemplates(), std::back_inserter(manager.panelTemplates));
-  std::ranges::move(GatePanelTemplates(), std::back_inserter(manager.panelTemplates));
   std::ranges::move(ShopPanelTemplates(), std::back_inserter(manager.panelTemplates));
+  std::ranges::move(GatePanelTemplates(), std::back_inserter(manager.panelTemplates));
   node.SetActive(true);
   return manager;
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/widgets/Dropdown.h"
 #include "engine/ui/widgets/Slider.h"
 #include "game/locale/LanguageDropdown.h"
+#include "game/locale/RightToLeftRow.h"
 #include "game/panels/settings/SettingPanel.h"
 #include "game/panels/settings/ToggleButton.h"
 #include "scenes/Style.h"
@@ -47,6 +48,7 @@ Node& Row(Node& group, std::string_view name, std::string_view art, std::string_
   auto& layout = row.Add<FlexLayout>(FlexDirection::Row);
   layout.SetGap(Style::SETTINGS_ROW_GAP);
   layout.SetAlignItems(FlexAlign::Centre);
+  row.Add<RightToLeftRow>();
   Node& tile = Item(row, "icon", Style::SETTINGS_ICON_TILE, Style::SETTINGS_ICON_TILE);
   Rounded(tile, Style::SETTINGS_ICON_RADIUS, Style::SURFACE_RAISED).SetRaycastTarget(false);
   ArtImage(tile, "art", art, {Style::SETTINGS_ICON, Style::SETTINGS_ICON}, Color::White());
@@ -183,6 +185,7 @@ Node& LinkRow(Node& content, std::string_view name) {
   Node& row = content.AddChild(std::string(name));
   auto& layout = row.Add<FlexLayout>(FlexDirection::Row);
   layout.SetGap(Style::SETTINGS_ROW_GAP);
+  row.Add<RightToLeftRow>();
   return row;
 }
 

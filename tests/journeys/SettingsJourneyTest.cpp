@@ -15,6 +15,7 @@
 #include "game/panels/settings/SettingPanel.h"
 #include "game/panels/settings/ToggleButton.h"
 #include "game/playback/ZB_EpisodePlayer.h"
+#include "game/state/GamePause.h"
 #include "journeys/StoryJourney.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,12 @@ namespace {
 
 constexpr std::string_view CONSENT = "consentAcceptAllButton";
 constexpr std::string_view SETTINGS_BUTTON = "settingsButton";
+constexpr std::string_view OFFER_CLOSE = "LimitedTimeOffersPanel/card/closeButton";
 constexpr double OPEN_LIMIT_SECONDS = 30;
 constexpr const char* COMMON_BUNDLE = "/common.json";
+constexpr double END_PANEL_SETTLE_SECONDS = 3;
+// The terms of service are the privacy page's too.
+constexpr const char* PRIVACY_PAGE = "https://lorimend.com/privacy";
 // The slider's handle is dragged to this share of its track.
 constexpr float SPEED_SHARE = 0.8f;
 constexpr float SPEED_TOLERANCE = 0.05f;
@@ -39,10 +44,11 @@ const std::vector<std::string_view> SWITCHES = {"audioToggle", "soundToggle", "v
 
 class SettingsJourneyTest : public StoryJourney {
  protected:
-  // Past the consent card into the story, until the top bar's settings button takes a tap.
+  // Past the consent card (and the offer) into the story, until the top bar's settings button takes a tap.
   void ReachTheStory() {
     for (double waited = 0; waited < OPEN_LIMIT_SECONDS && !Find(SETTINGS_BUTTON); waited += STEP_SECONDS) {
-      TapItem(CONSENT);
+      // The limited-time offer comes up on a later launch's first video; the player closes it.
+      if (!TapItem(CONSENT)) TapItem(OFFER_CLOSE);
       driver->Step(STEP_SECONDS);
     }
     ASSERT_TRUE(Find(SETTINGS_BUTTON)) << DescribeScreen();
@@ -109,6 +115,7 @@ TEST_F(SettingsJourneyTest, EverySettingChangedInThePanelSurvivesARelaunch) {
   Launch();
   ReachTheStory();
   SettingPanel& panel = OpenSettings();
+  EXPECT_TRUE(GamePause::IsPaused());
   EXPECT_TRUE(Shows("VERSION : 1.0.0"));
   for (std::string_view name : SWITCHES) EXPECT_TRUE(TapItem(name)) << name << "\n" << DescribeScreen();
   driver->Step(1);
@@ -116,6 +123,7 @@ TEST_F(SettingsJourneyTest, EverySettingChangedInThePanelSurvivesARelaunch) {
   const float chosenSpeed = panel.readingSpeedSlider->Value();
   EXPECT_NEAR(chosenSpeed, SPEED_SHARE, SPEED_TOLERANCE);
   CloseSettings();
+  EXPECT_FALSE(GamePause::IsPaused());
 
   std::optional<GameData> saved = SavedGame();
   ASSERT_TRUE(saved);
@@ -141,17 +149,24 @@ TEST_F(SettingsJourneyTest, EverySettingChangedInThePanelSurvivesARelaunch) {
   EXPECT_FLOAT_EQ(reopened.readingSpeedSlider->Value(), chosenSpeed);
 }
 
-TEST_F(SettingsJourneyTest, TheSupportMailIsAddressedToSupportWithThePlayersFacts) {
+TEST_F(SettingsJourneyTest, TheLinksOpenThePrivacyPageAndTheConsentsAndTheSupportMailCarriesThePlayersFacts) {
   UrlOpener::SetProgram("true");
   std::vector<std::string> opened;
   ScopedConnection watching = UrlOpener::Opened.Connect([&opened](const std::string& url) { opened.push_back(url); });
   Launch();
   ReachTheStory();
   OpenSettings();
+  ASSERT_TRUE(TapItem("privacyPolicyButton")) << DescribeScreen();
+  ASSERT_TRUE(TapItem("termsOfServiceButton")) << DescribeScreen();
   ASSERT_TRUE(TapItem("supportButton")) << DescribeScreen();
-  ASSERT_EQ(opened.size(), 1u);
-  const std::string& url = opened.front();
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[0], PRIVACY_PAGE);
+  EXPECT_EQ(opened[1], PRIVACY_PAGE);
+  const std::string& url = opened[2];
   EXPECT_TRUE(url.starts_with("mailto:support@lorimend.com?subject=Lorimend%20-%20SUPPORT&body=")) << url;
+  ASSERT_TRUE(TapItem("manageConsentsButton")) << DescribeScreen();
+  driver->Step(1);
+  EXPECT_TRUE(Shows("Privacy settings")) << DescribeScreen();
   for (const char* fact :
        {"Version%3A%20v1.0.0%0D%0A", "Story%3A%20wexborne%0D%0A", "Progress%3A%20ch1sc1%0D%0A",
         "Game%20Language%3A%20en-us%0D%0A", "%0D%0A%0D%0ADescribe%20your%20issue%20below%3A%0D%0A"}) {
@@ -171,6 +186,7 @@ TEST_F(SettingsJourneyTest, PickingALanguageRelabelsTheOpenPanel) {
   driver->Step(1);
   EXPECT_TRUE(Shows("الإعدادات")) << DescribeScreen();
   EXPECT_TRUE(Shows("الموسيقى")) << DescribeScreen();
+  EXPECT_TRUE(Shows("الإصدار : 1.0.0")) << DescribeScreen();
   EXPECT_FALSE(Shows("Settings"));
   EXPECT_NE(Panel(), nullptr);
   std::optional<GameData> saved = SavedGame();
@@ -204,6 +220,13 @@ TEST_F(SettingsJourneyTest, ChapterOnePlaysOnTheNextButtonWithAutoPlaySwitchedOf
   ASSERT_TRUE(saved);
   EXPECT_FALSE(saved->audioHapticSettings.IsAutoPlayEnabled);
   EXPECT_TRUE(saved->firstTime.autoPlayFtueShown);
+
+  // The chapter-end panel's settings button, once the interstitial is closed, opens the same panel over it.
+  TapItem("adCloseButton");
+  driver->Step(END_PANEL_SETTLE_SECONDS);
+  ASSERT_TRUE(TapItem("EpisodeEndPanel/column/actions/settingsButton")) << DescribeScreen();
+  driver->Step(1);
+  EXPECT_NE(Panel(), nullptr);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Json.h"
+#include "engine/core/Scheduler.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
+#include "engine/io/Zip.h"
+#include "game/content/cloud/R2CloudConfig.h"
 #include "game/hud/AutoPlayController.h"
 #include "game/panels/ComingSoonPanel.h"
 #include "game/panels/EpisodeEndPanel.h"
@@ -12,8 +15,11 @@
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/save/UserDataManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace lorimend::testing {
 namespace {
@@ -31,6 +37,12 @@ constexpr std::string_view OFFER_CLOSE = "RemoveAdsPopupPanel/card/closeButton";
 Vec2 Centre(const playtest::ScreenItem& item) { return {item.x + item.width / 2, item.y + item.height / 2}; }
 
 ZB_EpisodePlayer* Player() { return DependencyResolver::Resolve<ZB_EpisodePlayer>(); }
+
+constexpr const char* MANIFEST = "pathrouter_internal.json";
+constexpr const char* CHAPTER_FILE = "chapter.json";
+constexpr const char* MEDIA_ROOT = "/legacy/development/wexborne/Chapter";
+
+std::string MediaFolder(float chapter) { return MEDIA_ROOT + R2CloudConfig::ChapterIdString(chapter) + "/"; }
 
 }  // namespace
 
@@ -57,6 +69,79 @@ void StoryJourney::Close() {
   driver.reset();
   if (application) application->Shutdown();
   application.reset();
+}
+
+std::string StoryJourney::PackagePath(float chapter) {
+  const std::string name = R2CloudConfig::ChapterFolderName(chapter);
+  return std::string(STORY_ROOT) + name + "/" + name + ".zip";
+}
+
+std::vector<ZipEntry> StoryJourney::PackageEntries(float chapter) {
+  const std::filesystem::path archive = folder.Path() / "package.zip";
+  const std::filesystem::path unpacked = folder.Path() / "unpacked";
+  std::vector<ZipEntry> entries;
+  EXPECT_TRUE(Files::WriteAtomically(archive, tree.at(PackagePath(chapter))));
+  // Extraction keeps off the main thread; the scheduler takes the first thread that asks for it as the main one.
+  Scheduler::Get();
+  ZipResult extracted;
+  std::thread([&] { extracted = Zip::ExtractNow(archive, unpacked, {}, CancelToken()); }).join();
+  EXPECT_TRUE(extracted.Ok());
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(unpacked)) {
+    if (!entry.is_regular_file()) continue;
+    entries.push_back({std::filesystem::relative(entry.path(), unpacked).generic_string(), *Files::Read(entry.path())});
+  }
+  std::filesystem::remove_all(unpacked);
+  std::filesystem::remove(archive);
+  return entries;
+}
+
+std::string StoryJourney::ChapterJson(float chapter) {
+  for (auto& entry : PackageEntries(chapter))
+    if (entry.name == CHAPTER_FILE) return entry.content;
+  ADD_FAILURE() << "chapter " << chapter << " has no " << CHAPTER_FILE;
+  return {};
+}
+
+void StoryJourney::PublishChapter(float chapter, const std::string& chapterJson, float mediaFrom) {
+  std::vector<ZipEntry> entries = PackageEntries(mediaFrom);
+  for (auto& entry : entries)
+    if (entry.name == CHAPTER_FILE) entry.content = chapterJson;
+  tree[PackagePath(chapter)] = ZipBytes(entries);
+  if (chapter != mediaFrom) {
+    const std::string from = MediaFolder(mediaFrom), to = MediaFolder(chapter);
+    std::map<std::string, std::string> copies;
+    for (const auto& [path, body] : tree)
+      if (path.starts_with(from)) copies[to + path.substr(from.size())] = body;
+    tree.insert(copies.begin(), copies.end());
+  }
+  const std::string manifestPath = std::string(STORY_ROOT) + MANIFEST;
+  auto manifest = nlohmann::ordered_json::parse(tree.at(manifestPath));
+  auto& rows = manifest["chapters"];
+  for (const auto& row : rows)
+    if (row["chapterId"].get<float>() == chapter) return;
+  auto row = rows.front();
+  row["chapterId"] = chapter;
+  auto later =
+      std::ranges::find_if(rows, [&](const auto& each) { return each["chapterId"].template get<float>() > chapter; });
+  rows.insert(later, row);
+  tree[manifestPath] = manifest.dump(2);
+}
+
+void StoryJourney::UnlistChapter(float chapter) {
+  const std::string manifestPath = std::string(STORY_ROOT) + MANIFEST;
+  auto manifest = nlohmann::ordered_json::parse(tree.at(manifestPath));
+  auto& rows = manifest["chapters"];
+  for (auto row = rows.begin(); row != rows.end();)
+    row = (*row)["chapterId"].get<float>() == chapter ? rows.erase(row) : row + 1;
+  tree[manifestPath] = manifest.dump(2);
+  tree.erase(PackagePath(chapter));
+}
+
+void StoryJourney::SetTotalChapters(int total) {
+  const std::string manifestPath = std::string(STORY_ROOT) + MANIFEST;
+  auto manifest = nlohmann::ordered_json::parse(tree.at(manifestPath));
+  manifest["totalChaptersCount"] = total;
+  tree[manifestPath] = manifest.dump(2);
 }
 
 std::optional<playtest::ScreenItem> StoryJourney::Find(std::string_view pathSuffix, std::string_view text) const {
@@ -135,12 +220,21 @@ std::optional<GameData> StoryJourney::SavedGame() const {
 }
 
 std::string StoryJourney::RelaunchProgram(const std::string& name, double seconds) {
-  const std::filesystem::path logFile = folder.Path() / (name + ".log");
-  const std::string command = "printf 'step " + std::to_string(seconds) + "\\nquit\\n' | " +
-                              std::string(LORIMEND_PLAYTEST_PROGRAM) + " --data-dir " + folder.Path().string() +
-                              " --content-url " + server.BaseUrl() + " >/dev/null 2>" + logFile.string();
+  return RelaunchProgram(name, {"step " + std::to_string(seconds)}, nullptr);
+}
+
+std::string StoryJourney::RelaunchProgram(const std::string& name, const std::vector<std::string>& commands,
+                                          std::string* answers) {
+  const std::filesystem::path base = folder.Path() / name;
+  std::string script;
+  for (const auto& line : commands) script += line + "\n";
+  EXPECT_TRUE(Files::WriteAtomically(base.string() + ".in", script + "quit\n"));
+  const std::string command = std::string(LORIMEND_PLAYTEST_PROGRAM) + " --data-dir " + folder.Path().string() +
+                              " --content-url " + server.BaseUrl() + " <" + base.string() + ".in >" + base.string() +
+                              ".out 2>" + base.string() + ".log";
   EXPECT_EQ(std::system(command.c_str()), 0) << name;
-  return Files::Read(logFile).value_or("");
+  if (answers) *answers = Files::Read(base.string() + ".out").value_or("");
+  return Files::Read(base.string() + ".log").value_or("");
 }
 
 }  // namespace lorimend::testing

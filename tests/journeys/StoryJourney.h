@@ -9,6 +9,7 @@
 #include "game/content/ContentServer.h"
 #include "game/state/GameData.h"
 #include "testing/LogCapture.h"
+#include "testing/ZipFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,16 @@ class StoryJourney : public ::testing::Test {
   void Launch();
   void Close();
 
+  // Variant trees: a published chapter package's files, unpacked with the game's own extractor, and the package
+  // published again as `chapter` with `chapterJson` in place of its chapter file, the media of chapter `mediaFrom`
+  // beside it and a manifest row added when the manifest has none.
+  static std::string PackagePath(float chapter);
+  std::vector<ZipEntry> PackageEntries(float chapter);
+  std::string ChapterJson(float chapter);
+  void PublishChapter(float chapter, const std::string& chapterJson, float mediaFrom);
+  void UnlistChapter(float chapter);
+  void SetTotalChapters(int total);
+
   std::optional<playtest::ScreenItem> Find(std::string_view pathSuffix, std::string_view text = {}) const;
   bool TapItem(std::string_view pathSuffix, std::string_view text = {});
   // One tap of whatever moves the story on, if anything does: consent, an ad's close, the remove-ads offer's close,
@@ -55,6 +66,8 @@ class StoryJourney : public ::testing::Test {
   std::optional<GameData> SavedGame() const;
   // Runs the driver program on the same data folder for `seconds`, then quits; its log.
   std::string RelaunchProgram(const std::string& name, double seconds);
+  // The same with the driver's own commands before the quit; its answers, a line each.
+  std::string RelaunchProgram(const std::string& name, const std::vector<std::string>& commands, std::string* answers);
 
   // The labels of the options to pick, in the order the choices come.
   std::vector<std::string> picks;

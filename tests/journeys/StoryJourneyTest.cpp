@@ -1,16 +1,10 @@
 // The sample story played through taps alone: consent, each option of each choice, the chapter-end panel, on into
 // chapter 2 and the end of the story; relaunches on the same data folder; damaged videos.
 
-#include "engine/core/Scheduler.h"
-#include "engine/io/Files.h"
-#include "engine/io/Zip.h"
 #include "journeys/StoryJourney.h"
 #include "testing/ZipFiles.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <thread>
 
 namespace lorimend::testing {
 namespace {
@@ -39,32 +33,19 @@ class StoryJourneyTest : public StoryJourney {
   // The chapter package with one entry replaced (or removed, when `body` is absent), and the loose copy too.
   void DamageVideo(int chapter, const std::string& video, const std::optional<std::string>& body) {
     const std::string number = std::to_string(chapter);
-    const std::string package = std::string(STORY_ROOT) + "chapter_00" + number + "/chapter_00" + number + ".zip";
-    const std::filesystem::path archive = folder.Path() / "package.zip";
-    ASSERT_TRUE(Files::WriteAtomically(archive, tree.at(package)));
-    const std::filesystem::path unpacked = folder.Path() / "unpacked";
-    // Extraction keeps off the main thread; the scheduler takes the first thread that asks for it as the main one.
-    Scheduler::Get();
-    ZipResult extracted;
-    std::thread([&] { extracted = Zip::ExtractNow(archive, unpacked, {}, CancelToken()); }).join();
-    ASSERT_TRUE(extracted.Ok());
     std::vector<ZipEntry> entries;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(unpacked)) {
-      if (!entry.is_regular_file()) continue;
-      const std::string name = std::filesystem::relative(entry.path(), unpacked).generic_string();
-      if (name != "Videos/" + video)
-        entries.push_back({name, *Files::Read(entry.path())});
+    for (auto& entry : PackageEntries(static_cast<float>(chapter))) {
+      if (entry.name != "Videos/" + video)
+        entries.push_back(std::move(entry));
       else if (body)
-        entries.push_back({name, *body});
+        entries.push_back({entry.name, *body});
     }
-    tree[package] = ZipBytes(entries);
+    tree[PackagePath(static_cast<float>(chapter))] = ZipBytes(entries);
     const std::string loose = "/legacy/development/wexborne/Chapter" + number + "/Videos/" + video;
     if (body)
       tree[loose] = *body;
     else
       tree.erase(loose);
-    std::filesystem::remove_all(unpacked);
-    std::filesystem::remove(archive);
   }
 };
 

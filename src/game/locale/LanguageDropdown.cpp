@@ -15,6 +15,11 @@
 #include <tuple>
 
 namespace lorimend {
+namespace {
+
+constexpr float FEEDBACK_VOLUME = 1;
+
+}  // namespace
 
 void LanguageDropdown::OnCreate() { _dropdown = GetNode().Get<Dropdown>(); }
 
@@ -69,7 +74,8 @@ void LanguageDropdown::OnOpened() {
 }
 
 void LanguageDropdown::PlayFeedback() {
-  if (auto* audio = DependencyResolver::Resolve<AudioManager>()) audio->PlayButtonClick(1, HapticCue::Selection);
+  if (auto* audio = DependencyResolver::Resolve<AudioManager>())
+    audio->PlayButtonClick(FEEDBACK_VOLUME, HapticCue::Selection);
 }
 
 // The list is laid out in the frame after it opens; only then does its top lie where the viewport can show it.

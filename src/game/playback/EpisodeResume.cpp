@@ -152,6 +152,7 @@ Task<bool> EpisodeResume::Decide() {
       Log::Warning("[ZB_EpisodePlayer] completed-resume: couldn't load last chapter {} — showing Coming Soon anyway.",
                    ShortestText(last));
       if (UIManager::HasInstance()) UIManager::Instance().ShowPanel<ComingSoonPanel>();
+      _player.EndLoadingOverlay();
     }
     co_return true;
   }
@@ -209,6 +210,8 @@ Task<bool> EpisodeResume::RestoreEndPanel(float chapter, bool storyFinished) {
     }
   }
   ComingSoonPanel::ShowAppropriateEndPanel();
+  // No video plays behind an end panel, so nothing else would lift the loading overlay off it.
+  _player.EndLoadingOverlay();
   co_return true;
 }
 

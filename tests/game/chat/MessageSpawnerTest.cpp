@@ -2,6 +2,7 @@
 #include "engine/ui/input/PointerEvents.h"
 #include "engine/ui/input/PointerInput.h"
 #include "game/chat/ZB_MessageScrollInputGuard.h"
+#include "game/state/GameManager.h"
 
 #include <functional>
 #include <string>
@@ -220,13 +221,18 @@ TEST_F(MessageSpawnerTest, ClearEmptiesTheHistoryAndTheQueue) {
   EXPECT_FALSE(spawner->IsPlaying());
 }
 
-TEST_F(MessageSpawnerTest, TheEndCardComesEvenWithoutAGameManagerAndBringsTheReaderDown) {
-  FillPastTheView();
-  ReaderScrollsUp();
-  spawner->ShowEndCard();
-  EXPECT_FALSE(spawner->IsHistoryPinned());
-  frames.Step(3);
-  EXPECT_LE(Position(), 0.001f);
+TEST_F(MessageSpawnerTest, TheEndCardBringsTheReaderDownWithOrWithoutAGameManager) {
+  for (bool withGameManager : {false, true}) {
+    SCOPED_TRACE(withGameManager ? "game manager" : "none");
+    // The game manager decides on the interstitial first; without one due, the end panels come at once.
+    if (withGameManager) SceneManager::Get().Active()->Root().AddChild("Game").Add<GameManager>();
+    FillPastTheView();
+    ReaderScrollsUp();
+    spawner->ShowEndCard();
+    EXPECT_FALSE(spawner->IsHistoryPinned());
+    frames.Step(3);
+    EXPECT_LE(Position(), 0.001f);
+  }
 }
 
 TEST_F(MessageSpawnerTest, CompletingTheRevealShowsTheNewestMessageWhole) {

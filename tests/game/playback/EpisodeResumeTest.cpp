@@ -1,3 +1,4 @@
+#include "game/boot/BootLoadingProgress.h"
 #include "game/boot/LibraryBootPrep.h"
 #include "game/content/cloud/MasterManifest.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
@@ -173,6 +174,33 @@ TEST_F(EpisodeResumeTest, ARelaunchOnTheEndPanelOffersTheBranchTheLastSceneNamed
   EXPECT_NE(player.Chapter(), nullptr);
   EXPECT_EQ(player.PendingNextChapterId(), 2.5f);
   EXPECT_EQ(player.PendingNextChapterScene(), "fork");
+}
+
+// No video plays behind a restored end panel; the loading overlay must not wait out its stall limit over it.
+TEST_F(EpisodeResumeTest, TheLoadingOverlayLiftsOffARestoredEndPanel) {
+  struct Case {
+    const char* name;
+    float saved;
+    LastUiState state;
+  };
+  for (const auto& [name, saved, state] :
+       {Case{"chapter end", 1, LastUiState::OnEndPanel}, Case{"finished story", 3, LastUiState::InScene}}) {
+    SCOPED_TRACE(name);
+    Publish({{1, OneScene()}, {2, OneScene()}}, 2);
+    UserDataManager& save = Relaunch();
+    save.SaveProgress(saved, 0);
+    save.SaveLastUiState(static_cast<int32_t>(state));
+    Ref<BootLoadingProgress> overlay(
+        SceneManager::Get().Active()->Root().AddChild("BootLoading").Add<BootLoadingProgress>());
+    LibraryBootPrep::Finish();
+    AddPlayer();
+    frames.StepSeconds(SETTLE_SECONDS);
+    EXPECT_TRUE(started.empty());
+    // Faded out and gone, or on its way.
+    EXPECT_TRUE(!overlay || overlay->IsHiding());
+    if (overlay) overlay->GetNode().Destroy();
+    frames.Step();
+  }
 }
 
 TEST_F(EpisodeResumeTest, AnEndPanelChapterThatFailsToLoadFallsThroughToTheScene) {

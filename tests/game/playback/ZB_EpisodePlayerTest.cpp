@@ -341,6 +341,19 @@ TEST_F(EpisodePlayerTest, PlayTimeCountsWhileTheClockRunsAndIsSavedInWholeSecond
   EXPECT_EQ(Stored().progress.playTimeSecTotal, 10) << "whole seconds go to the save every ten";
   player.FlushActivePlayTime();
   EXPECT_EQ(Stored().progress.playTimeSecTotal, 12);
+
+  // A flush rounds to the nearest second and starts again from nothing: two short spells are never added up.
+  struct Case {
+    double played;
+    int64_t added;
+  };
+  int64_t total = 12;
+  for (auto [played, added] : {Case{0.7, 1}, {0.3, 0}, {0.4, 0}, {0.4, 0}, {1.6, 2}}) {
+    frames.StepSeconds(played);
+    player.FlushActivePlayTime();
+    total += added;
+    EXPECT_EQ(Stored().progress.playTimeSecTotal, total) << played;
+  }
 }
 
 }  // namespace

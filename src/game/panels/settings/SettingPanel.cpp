@@ -22,6 +22,7 @@
 #include "game/state/GamePause.h"
 #include "game/state/save/AutoPlayPrefs.h"
 #include "game/state/save/UserDataManager.h"
+#include "game/store/purchase/IAPManager.h"
 #include "services/bootstrap/TarsidoGame.h"
 
 #include <exception>
@@ -82,7 +83,13 @@ void SettingPanel::OnEnable() {
   }
   // Purchases are restored by the store itself on this platform; the row stays for builds whose store needs it.
   SetActive(restoreButton.Get(), false);
-  if (LocalizationManager* loc = Loc()) _languageConnection = loc->OnLanguageChanged([this] { RefreshVoiceOverRow(); });
+  // A language picked on the open panel re-labels the version line as well as the rows.
+  if (LocalizationManager* loc = Loc()) {
+    _languageConnection = loc->OnLanguageChanged([this] {
+      RefreshVoiceOverRow();
+      RefreshVersionText();
+    });
+  }
   RefreshVoiceOverRow();
   InitializeControls();
 }
@@ -204,11 +211,20 @@ void SettingPanel::ClosePanel() {
   UIManager::Instance().HidePanel<SettingPanel>();
 }
 
-void SettingPanel::RestorePurchases() { PlaySelectionHaptic(); }
+void SettingPanel::RestorePurchases() {
+  PlaySelectionHaptic();
+  if (auto* iap = DependencyResolver::Resolve<IAPManager>()) iap->RestorePurchasesiOS();
+}
 
-void SettingPanel::OpenPrivacyPolicy() { PlaySelectionHaptic(); }
+void SettingPanel::OpenPrivacyPolicy() {
+  PlaySelectionHaptic();
+  if (auto* iap = DependencyResolver::Resolve<IAPManager>()) iap->OpenPrivacyPolicyPage();
+}
 
-void SettingPanel::OpenTermsOfService() { PlaySelectionHaptic(); }
+void SettingPanel::OpenTermsOfService() {
+  PlaySelectionHaptic();
+  if (auto* iap = DependencyResolver::Resolve<IAPManager>()) iap->OpenTermsOfUse();
+}
 
 void SettingPanel::OpenManageConsents() {
   PlaySelectionHaptic();

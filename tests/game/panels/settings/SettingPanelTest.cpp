@@ -19,6 +19,7 @@
 #include "game/state/GamePause.h"
 #include "game/state/SaveFixture.h"
 #include "testing/LogCapture.h"
+#include "testing/SteppedFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,8 @@ TEST_F(SettingPanelTest, OpensOnTheSavedSettingsSilentlyAndHoldsThePauseWhileOpe
   EXPECT_FALSE(log.Contains("_toggled"));
   EXPECT_EQ(panel.versionText->Text(), "VERSION : 1.0.0");
   EXPECT_FALSE(panel.restoreButton->ActiveSelf());
+  // No chapter is loaded, so no language has voice-over to switch.
+  EXPECT_FALSE(panel.voiceOverObject->ActiveSelf());
 
   Close(panel);
   EXPECT_FALSE(GamePause::IsPaused());
@@ -203,6 +206,28 @@ TEST_F(SettingPanelTest, SupportOpensAMailDraftWithTheProgressAndEveryFieldEncod
   EXPECT_NE(url.find("%0D%0A%0D%0ADescribe%20your%20issue%20below%3A%0D%0A"), std::string::npos) << url;
   EXPECT_EQ(url.find_first_of(" \n\r&?", url.find("&body=") + 1), std::string::npos) << url;
   EXPECT_TRUE(log.Contains("[SupportMailer] Composing support email to help@example.com"));
+}
+
+// Without a save the switches still flip on a tap, but nothing is written or reported.
+TEST(SettingPanelWithoutSave, FlipsTheSwitchesButLeavesThemUnwired) {
+  SceneManager::Get().Register("no-save", [](Scene&) {});
+  SceneManager::Get().LoadNow("no-save");
+  testing::SteppedFrames frames;
+  testing::LogCapture log;
+  Node& managerNode = SceneManager::Get().Active()->Root().AddChild("UIManager", false);
+  auto& manager = managerNode.Add<UIManager>();
+  manager.keepAcrossScenes = false;
+  manager.panelTemplates = {PanelTemplate::Of<SettingPanel>(BuildTestSettingPanel)};
+  managerNode.SetActive(true);
+  SettingPanel* panel = manager.ShowPanel<SettingPanel>();
+  ASSERT_TRUE(panel);
+  frames.Step();
+  panel->soundToggle->Click();
+  EXPECT_TRUE(panel->soundToggle->GetState());
+  EXPECT_FALSE(log.Contains("sound_toggled"));
+  EXPECT_TRUE(GamePause::IsPaused());
+  SceneManager::Get().UnloadAll();
+  EXPECT_FALSE(GamePause::IsPaused());
 }
 
 // The language list sits on the same panel; its taps tick like the panel's other controls.

@@ -1,0 +1,66 @@
+#include "game/locale/RightToLeftRow.h"
+
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "game/locale/LocalizationManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lorimend {
+namespace {
+
+using L = LanguageCode;
+
+class RightToLeftRowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SceneManager::Get().Register("rows", [](Scene&) {});
+    SceneManager::Get().LoadNow("rows");
+    Node& root = SceneManager::Get().Active()->Root();
+    Node& node = root.AddChild("LocalizationManager", false);
+    loc = &node.Add<LocalizationManager>();
+    loc->languageDefinitions = LanguageDefinitions{};
+    loc->languageDefinitions->languages = {{L::FR, "Français", false, std::nullopt},
+                                           {L::AR, "العربية", true, std::nullopt}};
+    node.SetActive(true);
+    loc->SetLanguage(L::FR);
+    row = &root.AddChild("row", false);
+    for (const char* name : {"icon", "label", "switch"}) row->AddChild(name);
+    row->Add<RightToLeftRow>();
+  }
+  void TearDown() override { SceneManager::Get().UnloadAll(); }
+
+  std::string Order() const {
+    std::string order;
+    for (size_t index = 0; index < row->ChildCount(); ++index) order += row->Child(index).Name() + " ";
+    return order;
+  }
+
+  LocalizationManager* loc = nullptr;
+  Node* row = nullptr;
+};
+
+TEST_F(RightToLeftRowTest, StandsReversedExactlyWhileARightToLeftLanguageIsCurrent) {
+  row->SetActive(true);
+  EXPECT_EQ(Order(), "icon label switch ");
+  loc->SetLanguage(L::AR);
+  EXPECT_EQ(Order(), "switch label icon ");
+  loc->SetLanguage(L::AR);
+  EXPECT_EQ(Order(), "switch label icon ");
+  loc->SetLanguage(L::FR);
+  EXPECT_EQ(Order(), "icon label switch ");
+}
+
+TEST_F(RightToLeftRowTest, CatchesUpOnAChangeMadeWhileItWasHidden) {
+  row->SetActive(true);
+  row->SetActive(false);
+  loc->SetLanguage(L::AR);
+  EXPECT_EQ(Order(), "icon label switch ");
+  row->SetActive(true);
+  EXPECT_EQ(Order(), "switch label icon ");
+}
+
+}  // namespace
+}  // namespace lorimend
