@@ -12,6 +12,7 @@
 #include "game/content/loader/R2ChapterLoader.h"
 #include "game/content/loader/SdkProvidersInit.h"
 #include "game/panels/FtuePanel.h"
+#include "game/store/ads/BannerAdBoot.h"
 #include "services/consent/ConsentPlatformBridge.h"
 
 namespace lorimend {
@@ -35,6 +36,7 @@ void AddStartupHooks() {
   StartupHooks::Add(StartupStage::AfterFirstScene, "CommonRemoteConfigRouter",
                     &CommonRemoteConfigRouter::AutoBootstrap);
   StartupHooks::Add(StartupStage::AfterFirstScene, "FirstLaunchTelemetry", &FirstLaunchTelemetry::Bootstrap);
+  StartupHooks::Add(StartupStage::AfterFirstScene, "BannerAdBoot", &BannerAdBoot::Hook);
 }
 
 }  // namespace lorimend

@@ -18,12 +18,15 @@
 #include "game/playback/video/ZB_VideoController.h"
 #include "game/state/currency/TicketManager.h"
 #include "game/stats/ZB_VariableSystem.h"
+#include "game/store/ads/BannerClearance.h"
 #include "game/store/purchase/IAPManager.h"
 #include "game/store/purchase/RewardCatalog.h"
 #include "game/store/shop/LimitedTimeOffersPanel.h"
+#include "scenes/AdTemplates.h"
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
+#include "scenes/GateTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/PanelTemplates.h"
 #include "scenes/ShopTemplates.h"
@@ -90,6 +93,11 @@ void BuildGameScene(Scene& scene) {
   TopBar bar = BuildTopBar(root);
   BuildStatHud(bar.statsSlot);
 
+  // ---- Ads: the side offer tabs slide out from the left edge during a chapter; the banner controller comes with
+  // the scene's load (BannerAdBoot).
+  BuildSideOffers(root);
+  if (Node* dock = chatRegion.FindChildPath("AdvanceControls")) dock->Add<BannerClearance>();
+
   // ---- Gameplay managers.
   Node& managers = root.AddChild("Managers", false);
   managers.AddChild("TicketManager").Add<TicketManager>();
@@ -125,14 +133,19 @@ void BuildGameScene(Scene& scene) {
   // The story's sound beats share the interface effects player, so the sound toggle silences both.
   player.sfxSource = audio.sfxSource;
   WireAdvanceControls(player, advance);
-  // ---- Settings: the top bar's button; the shop's buttons are wired with the shop below.
+  // ---- Settings and shop: the top bar's buttons; the counters open the shop at their own packs.
   bar.settingsButton.Clicked.Connect(player, [&player] { player.OpenSettingPanel(); });
+  bar.shopButton.Clicked.Connect(player, [&player] { player.OpenShop(); });
+  bar.diamondsButton.Clicked.Connect(player, [&player] { player.OpenShopGems(); });
+  bar.ticketsButton.Clicked.Connect(player, [&player] { player.OpenShopTickets(); });
   WireLocalization();
 
-  // ---- Shop and limited-time offer.
-  WireShopButtons(player, bar.shopButton, bar.diamondsButton, bar.ticketsButton);
+  // ---- Limited-time offer: its badge, and the offer itself at the first video from the second launch on.
   BuildLimitedTimerBadge(root);
   ZB_EpisodePlayer::OnVideoPlaying.Connect(player, [](float) { LimitedTimeOffersPanel::TryShowOnSessionStart(); });
+
+  // ---- Gates: the remove-ads offer after the chapter-end interstitial.
+  WireGateOffers(root);
 
   managers.SetActive(true);
   root.SetActive(true);

@@ -22,6 +22,7 @@
 #include "game/panels/UIManager.h"
 #include "game/themes/ThemeImageBind.h"
 #include "scenes/EndPanelTemplates.h"
+#include "scenes/GateTemplates.h"
 #include "scenes/SettingsTemplates.h"
 #include "scenes/ShopTemplates.h"
 #include "scenes/Style.h"
@@ -138,6 +139,7 @@ UIManager& BuildPanelManager(Node& parent) {
   std::ranges::move(EndPanelTemplates(), std::back_inserter(manager.panelTemplates));
   std::ranges::move(SettingsPanelTemplates(), std::back_inserter(manager.panelTemplates));
   std::ranges::move(ShopPanelTemplates(), std::back_inserter(manager.panelTemplates));
+  std::ranges::move(GatePanelTemplates(), std::back_inserter(manager.panelTemplates));
   node.SetActive(true);
   return manager;
 }

@@ -25,7 +25,6 @@
 
 #include <array>
 #include <string>
-#include <tuple>
 
 namespace lorimend {
 namespace {
@@ -591,16 +590,6 @@ LimitedTimerDisplayer& BuildLimitedTimerBadge(Node& parent) {
   displayer.hiddenX = -(Style::OFFER_BADGE_WIDTH + Style::SHADOW_SOFTNESS);
   badge.SetActive(true);
   return displayer;
-}
-
-void WireShopButtons(Object& owner, Button& shopButton, Button& diamondsButton, Button& ticketsButton) {
-  shopButton.Clicked.Connect(owner, [] {
-    if (UIManager::HasInstance()) UIManager::Instance().ShowPanel<ShopPanel>();
-  });
-  diamondsButton.Clicked.Connect(
-      owner, [&owner] { std::ignore = owner.Run(ShopPanel::OpenAt(ShopPanel::DIAMONDS_POSITION)); });
-  ticketsButton.Clicked.Connect(owner,
-                                [&owner] { std::ignore = owner.Run(ShopPanel::OpenAt(ShopPanel::TICKETS_POSITION)); });
 }
 
 std::vector<PanelTemplate> ShopPanelTemplates() {

@@ -10,17 +10,13 @@
 
 namespace lorimend {
 
-class Button;
 class LimitedTimerDisplayer;
 class Node;
-class Object;
 
 Node& BuildShopPanel(Node& container);
 Node& BuildLimitedTimeOffersPanel(Node& container);
 // On the left edge under the top bar, hidden until its chapter flow slides it in.
 LimitedTimerDisplayer& BuildLimitedTimerBadge(Node& parent);
-// The top bar's shop button opens the shop at its top, the counters open it at their currency's section.
-void WireShopButtons(Object& owner, Button& shopButton, Button& diamondsButton, Button& ticketsButton);
 // Both panels' templates, for the panel manager's list.
 std::vector<PanelTemplate> ShopPanelTemplates();
 

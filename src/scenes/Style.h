@@ -153,7 +153,7 @@ inline constexpr Color LADDER_TRACK = Color::Rgb(0x2A2440);
 
 // ---- Ads: the side offer tabs, which stick out from the screen's left edge above the chat.
 inline constexpr float SIDE_OFFER_WIDTH = 27 * GRID;
-inline constexpr float SIDE_OFFER_HEIGHT = 23 * GRID;
+inline constexpr float SIDE_OFFER_HEIGHT = 26 * GRID;
 inline constexpr float SIDE_OFFER_RADIUS = 5 * GRID;
 // The tab's rounded left end stays off the screen, so it reads as pulled out from the edge.
 inline constexpr float SIDE_OFFER_TUCK = SIDE_OFFER_RADIUS;
@@ -198,6 +198,22 @@ inline constexpr Color SETTINGS_TRACK_OFF = Color::Rgb(0x3A3352);
 inline constexpr Color SETTINGS_KNOB_OFF = Color::Rgb(0xA8A0BC);
 inline constexpr Color SETTINGS_LIST_FACE = Color::Rgb(0x2A2440);
 inline constexpr Color SETTINGS_LIST_EDGE = Color::Rgb(0xA8A0BC, 0.2f);
+// ---- Gates: the out-of-tickets, out-of-diamonds, not-enough-stats, rate-us and remove-ads panels.
+inline constexpr float GATE_ART_SIZE = 30 * GRID;
+inline constexpr float GATE_STAT_ICON = 14 * GRID;
+inline constexpr float GATE_BUTTON_ICON = 8 * GRID;
+inline constexpr float GATE_COST_ICON = 6 * GRID;
+inline constexpr float GATE_COST_WIDTH = 18 * GRID;
+inline constexpr float GATE_STAR = TOUCH_TARGET;
+inline constexpr float GATE_STAR_ART = 13 * GRID;
+inline constexpr float GATE_STAR_GAP = 2 * GRID;
+inline constexpr float GATE_COUNT_SIZE = 48;
+inline constexpr float GATE_PRICE_SIZE = 56;
+inline constexpr float GATE_TIMER_HEIGHT = 12 * GRID;
+inline constexpr Color GATE_DIAMOND_BUTTON = Color::Rgb(0x3A2A78);
+inline constexpr Color GATE_TIMER_FACE = Color::Rgb(0x241E38);
+inline constexpr float GATE_ICON_DISC = 11 * GRID;
+inline constexpr Color GATE_ICON_DISC_FACE = Color::Rgb(0x1A0E06, 0.82f);
 
 // ---- Purchases: the message pop-up that answers a purchase or restore.
 inline constexpr float PURCHASE_EMBLEM_SIZE = 20 * GRID;

@@ -15,6 +15,7 @@
 namespace lorimend {
 
 class Button;
+class Node;
 class Containers;
 class CurrencyManager;
 class Image;
@@ -41,8 +42,9 @@ class NotEnoughStatsPanel : public UIPanel {
   Ref<Image> gemStatIcon;
   Ref<Button> closeButton;
 
-  // Called right after the panel is shown. onResolved runs once a grant has covered the shortfall.
-  void Show(std::string statKey, int currentValue, int requiredValue, std::function<void()> onResolved);
+  // Called right after the panel is shown. After a grant the player picks the choice again, so onResolved is
+  // accepted and not called.
+  void Show(std::string statKey, int currentValue, int requiredValue, const std::function<void()>& onResolved);
   using UIPanel::Show;
 
   void OnRvClicked();
@@ -78,7 +80,6 @@ class NotEnoughStatsPanel : public UIPanel {
   Ref<Containers> _containers;
   std::string _statKey;
   int _grantAmount = 0;
-  std::function<void()> _onResolved;
   // Set from the first grant or close until the panel is shown again: taps meanwhile change nothing.
   bool _closing = false;
   ScopedConnection _languageConnection;

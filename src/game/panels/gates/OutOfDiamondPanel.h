@@ -3,6 +3,7 @@
 // advertisement and a way to the shop, and holds a game pause while open.
 
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Task.h"
 #include "game/panels/UIPanel.h"
 #include "game/state/GamePause.h"
@@ -17,12 +18,15 @@ class Label;
 class OutOfDiamondPanel : public UIPanel {
  public:
   static constexpr std::string_view PLACEMENT_RV = "rv_out_of_diamonds";
-  // The diamonds one rewarded advertisement gives.
+  // The diamonds one rewarded advertisement gives, and how many such grants a rest of the daily cap allows.
   static constexpr int RV_DIAMONDS = 5;
+  static constexpr int RV_DAILY_CAP = 3;
 
   Ref<Label> messageText;
   Ref<Button> watchAdButton;
   Ref<Label> rvAmountLabel;
+  // Shown in place of the watch-ad button while the daily cap rests.
+  Ref<Label> rvTimerLabel;
   Ref<Button> shopButton;
   Ref<Button> closeButton;
 
@@ -42,8 +46,10 @@ class OutOfDiamondPanel : public UIPanel {
  private:
   Task<> WatchAdFlow();
   void RefreshTexts();
+  void RefreshRv();
 
   bool _closing = false;
+  ScopedConnection _languageConnection;
   GamePause::Hold _pause;
 };
 

@@ -15,6 +15,7 @@ namespace lorimend {
 
 class Button;
 class ConfigContainer;
+class Containers;
 class CurrencyManager;
 class Label;
 class LocalizationManager;
@@ -68,8 +69,9 @@ class OutOfTicketsPanel : public UIPanel {
   void ApplyFonts();
   void SetText(Label* label, const std::string& text);
   std::string Common(std::string_view key) const;
-  int RvDailyCap() const;
-  int RvAmount() const;
+  const ConfigContainer* Config();
+  int RvDailyCap();
+  int RvAmount();
   void OnCurrencyChanged(CurrencyType type, float oldValue, float newValue);
   Task<> DismissAfterPopUp();
   void Dismiss();
@@ -77,7 +79,8 @@ class OutOfTicketsPanel : public UIPanel {
 
   Ref<TicketManager> _tickets;
   Ref<CurrencyManager> _currency;
-  const ConfigContainer* _config = nullptr;
+  // The configuration view is read through its holder, which replaces it when the remote configuration arrives.
+  Ref<Containers> _config;
   Ref<LocalizationManager> _localization;
   double _nextRvTickAt = 0;
   bool _dismissRequested = false;

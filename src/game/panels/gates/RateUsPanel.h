@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace lorimend {
 
@@ -24,11 +25,13 @@ class RateUsPanel : public UIPanel {
   std::array<Ref<Image>, STAR_COUNT> starFills;
   Ref<Button> laterButton;
   Ref<Button> rateButton;
-  // ---- Settings of the build. The store page; when empty it is built from storeAppDetailsUrl and applicationId.
+  // ---- Settings of the build, read from the SETTINGS_SECTION when the panel wakes. The store page; when empty it
+  // is the store's app-details page (storeAppDetailsUrl with the query key id) of applicationId.
   std::string androidStoreUrl;
   std::string iosStoreUrl;
   std::string storeAppDetailsUrl = "https://play.google.com/store/apps/details";
   std::string applicationId = "com.lorimend.game";
+  static constexpr std::string_view SETTINGS_SECTION = "rate_us";
 
   // Shows the prompt when the chapter's whole number is one the configuration lists.
   static void TryShowAtChapterEnd(float chapterJustEnded);
