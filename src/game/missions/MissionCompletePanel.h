@@ -4,27 +4,21 @@
 // manager has paid the tiers before the panel opens; the panel only pays the double. The game is paused while it
 // shows.
 
-#include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
-#include "game/missions/MissionGoalMarkers.h"
-#include "game/panels/UIPanel.h"
-#include "game/state/MissionState.h"
+#include "game/missions/MissionPopUp.h"
 
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace lorimend {
 
 class Button;
 class Image;
 class Label;
-class LocalizationManager;
-class Node;
 
-class MissionCompletePanel : public UIPanel {
+class MissionCompletePanel : public MissionPopUp {
  public:
   static constexpr std::string_view PLACEMENT_RV = "rv_mission_double";
 
@@ -34,46 +28,32 @@ class MissionCompletePanel : public UIPanel {
   Ref<Image> rewardIcon;
   Ref<Image> rvIcon;
 
-  Ref<Image> progressFill;
-  Ref<Label> percentText;
   Ref<Label> subtitleText;
   Ref<Label> rewardAmountText;
   Ref<Button> rvButton;
   Ref<Label> rvAmountText;
   Ref<Button> claimButton;
-  Ref<Node> milestonesRoot;
-  MissionGoalMarkers::MarkerTemplate milestoneTemplate;
-  std::vector<Color> goalFillColors;
-
-  MissionCompletePanel();
 
   // Fills the panel that the caller has just shown, with the diamonds the mission paid.
   void Setup(std::string missionName, float percent, int gems, std::span<const MissionRewardTier> allTiers);
   // The double: a rewarded advertisement, and on its grant the same diamonds once more. Taps while the
-  // advertisement is pending are ignored.
+  // advertisement is pending are ignored, so a second tap can neither close the panel nor lose the reward.
   Task<> OnRvDouble();
 
   int Gems() const { return _gems; }
   bool RvConsumed() const { return _rvConsumed; }
   bool RvPending() const { return _rvPending; }
-  const std::vector<Ref<Node>>& Milestones() const { return _milestones; }
 
  protected:
   void OnCreate() override;
-  void OnShow() override;
-  void OnHide() override;
 
  private:
   void OnClaimClicked();
-  std::string LocGet(std::string_view key);
+  void GrantDouble();
 
-  std::vector<Ref<Node>> _milestones;
   int _gems = 0;
   bool _rvConsumed = false;
   bool _rvPending = false;
-  bool _pausing = false;
-  Ref<LocalizationManager> _loc;
-  Object _rvRoutine;
 };
 
 }  // namespace lorimend
