@@ -22,6 +22,7 @@
 #include "game/panels/UIManager.h"
 #include "game/themes/ThemeImageBind.h"
 #include "scenes/EndPanelTemplates.h"
+#include "scenes/MissionTemplates.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
@@ -134,6 +135,7 @@ UIManager& BuildPanelManager(Node& parent) {
   auto& manager = node.Add<UIManager>();
   manager.panelTemplates = {PanelTemplate::Of<NoInternet>(BuildNoInternet)};
   std::ranges::move(EndPanelTemplates(), std::back_inserter(manager.panelTemplates));
+  std::ranges::move(MissionPanelTemplates(), std::back_inserter(manager.panelTemplates));
   node.SetActive(true);
   return manager;
 }
