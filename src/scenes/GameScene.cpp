@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include "engine/core/DependencyResolver.h"
+#include "engine/io/Settings.h"
 #include "engine/media/AudioSource.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
@@ -18,9 +19,12 @@
 #include "game/playback/video/ZB_VideoController.h"
 #include "game/state/currency/TicketManager.h"
 #include "game/stats/ZB_VariableSystem.h"
+#include "game/store/purchase/IAPManager.h"
+#include "game/store/purchase/RewardCatalog.h"
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
+#include "scenes/GateTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/MissionTemplates.h"
 #include "scenes/PanelTemplates.h"
@@ -99,6 +103,11 @@ void BuildGameScene(Scene& scene) {
   variables.bindings = STAT_FIELDS;
   ZB_ChoiceHandler& choices = BuildChoiceHandler(managers, chat.contentRect);
 
+  // ---- Purchases: what each product gives, and the manager that buys, grants and restores.
+  Node& purchases = managers.AddChild("Purchases");
+  purchases.Add<RewardCatalog>().LoadShipped();
+  Settings::Read(IAPManager::PAGES_SECTION, purchases.Add<IAPManager>());
+
   // ---- Overlays of the scene.
   BuildFetchingPanel(root);
   BuildGenericPopUp(root);
@@ -121,8 +130,15 @@ void BuildGameScene(Scene& scene) {
   // The story's sound beats share the interface effects player, so the sound toggle silences both.
   player.sfxSource = audio.sfxSource;
   WireAdvanceControls(player, advance);
+  // ---- Settings and shop: the top bar's buttons; the counters open the shop at their own packs.
   bar.settingsButton.Clicked.Connect(player, [&player] { player.OpenSettingPanel(); });
+  bar.shopButton.Clicked.Connect(player, [&player] { player.OpenShop(); });
+  bar.diamondsButton.Clicked.Connect(player, [&player] { player.OpenShopGems(); });
+  bar.ticketsButton.Clicked.Connect(player, [&player] { player.OpenShopTickets(); });
   WireLocalization();
+
+  // ---- Gates: the remove-ads offer after the chapter-end interstitial.
+  WireGateOffers(root);
 
   managers.SetActive(true);
   root.SetActive(true);

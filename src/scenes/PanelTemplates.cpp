@@ -22,7 +22,9 @@
 #include "game/panels/UIManager.h"
 #include "game/themes/ThemeImageBind.h"
 #include "scenes/EndPanelTemplates.h"
+#include "scenes/GateTemplates.h"
 #include "scenes/MissionTemplates.h"
+#include "scenes/SettingsTemplates.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
@@ -136,6 +138,8 @@ UIManager& BuildPanelManager(Node& parent) {
   manager.panelTemplates = {PanelTemplate::Of<NoInternet>(BuildNoInternet)};
   std::ranges::move(EndPanelTemplates(), std::back_inserter(manager.panelTemplates));
   std::ranges::move(MissionPanelTemplates(), std::back_inserter(manager.panelTemplates));
+  std::ranges::move(SettingsPanelTemplates(), std::back_inserter(manager.panelTemplates));
+  std::ranges::move(GatePanelTemplates(), std::back_inserter(manager.panelTemplates));
   node.SetActive(true);
   return manager;
 }

@@ -175,4 +175,68 @@ inline constexpr Color MISSION_BAR_FACE = Color::Rgb(0x14111F, 0.94f);
 inline constexpr Color MISSION_TRACK = Color::Rgb(0x2A2440);
 inline constexpr Color MISSION_POSTER_EDGE = Color::Rgb(0xFF8A4C, 0.55f);
 
+// ---- Ads: the side offer tabs, which stick out from the screen's left edge above the chat.
+inline constexpr float SIDE_OFFER_WIDTH = 27 * GRID;
+inline constexpr float SIDE_OFFER_HEIGHT = 23 * GRID;
+inline constexpr float SIDE_OFFER_RADIUS = 5 * GRID;
+// The tab's rounded left end stays off the screen, so it reads as pulled out from the edge.
+inline constexpr float SIDE_OFFER_TUCK = SIDE_OFFER_RADIUS;
+inline constexpr float SIDE_OFFER_BADGE = 13 * GRID;
+inline constexpr float SIDE_OFFER_GEM = 5 * GRID;
+inline constexpr float SIDE_OFFER_TEXT_SIZE = 40;
+inline constexpr float SIDE_OFFER_CAPTION_SIZE = 28;
+inline constexpr float SIDE_OFFER_CAPTION_MIN_SIZE = 20;
+inline constexpr float SIDE_OFFER_GAP = 3 * GRID;
+// Heights of the tabs' centres as shares of the screen, between the video's lower part and the chat.
+inline constexpr float SIDE_RV_ANCHOR_Y = 0.66f;
+inline constexpr Color SIDE_OFFER_FACE = Color::Rgb(0x241E38, 0.94f);
+inline constexpr Color SIDE_OFFER_EDGE = Color::Rgb(0xFF8A4C, 0.55f);
+
+// ---- Settings: the settings card's rows, switches, slider and language list.
+inline constexpr float SETTINGS_EMBLEM_SIZE = 20 * GRID;
+inline constexpr float SETTINGS_ROW_HEIGHT = TOUCH_TARGET;
+inline constexpr float SETTINGS_GROUP_PADDING = 3 * GRID;
+inline constexpr float SETTINGS_GROUP_RADIUS = 5 * GRID;
+inline constexpr float SETTINGS_ROW_GAP = 3 * GRID;
+inline constexpr float SETTINGS_ICON_TILE = 11 * GRID;
+inline constexpr float SETTINGS_ICON = 7 * GRID;
+inline constexpr float SETTINGS_ICON_RADIUS = 3 * GRID;
+inline constexpr float SETTINGS_LABEL_SIZE = 42;
+inline constexpr float SETTINGS_LABEL_MIN_SIZE = 30;
+inline constexpr float SETTINGS_SWITCH_WIDTH = 18 * GRID;
+inline constexpr float SETTINGS_TRACK_WIDTH = 14 * GRID;
+inline constexpr float SETTINGS_TRACK_HEIGHT = 8 * GRID;
+inline constexpr float SETTINGS_KNOB = 6 * GRID;
+inline constexpr float SETTINGS_SLIDER_WIDTH = 44 * GRID;
+inline constexpr float SETTINGS_SLIDER_TRACK = 2 * GRID;
+inline constexpr float SETTINGS_SLIDER_HANDLE = 7 * GRID;
+inline constexpr float SETTINGS_DROPDOWN_WIDTH = 52 * GRID;
+inline constexpr float SETTINGS_DROPDOWN_FACE = 11 * GRID;
+inline constexpr float SETTINGS_CHEVRON = 5 * GRID;
+inline constexpr float SETTINGS_LIST_MAX_HEIGHT = 8 * TOUCH_TARGET;
+inline constexpr float SETTINGS_LIST_RULE = 2;
+inline constexpr float SETTINGS_LINK_SIZE = 38;
+inline constexpr float SETTINGS_VERSION_SIZE = 30;
+inline constexpr Color SETTINGS_GROUP_FACE = Color::Rgb(0x221C33);
+inline constexpr Color SETTINGS_TRACK_OFF = Color::Rgb(0x3A3352);
+inline constexpr Color SETTINGS_KNOB_OFF = Color::Rgb(0xA8A0BC);
+inline constexpr Color SETTINGS_LIST_FACE = Color::Rgb(0x2A2440);
+inline constexpr Color SETTINGS_LIST_EDGE = Color::Rgb(0xA8A0BC, 0.2f);
+// ---- Gates: the out-of-tickets, out-of-diamonds, not-enough-stats, rate-us and remove-ads panels.
+inline constexpr float GATE_ART_SIZE = 30 * GRID;
+inline constexpr float GATE_STAT_ICON = 14 * GRID;
+inline constexpr float GATE_BUTTON_ICON = 8 * GRID;
+inline constexpr float GATE_COST_ICON = 6 * GRID;
+inline constexpr float GATE_COST_WIDTH = 18 * GRID;
+inline constexpr float GATE_STAR = TOUCH_TARGET;
+inline constexpr float GATE_STAR_ART = 13 * GRID;
+inline constexpr float GATE_STAR_GAP = 2 * GRID;
+inline constexpr float GATE_COUNT_SIZE = 48;
+inline constexpr float GATE_PRICE_SIZE = 56;
+inline constexpr float GATE_TIMER_HEIGHT = 12 * GRID;
+inline constexpr Color GATE_DIAMOND_BUTTON = Color::Rgb(0x3A2A78);
+inline constexpr Color GATE_TIMER_FACE = Color::Rgb(0x241E38);
+inline constexpr float GATE_ICON_DISC = 11 * GRID;
+inline constexpr Color GATE_ICON_DISC_FACE = Color::Rgb(0x1A0E06, 0.82f);
+
 }  // namespace lorimend::Style

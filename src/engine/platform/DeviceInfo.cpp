@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace lorimend {
@@ -15,6 +16,7 @@ constexpr size_t MIN_LANGUAGE_LETTERS = 2;
 constexpr size_t MAX_LANGUAGE_LETTERS = 3;
 constexpr size_t REGION_LETTERS = 2;
 constexpr size_t REGION_DIGITS = 3;
+constexpr const char* DMI_PRODUCT_NAME = "/sys/devices/virtual/dmi/id/product_name";
 
 struct AppIdentity {
   std::string version = "1.0.0";
@@ -80,6 +82,31 @@ std::string DeviceInfo::OperatingSystem() {
   utsname name{};
   if (::uname(&name) != 0) return "Linux";
   return std::string(name.sysname) + " " + name.release;
+}
+
+std::string DeviceInfo::Platform() {
+#if defined(__ANDROID__)
+  return "Android";
+#elif defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
+  return "iOS";
+#else
+  utsname name{};
+  if (::uname(&name) != 0) return "Linux";
+  return name.sysname;
+#endif
+}
+
+std::string DeviceInfo::Model() {
+  // The firmware's one line of device facts; a machine without it (a container, a phone) has none.
+  std::ifstream dmi(DMI_PRODUCT_NAME);
+  std::string product;
+  if (dmi && std::getline(dmi, product)) {
+    while (!product.empty() && static_cast<unsigned char>(product.back()) <= ' ') product.pop_back();
+    if (!product.empty()) return product;
+  }
+  utsname name{};
+  if (::uname(&name) != 0) return "unknown";
+  return name.machine;
 }
 
 void DeviceInfo::SetAppVersion(std::string version, int versionCode) {

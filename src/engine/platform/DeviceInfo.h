@@ -19,6 +19,10 @@ class DeviceInfo {
   static std::string LanguageFromLocale(std::string_view locale);
   // The kernel's name and release, as "Linux 6.1.0-18-amd64".
   static std::string OperatingSystem();
+  // "Android", "iOS", or the kernel's name elsewhere.
+  static std::string Platform();
+  // The machine's product name where the firmware tells it, else its architecture.
+  static std::string Model();
 
   // The app tells the engine who it is at start-up.
   static void SetAppVersion(std::string version, int versionCode);

@@ -85,6 +85,7 @@ bool UrlOpener::Open(std::string_view url) {
     return false;
   }
   Log::Info("[UrlOpener] opening {}", url);
+  Opened.Emit(argument);
   // The opener may wait on a browser for long; its exit is collected off the main thread.
   std::thread([child] { ::waitpid(child, nullptr, 0); }).detach();
   return true;

@@ -10,10 +10,14 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/analytics/AnalyticsLocal.h"
+#include "game/chat/ZB_MessageSpawner.h"
 #include "game/choices/ChoicePrice.h"
 #include "game/choices/ChoiceStory.h"
 #include "game/choices/ZB_ChoiceButton.h"
 #include "game/choices/ZB_ChoiceIconPanel.h"
+#include "game/panels/UIManager.h"
+#include "game/panels/gates/NotEnoughStatsPanel.h"
+#include "game/panels/gates/OutOfDiamondPanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/stats/ZB_VariableSystem.h"
@@ -339,6 +343,7 @@ Task<> ZB_ChoiceHandler::HandleChoiceSelected(Ref<Node> clicked, int optionIndex
     if (!currency || !currency->HasEnough(CurrencyType::Diamond, static_cast<float>(option->gems))) {
       Log::Info("[Choice] Not enough diamonds for option {} ({} needed); the choice stays.", optionIndex + 1,
                 option->gems);
+      if (UIManager::HasInstance()) UIManager::Instance().ShowPanel<OutOfDiamondPanel>();
       co_return;
     }
   }
@@ -358,11 +363,21 @@ bool ZB_ChoiceHandler::PayStatCosts(const ChoiceOption& option) {
     if (current < cost.required) {
       Log::Info("[Choice] Not enough {} for this option ({} of {}); the choice stays.", cost.variable->name, current,
                 cost.required);
+      OfferStatRemedy(cost.variable->name, current, cost.required);
       return false;
     }
   }
   for (const StatCost& cost : costs) variables->Add(cost.variable->name, -cost.required);
   return true;
+}
+
+void ZB_ChoiceHandler::OfferStatRemedy(const std::string& stat, int current, int required) {
+  if (!UIManager::HasInstance()) return;
+  // The panel brings the text area back when it closes; the player then picks the option again.
+  if (auto* spawner = DependencyResolver::Resolve<ZB_MessageSpawner>(); spawner && spawner->TextArea) {
+    spawner->TextArea->SetActive(false);
+  }
+  if (auto* panel = UIManager::Instance().ShowPanel<NotEnoughStatsPanel>()) panel->Show(stat, current, required, {});
 }
 
 void ZB_ChoiceHandler::PayDiamonds(const ChoiceOption& option) {

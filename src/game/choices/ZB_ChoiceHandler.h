@@ -95,6 +95,8 @@ class ZB_ChoiceHandler final : public Component {
   Task<> HandleChoiceSelected(Ref<Node> clicked, int optionIndex, uint64_t showId);
   // False, with nothing charged, when a stat is short.
   bool PayStatCosts(const ChoiceOption& option);
+  // The not-enough-stats panel for the first stat the option lacks.
+  void OfferStatRemedy(const std::string& stat, int current, int required);
   void PayDiamonds(const ChoiceOption& option);
   void CommitSelection(Node* clicked, const ChoiceOption* option, int optionNumber);
   void PlayExitSequence(Node* clicked, const ChoiceOption* option);

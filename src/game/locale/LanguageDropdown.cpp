@@ -2,12 +2,17 @@
 
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Log.h"
+#include "engine/core/Wait.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
+#include "engine/ui/layout/Layout.h"
 #include "engine/ui/widgets/Dropdown.h"
+#include "engine/ui/widgets/ScrollView.h"
+#include "game/audio/AudioManager.h"
 #include "game/locale/LocalizationManager.h"
 
 #include <string>
+#include <tuple>
 
 namespace lorimend {
 
@@ -22,10 +27,14 @@ void LanguageDropdown::OnEnable() {
   BuildOptions();
   if (Dropdown* dropdown = _dropdown.Get()) {
     _listening = dropdown->SelectionChanged.Connect([this](int index) { OnValueChanged(index); });
+    _opening = dropdown->Opened.Connect([this] { OnOpened(); });
   }
 }
 
-void LanguageDropdown::OnDisable() { _listening.Disconnect(); }
+void LanguageDropdown::OnDisable() {
+  _listening.Disconnect();
+  _opening.Disconnect();
+}
 
 void LanguageDropdown::BuildOptions() {
   LocalizationManager* loc = _loc.Get();
@@ -49,8 +58,31 @@ void LanguageDropdown::BuildOptions() {
 void LanguageDropdown::OnValueChanged(int index) {
   LocalizationManager* loc = _loc.Get();
   if (!loc || index < 0 || static_cast<size_t>(index) >= _languages.size()) return;
+  PlayFeedback();
   loc->SetLanguage(_languages[index].code);
   ApplyToCaption();
+}
+
+void LanguageDropdown::OnOpened() {
+  PlayFeedback();
+  std::ignore = Run(ResetListToTop());
+}
+
+void LanguageDropdown::PlayFeedback() {
+  if (auto* audio = DependencyResolver::Resolve<AudioManager>()) audio->PlayButtonClick(1, HapticCue::Selection);
+}
+
+// The list is laid out in the frame after it opens; only then does its top lie where the viewport can show it.
+Task<> LanguageDropdown::ResetListToTop() {
+  co_await NextFrame();
+  Dropdown* dropdown = _dropdown.Get();
+  Node* viewport = dropdown ? dropdown->ListViewport() : nullptr;
+  auto* scroll = viewport && viewport->ActiveInHierarchy() ? viewport->Get<ScrollView>() : nullptr;
+  Node* content = scroll ? scroll->Content() : nullptr;
+  if (!content) co_return;
+  Layout::ForceRebuild(*content);
+  scroll->SetVerticalNormalized(1);
+  scroll->StopMovement();
 }
 
 void LanguageDropdown::ApplyToCaption() {

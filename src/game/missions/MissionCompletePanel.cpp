@@ -10,6 +10,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/hud/ButtonHaptics.h"
 #include "game/state/currency/CurrencyManager.h"
+#include "game/store/ads/RvCooldown.h"
 #include "services/bootstrap/TarsidoGame.h"
 
 #include <tuple>
@@ -58,6 +59,7 @@ Task<> MissionCompletePanel::OnRvDouble() {
 
 void MissionCompletePanel::GrantDouble() {
   _rvConsumed = true;
+  RvCooldown::Stamp();
   AnalyticsLocal::RvWatched(PLACEMENT_RV);
   if (auto* currency = DependencyResolver::Resolve<CurrencyManager>()) {
     currency->AddCurrency(CurrencyType::Diamond, static_cast<float>(_gems));

@@ -8,6 +8,7 @@
 #include "game/panels/EpisodeEndPanel.h"
 #include "game/panels/EpisodePlayerView.h"
 #include "game/panels/UIManager.h"
+#include "game/panels/gates/RateUsPanel.h"
 #include "game/state/save/UserDataManager.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ void ComingSoonPanel::ShowAppropriateEndPanel() {
   } else {
     UIManager::Instance().ShowPanel<EpisodeEndPanel>();
   }
+  RateUsPanel::TryShowAtChapterEnd(currentEpisode);
 }
 
 bool ComingSoonPanel::IsStoryComplete(std::string_view storyId, float currentEpisode) {

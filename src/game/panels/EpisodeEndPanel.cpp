@@ -21,6 +21,7 @@
 #include "game/panels/FetchingPanel.h"
 #include "game/panels/ProgressLadder.h"
 #include "game/panels/UIManager.h"
+#include "game/panels/gates/OutOfTicketsPanel.h"
 #include "game/state/ChapterProgress.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/state/save/UserDataManager.h"
@@ -261,7 +262,12 @@ void EpisodeEndPanel::OnPlayNextClicked() {
   }
   auto price = static_cast<float>(cost);
   // A chapter the manifest no longer lists is not charged for.
-  if (!R2ManifestRouter::Has(ActiveStory(), next) || !currency->HasEnough(CurrencyType::Ticket, price)) {
+  if (!R2ManifestRouter::Has(ActiveStory(), next)) {
+    _playNextInFlight = false;
+    return;
+  }
+  if (!currency->HasEnough(CurrencyType::Ticket, price)) {
+    OutOfTicketsPanel::ShowForCost(cost);
     _playNextInFlight = false;
     return;
   }

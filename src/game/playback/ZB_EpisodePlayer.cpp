@@ -22,11 +22,14 @@
 #include "game/content/sdk/StoryGameSDK.h"
 #include "game/hud/NextButton.h"
 #include "game/panels/FetchingPanel.h"
+#include "game/panels/FtuePanel.h"
 #include "game/panels/UIManager.h"
+#include "game/panels/settings/SettingPanel.h"
 #include "game/playback/video/ZB_VideoController.h"
 #include "game/state/GamePause.h"
 #include "game/state/save/UserDataManager.h"
 #include "game/stats/ZB_VariableSystem.h"
+#include "game/store/shop/ShopPanel.h"
 #include "story/StoryCreatorData.h"
 #include "story/StoryScene.h"
 
@@ -149,7 +152,15 @@ void ZB_EpisodePlayer::FlushActivePlayTime() { _clock.FlushWithRounding(); }
 std::string ZB_EpisodePlayer::BuildStuckSnapshot() const { return _stall.Snapshot(); }
 void ZB_EpisodePlayer::ShowHand() { _hints.ShowHand(); }
 void ZB_EpisodePlayer::HideHand() { _hints.HideHand(); }
-void ZB_EpisodePlayer::OpenSettingPanel() { Log::Warning("[ZB_EpisodePlayer] No settings panel in this build."); }
+// A blocking first-time hint waits for its own control; settings would cover it.
+void ZB_EpisodePlayer::OpenSettingPanel() {
+  if (FtuePanel::BlockingVisible()) return;
+  UIManager::Instance().ShowPanel<SettingPanel>();
+}
+
+void ZB_EpisodePlayer::OpenShop() { UIManager::Instance().ShowPanel<ShopPanel>(); }
+void ZB_EpisodePlayer::OpenShopGems() { std::ignore = Run(ShopPanel::OpenAt(ShopPanel::DIAMONDS_POSITION)); }
+void ZB_EpisodePlayer::OpenShopTickets() { std::ignore = Run(ShopPanel::OpenAt(ShopPanel::TICKETS_POSITION)); }
 
 // ---- Loading a chapter.
 

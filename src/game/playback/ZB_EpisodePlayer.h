@@ -130,6 +130,10 @@ class ZB_EpisodePlayer final : public Component {
   void HideHand();
   // The settings panel is not part of this build yet: the request is logged and nothing opens.
   void OpenSettingPanel();
+  // The shop at its top, at its diamonds, at its tickets.
+  void OpenShop();
+  void OpenShopGems();
+  void OpenShopTickets();
 
   // ---- Missions.
   // Moves the active mission's progress for the developer tools; false without an active mission.

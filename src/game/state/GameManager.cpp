@@ -76,6 +76,7 @@ void GameManager::TryShowInterstitial(float episodeNumber, const std::function<v
 Task<> GameManager::ShowThenOffer(std::string placement) {
   bool shown = co_await services::TarsidoGame::Ads::ShowInterstitialAsync(placement);
   if (shown) AnalyticsLocal::InterstitialShown(placement);
+  OnInterstitialFinished.Emit();
 }
 
 }  // namespace lorimend

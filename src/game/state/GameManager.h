@@ -25,6 +25,8 @@ class GameManager final : public Component {
 
   static Signal<>& OnGamePaused() { return GamePause::OnGamePaused(); }
   static Signal<>& OnGameResumed() { return GamePause::OnGameResumed(); }
+  // After a chapter-end interstitial that was started has finished, shown or not; the remove-ads offer follows it.
+  static inline Signal<> OnInterstitialFinished;
 
   // ---- Authored
   float idleHandSeconds = DEFAULT_IDLE_HAND_SECONDS;

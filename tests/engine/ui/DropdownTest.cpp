@@ -1,5 +1,6 @@
 #include "UiScene.h"
 #include "engine/text/Label.h"
+#include "engine/ui/input/PointerInput.h"
 #include "engine/ui/input/Raycaster.h"
 #include "engine/ui/widgets/Dropdown.h"
 #include "testing/LogCapture.h"
@@ -58,6 +59,32 @@ TEST_F(DropdownTest, OpensUpwardsWithoutRoomBelowAndRefusesAMissingOption) {
   dropdown.SetSelected(7);
   EXPECT_EQ(dropdown.Selected(), Dropdown::NO_SELECTION);
   EXPECT_TRUE(log.Contains("[Dropdown] 'canvas/qualityDropdown' has 3 options, none at 7"));
+}
+
+TEST_F(DropdownTest, ALongListScrollsInsideItsMaximumHeight) {
+  Dropdown& dropdown = Make({100, 1000, 400, 80});
+  dropdown.SetOptions({"a", "b", "c", "d", "e", "f", "g", "h"});
+  dropdown.SetListMaxHeight(240);
+  Tap({200, 1040});
+  ASSERT_TRUE(dropdown.IsOpen());
+  frames.Step();
+  EXPECT_EQ(dropdown.ListViewport()->WorldRect(), (Rect{100, 760, 400, 240}));
+  EXPECT_EQ(dropdown.List()->Child(0).WorldRect(), (Rect{100, 920, 400, 80}));
+  // A row scrolled out of the viewport takes no tap; one dragged into it does.
+  EXPECT_EQ(&Raycaster::Topmost({200, 880})->GetNode(), &dropdown.List()->Child(1));
+  for (Vec2 point : {Vec2{200, 780}, Vec2{200, 900}, Vec2{200, 1020}}) {
+    PointerInput::Move(Window(point));
+    if (point.y == 780) PointerInput::Press(Window(point));
+    frames.Step();
+  }
+  PointerInput::Release();
+  frames.Step(30);
+  EXPECT_TRUE(dropdown.IsOpen());
+  EXPECT_TRUE(chosen.empty());
+  Tap({200, 800});
+  EXPECT_FALSE(dropdown.IsOpen());
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_GT(chosen.front(), 2);
 }
 
 }  // namespace

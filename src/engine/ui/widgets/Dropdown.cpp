@@ -2,12 +2,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/ClipRect.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/FlexLayout.h"
 #include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/ScrollView.h"
+
+#include <algorithm>
 
 namespace lorimend {
 namespace {
@@ -76,7 +81,13 @@ void Dropdown::ShowCaption() {
   if (_caption) _caption->SetText(_selected == NO_SELECTION ? std::string() : _options[_selected]);
 }
 
-Node* Dropdown::List() const { return _popup ? _popup->FindChildPath("list") : nullptr; }
+Node* Dropdown::List() const {
+  if (!_popup) return nullptr;
+  if (Node* viewport = ListViewport()) return viewport->FindChildPath("list");
+  return _popup->FindChildPath("list");
+}
+
+Node* Dropdown::ListViewport() const { return _popup ? _popup->FindChildPath(LIST_VIEWPORT) : nullptr; }
 
 void Dropdown::OnPointerClick(const PointerEvent&) {
   if (!IsInteractable()) return;
@@ -114,7 +125,26 @@ void Dropdown::Open() {
   }
   _popup = popup;
   Layout::ForceRebuild(list);
-  PlaceList(popup, list);
+  PlaceList(popup, _listMaxHeight > 0 ? ScrollingViewport(popup, list) : list);
+  Opened.Emit();
+}
+
+Node& Dropdown::ScrollingViewport(Node& popup, Node& list) {
+  Node& viewport = popup.AddChild(std::string(LIST_VIEWPORT));
+  viewport.SetSize({list.Size().x, std::min(list.Size().y, _listMaxHeight)});
+  // The whole viewport takes drags, between rows too.
+  viewport.Add<Image>().SetColor(Color::Clear());
+  viewport.Add<ClipRect>();
+  auto& scroll = viewport.Add<ScrollView>();
+  scroll.SetHorizontal(false);
+  scroll.SetVertical(true);
+  list.SetParent(viewport);
+  list.SetAnchors({0, 1}, {1, 1});
+  list.SetPivot({0.5f, 1});
+  list.SetSizeDelta({0, list.Size().y});
+  list.SetAnchoredPosition({0, 0});
+  scroll.SetContent(list);
+  return viewport;
 }
 
 void Dropdown::PlaceList(Node& popup, Node& list) {

@@ -1,0 +1,117 @@
+#include "scenes/AdTemplates.h"
+
+#include "engine/render/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Label.h"
+#include "engine/ui/widgets/Button.h"
+#include "game/store/ads/SideNoAdButton.h"
+#include "game/store/ads/SideRV.h"
+#include "scenes/Style.h"
+#include "scenes/Widgets.h"
+
+#include <string>
+#include <string_view>
+
+namespace lorimend {
+namespace {
+
+constexpr float EDGE_WIDTH = 3;
+constexpr float CONTENT_PADDING = 2 * Style::GRID;
+constexpr float VISIBLE_X = -Style::SIDE_OFFER_TUCK;
+// Clear of the screen, shadow included.
+constexpr float HIDDEN_X = -Style::SIDE_OFFER_WIDTH - Style::SHADOW_SOFTNESS;
+constexpr float VISIBLE_WIDTH = Style::SIDE_OFFER_WIDTH - Style::SIDE_OFFER_TUCK;
+constexpr float BADGE_Y = Style::SIDE_OFFER_HEIGHT / 2 - CONTENT_PADDING - Style::SIDE_OFFER_BADGE / 2;
+constexpr float FOOT_HEIGHT = Style::SIDE_OFFER_HEIGHT - 3 * CONTENT_PADDING - Style::SIDE_OFFER_BADGE;
+constexpr float FOOT_Y = -Style::SIDE_OFFER_HEIGHT / 2 + CONTENT_PADDING + FOOT_HEIGHT / 2;
+
+struct Tab {
+  Node& node;
+  Button& button;
+  // The part that shows on the screen, where the tab's content is placed.
+  Node& content;
+};
+
+// A tab whose centre rests at the share anchorY of the canvas height, moved by offsetY.
+Tab SideTab(Node& canvas, std::string_view name, float anchorY, float offsetY, std::string_view badgeArt) {
+  Node& node = canvas.AddChild(std::string(name), false);
+  node.SetAnchors({0, anchorY}, {0, anchorY});
+  node.SetPivot({0, 0.5f});
+  node.SetSizeDelta({Style::SIDE_OFFER_WIDTH, Style::SIDE_OFFER_HEIGHT});
+  node.SetAnchoredPosition({HIDDEN_X, offsetY});
+  ShadowBehind(node, Style::SIDE_OFFER_RADIUS);
+  Node& edge = node.AddChild("edge");
+  edge.Stretch();
+  Rounded(edge, Style::SIDE_OFFER_RADIUS, Style::SIDE_OFFER_EDGE).SetRaycastTarget(false);
+  Node& face = node.AddChild("face");
+  face.Stretch({EDGE_WIDTH, EDGE_WIDTH, EDGE_WIDTH, EDGE_WIDTH});
+  Rounded(face, Style::SIDE_OFFER_RADIUS - EDGE_WIDTH, Style::SIDE_OFFER_FACE).SetRaycastTarget(false);
+  // The whole tab takes the tap.
+  node.Add<Image>().SetColor(Color::Rgb(0x000000, 0));
+  auto& button = node.Add<Button>();
+  button.SetTransition(Transition::Scale);
+
+  Node& content = node.AddChild("content");
+  content.Stretch({Style::SIDE_OFFER_TUCK, 0, 0, 0});
+  Node& badge = content.AddChild("badge");
+  badge.Place({0.5f, 0.5f}, {Style::SIDE_OFFER_BADGE, Style::SIDE_OFFER_BADGE}, {0, BADGE_Y});
+  ArtImage(badge, "art", badgeArt, {Style::SIDE_OFFER_BADGE, Style::SIDE_OFFER_BADGE}, Color::White());
+  return {node, button, content};
+}
+
+Label& FootLabel(Node& content, std::string_view name, float width, float x, float size) {
+  Node& node = content.AddChild(std::string(name));
+  node.Place({0.5f, 0.5f}, {width, FOOT_HEIGHT}, {x, FOOT_Y});
+  auto& label = node.Add<Label>();
+  label.SetFontSize(size);
+  label.SetColor(Style::TEXT);
+  label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+SideRV& BuildSideRV(Node& canvas) {
+  Tab tab = SideTab(canvas, "sideRVBtn", Style::SIDE_RV_ANCHOR_Y, 0, "side-rv.svg");
+  // The diamond and its amount sit side by side, centred together under the badge.
+  constexpr float AMOUNT_WIDTH = 9 * Style::GRID;
+  constexpr float ROW_WIDTH = Style::SIDE_OFFER_GEM + Style::GRID + AMOUNT_WIDTH;
+  Node& gem = tab.content.AddChild("gem");
+  gem.Place({0.5f, 0.5f}, {Style::SIDE_OFFER_GEM, Style::SIDE_OFFER_GEM},
+            {(Style::SIDE_OFFER_GEM - ROW_WIDTH) / 2, FOOT_Y});
+  ArtImage(gem, "art", "choice-gem.svg", {Style::SIDE_OFFER_GEM, Style::SIDE_OFFER_GEM}, Color::White());
+  Label& amount =
+      FootLabel(tab.content, "rewardText", AMOUNT_WIDTH, (ROW_WIDTH - AMOUNT_WIDTH) / 2, Style::SIDE_OFFER_TEXT_SIZE);
+  amount.SetAlignment(HorizontalAlign::Left, VerticalAlign::Middle);
+
+  auto& offer = tab.node.Add<SideRV>();
+  offer.sideRVBtn = &tab.button;
+  offer.rewardText = &amount;
+  offer.hiddenX = HIDDEN_X;
+  offer.visibleX = VISIBLE_X;
+  tab.node.SetActive(true);
+  return offer;
+}
+
+SideNoAdButton& BuildSideNoAd(Node& canvas) {
+  Tab tab = SideTab(canvas, "noAdBtn", Style::SIDE_RV_ANCHOR_Y, -Style::SIDE_OFFER_HEIGHT - Style::SIDE_OFFER_GAP,
+                    "side-noads.svg");
+  Label& caption =
+      FootLabel(tab.content, "caption", VISIBLE_WIDTH - 2 * CONTENT_PADDING, 0, Style::SIDE_OFFER_CAPTION_SIZE);
+  caption.SetText("No ads");
+  caption.SetWrap(false);
+  caption.SetAutoSize(true, Style::SIDE_OFFER_CAPTION_MIN_SIZE, Style::SIDE_OFFER_CAPTION_SIZE);
+  Localized(caption);
+
+  auto& offer = tab.node.Add<SideNoAdButton>();
+  offer.noAdBtn = &tab.button;
+  offer.hiddenX = HIDDEN_X;
+  offer.visibleX = VISIBLE_X;
+  tab.node.SetActive(true);
+  return offer;
+}
+
+}  // namespace
+
+SideOffers BuildSideOffers(Node& canvas) { return {BuildSideRV(canvas), BuildSideNoAd(canvas)}; }
+
+}  // namespace lorimend

@@ -1,0 +1,76 @@
+#include "engine/platform/UrlOpener.h"
+#include "game/panels/settings/SupportDiagnostics.h"
+#include "game/panels/settings/SupportMailer.h"
+#include "testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace lorimend {
+namespace {
+
+TEST(SupportDiagnostics, CountsProgressFromOneWithTheChapterRoundedHalfToEven) {
+  struct Case {
+    std::optional<float> lastEpisode;
+    int lastSceneIndex;
+    const char* expected;
+  };
+  for (auto [episode, scene, expected] : {Case{2.5f, 0, "ch2sc1"},
+                                          {3.5f, 4, "ch4sc5"},
+                                          {0.4f, -7, "ch1sc1"},
+                                          {std::nullopt, 9, "ch1sc1"},
+                                          {11, 2147483647, "ch11sc2147483648"}}) {
+    SupportFacts facts;
+    facts.lastEpisode = episode;
+    facts.lastSceneIndex = scene;
+    EXPECT_EQ(SupportDiagnostics::ProgressText(facts), expected);
+  }
+}
+
+TEST(SupportDiagnostics, WritesTheFactsInTheirFixedOrderBetweenTwoRules) {
+  SupportFacts facts{.appVersion = "1.4.2",
+                     .storyId = "wexborne",
+                     .lastEpisode = 3,
+                     .lastSceneIndex = 1,
+                     .deviceLanguage = "de-DE",
+                     .gameLanguage = "de",
+                     .platform = "Linux",
+                     .deviceModel = "Framework 13",
+                     .operatingSystem = "Linux 6.1.0"};
+  const std::string rule(44, '-');
+  EXPECT_EQ(SupportDiagnostics::Body(facts),
+            "Please do not change the information below:\n" + rule +
+                "\nVersion: v1.4.2\nStory: wexborne\nProgress: ch3sc2\nDevice Language: de-DE\nGame Language: de"
+                "\nPlatform: Linux\nDevice: Framework 13\nOS: Linux 6.1.0\n" +
+                rule + "\n\nDescribe your issue below:\n");
+}
+
+TEST(SupportMailer, GivesEveryLineBreakTheMailFormCarriageReturnLineFeed) {
+  struct Case {
+    const char* body;
+    const char* expected;
+  };
+  for (auto [body, expected] : {Case{"a\nb", "a\r\nb"},
+                                {"a\r\nb", "a\r\nb"},
+                                {"a\r\n\nb\n", "a\r\n\r\nb\r\n"},
+                                {"lone\rcarriage", "lone\rcarriage"},
+                                {"", ""}}) {
+    EXPECT_EQ(SupportMailer::MailLineBreaks(body), expected) << body;
+  }
+}
+
+TEST(SupportMailer, LogsWhenNoComposerCanBeOpened) {
+  testing::LogCapture log;
+  UrlOpener::SetProgram("/nonexistent/mail-opener");
+  SupportMailer::Send("support@example.com", "Help", "Body");
+  EXPECT_TRUE(log.Contains("[SupportMailer] Composing support email to support@example.com"));
+  EXPECT_TRUE(log.Contains("[SupportMailer] Failed to open email composer: "));
+
+  SupportMailer::Send("   ", "Help", "Body");
+  EXPECT_TRUE(log.Contains("[MailComposer] no address to write to"));
+}
+
+}  // namespace
+}  // namespace lorimend
