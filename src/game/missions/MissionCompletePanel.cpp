@@ -13,12 +13,13 @@
 #include "game/store/ads/RvCooldown.h"
 #include "services/bootstrap/TarsidoGame.h"
 
+#include <cstdint>
 #include <tuple>
 
 namespace lorimend {
 namespace {
 
-constexpr int DOUBLE = 2;
+constexpr int64_t DOUBLE = 2;
 constexpr float PROGRESSION_VOLUME = 1;
 
 }  // namespace
@@ -37,7 +38,7 @@ void MissionCompletePanel::Setup(std::string missionName, float percent, int gem
   ShowProgress(allTiers, percent);
   SetLabel(rewardAmountText.Get(), std::to_string(gems));
   // Translations come from the server: a malformed one such as "GET {" shows as written and the panel still works.
-  SetLabel(rvAmountText.Get(), FormatText(LocGet("GET {0}"), {DOUBLE * gems}));
+  SetLabel(rvAmountText.Get(), FormatText(LocGet("GET {0}"), {DOUBLE * static_cast<int64_t>(gems)}));
   if (rvButton) rvButton->GetNode().SetActive(gems > 0);
 }
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 
 namespace lorimend {
@@ -170,7 +171,7 @@ void MissionManager::CompleteMission(const StoryCreatorData* chapter, int sceneI
   // Paid on the best the mission reached, so progress that fell back again costs the player nothing.
   const float reached = state->highestProgress;
   std::vector<MissionRewardTier> paid;
-  int totalGems = 0;
+  int64_t totalGems = 0;
   CurrencyManager* currency = Currency();
   for (const MissionRewardTier& tier : state->rewardTiers) {
     if (tier.goalPercent > reached) continue;

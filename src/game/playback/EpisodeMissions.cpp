@@ -1,6 +1,7 @@
 #include "game/playback/EpisodeMissions.h"
 
 #include "engine/core/DependencyResolver.h"
+#include "engine/core/Format.h"
 #include "game/audio/AudioManager.h"
 #include "game/missions/MissionCompletePanel.h"
 #include "game/missions/MissionDisplayerPanel.h"
@@ -13,6 +14,7 @@
 #include "story/StoryClip.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace lorimend {
@@ -77,11 +79,13 @@ void EpisodeMissions::OnStarted(const MissionState& state) {
 
 void EpisodeMissions::OnCompleted(const MissionState& state, const std::vector<MissionRewardTier>& paid) {
   if (auto* audio = DependencyResolver::Resolve<AudioManager>()) audio->StopVoice();
-  int gems = 0;
+  // Server data may hold any tier sizes; the sum saturates instead of wrapping.
+  int64_t gems = 0;
   for (const MissionRewardTier& tier : paid) gems += tier.gems;
   if (!UIManager::HasInstance()) return;
   if (auto* panel = UIManager::Instance().ShowPanel<MissionCompletePanel>()) {
-    panel->Setup(MissionLoc::Name(&state), state.highestProgress, gems, state.rewardTiers);
+    panel->Setup(MissionLoc::Name(&state), state.highestProgress, SaturatingInt(static_cast<double>(gems)),
+                 state.rewardTiers);
   }
 }
 
