@@ -30,7 +30,7 @@ void MissionCompletePanel::OnCreate() {
   if (claimButton) claimButton->Clicked.Connect(*this, [this] { OnClaimClicked(); });
 }
 
-void MissionCompletePanel::Setup(std::string missionName, float percent, int gems,
+void MissionCompletePanel::Setup(const std::string& missionName, float percent, int gems,
                                  std::span<const MissionRewardTier> allTiers) {
   _gems = gems;
   _rvConsumed = false;

@@ -35,7 +35,7 @@ class MissionCompletePanel : public MissionPopUp {
   Ref<Button> claimButton;
 
   // Fills the panel that the caller has just shown, with the diamonds the mission paid.
-  void Setup(std::string missionName, float percent, int gems, std::span<const MissionRewardTier> allTiers);
+  void Setup(const std::string& missionName, float percent, int gems, std::span<const MissionRewardTier> allTiers);
   // The double: a rewarded advertisement, and on its grant the same diamonds once more. Taps while the
   // advertisement is pending are ignored, so a second tap can neither close the panel nor lose the reward.
   Task<> OnRvDouble();

@@ -26,7 +26,7 @@ void MissionStartPanel::OnCreate() {
   if (startButton) startButton->Clicked.Connect(*this, [this] { OnStartClicked(); });
 }
 
-void MissionStartPanel::Setup(std::string missionId, std::string missionName, float percent,
+void MissionStartPanel::Setup(const std::string& missionId, const std::string& missionName, float percent,
                               std::shared_ptr<Sprite> icon, std::span<const MissionRewardTier> tiers) {
   // Translations come from the server: a malformed one such as "Mission {" shows as written.
   SetLabel(titleText.Get(), FormatText(LocGet("Mission {0}"), {Trimmed(missionId)}));

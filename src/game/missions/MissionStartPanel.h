@@ -24,7 +24,7 @@ class MissionStartPanel : public MissionPopUp {
   Ref<Button> startButton;
 
   // Fills the panel that the caller has just shown; a mission without an icon shows the authored poster.
-  void Setup(std::string missionId, std::string missionName, float percent, std::shared_ptr<Sprite> icon,
+  void Setup(const std::string& missionId, const std::string& missionName, float percent, std::shared_ptr<Sprite> icon,
              std::span<const MissionRewardTier> tiers);
 
  protected:
