@@ -14,7 +14,7 @@ class Label;
 
 class MissionPanelBar {
  public:
-  // The percentage as shown: clamped to 0..100, rounded half to even, with its sign.
+  // The percentage as shown: clamped to 0..100, rounded half to even, followed by "%".
   static std::string PercentText(float percent);
   static void Apply(Image* fill, Label* percentLabel, std::span<const Color> colours,
                     std::span<const MissionRewardTier> tiers, float percent);
