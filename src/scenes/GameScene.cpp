@@ -13,6 +13,7 @@
 #include "game/content/loader/RemoteEpisodeRegistry.h"
 #include "game/hud/HandTutorialAnimationChoice.h"
 #include "game/locale/LocalizationManager.h"
+#include "game/missions/MissionDisplayerPanel.h"
 #include "game/panels/FtuePanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/playback/video/ZB_VideoController.h"
@@ -28,6 +29,7 @@
 #include "scenes/ChoiceTemplates.h"
 #include "scenes/GateTemplates.h"
 #include "scenes/HudTemplates.h"
+#include "scenes/MissionTemplates.h"
 #include "scenes/PanelTemplates.h"
 #include "scenes/ShopTemplates.h"
 #include "scenes/StatTemplates.h"
@@ -90,6 +92,9 @@ void BuildGameScene(Scene& scene) {
   AdvanceControls advance = BuildAdvanceControls(chatRegion);
   HandTutorialAnimationChoice& choiceHand = BuildChoiceHand(chatRegion, chat.contentRect);
 
+  // ---- Missions: the bar over the chat's top, refreshed by the player on every mission change.
+  MissionDisplayerPanel& missionBar = BuildMissionBar(chatRegion, chat.textArea);
+
   TopBar bar = BuildTopBar(root);
   BuildStatHud(bar.statsSlot);
 
@@ -130,6 +135,7 @@ void BuildGameScene(Scene& scene) {
   player.choiceHand = &choiceHand;
   player.autoPlayFtue = &autoPlayFtue;
   player.voiceOverFtue = &voiceOverFtue;
+  player.missionDisplayer = &missionBar;
   // The story's sound beats share the interface effects player, so the sound toggle silences both.
   player.sfxSource = audio.sfxSource;
   WireAdvanceControls(player, advance);

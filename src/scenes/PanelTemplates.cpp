@@ -23,6 +23,7 @@
 #include "game/themes/ThemeImageBind.h"
 #include "scenes/EndPanelTemplates.h"
 #include "scenes/GateTemplates.h"
+#include "scenes/MissionTemplates.h"
 #include "scenes/SettingsTemplates.h"
 #include "scenes/ShopTemplates.h"
 #include "scenes/Style.h"
@@ -137,6 +138,7 @@ UIManager& BuildPanelManager(Node& parent) {
   auto& manager = node.Add<UIManager>();
   manager.panelTemplates = {PanelTemplate::Of<NoInternet>(BuildNoInternet)};
   std::ranges::move(EndPanelTemplates(), std::back_inserter(manager.panelTemplates));
+  std::ranges::move(MissionPanelTemplates(), std::back_inserter(manager.panelTemplates));
   std::ranges::move(SettingsPanelTemplates(), std::back_inserter(manager.panelTemplates));
   std::ranges::move(ShopPanelTemplates(), std::back_inserter(manager.panelTemplates));
   std::ranges::move(GatePanelTemplates(), std::back_inserter(manager.panelTemplates));

@@ -151,6 +151,33 @@ inline constexpr Color TOP_BAR_SEPARATOR = Color::Rgb(0xFF8A4C, 0.35f);
 inline constexpr Color COUNTER_PILL_FACE = Color::Rgb(0x241E38);
 inline constexpr Color LADDER_TRACK = Color::Rgb(0x2A2440);
 
+// ---- Missions: the mission bar over the chat and the two mission pop-ups.
+inline constexpr float MISSION_BAR_HEIGHT = 15 * GRID;
+inline constexpr float MISSION_BAR_SIDE = 2 * GRID;
+inline constexpr float MISSION_BAR_RADIUS = 4 * GRID;
+inline constexpr float MISSION_BAR_PADDING = 2 * GRID;
+inline constexpr float MISSION_BAR_ICON = 8 * GRID;
+inline constexpr float MISSION_BAR_TOP = 3 * GRID / 2;
+inline constexpr float MISSION_BAR_TEXT_ROW = 6 * GRID;
+inline constexpr float MISSION_BAR_TEXT = 34;
+inline constexpr float MISSION_BAR_MIN_TEXT = 26;
+inline constexpr float MISSION_BAR_TRACK = 2 * GRID;
+inline constexpr float MISSION_BAR_MARKER = 4 * GRID;
+inline constexpr float MISSION_PERCENT_WIDTH = 16 * GRID;
+inline constexpr float MISSION_POSTER = 36 * GRID;
+inline constexpr float MISSION_POSTER_RIM = GRID;
+inline constexpr float MISSION_PANEL_ROW = 9 * GRID;
+inline constexpr float MISSION_PANEL_TRACK = 3 * GRID;
+inline constexpr float MISSION_PANEL_MARKER = 7 * GRID;
+inline constexpr float MISSION_REWARD_WIDTH = 48 * GRID;
+inline constexpr float MISSION_REWARD_HEIGHT = 15 * GRID;
+inline constexpr float MISSION_REWARD_ICON = 10 * GRID;
+inline constexpr float MISSION_REWARD_TEXT = 64;
+inline constexpr float MISSION_RV_ICON = 9 * GRID;
+inline constexpr Color MISSION_BAR_FACE = Color::Rgb(0x14111F, 0.94f);
+inline constexpr Color MISSION_TRACK = Color::Rgb(0x2A2440);
+inline constexpr Color MISSION_POSTER_EDGE = Color::Rgb(0xFF8A4C, 0.55f);
+
 // ---- Ads: the side offer tabs, which stick out from the screen's left edge above the chat.
 inline constexpr float SIDE_OFFER_WIDTH = 27 * GRID;
 inline constexpr float SIDE_OFFER_HEIGHT = 26 * GRID;

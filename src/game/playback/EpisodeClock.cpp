@@ -219,6 +219,12 @@ void EpisodeClock::ProcessAutomatic(const StoryClip& clip) {
     case ContentType::AutoStat:
       ApplyDeltas(clip);
       return;
+    case ContentType::MissionStart:
+    case ContentType::MissionProgress:
+    case ContentType::MissionComplete:
+    case ContentType::MissionReward:
+      p._missions.HandleClip(clip);
+      return;
     case ContentType::Dialogue:
     case ContentType::Narration:
       QueueBadgeHostIfNeeded(clip, true);
@@ -380,7 +386,10 @@ void EpisodeClock::StepMode() {
         if (p.sfxSource && clip.audioClip) p.sfxSource->PlayOneShot(clip.audioClip, clip.volume);
         continue;
       default:
-        if (IsMission(clip.contentType)) continue;
+        if (IsMission(clip.contentType)) {
+          p._missions.HandleClip(clip);
+          continue;
+        }
         ShowLine(clip, again);
         return;
     }

@@ -215,6 +215,7 @@ void EpisodeSceneFlow::OnChoicePicked(const StoryClip* choiceClip, const ChoiceO
     variables->EnqueueVisualCosts(ChargedVisualCosts(option, _player._episode.get()));
     variables->EnqueueVisualOutcomes(option.varDeltas);
   }
+  _player._missions.OptionPicked(choiceClip, option, key);
 
   if (option.toChapterId > 0) {
     AnalyticsLocal::ForkChoicePicked(_player._currentEpisode, option.toChapterId, option.isRv);

@@ -54,7 +54,8 @@ ZB_EpisodePlayer::ZB_EpisodePlayer()
       _gate(*this),
       _sceneFlow(*this),
       _chapterEnd(*this),
-      _hints(*this) {}
+      _hints(*this),
+      _missions(*this) {}
 
 ZB_EpisodePlayer::~ZB_EpisodePlayer() = default;
 
@@ -65,6 +66,7 @@ std::string ZB_EpisodePlayer::ActiveStoryId() { return LibraryRouter::ActiveStor
 void ZB_EpisodePlayer::OnCreate() {
   DependencyResolver::Register(*this);
   _gate.Create();
+  _missions.EnsureManager();
   if (UIManager::HasInstance()) UIManager::Instance().HideAllPanels();
 }
 
@@ -75,6 +77,7 @@ void ZB_EpisodePlayer::OnEnable() {
   }));
   _chapterEnd.Enable();
   _gate.Enable();
+  _missions.Enable();
   UserDataManager* save = Save();
   if (save && save->IsDataReady()) _resume.StartGame();
 }
@@ -84,6 +87,7 @@ void ZB_EpisodePlayer::OnDisable() {
   _clock.FlushWithRounding();
   _enabledConnections.clear();
   _chapterEnd.Disable();
+  _missions.Disable();
   if (auto* audio = DependencyResolver::Resolve<AudioManager>()) audio->StopVoice();
 }
 
@@ -133,6 +137,8 @@ void ZB_EpisodePlayer::RestorePendingNextChapter(float chapterId, std::string sc
   _pendingNextChapterScene = std::move(sceneId);
   _pendingNextChapterId = chapterId;
 }
+
+bool ZB_EpisodePlayer::DevAddMissionProgress(float delta) { return _missions.DevAddProgress(delta); }
 
 void ZB_EpisodePlayer::ApplyAdvanceMode() { _gate.ApplyAdvanceMode(); }
 void ZB_EpisodePlayer::FireAdvance() { _gate.FireAdvance(); }
@@ -205,6 +211,7 @@ void ZB_EpisodePlayer::StartEpisode() {
     return;
   }
   if (variableSystem) variableSystem->Initialise(*_episode);
+  _missions.ChapterStarted();
   if (messageSpawner) messageSpawner->Clear();
   if (choiceHandler) choiceHandler->HardClear();
   if (videoController) videoController->ClearOnEnded();

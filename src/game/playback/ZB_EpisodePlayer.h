@@ -13,6 +13,7 @@
 #include "game/playback/EpisodeChapterEnd.h"
 #include "game/playback/EpisodeClock.h"
 #include "game/playback/EpisodeHints.h"
+#include "game/playback/EpisodeMissions.h"
 #include "game/playback/EpisodeResume.h"
 #include "game/playback/EpisodeSceneFlow.h"
 #include "game/playback/EpisodeStallDiagnostics.h"
@@ -134,6 +135,12 @@ class ZB_EpisodePlayer final : public Component {
   void OpenShopGems();
   void OpenShopTickets();
 
+  // ---- Missions.
+  // Moves the active mission's progress for the developer tools; false without an active mission.
+  bool DevAddMissionProgress(float delta);
+  // Null before the player is created.
+  MissionManager* Mission() const { return _missions.Manager(); }
+
  protected:
   void OnCreate() override;
   void OnEnable() override;
@@ -149,6 +156,7 @@ class ZB_EpisodePlayer final : public Component {
   friend class EpisodeSceneFlow;
   friend class EpisodeChapterEnd;
   friend class EpisodeHints;
+  friend class EpisodeMissions;
 
   // What one start of a segment is: its callbacks compare their serial with the current one, so the callbacks of an
   // earlier start of the same or another segment do nothing.
@@ -229,6 +237,7 @@ class ZB_EpisodePlayer final : public Component {
   EpisodeSceneFlow _sceneFlow;
   EpisodeChapterEnd _chapterEnd;
   EpisodeHints _hints;
+  EpisodeMissions _missions;
 };
 
 }  // namespace lorimend

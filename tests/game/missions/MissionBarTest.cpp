@@ -1,0 +1,173 @@
+#include "engine/render/Canvas.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/Label.h"
+#include "game/missions/MissionDisplayerPanel.h"
+#include "game/missions/MissionManager.h"
+#include "game/missions/ZB_MissionHud.h"
+#include "testing/SteppedFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lorimend::testing {
+namespace {
+
+constexpr float FILL_SECONDS = 0.6f;
+
+MissionState Mission(float progress, std::vector<float> goals = {25, 50, 100}) {
+  MissionState s;
+  s.active = true;
+  s.missionId = "7";
+  s.missionName = "The green seal";
+  s.currentProgress = s.highestProgress = progress;
+  for (float goal : goals) s.rewardTiers.push_back({.goalPercent = goal, .gems = 1, .stats = {}});
+  return s;
+}
+
+class MissionBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SceneManager::Get().Register("bar", [](Scene&) {});
+    SceneManager::Get().LoadNow("bar");
+    Node& canvas = SceneManager::Get().Active()->Root().AddChild("canvas");
+    canvas.Stretch();
+    canvas.Add<Canvas>();
+    Node& node = canvas.AddChild("missionContent", false);
+    node.Place({0.5f, 0.5f}, {1000, 120});
+    bar = &node.Add<MissionDisplayerPanel>();
+    bar->missionNameText = &node.AddChild("name").Add<Label>();
+    bar->percentText = &node.AddChild("percent").Add<Label>();
+    Node& track = node.AddChild("track");
+    track.Stretch();
+    bar->progressFill = &track.Add<Image>();
+    bar->milestonesRoot = &track;
+    bar->milestoneTemplate = [](Node& root) -> Node& { return root.AddChild("marker"); };
+    bar->screenFeedback =
+        ConfidenceScreenFeedback{.begin = [this](bool positive) { feedback.push_back(positive ? "gain" : "loss"); },
+                                 .end = [this] { feedback.push_back("end"); }};
+    node.SetActive(true);
+  }
+
+  void Show(const MissionState& s) { bar->Refresh(&s); }
+  bool Popped(size_t index) const { return bar->Milestones()[index].popped; }
+  bool Popping(size_t index) const { return bar->Milestones()[index].tween.IsActive(); }
+
+  SteppedFrames frames;
+  MissionDisplayerPanel* bar = nullptr;
+  std::vector<std::string> feedback;
+};
+
+TEST_F(MissionBarTest, TheFirstSightShowsTheValueAtOnce) {
+  Show(Mission(60));
+  EXPECT_EQ(bar->ShownPercent(), 60);
+  EXPECT_FALSE(bar->IsAnimating());
+  EXPECT_FLOAT_EQ(bar->progressFill->FillAmount(), 0.6f);
+  EXPECT_EQ(bar->percentText->Text(), "60%");
+  EXPECT_EQ(bar->missionNameText->Text(), "The green seal");
+  EXPECT_TRUE(Popped(0) && Popped(1));
+  EXPECT_FALSE(Popped(2));
+  EXPECT_FALSE(Popping(1));
+  EXPECT_TRUE(feedback.empty());
+}
+
+TEST_F(MissionBarTest, AGainEasesTheFillAndPopsTheGoalsItPasses) {
+  Show(Mission(40));
+  Show(Mission(60));
+  EXPECT_TRUE(bar->IsAnimating());
+  EXPECT_EQ(feedback, (std::vector<std::string>{"gain"}));
+  // The eased fill passes 50 early.
+  frames.StepSeconds(FILL_SECONDS / 3);
+  EXPECT_TRUE(Popped(1));
+  EXPECT_TRUE(Popping(1));
+  EXPECT_FALSE(Popped(2));
+  frames.StepSeconds(FILL_SECONDS);
+  EXPECT_FLOAT_EQ(bar->progressFill->FillAmount(), 0.6f);
+  EXPECT_EQ(feedback, (std::vector<std::string>{"gain", "end"}));
+  // The same value again shows nothing new.
+  Show(Mission(60));
+  EXPECT_FALSE(bar->IsAnimating());
+  EXPECT_EQ(feedback.size(), 2u);
+}
+
+TEST_F(MissionBarTest, ALossUnmarksTheGoalsAndRisingAgainPopsThemAgain) {
+  Show(Mission(60));
+  Show(Mission(30));
+  EXPECT_EQ(feedback.front(), "loss");
+  EXPECT_FALSE(Popped(1));
+  frames.StepSeconds(FILL_SECONDS + 1);
+  EXPECT_FALSE(Popping(1));
+  EXPECT_FLOAT_EQ(bar->progressFill->FillAmount(), 0.3f);
+  Show(Mission(55));
+  frames.StepSeconds(FILL_SECONDS);
+  EXPECT_TRUE(Popped(1));
+}
+
+TEST_F(MissionBarTest, ATinyChangeUpdatesWithoutFeedback) {
+  Show(Mission(40));
+  Show(Mission(40.005f));
+  EXPECT_FALSE(bar->IsAnimating());
+  EXPECT_TRUE(feedback.empty());
+}
+
+TEST_F(MissionBarTest, GoalsEqualToOneDecimalKeepTheirMarkers) {
+  Show(Mission(10, {33.33f, 66}));
+  const Node* marker = bar->Milestones()[0].go.Get();
+  Show(Mission(10, {33.34f, 66}));
+  EXPECT_EQ(bar->Milestones()[0].go.Get(), marker);
+  Show(Mission(10, {40, 66}));
+  EXPECT_NE(bar->Milestones()[0].go.Get(), marker);
+}
+
+TEST_F(MissionBarTest, TheNextMissionStartsAtItsOwnValue) {
+  Show(Mission(100));
+  MissionState cleared;
+  Show(cleared);
+  EXPECT_FALSE(bar->GetNode().ActiveSelf());
+  Show(Mission(10));
+  EXPECT_TRUE(bar->GetNode().ActiveSelf());
+  EXPECT_FALSE(bar->IsAnimating());
+  EXPECT_FLOAT_EQ(bar->progressFill->FillAmount(), 0.1f);
+}
+
+class MissionHudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SceneManager::Get().Register("hud", [](Scene&) {});
+    SceneManager::Get().LoadNow("hud");
+    hud = &SceneManager::Get().Active()->Root().AddChild("missionHud").Add<ZB_MissionHud>();
+    frames.Step(1);
+  }
+  void Change(const MissionState& s) { MissionManager::OnMissionChanged(s); }
+
+  SteppedFrames frames;
+  ZB_MissionHud* hud = nullptr;
+};
+
+TEST_F(MissionHudTest, TheBarMovesAtOneAndAFifthWidthsASecond) {
+  Change(Mission(0));
+  EXPECT_TRUE(hud->Panel()->ActiveSelf());
+  Change(Mission(45));
+  frames.StepSeconds(0.2);
+  EXPECT_NEAR(hud->ShownFraction(), 0.24f, 0.021f);
+  frames.StepSeconds(0.2);
+  EXPECT_FLOAT_EQ(hud->ShownFraction(), 0.45f);
+}
+
+TEST_F(MissionHudTest, TheNextMissionStartsAtItsOwnValueNotTheFullBar) {
+  Change(Mission(80));
+  MissionManager::OnMissionCompleted(Mission(80), {});
+  EXPECT_EQ(hud->ShownFraction(), 1);
+  Change(MissionState{});
+  EXPECT_FALSE(hud->Panel()->ActiveSelf());
+  Change(Mission(10));
+  EXPECT_FLOAT_EQ(hud->ShownFraction(), 0.1f);
+  frames.StepSeconds(1);
+  EXPECT_FLOAT_EQ(hud->ShownFraction(), 0.1f);
+}
+
+}  // namespace
+}  // namespace lorimend::testing

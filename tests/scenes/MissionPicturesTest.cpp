@@ -1,0 +1,113 @@
+#include "engine/render/Image.h"
+#include "engine/scene/Node.h"
+#include "game/missions/MissionCompletePanel.h"
+#include "game/missions/MissionDisplayerPanel.h"
+#include "game/missions/MissionStartPanel.h"
+#include "game/panels/UIManager.h"
+#include "scenes/MissionTemplates.h"
+#include "scenes/Pictures.h"
+#include "scenes/Style.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lorimend {
+namespace {
+
+constexpr float SETTLE_SECONDS = 2;
+
+struct Language {
+  const char* name;
+  LanguageCode code;
+  // A mission's name comes with the chapter, in the chapter's own translations.
+  const char* missionName;
+};
+
+const std::vector<Language>& Languages() {
+  static const std::vector<Language> languages{
+      {"en", LanguageCode::EN_US, "The green seal"},
+      {"de", LanguageCode::DE, "Das grüne Siegel"},
+      {"ar", LanguageCode::AR, "الختم الأخضر"},
+  };
+  return languages;
+}
+
+const std::vector<MissionRewardTier>& Tiers() {
+  static const std::vector<MissionRewardTier> tiers{{.goalPercent = 30, .gems = 5, .stats = {}},
+                                                    {.goalPercent = 60, .gems = 10, .stats = {}},
+                                                    {.goalPercent = 100, .gems = 20, .stats = {}}};
+  return tiers;
+}
+
+UIManager& AddManager(Node& canvas) {
+  Node& host = canvas.AddChild("panels", false);
+  host.Stretch();
+  auto& manager = host.Add<UIManager>();
+  manager.keepAcrossScenes = false;
+  manager.panelTemplates = MissionPanelTemplates();
+  host.SetActive(true);
+  return manager;
+}
+
+void ShowStart(Node& canvas, const Language& language) {
+  auto* panel = AddManager(canvas).ShowPanel<MissionStartPanel>();
+  ASSERT_TRUE(panel);
+  panel->Setup("1", language.missionName, 10, nullptr, Tiers());
+}
+
+void ShowComplete(Node& canvas, const Language& language) {
+  auto* panel = AddManager(canvas).ShowPanel<MissionCompletePanel>();
+  ASSERT_TRUE(panel);
+  panel->Setup(language.missionName, 70, 15, Tiers());
+}
+
+// The bar over the chat's top, on the ink of the chat, with a mission two goals in.
+void ShowBar(Node& canvas, const Language& language) {
+  Node& background = canvas.AddChild("background");
+  background.Stretch();
+  background.Add<Image>().SetColor(Style::INK);
+  Node& chat = canvas.AddChild("Chat");
+  chat.SetAnchors({0, 0}, {1, 0.47f});
+  chat.SetSizeDelta({0, 0});
+  Node& textArea = chat.AddChild("TextArea");
+  textArea.Stretch();
+  MissionDisplayerPanel& bar = BuildMissionBar(chat, textArea);
+  MissionState mission;
+  mission.active = true;
+  mission.missionName = language.missionName;
+  mission.currentProgress = mission.highestProgress = 64;
+  mission.rewardTiers = Tiers();
+  bar.Refresh(&mission);
+}
+
+struct Picture {
+  const char* name;
+  std::function<void(Node&, const Language&)> show;
+};
+
+// Textures belong to the renderer that made them, so each aspect draws in a test of its own.
+void Draw(int height, const std::string& aspect, const std::vector<Picture>& shown) {
+  testing::Pictures pictures(height);
+  for (const Picture& picture : shown) {
+    for (const Language& language : Languages()) {
+      picture.show(pictures.Open(language.code), language);
+      pictures.Render(std::string(picture.name) + "-" + language.name + "-" + aspect, SETTLE_SECONDS);
+      testing::Pictures::Close();
+    }
+  }
+}
+
+TEST(MissionPicturesTest, NineBySixteen) {
+  Draw(testing::PICTURE_HEIGHT_9_16, "9x16",
+       {{"mission-start", ShowStart}, {"mission-complete", ShowComplete}, {"mission-bar", ShowBar}});
+}
+
+TEST(MissionPicturesTest, NineByTwentyOne) {
+  Draw(testing::PICTURE_HEIGHT_9_21, "9x21", {{"mission-complete", ShowComplete}});
+}
+
+}  // namespace
+}  // namespace lorimend
