@@ -133,8 +133,11 @@ void BuildGameScene(Scene& scene) {
   // The story's sound beats share the interface effects player, so the sound toggle silences both.
   player.sfxSource = audio.sfxSource;
   WireAdvanceControls(player, advance);
-  // ---- Settings: the top bar's button; the shop's buttons are wired with the shop below.
+  // ---- Settings and shop: the top bar's buttons; the counters open the shop at their own packs.
   bar.settingsButton.Clicked.Connect(player, [&player] { player.OpenSettingPanel(); });
+  bar.shopButton.Clicked.Connect(player, [&player] { player.OpenShop(); });
+  bar.diamondsButton.Clicked.Connect(player, [&player] { player.OpenShopGems(); });
+  bar.ticketsButton.Clicked.Connect(player, [&player] { player.OpenShopTickets(); });
   WireLocalization();
 
   // ---- Limited-time offer: its badge, and the offer itself at the first video from the second launch on.
