@@ -5,20 +5,25 @@
 #include "engine/io/Files.h"
 #include "game/content/config/CommonConfigDocuments.h"
 #include "game/hud/MissionBarSlim.h"
+#include "game/panels/gates/OutOfTicketsPanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/store/ads/BannerAdController.h"
+#include "game/store/ads/SideNoAdButton.h"
 #include "game/store/ads/SideRV.h"
+#include "game/store/ads/TicketRvDailyCap.h"
 #include "journeys/StoryJourney.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace lorimend::testing {
 namespace {
 
 constexpr const char* SIDE_RV = "sideRVBtn";
+constexpr const char* NO_AD = "noAdBtn";
 constexpr const char* AD_CLOSE = "adCloseButton";
 // The sandbox's rewarded ad grants after this long on screen.
 constexpr double REWARD_SECONDS = 4;
@@ -37,13 +42,13 @@ struct ServedRemoteConfig {
 
 class AdsJourneyTest : public StoryJourney {
  protected:
-  // The live remote configuration turns the banner on over the shipped configuration.
-  void ServeBannerOn() {
+  // The live remote configuration: the shipped one, changed.
+  void ServeConfig(const std::function<void(CommonRemoteConfig&)>& change) {
     const std::filesystem::path shipped =
         std::filesystem::path(LORIMEND_SAMPLE_SOURCES).parent_path() / "assets" / "catalog" / "common_config.json";
     std::optional<CommonConfigDto> document = ParseJson<CommonConfigDto>(Files::Read(shipped).value_or(""));
     ASSERT_TRUE(document);
-    document->config.showBanner = true;
+    change(document->config);
     tree["/remote_config.json"] = WriteJson(ServedRemoteConfig{WriteJson(*document)});
   }
   int Count(std::string_view text) const {
@@ -51,12 +56,16 @@ class AdsJourneyTest : public StoryJourney {
     for (const std::string& line : log.Lines()) count += line.find(text) != std::string::npos ? 1 : 0;
     return count;
   }
-  bool ShowsText(std::string_view text) const {
-    for (const auto& item : driver->Screen()) {
-      if (item.text == text) return true;
-    }
-    return false;
+  void ServeBannerOn() {
+    ServeConfig([](CommonRemoteConfig& config) { config.showBanner = true; });
   }
+  std::optional<playtest::ScreenItem> Item(std::string_view text) const {
+    for (const auto& item : driver->Screen()) {
+      if (item.text == text) return item;
+    }
+    return std::nullopt;
+  }
+  bool ShowsText(std::string_view text) const { return Item(text).has_value(); }
   // Steps without a tap, as a player who stops to look.
   void Idle(double seconds) {
     for (double waited = 0; waited < seconds; waited += STEP_SECONDS) driver->Step(STEP_SECONDS);
@@ -99,7 +108,7 @@ TEST_F(AdsJourneyTest, TheSideOfferPaysItsDiamondsForAWatchedVideoOnce) {
   EXPECT_TRUE(log.Contains("[SideRV] Granted 2 diamonds for episode 1."));
 }
 
-TEST_F(AdsJourneyTest, TheBannerShowsAlongTheBottomWhileTheConfigurationAsksAndTheChatMakesRoom) {
+TEST_F(AdsJourneyTest, TheBannerShowsAlongTheBottomAndThePlayControlsRiseAboveIt) {
   ServeBannerOn();
   Launch();
   StartChapterOne();
@@ -110,6 +119,74 @@ TEST_F(AdsJourneyTest, TheBannerShowsAlongTheBottomWhileTheConfigurationAsksAndT
   ASSERT_TRUE(MissionBarSlim::bannerVisible);
   EXPECT_TRUE(MissionBarSlim::bannerVisible());
   EXPECT_TRUE(log.Contains("[Banner] SHOWN"));
+  // The play controls rise above it.
+  std::optional<playtest::ScreenItem> toggle = Find("AutoPlayControls/toggleButton");
+  std::optional<playtest::ScreenItem> banner = Item(BANNER_TEXT);
+  ASSERT_TRUE(toggle && banner) << DescribeScreen();
+  EXPECT_LE(toggle->y + toggle->height, banner->y);
+}
+
+// Chapter 2 costs more tickets than the player has, so the end of chapter 1 offers tickets for a video, twice a
+// window; the third waits for the rest to pass.
+TEST_F(AdsJourneyTest, TheTicketVideoStopsAtItsCapShowsTheRestAndComesBackAfterIt) {
+  constexpr int CAP = 2;
+  constexpr int AMOUNT = 2;
+  constexpr const char* WATCH = "watchAdButton";
+  ServeConfig([](CommonRemoteConfig& config) {
+    config.starterTickets = 0;
+    config.freeChaptersCount = 1;
+    config.ticketCostPerChapter = 20;
+    config.ticketRefillRvDailyCap = CAP;
+    config.ticketRefillRvAmount = AMOUNT;
+  });
+  playNext = true;
+  Launch();
+  for (int watched = 0; watched < CAP; ++watched) {
+    ASSERT_TRUE(PlayUntil([&] { return Shows(WATCH); })) << DescribeScreen();
+    const float before = SavedGame()->currency.ticket;
+    ASSERT_TRUE(TapItem(WATCH));
+    WatchToTheEnd();
+    EXPECT_EQ(SavedGame()->currency.ticket, before + AMOUNT);
+    EXPECT_EQ(SavedGame()->rvCaps.at(0).count, watched + 1);
+  }
+
+  ASSERT_TRUE(PlayUntil([&] { return Shows("homeButton"); })) << DescribeScreen();
+  Idle(1);
+  EXPECT_FALSE(Shows(WATCH));
+  const std::string rest = TicketRvDailyCap::FormatRemaining(OutOfTicketsPanel::PLACEMENT_RV);
+  EXPECT_TRUE(rest.starts_with("11h 59m") || rest == "12h 00m") << rest;
+  EXPECT_TRUE(ShowsText(rest)) << DescribeScreen();
+  RvCapState capped = SavedGame()->rvCaps.at(0);
+  EXPECT_EQ(capped.count, CAP);
+  EXPECT_GT(capped.cooldownUnix, 0);
+
+  driver->Skip(TicketRvDailyCap::COOLDOWN_SECS);
+  ASSERT_TRUE(PlayUntil([&] { return Shows(WATCH); })) << DescribeScreen();
+  const float before = SavedGame()->currency.ticket;
+  ASSERT_TRUE(TapItem(WATCH));
+  WatchToTheEnd();
+  std::optional<GameData> game = SavedGame();
+  EXPECT_EQ(game->currency.ticket, before + AMOUNT);
+  EXPECT_EQ(game->rvCaps.at(0), (RvCapState{std::string(OutOfTicketsPanel::PLACEMENT_RV), 1, 0}));
+}
+
+// Once an interstitial was watched, the next chapter brings the no-ads tab, whose tap opens the remove-ads offer.
+TEST_F(AdsJourneyTest, TheNoAdsTabFollowsTheFirstInterstitialAndOpensTheOffer) {
+  Launch();
+  ASSERT_TRUE(PlayUntil([&] { return Shows("buyButton"); })) << DescribeScreen();
+  ASSERT_TRUE(TapItem("RemoveAdsPopupPanel/card/closeButton"));
+  EXPECT_FALSE(Shows(NO_AD));
+  bool started = false;
+  ScopedConnection watch = ZB_EpisodePlayer::OnEpisodeStarted.Connect([&](float) { started = true; });
+  playNext = true;
+  ASSERT_TRUE(PlayUntil([&] { return started; })) << DescribeScreen();
+  Idle(SideNoAdButton::DEFAULT_APPEAR_DELAY + 1);
+
+  ASSERT_TRUE(TapItem(NO_AD)) << DescribeScreen();
+  Idle(1);
+  EXPECT_TRUE(Shows("buyButton"));
+  EXPECT_FALSE(Shows(NO_AD));
+  EXPECT_TRUE(log.Contains("[SideNoAdButton] Opened ShopPanel for episode 2."));
 }
 
 // The remove-ads offer follows the first chapter's interstitial; bought, it ends the banner at once, the interstitial

@@ -31,6 +31,8 @@ constexpr std::string_view NEXT = "button (ADVANCE-CONV)";
 constexpr std::string_view TOGGLE = "AutoPlayControls/toggleButton";
 constexpr std::string_view FAST_FORWARD = "AutoPlayControls/fastForwardButton";
 constexpr std::string_view PLAY_NEXT = "playNextButton";
+// The remove-ads offer that follows a chapter-end interstitial; a player who reads on closes it.
+constexpr std::string_view OFFER_CLOSE = "RemoveAdsPopupPanel/card/closeButton";
 
 Vec2 Centre(const playtest::ScreenItem& item) { return {item.x + item.width / 2, item.y + item.height / 2}; }
 
@@ -169,7 +171,10 @@ bool StoryJourney::TapChoice() {
 }
 
 bool StoryJourney::TapWhateverAdvances() {
-  if (TapItem(CONSENT) || TapItem(AD_CLOSE) || TapChoice() || TapItem(CONTINUE) || TapItem(NEXT)) return true;
+  if (TapItem(CONSENT) || TapItem(AD_CLOSE) || TapItem(OFFER_CLOSE) || TapChoice() || TapItem(CONTINUE) ||
+      TapItem(NEXT)) {
+    return true;
+  }
   if (playNext && TapItem(PLAY_NEXT)) return true;
   ZB_EpisodePlayer* player = Player();
   AutoPlayController* autoPlay = player ? player->autoPlayController.Get() : nullptr;

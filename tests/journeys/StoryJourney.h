@@ -50,9 +50,9 @@ class StoryJourney : public ::testing::Test {
 
   std::optional<playtest::ScreenItem> Find(std::string_view pathSuffix, std::string_view text = {}) const;
   bool TapItem(std::string_view pathSuffix, std::string_view text = {});
-  // One tap of whatever moves the story on, if anything does: consent, an ad's close, the chosen option, the
-  // chapter-end continue, the next button, the auto-play toggle while it waits, fast-forward; the end panel's play
-  // next only when `playNext` is set.
+  // One tap of whatever moves the story on, if anything does: consent, an ad's close, the remove-ads offer's close,
+  // the chosen option, the chapter-end continue, the next button, the auto-play toggle while it waits, fast-forward;
+  // the end panel's play next only when `playNext` is set.
   bool TapWhateverAdvances();
   // Steps and taps until `done`, within a limit of game time.
   bool PlayUntil(const std::function<bool()>& done, double limitSeconds = PLAY_LIMIT_SECONDS);

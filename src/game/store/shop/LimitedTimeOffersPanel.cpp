@@ -61,8 +61,7 @@ void LimitedTimeOffersPanel::OnCreate() {
   UIPanel::OnCreate();
   auto wire = [this](const Ref<Button>& button, std::string_view id) {
     if (!button) return;
-    Ref<Button> source = button;
-    button->Clicked.Connect(*this, [this, source, id] { Buy(id, source.Get()); });
+    button->Clicked.Connect(*this, [this, source = button, id] { Buy(id, source.Get()); });
   };
   wire(starterBuyButton, ID_STARTER);
   wire(powerBuyButton, ID_POWER);
