@@ -18,6 +18,7 @@ class RvDailyCap {
     return std::numeric_limits<int>::max();
   }
   static bool HasUsesLeft(std::string_view /*placement*/, int /*dailyCap*/) { return true; }
+  // Nothing is counted, so nothing is kept.
   static void RecordUse(std::string_view /*placement*/, int /*dailyCap*/) {}
   static void RecordUse(std::string_view /*placement*/) {}
   static int SecondsUntilReset(std::string_view /*placement*/) { return 0; }
