@@ -34,7 +34,7 @@ class IAPManager final : public Component {
   static inline Signal<const std::string&> OnPackPurchased;
   // After a new subscription period is recorded.
   static inline Signal<const std::string&> OnSubscriptionPurchased;
-  // For renewals the store reports; nothing raises it yet, its listeners only react when it is.
+  // When the store reports a subscription's period running past the saved one.
   static inline Signal<const std::string&> OnSubscriptionRenewed;
   // When a subscription active at the previous benefits refresh is no longer active.
   static inline Signal<const std::string&> OnSubscriptionRemoved;

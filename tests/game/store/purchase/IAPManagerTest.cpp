@@ -320,6 +320,25 @@ TEST_F(IAPManagerTest, ASubscriptionRemovesAdsForSevenDaysThenLapses) {
   EXPECT_FALSE(Stored().iap.isAdRemovedBySubscription);
 }
 
+TEST_F(IAPManagerTest, APeriodTheStoreRenewedIsTakenOverWhenTheGameComesBack) {
+  Start();
+  ScopedConnection renewals = IAPManager::OnSubscriptionRenewed.Connect(
+      [this](const std::string& localId) { heard.push_back("renewed " + localId); });
+  Buy("vantor.weeklysub");
+  const int64_t storeExpiry = Stored().iap.activeSubscriptions[0].expiresUnix;
+  // The save still holds the period before the one the store has since charged.
+  save->GetSubscriptionEntry(StoreId("vantor.weeklysub"))->expiresUnix = storeExpiry - WEEK_SECONDS;
+  save->SaveData();
+  heard.clear();
+
+  SceneManager::Get().NotifyFocus(true);
+  frames.Step();
+
+  EXPECT_EQ(heard, Heard{"renewed vantor.weeklysub"});
+  EXPECT_EQ(Stored().iap.activeSubscriptions[0].expiresUnix, storeExpiry);
+  EXPECT_EQ(Stored().iap.activeSubscriptions[0].renewalCount, 1);
+}
+
 TEST_F(IAPManagerTest, ARestoreBringsBackWhatTheStoreSaysIsOwned) {
   Start();
   Buy("removeads");
