@@ -19,7 +19,9 @@
 #include "game/playback/video/ZB_VideoController.h"
 #include "game/state/currency/TicketManager.h"
 #include "game/stats/ZB_VariableSystem.h"
+#include "game/state/GameManager.h"
 #include "game/store/ads/BannerClearance.h"
+#include "game/store/ads/RvCooldown.h"
 #include "game/store/purchase/IAPManager.h"
 #include "game/store/purchase/RewardCatalog.h"
 #include "game/store/shop/LimitedTimeOffersPanel.h"
@@ -71,6 +73,10 @@ void WireLocalization() {
   LocalizationManager::findLoadedChapter = [](const std::string& storyId, float chapterId) {
     return RemoteEpisodeRegistry::GetOrNull(storyId, chapterId);
   };
+}
+
+void WireInterstitialGate() {
+  GameManager::rewardedAdWithin = [](float seconds) { return RvCooldown::IsActive(seconds); };
 }
 
 }  // namespace
@@ -145,6 +151,7 @@ void BuildGameScene(Scene& scene) {
   bar.diamondsButton.Clicked.Connect(player, [&player] { player.OpenShopGems(); });
   bar.ticketsButton.Clicked.Connect(player, [&player] { player.OpenShopTickets(); });
   WireLocalization();
+  WireInterstitialGate();
 
   // ---- Limited-time offer: its badge, and the offer itself at the first video from the second launch on.
   BuildLimitedTimerBadge(root);

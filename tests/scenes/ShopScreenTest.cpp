@@ -2,6 +2,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/input/PointerInput.h"
 #include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/ScrollView.h"
+#include "game/panels/EpisodeEndPanel.h"
 #include "game/panels/GenericPopUp.h"
 #include "game/panels/UIManager.h"
 #include "game/store/shop/ShopPanel.h"
@@ -10,6 +12,8 @@
 #include "scenes/Pictures.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace lorimend {
 namespace {
@@ -51,6 +55,36 @@ TEST(ShopScreenTest, ThePopUpLiesAboveTheShopAndTakesNoTouchesWhileClosed) {
   TapOn(pack.GetNode(), pictures);
   EXPECT_EQ(taps, 2);
   testing::Pictures::Close();
+}
+
+// The chapter-end panel's shortcuts open the shop scrolled to the packs they name; the list counts 1 at its top.
+TEST(ShopScreenTest, TheChapterEndShortcutsOpenTheShopAtTheirSection) {
+  constexpr float TOLERANCE = 0.01f;
+  struct Case {
+    const char* name;
+    std::function<void(EpisodeEndPanel&)> open;
+    float position;
+  };
+  for (const auto& [name, open, position] : {
+           Case{"diamonds", [](EpisodeEndPanel& panel) { panel.OpenShopGems(); }, ShopPanel::DIAMONDS_POSITION},
+           Case{"tickets", [](EpisodeEndPanel& panel) { panel.OpenShopTickets(); }, ShopPanel::TICKETS_POSITION},
+       }) {
+    SCOPED_TRACE(name);
+    testing::Pictures pictures;
+    Node& canvas = pictures.Open(LanguageCode::EN_US);
+    UIManager& manager = BuildPanelManager(*canvas.Parent());
+    EpisodeEndPanel* end = manager.ShowPanel<EpisodeEndPanel>();
+    ASSERT_TRUE(end);
+    pictures.frames.StepSeconds(SETTLE_SECONDS);
+
+    open(*end);
+    pictures.frames.StepSeconds(SETTLE_SECONDS);
+
+    ShopPanel* shop = manager.GetActivePanel<ShopPanel>();
+    ASSERT_TRUE(shop);
+    EXPECT_NEAR(shop->scrollRect->NormalizedPosition().y, 1 - position, TOLERANCE);
+    testing::Pictures::Close();
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/stats/ZB_VariableSystem.h"
+#include "game/store/ads/RvCooldown.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "story/StoryClip.h"
 #include "story/StoryCreatorData.h"
@@ -296,7 +297,10 @@ Task<> ZB_ChoiceHandler::HandleChoiceSelected(Ref<Node> clicked, int optionIndex
       _selecting = true;
       SetButtonsInteractable(false);
       const bool granted = co_await TarsidoGame::Ads::ShowRewardedAsync(std::string(RV_PLACEMENT));
-      if (granted) AnalyticsLocal::RvWatched(RV_PLACEMENT);
+      if (granted) {
+        RvCooldown::Stamp();
+        AnalyticsLocal::RvWatched(RV_PLACEMENT);
+      }
       if (showId != _showId) {
         // The choice went while the ad played; the player earned the unlock, so the same option is free when that
         // choice comes back.

@@ -25,6 +25,8 @@
 #include "game/state/ChapterProgress.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/state/save/UserDataManager.h"
+#include "game/store/ads/RvCooldown.h"
+#include "game/store/shop/ShopPanel.h"
 #include "game/themes/ThemeBinding.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "story/StoryCreatorData.h"
@@ -338,6 +340,7 @@ Task<> EpisodeEndPanel::ReplayFlow(float replayChapter) {
   }
   bool watched = co_await services::TarsidoGame::Ads::ShowRewardedAsync(std::string(REPLAY_PLACEMENT));
   if (!watched) co_return;
+  RvCooldown::Stamp();
   AnalyticsLocal::RvWatched(REPLAY_PLACEMENT);
   DoReplay(replayChapter);
 }
@@ -361,6 +364,10 @@ void EpisodeEndPanel::OpenSettings() {
   PlayPanelHaptic(settingsButton.Get());
   if (EpisodePlayerView* player = EpisodePlayerView::Find()) player->OpenSettingPanel();
 }
+
+void EpisodeEndPanel::OpenShopGems() { std::ignore = Run(ShopPanel::OpenAt(ShopPanel::DIAMONDS_POSITION)); }
+
+void EpisodeEndPanel::OpenShopTickets() { std::ignore = Run(ShopPanel::OpenAt(ShopPanel::TICKETS_POSITION)); }
 
 void EpisodeEndPanel::PlayPanelHaptic(const Button* button) { ButtonHaptics::Play(HapticCue::Selection, button); }
 

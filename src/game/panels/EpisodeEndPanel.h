@@ -67,6 +67,9 @@ class EpisodeEndPanel : public UIPanel {
   void Replay();
   void OnPlayNextClicked();
   void OpenSettings();
+  // Shop shortcuts for the panel's authored buttons: the shop, scrolled to its diamond or its ticket packs.
+  void OpenShopGems();
+  void OpenShopTickets();
   void PlayPanelHaptic(const Button* button);
 
   void RefreshUI();

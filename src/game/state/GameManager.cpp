@@ -63,7 +63,8 @@ void GameManager::TryShowInterstitial(float episodeNumber, const std::function<v
 
   // The purchase state lives in the save; a missing save counts as ads not removed, as a fresh install has them.
   UserDataManager* save = DependencyResolver::Resolve<UserDataManager>();
-  if (save && save->IsAdRemoved()) {
+  const bool recentRewarded = rewardedAdWithin && rewardedAdWithin(config->InterstitialSkipAfterRvSeconds());
+  if (recentRewarded || (save && save->IsAdRemoved())) {
     onComplete();
     return;
   }

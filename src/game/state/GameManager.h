@@ -27,6 +27,9 @@ class GameManager final : public Component {
   static Signal<>& OnGameResumed() { return GamePause::OnGameResumed(); }
   // After a chapter-end interstitial that was started has finished, shown or not; the remove-ads offer follows it.
   static inline Signal<> OnInterstitialFinished;
+  // Whether a rewarded video finished fewer than the given seconds ago; the rewarded-ad flows sit above this layer and
+  // the game scene fills it. Unset, no rewarded video counts as recent.
+  static inline std::function<bool(float seconds)> rewardedAdWithin;
 
   // ---- Authored
   float idleHandSeconds = DEFAULT_IDLE_HAND_SECONDS;

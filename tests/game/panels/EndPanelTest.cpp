@@ -1,6 +1,13 @@
 #include "game/panels/EndPanelFixture.h"
+#include "engine/ui/input/PointerInput.h"
 #include "game/panels/ProgressLadder.h"
+#include "game/store/ads/RvCooldown.h"
+#include "services/ads/AdNetworkAdProvider.h"
+#include "services/ads/TarsidoAdsModule.h"
+#include "services/bootstrap/TarsidoGame.h"
+#include "services/core/TarsidoSDK.h"
 #include "testing/LogCapture.h"
+#include "vendors/sandbox/SandboxAds.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +212,55 @@ TEST_F(EndPanelTest, AReplayWithoutAWatchedAdvertisementStaysLocked) {
   EXPECT_EQ(replays, 0);
   EXPECT_TRUE(player.plays.empty());
   EXPECT_TRUE(manager->IsPanelActive<EpisodeEndPanel>());
+}
+
+// The sandbox's ad network behind the real ads module, with a rewarded ad loaded.
+class EndPanelRewardedTest : public EndPanelTest {
+ protected:
+  static constexpr double LOAD_SECONDS = 1;
+
+  void SetUp() override {
+    EndPanelTest::SetUp();
+    services::AdsConfig units;
+    units.rewardedAndroid = "unit-r";
+    services::AdNetworkConfig networkConfig;
+    networkConfig.sdkKey = "sandbox-ad-network-key";
+    auto module = std::make_shared<services::TarsidoAdsModule>(
+        units, std::make_unique<services::AdNetworkAdProvider>(networkConfig, nullptr, network));
+    services::TarsidoSDK::Register(module);
+    std::ignore = services::TarsidoSDK::InitializeAsync();
+    frames.StepSeconds(LOAD_SECONDS);
+    std::ignore = module->LoadRewardedAsync();
+    frames.StepSeconds(LOAD_SECONDS);
+  }
+  void TearDown() override {
+    services::TarsidoSDK::Shutdown();
+    EndPanelTest::TearDown();
+  }
+
+  SandboxAds network{AdsSandboxSettings{}};
+};
+
+// A watched replay ad starts the rewarded cool-down the chapter-end interstitial stands aside for.
+TEST_F(EndPanelRewardedTest, AWatchedReplayAdvertisementReplaysAndStampsTheRewardedCooldown) {
+  UseManifest({1, 2}, 2);
+  Finish(1);
+  const float window = CommonRemoteConfig{}.interstitialSkipAfterRvSeconds;
+  ASSERT_FALSE(RvCooldown::IsActive(window));
+  EpisodeEndPanel* panel = ShowEndPanel();
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(services::TarsidoGame::Ads::IsRewardedReady());
+
+  panel->replayButton->Clicked.Emit();
+  frames.StepSeconds(AdsSandboxSettings{}.rewardSeconds + 1);
+  Button* close = Button::Find("adCloseButton");
+  ASSERT_TRUE(close) << "no rewarded ad on screen";
+  Vec2 centre = close->GetNode().WorldRect().Center();
+  PointerInput::Tap({centre.x, SceneManager::Get().ScreenSize().y - centre.y});
+  frames.Step(2);
+
+  EXPECT_EQ(player.plays, (std::vector<std::pair<float, std::string>>{{1.0f, ""}}));
+  EXPECT_TRUE(RvCooldown::IsActive(window));
 }
 
 TEST_F(EndPanelTest, AFreeNextChapterSpendsNothing) {

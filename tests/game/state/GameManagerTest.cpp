@@ -87,25 +87,43 @@ TEST_F(GameManagerTest, TheGateAlwaysCompletesOnceAndMarksTheFirstPassOnlyWhenIt
     float episode;
     float tickets;
     bool adsRemoved;
+    bool recentRewarded;
     bool passes;
   };
-  for (auto [name, episode, tickets, adsRemoved, passes] : {
-           Case{"next chapter free", 2, 0, false, true},
-           {"next chapter paid and affordable", 3, 1, false, true},
-           {"next chapter paid, no tickets", 3, 0, false, false},
-           {"ads removed", 2, 5, true, false},
-           {"on the skip list", 4, 5, false, false},
+  for (auto [name, episode, tickets, adsRemoved, recentRewarded, passes] : {
+           Case{"next chapter free", 2, 0, false, false, true},
+           {"next chapter paid and affordable", 3, 1, false, false, true},
+           {"next chapter paid, no tickets", 3, 0, false, false, false},
+           {"ads removed", 2, 5, true, false, false},
+           {"a rewarded video within the window", 2, 5, false, true, false},
+           {"on the skip list", 4, 5, false, false, false},
        }) {
     SCOPED_TRACE(name);
     Start({4});
     save->Data().currency.ticket = tickets;
     save->Data().firstTime.firstIsWatched = false;
     save->SetAdRemovedBySubscription(adsRemoved);
+    GameManager::rewardedAdWithin = [recentRewarded](float) { return recentRewarded; };
 
     EXPECT_EQ(Gate(episode), 1);
     EXPECT_EQ(save->Data().firstTime.firstIsWatched, passes);
     SceneManager::Get().LoadNow("save-test");
   }
+  GameManager::rewardedAdWithin = nullptr;
+}
+
+TEST_F(GameManagerTest, TheRewardedCooldownIsAskedWithTheConfiguredWindow) {
+  Start();
+  std::vector<float> asked;
+  GameManager::rewardedAdWithin = [&asked](float seconds) {
+    asked.push_back(seconds);
+    return false;
+  };
+
+  Gate(2);
+
+  GameManager::rewardedAdWithin = nullptr;
+  EXPECT_EQ(asked, std::vector<float>{CommonRemoteConfig{}.interstitialSkipAfterRvSeconds});
 }
 
 TEST_F(GameManagerTest, AnUnaffordableNextChapterIsLoggedWithItsCostAndBalance) {

@@ -18,6 +18,7 @@
 #include "game/panels/gates/OutOfDiamondPanel.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/stats/ZB_VariableSystem.h"
+#include "game/store/ads/RvCooldown.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "story/StoryVariable.h"
 
@@ -128,6 +129,7 @@ Task<> NotEnoughStatsPanel::RvFlow() {
   }
   bool watched = co_await services::TarsidoGame::Ads::ShowRewardedAsync(std::string(PLACEMENT_RV));
   if (!watched || _closing) co_return;
+  RvCooldown::Stamp();
   AnalyticsLocal::RvWatched(PLACEMENT_RV);
   GrantAndClose(SourceOf(rvStatIcon, rvButton));
 }

@@ -18,6 +18,7 @@
 #include "game/panels/settings/ToggleButton.h"
 #include "game/state/GamePause.h"
 #include "game/state/SaveFixture.h"
+#include "game/store/purchase/IAPManager.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedFrames.h"
 
@@ -206,6 +207,28 @@ TEST_F(SettingPanelTest, SupportOpensAMailDraftWithTheProgressAndEveryFieldEncod
   EXPECT_NE(url.find("%0D%0A%0D%0ADescribe%20your%20issue%20below%3A%0D%0A"), std::string::npos) << url;
   EXPECT_EQ(url.find_first_of(" \n\r&?", url.find("&body=") + 1), std::string::npos) << url;
   EXPECT_TRUE(log.Contains("[SupportMailer] Composing support email to help@example.com"));
+}
+
+// The policy links and the restore row all go through the purchase manager; without one the links open nothing.
+TEST_F(SettingPanelTest, ThePolicyLinksAndTheRestoreRowGoThroughThePurchaseManager) {
+  constexpr const char* POLICY = "https://lorimend.com/privacy";
+  UrlOpener::SetProgram("true");
+  std::vector<std::string> opened;
+  ScopedConnection watching = UrlOpener::Opened.Connect([&opened](const std::string& url) { opened.push_back(url); });
+  SettingPanel& panel = Open();
+  panel.privacyPolicyButton->Clicked.Emit();
+  EXPECT_TRUE(opened.empty());
+
+  auto& purchases = SceneManager::Get().Active()->Root().AddChild("Purchases").Add<IAPManager>();
+  purchases.privacyPolicyUrl = POLICY;
+  frames.Step();
+  panel.privacyPolicyButton->Clicked.Emit();
+  panel.termsOfServiceButton->Clicked.Emit();
+  panel.restoreButton->FindDescendant("restoreButton", true)->Get<Button>()->Clicked.Emit();
+  frames.Step();
+
+  EXPECT_EQ(opened, (std::vector<std::string>{POLICY, POLICY}));
+  EXPECT_TRUE(log.Contains("[IAP][Restore] RestorePurchasesAsync ok="));
 }
 
 // Without a save the switches still flip on a tap, but nothing is written or reported.
