@@ -13,8 +13,12 @@
 #include "engine/ui/layout/FlexItem.h"
 #include "engine/ui/layout/FlexLayout.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/analytics/FirstLaunchTelemetry.h"
+#include "game/boot/BootLoadingProgress.h"
 #include "game/boot/InternetChecker.h"
 #include "game/content/bundles/ChapterBundleManager.h"
+#include "game/panels/ComingSoonPanel.h"
+#include "game/panels/EpisodeEndPanel.h"
 #include "game/panels/FetchingIconAnimator.h"
 #include "game/panels/FetchingPanel.h"
 #include "game/panels/GenericPopUp.h"
@@ -129,6 +133,17 @@ Label& FreeLabel(Node& parent, std::string_view name, std::string_view text, flo
 
 }  // namespace
 
+namespace {
+
+// A resume onto either end panel plays no video: the loading overlay and the first-launch report ask for that here.
+bool EndPanelShown() {
+  if (!UIManager::HasInstance()) return false;
+  const UIManager& manager = UIManager::Instance();
+  return manager.IsPanelActive<EpisodeEndPanel>() || manager.IsPanelActive<ComingSoonPanel>();
+}
+
+}  // namespace
+
 UIManager& BuildPanelManager(Node& parent) {
   Node& node = parent.AddChild("UIManager", false);
   node.Stretch();
@@ -142,6 +157,8 @@ UIManager& BuildPanelManager(Node& parent) {
   std::ranges::move(SettingsPanelTemplates(), std::back_inserter(manager.panelTemplates));
   std::ranges::move(ShopPanelTemplates(), std::back_inserter(manager.panelTemplates));
   std::ranges::move(GatePanelTemplates(), std::back_inserter(manager.panelTemplates));
+  BootLoadingProgress::endPanelShown = EndPanelShown;
+  FirstLaunchTelemetry::endPanelShown = EndPanelShown;
   node.SetActive(true);
   return manager;
 }

@@ -78,7 +78,7 @@ TEST(ShopScreenTest, TheChapterEndShortcutsOpenTheShopAtTheirSection) {
     pictures.frames.StepSeconds(SETTLE_SECONDS);
 
     open(*end);
-    pictures.frames.StepSeconds(SETTLE_SECONDS);
+    pictures.frames.StepSeconds(ShopPanel::SHORTCUT_SCROLL_DELAY + ShopPanel::SCROLL_SECONDS + SETTLE_SECONDS);
 
     ShopPanel* shop = manager.GetActivePanel<ShopPanel>();
     ASSERT_TRUE(shop);
