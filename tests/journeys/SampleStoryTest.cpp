@@ -1,12 +1,17 @@
 // The sample story is what a newcomer plays first: every chapter must read as a chapter, and every name in it must
 // lead somewhere, so that a typo shows here and not as a dead end in play.
 
+#include "engine/core/Json.h"
 #include "engine/io/Files.h"
+#include "engine/io/Folders.h"
+#include "game/content/config/CommonConfigDocuments.h"
 #include "game/content/loader/ChapterPackage.h"
+#include "game/locale/CommonLocalization.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -16,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path SOURCES = LORIMEND_SAMPLE_SOURCES;
+const fs::path PUBLISHED = LORIMEND_SAMPLE_CONTENT;
 
 struct Names {
   std::set<std::string> scenes, actors, variables;
@@ -76,6 +82,45 @@ TEST(SampleStory, EveryChapterReadsAndEveryNameLeadsSomewhere) {
     }
   }
   EXPECT_GE(chapters, 2);
+}
+
+template <class T>
+T ReadDocument(const fs::path& path) {
+  auto text = Files::Read(path);
+  EXPECT_TRUE(text) << path;
+  std::string error;
+  std::optional<T> document = ParseJson<T>(text.value_or("{}"), &error);
+  EXPECT_TRUE(document) << path << ": " << error;
+  return document.value_or(T{});
+}
+
+using TextsByLanguage = std::map<LanguageCode, std::string>;
+
+std::map<std::string, TextsByLanguage> ByKey(const std::vector<CommonLocEntry>& entries) {
+  std::map<std::string, TextsByLanguage> texts;
+  for (const CommonLocEntry& entry : entries)
+    for (const CommonLocTranslation& translation : entry.translations)
+      texts[entry.key][translation.language] = translation.value;
+  return texts;
+}
+
+// The served common texts replace the shipped table in the game, so the published bundle must carry every shipped
+// text in every shipped language, and the sample's own texts as the sample states them.
+TEST(SampleStory, ThePublishedCommonTextsHoldEveryShippedTextAndTheSamplesOwn) {
+  const auto shipped =
+      ByKey(ReadDocument<CommonLocalizationDto>(Folders::Get().Assets() / "settings" / "common_texts.json").entries);
+  const auto own = ByKey(ReadDocument<CommonBundleDto>(SOURCES / "common.json").localization.entries);
+  const auto served = ByKey(ReadDocument<CommonBundleDto>(PUBLISHED / "common.json").localization.entries);
+  ASSERT_FALSE(shipped.empty());
+
+  for (const auto& [key, texts] : shipped) {
+    ASSERT_TRUE(served.contains(key)) << key;
+    for (const auto& [language, text] : texts) EXPECT_TRUE(served.at(key).contains(language)) << key;
+  }
+  for (const auto& [key, texts] : own) {
+    ASSERT_TRUE(served.contains(key)) << key;
+    for (const auto& [language, text] : texts) EXPECT_EQ(served.at(key).at(language), text) << key;
+  }
 }
 
 }  // namespace
