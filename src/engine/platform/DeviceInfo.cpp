@@ -87,8 +87,6 @@ std::string DeviceInfo::OperatingSystem() {
 std::string DeviceInfo::Platform() {
 #if defined(__ANDROID__)
   return "Android";
-#elif defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
-  return "iOS";
 #else
   utsname name{};
   if (::uname(&name) != 0) return "Linux";

@@ -19,7 +19,7 @@ class DeviceInfo {
   static std::string LanguageFromLocale(std::string_view locale);
   // The kernel's name and release, as "Linux 6.1.0-18-amd64".
   static std::string OperatingSystem();
-  // "Android", "iOS", or the kernel's name elsewhere.
+  // "Android", or the kernel's name elsewhere.
   static std::string Platform();
   // The machine's product name where the firmware tells it, else its architecture.
   static std::string Model();

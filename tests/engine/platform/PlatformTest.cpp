@@ -31,7 +31,7 @@ TEST(UrlOpener, AcceptsOnlyWebMailAndStoreAddresses) {
            {"HTTP://example.com", true},
            {"mailto:support@example.com?subject=Hi%20there", true},
            {"market://details?id=com.example.game", true},
-           {"https://play.example.com/store/apps/details?id=com.example.game", true},
+           {"https://store.example.com/app?id=com.example.game", true},
            {"file:///etc/passwd", false},
            {"javascript:alert(1)", false},
            {"ftp://example.com/x", false},
