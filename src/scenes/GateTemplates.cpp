@@ -6,6 +6,7 @@
 #include "engine/ui/layout/FlexItem.h"
 #include "engine/ui/layout/FlexLayout.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/locale/RightToLeftRow.h"
 #include "game/panels/gates/NotEnoughStatsPanel.h"
 #include "game/panels/gates/OutOfDiamondPanel.h"
 #include "game/panels/gates/OutOfTicketsPanel.h"
@@ -193,6 +194,7 @@ Node& BuildRateUsPanel(Node& container) {
   auto& row = stars.Add<FlexLayout>(FlexDirection::Row);
   row.SetGap(Style::GATE_STAR_GAP);
   row.SetJustify(FlexJustify::Centre);
+  stars.Add<RightToLeftRow>();
   stars.Add<FlexItem>().SetHeight(Style::GATE_STAR);
   for (int index = 0; index < RateUsPanel::STAR_COUNT; ++index) {
     Node& star = stars.AddChild("starButton" + std::to_string(index + 1));

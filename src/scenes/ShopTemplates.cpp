@@ -11,6 +11,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/ScrollView.h"
 #include "game/hud/CurrencyDisplayUI.h"
+#include "game/locale/RightToLeftRow.h"
 #include "game/store/purchase/RewardService.h"
 #include "game/store/shop/DiamondPackPanel.h"
 #include "game/store/shop/LimitedTimeOffersPanel.h"
@@ -123,6 +124,7 @@ Label& GrantLine(Node& parent, std::string_view name, std::string_view icon, con
   row.SetGap(Style::GRID);
   row.SetJustify(FlexJustify::Centre);
   row.SetAlignItems(FlexAlign::Centre);
+  line.Add<RightToLeftRow>();
   line.Add<FlexItem>().SetHeight(Style::SHOP_BUNDLE_ICON + Style::GRID);
   Node& iconNode = line.AddChild("icon");
   auto& iconItem = iconNode.Add<FlexItem>();
@@ -244,6 +246,7 @@ SubscriptionCard Membership(Node& section, std::string_view name, std::string_vi
   auto& topRow = top.Add<FlexLayout>(FlexDirection::Row);
   topRow.SetGap(Style::SHOP_CELL_GAP);
   topRow.SetAlignItems(FlexAlign::Centre);
+  top.Add<RightToLeftRow>();
   top.Add<FlexItem>().SetGrow(1);
   Node& crest = top.AddChild("art");
   auto& crestItem = crest.Add<FlexItem>();
@@ -320,6 +323,7 @@ void BuildRewardedCard(Node& section) {
   row.SetPadding({PAD, PAD, PAD, PAD});
   row.SetGap(Style::SHOP_CELL_GAP);
   row.SetAlignItems(FlexAlign::Centre);
+  card.Add<RightToLeftRow>();
   Node& art = card.AddChild("art");
   auto& artItem = art.Add<FlexItem>();
   artItem.SetWidth(Style::SHOP_WIDE_ART);
@@ -442,6 +446,7 @@ void BuildHeader(Node& root, ShopPanel& panel) {
   row.SetPadding({Style::SHOP_PADDING, Style::SHOP_PADDING + Style::TOUCH_TARGET, 0, 0});
   row.SetGap(Style::SHOP_CELL_GAP);
   row.SetAlignItems(FlexAlign::Centre);
+  header.Add<RightToLeftRow>();
   Node& emblem = header.AddChild("emblem");
   auto& emblemItem = emblem.Add<FlexItem>();
   emblemItem.SetWidth(Style::SHOP_EMBLEM);
@@ -460,6 +465,7 @@ void BuildHeader(Node& root, ShopPanel& panel) {
   Node& balances = words.AddChild("balances");
   auto& balanceRow = balances.Add<FlexLayout>(FlexDirection::Row);
   balanceRow.SetGap(Style::GRID);
+  balances.Add<RightToLeftRow>();
   Balance(balances, "diamondBalance", "choice-gem.svg", CurrencyType::Diamond, Style::DIAMOND);
   Balance(balances, "ticketBalance", "hud-ticket.svg", CurrencyType::Ticket, Style::TICKET);
   Button& close = CloseButton(header);

@@ -2,6 +2,7 @@
 
 #include "engine/core/DependencyResolver.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/layout/FlexLayout.h"
 #include "game/locale/LocalizationManager.h"
 
 #include <vector>
@@ -25,6 +26,14 @@ void RightToLeftRow::Apply() {
   children.reserve(row.ChildCount());
   for (size_t index = 0; index < row.ChildCount(); ++index) children.push_back(&row.Child(index));
   for (auto child = children.rbegin(); child != children.rend(); ++child) (*child)->SetAsLastSibling();
+  // A row packed to its start begins at the right in a right-to-left language, so the packing mirrors with the order.
+  if (auto* layout = row.Get<FlexLayout>()) {
+    if (layout->Justify() == FlexJustify::Start) {
+      layout->SetJustify(FlexJustify::End);
+    } else if (layout->Justify() == FlexJustify::End) {
+      layout->SetJustify(FlexJustify::Start);
+    }
+  }
   _reversed = rightToLeft;
 }
 

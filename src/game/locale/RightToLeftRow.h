@@ -1,7 +1,7 @@
 #pragma once
 // A row of a flexible layout that reads in the language's direction: while a right-to-left language is current its
-// children stand in reverse order, so that an icon, its label and its control start at the right, and the authored
-// order comes back with a left-to-right language.
+// children stand in reverse order and a row packed to one end packs to the other, so that an icon, its label and its
+// control start at the right, and the authored order comes back with a left-to-right language.
 
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"

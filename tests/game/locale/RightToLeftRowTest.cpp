@@ -2,6 +2,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/layout/FlexLayout.h"
 #include "game/locale/LocalizationManager.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,26 @@ TEST_F(RightToLeftRowTest, StandsReversedExactlyWhileARightToLeftLanguageIsCurre
   EXPECT_EQ(Order(), "switch label icon ");
   loc->SetLanguage(L::FR);
   EXPECT_EQ(Order(), "icon label switch ");
+}
+
+TEST_F(RightToLeftRowTest, APackedRowPacksToTheOtherEndAndACentredOneStays) {
+  struct Case {
+    FlexJustify authored;
+    FlexJustify rightToLeft;
+  };
+  for (auto [authored, rightToLeft] : {Case{FlexJustify::Start, FlexJustify::End},
+                                       {FlexJustify::End, FlexJustify::Start},
+                                       {FlexJustify::Centre, FlexJustify::Centre}}) {
+    Node& packed = SceneManager::Get().Active()->Root().AddChild("packed", false);
+    auto& layout = packed.Add<FlexLayout>(FlexDirection::Row);
+    layout.SetJustify(authored);
+    packed.Add<RightToLeftRow>();
+    packed.SetActive(true);
+    loc->SetLanguage(L::AR);
+    EXPECT_EQ(layout.Justify(), rightToLeft);
+    loc->SetLanguage(L::FR);
+    EXPECT_EQ(layout.Justify(), authored);
+  }
 }
 
 TEST_F(RightToLeftRowTest, CatchesUpOnAChangeMadeWhileItWasHidden) {
