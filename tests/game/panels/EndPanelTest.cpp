@@ -1,5 +1,5 @@
-#include "game/panels/EndPanelFixture.h"
 #include "engine/ui/input/PointerInput.h"
+#include "game/panels/EndPanelFixture.h"
 #include "game/panels/ProgressLadder.h"
 #include "game/store/ads/RvCooldown.h"
 #include "services/ads/AdNetworkAdProvider.h"
