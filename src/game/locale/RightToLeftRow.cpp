@@ -2,9 +2,11 @@
 
 #include "engine/core/DependencyResolver.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/layout/FlexItem.h"
 #include "engine/ui/layout/FlexLayout.h"
 #include "game/locale/LocalizationManager.h"
 
+#include <utility>
 #include <vector>
 
 namespace lorimend {
@@ -22,10 +24,20 @@ void RightToLeftRow::Apply() {
   bool rightToLeft = loc && loc->IsRtl();
   if (rightToLeft == _reversed) return;
   Node& row = GetNode();
-  std::vector<Node*> children;
-  children.reserve(row.ChildCount());
-  for (size_t index = 0; index < row.ChildCount(); ++index) children.push_back(&row.Child(index));
-  for (auto child = children.rbegin(); child != children.rend(); ++child) (*child)->SetAsLastSibling();
+  // Layers outside the layout (a card's face, its rim) keep their places, so that they stay drawn under the rest.
+  std::vector<Node*> order;
+  std::vector<size_t> flowingSlots;
+  order.reserve(row.ChildCount());
+  for (size_t index = 0; index < row.ChildCount(); ++index) {
+    Node& child = row.Child(index);
+    const FlexItem* item = child.Get<FlexItem>();
+    if (!item || !item->IgnoreLayout()) flowingSlots.push_back(index);
+    order.push_back(&child);
+  }
+  for (size_t first = 0, last = flowingSlots.size(); first + 1 < last; ++first, --last) {
+    std::swap(order[flowingSlots[first]], order[flowingSlots[last - 1]]);
+  }
+  for (size_t index = 0; index < order.size(); ++index) order[index]->SetSiblingIndex(static_cast<int>(index));
   // A row packed to its start begins at the right in a right-to-left language, so the packing mirrors with the order.
   if (auto* layout = row.Get<FlexLayout>()) {
     if (layout->Justify() == FlexJustify::Start) {

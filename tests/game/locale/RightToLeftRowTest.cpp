@@ -2,6 +2,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/layout/FlexItem.h"
 #include "engine/ui/layout/FlexLayout.h"
 #include "game/locale/LocalizationManager.h"
 
@@ -52,6 +53,21 @@ TEST_F(RightToLeftRowTest, StandsReversedExactlyWhileARightToLeftLanguageIsCurre
   EXPECT_EQ(Order(), "switch label icon ");
   loc->SetLanguage(L::FR);
   EXPECT_EQ(Order(), "icon label switch ");
+}
+
+// A card's face lies outside the layout and under the row's content; reversed over it, it would hide the content.
+TEST_F(RightToLeftRowTest, LayersOutsideTheLayoutKeepTheirPlaces) {
+  Node& face = row->AddChild("face");
+  face.Add<FlexItem>().SetIgnoreLayout(true);
+  face.SetAsFirstSibling();
+  row->AddChild("rim").Add<FlexItem>().SetIgnoreLayout(true);
+  row->Child(2).SetAsLastSibling();
+  EXPECT_EQ(Order(), "face icon switch rim label ");
+  row->SetActive(true);
+  loc->SetLanguage(L::AR);
+  EXPECT_EQ(Order(), "face label switch rim icon ");
+  loc->SetLanguage(L::FR);
+  EXPECT_EQ(Order(), "face icon switch rim label ");
 }
 
 TEST_F(RightToLeftRowTest, APackedRowPacksToTheOtherEndAndACentredOneStays) {
