@@ -149,9 +149,8 @@ class RewardedChoiceJourneyTest : public StoryJourney {
   }
 
   int Count(std::string_view text) const {
-    return static_cast<int>(std::ranges::count_if(log.Lines(), [&](const std::string& line) {
-      return line.find(text) != std::string::npos;
-    }));
+    return static_cast<int>(std::ranges::count_if(
+        log.Lines(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
   }
 };
 
