@@ -27,6 +27,8 @@ constexpr const char* NO_AD = "noAdBtn";
 constexpr const char* AD_CLOSE = "adCloseButton";
 // The sandbox's rewarded ad grants after this long on screen.
 constexpr double REWARD_SECONDS = 4;
+// The ticket manager catches up its refill once a second.
+constexpr double TICKET_TICK_SECONDS = 1;
 
 constexpr const char* BANNER_TEXT = "SANDBOX  ·  Banner ad";
 
@@ -66,10 +68,6 @@ class AdsJourneyTest : public StoryJourney {
     return std::nullopt;
   }
   bool ShowsText(std::string_view text) const { return Item(text).has_value(); }
-  // Steps without a tap, as a player who stops to look.
-  void Idle(double seconds) {
-    for (double waited = 0; waited < seconds; waited += STEP_SECONDS) driver->Step(STEP_SECONDS);
-  }
   bool Shows(std::string_view path, std::string_view text = {}) const { return Find(path, text).has_value(); }
   // Plays until the first chapter has started.
   void StartChapterOne() {
@@ -80,9 +78,9 @@ class AdsJourneyTest : public StoryJourney {
   // Watches the rewarded ad the last tap opened to its reward, and closes it.
   void WatchToTheEnd() {
     ASSERT_TRUE(PlayUntilShown(AD_CLOSE)) << DescribeScreen();
-    Idle(REWARD_SECONDS);
+    Linger(REWARD_SECONDS);
     ASSERT_TRUE(TapItem(AD_CLOSE));
-    Idle(1);
+    Linger(1);
   }
   bool PlayUntilShown(std::string_view path) {
     for (double waited = 0; waited < PLAY_LIMIT_SECONDS; waited += STEP_SECONDS) {
@@ -96,7 +94,7 @@ class AdsJourneyTest : public StoryJourney {
 TEST_F(AdsJourneyTest, TheSideOfferPaysItsDiamondsForAWatchedVideoOnce) {
   Launch();
   StartChapterOne();
-  Idle(SideRV::DEFAULT_APPEAR_DELAY + 1);
+  Linger(SideRV::DEFAULT_APPEAR_DELAY + 1);
   ASSERT_TRUE(Shows(SIDE_RV)) << DescribeScreen();
   const int before = static_cast<int>(SavedGame()->currency.diamond);
 
@@ -112,7 +110,7 @@ TEST_F(AdsJourneyTest, TheBannerShowsAlongTheBottomAndThePlayControlsRiseAboveIt
   ServeBannerOn();
   Launch();
   StartChapterOne();
-  Idle(BannerAdController::CONFIG_WAIT_LIMIT_SECONDS);
+  Linger(BannerAdController::CONFIG_WAIT_LIMIT_SECONDS);
 
   EXPECT_TRUE(ShowsText(BANNER_TEXT)) << DescribeScreen();
   EXPECT_TRUE(BannerAdController::BannerVisible());
@@ -151,7 +149,7 @@ TEST_F(AdsJourneyTest, TheTicketVideoStopsAtItsCapShowsTheRestAndComesBackAfterI
   }
 
   ASSERT_TRUE(PlayUntil([&] { return Shows("homeButton"); })) << DescribeScreen();
-  Idle(1);
+  Linger(1);
   EXPECT_FALSE(Shows(WATCH));
   const std::string rest = TicketRvDailyCap::FormatRemaining(OutOfTicketsPanel::PLACEMENT_RV);
   EXPECT_TRUE(rest.starts_with("11h 59m") || rest == "12h 00m") << rest;
@@ -161,6 +159,8 @@ TEST_F(AdsJourneyTest, TheTicketVideoStopsAtItsCapShowsTheRestAndComesBackAfterI
   EXPECT_GT(capped.cooldownUnix, 0);
 
   driver->Skip(TicketRvDailyCap::COOLDOWN_SECS);
+  // The day that passed also refills tickets, at the ticket clock's next tick; the count before the video waits for it.
+  Linger(TICKET_TICK_SECONDS);
   ASSERT_TRUE(PlayUntil([&] { return Shows(WATCH); })) << DescribeScreen();
   const float before = SavedGame()->currency.ticket;
   ASSERT_TRUE(TapItem(WATCH));
@@ -180,10 +180,10 @@ TEST_F(AdsJourneyTest, TheNoAdsTabFollowsTheFirstInterstitialAndOpensTheOffer) {
   ScopedConnection watch = ZB_EpisodePlayer::OnEpisodeStarted.Connect([&](float) { started = true; });
   playNext = true;
   ASSERT_TRUE(PlayUntil([&] { return started; })) << DescribeScreen();
-  Idle(SideNoAdButton::DEFAULT_APPEAR_DELAY + 1);
+  Linger(SideNoAdButton::DEFAULT_APPEAR_DELAY + 1);
 
   ASSERT_TRUE(TapItem(NO_AD)) << DescribeScreen();
-  Idle(1);
+  driver->Step(1);
   EXPECT_TRUE(Shows("buyButton"));
   EXPECT_FALSE(Shows(NO_AD));
   EXPECT_TRUE(log.Contains("[SideNoAdButton] Opened ShopPanel for episode 2."));
@@ -201,7 +201,7 @@ TEST_F(AdsJourneyTest, BuyingTheRemovalOfAdsEndsTheBannerTheInterstitialAndTheNo
   ASSERT_TRUE(TapItem("buyButton"));
   ASSERT_TRUE(PlayUntilShown("storeBuyButton")) << DescribeScreen();
   ASSERT_TRUE(TapItem("storeBuyButton"));
-  Idle(1);
+  Linger(1);
   EXPECT_TRUE(log.Contains("iap_purchased pack='Remove Ads'"));
   EXPECT_FALSE(ShowsText(BANNER_TEXT));
   EXPECT_FALSE(BannerAdController::BannerVisible());

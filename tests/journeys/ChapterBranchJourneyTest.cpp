@@ -26,6 +26,8 @@ namespace {
 constexpr float INTERLUDE = 2.5f;
 constexpr int STARTER_TICKETS = 5;
 constexpr const char* JUMP_OPTION = "Keep it hidden";
+// The point of courage that the sample's mission pays at its 90 % goal.
+constexpr int MISSION_COURAGE = 1;
 constexpr const char* REPLAY = "replayButton";
 constexpr const char* PLAY_NEXT = "playNextButton";
 constexpr const char* AD_CLOSE = "adCloseButton";
@@ -103,8 +105,9 @@ TEST_F(ChapterBranchJourneyTest, AChoiceJumpsIntoAnInterludeWhoseLastSceneBranch
   Close();
   std::optional<GameData> game = SavedGame();
   ASSERT_TRUE(game);
-  // Chapter 2's own first point of courage is in the scene the branch skipped.
-  EXPECT_EQ(game->characteristics.GetStat("Courage"), 3);
+  // Chapter 2's own first point of courage is in the scene the branch skipped; the mission, at 90 % after the
+  // interlude's crossing and chapter 2's stairs, pays one more at its 90 % goal.
+  EXPECT_EQ(game->characteristics.GetStat("Courage"), 3 + MISSION_COURAGE);
   EXPECT_EQ(game->characteristics.GetStat("Trust"), 0);
   EXPECT_EQ(game->currency.ticket, STARTER_TICKETS);
   // The listed interlude lies past the stated total of 2 and is not the completion marker: chapter 2 finished it.

@@ -35,7 +35,6 @@ constexpr std::string_view AD_CLOSE = "adCloseButton";
 // The shop opens on its diamonds after a short wait and glide.
 constexpr double SHOP_SCROLL_SECONDS = 2;
 constexpr std::string_view LATER = "RateUsPanel/card/content/laterButton";
-constexpr std::string_view LIMITED_OFFER_CLOSE = "LimitedTimeOffersPanel/card/closeButton";
 
 template <typename T>
 bool Showing() {
@@ -244,8 +243,7 @@ TEST_F(GatesJourneyTest, TheRatingPromptComesOnItsChapterAndAgainADayAfterItsDef
   // a later session opens is closed on the way.
   driver->Skip(DAY_SECONDS);
   playNext = true;
-  ASSERT_TRUE(PlayUntil([&] { return TapItem(LIMITED_OFFER_CLOSE) ? false : Find(LATER).has_value(); }))
-      << DescribeScreen();
+  ASSERT_TRUE(PlayUntil([&] { return Find(LATER).has_value(); })) << DescribeScreen();
   EXPECT_EQ(Chapter(), 2);
   ASSERT_TRUE(TapItem("RateUsPanel/card/content/stars/starButton5"));
   ASSERT_TRUE(TapItem("RateUsPanel/card/content/rateButton"));

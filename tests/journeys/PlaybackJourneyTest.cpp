@@ -130,7 +130,8 @@ struct ShotEnd {
   const char* name;
   bool pauseAtClipEnd;
   float pausedAt;
-  // The second line (1.6 to 2.1) is due at once once the shot has passed it.
+  // The second line (1.6 to 2.1) is due at once once the shot has passed it. It goes out with the mission's start
+  // (1.2), which leads its half-second group, so both come 0.15 s before 1.2.
   float nextPausedAt;
 };
 
@@ -171,7 +172,7 @@ TEST_P(PauseAtClipEndTest, TheVideoStopsWhereTheChapterSaysAndWaitsForTheTap) {
 // Without the flag the video stops as the line shows (released 0.15 s before its start); with it the shot plays on
 // to the line's end.
 INSTANTIATE_TEST_SUITE_P(Flags, PauseAtClipEndTest,
-                         ::testing::Values(ShotEnd{"Off", false, 0.45f, 1.45f}, ShotEnd{"On", true, 3.6f, 3.6f}),
+                         ::testing::Values(ShotEnd{"Off", false, 0.45f, 1.05f}, ShotEnd{"On", true, 3.6f, 3.6f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Chapter 2 of the sample, played as the first chapter: its first segment waits for a tap to start, then loops

@@ -30,7 +30,6 @@ namespace {
 
 constexpr std::string_view CONSENT = "consentAcceptAllButton";
 constexpr std::string_view SETTINGS_BUTTON = "settingsButton";
-constexpr std::string_view OFFER_CLOSE = "LimitedTimeOffersPanel/card/closeButton";
 constexpr double OPEN_LIMIT_SECONDS = 30;
 constexpr const char* COMMON_BUNDLE = "/common.json";
 constexpr double END_PANEL_SETTLE_SECONDS = 3;
@@ -47,8 +46,7 @@ class SettingsJourneyTest : public StoryJourney {
   // Past the consent card (and the offer) into the story, until the top bar's settings button takes a tap.
   void ReachTheStory() {
     for (double waited = 0; waited < OPEN_LIMIT_SECONDS && !Find(SETTINGS_BUTTON); waited += STEP_SECONDS) {
-      // The limited-time offer comes up on a later launch's first video; the player closes it.
-      if (!TapItem(CONSENT)) TapItem(OFFER_CLOSE);
+      if (!TapItem(CONSENT)) TapWhateverPopsUp();
       driver->Step(STEP_SECONDS);
     }
     ASSERT_TRUE(Find(SETTINGS_BUTTON)) << DescribeScreen();
@@ -221,9 +219,10 @@ TEST_F(SettingsJourneyTest, ChapterOnePlaysOnTheNextButtonWithAutoPlaySwitchedOf
   EXPECT_FALSE(saved->audioHapticSettings.IsAutoPlayEnabled);
   EXPECT_TRUE(saved->firstTime.autoPlayFtueShown);
 
-  // The chapter-end panel's settings button, once the interstitial is closed, opens the same panel over it.
+  // The chapter-end panel's settings button, once the interstitial and the offer after it are closed, opens the
+  // same panel over it.
   TapItem("adCloseButton");
-  driver->Step(END_PANEL_SETTLE_SECONDS);
+  Linger(END_PANEL_SETTLE_SECONDS);
   ASSERT_TRUE(TapItem("EpisodeEndPanel/column/actions/settingsButton")) << DescribeScreen();
   driver->Step(1);
   EXPECT_NE(Panel(), nullptr);

@@ -35,6 +35,8 @@ constexpr std::string_view MISSION_START = "MissionStartPanel/card/content/start
 constexpr std::string_view MISSION_CLAIM = "MissionCompletePanel/card/content/claimButton";
 // The remove-ads offer that the chapter end may open over the end panel.
 constexpr std::string_view REMOVE_ADS_CLOSE = "RemoveAdsPopupPanel/card/closeButton";
+// The limited-time offer that a later launch opens at its first video.
+constexpr std::string_view LIMITED_OFFER_CLOSE = "LimitedTimeOffersPanel/card/closeButton";
 
 Vec2 Centre(const playtest::ScreenItem& item) { return {item.x + item.width / 2, item.y + item.height / 2}; }
 
@@ -172,9 +174,12 @@ bool StoryJourney::TapChoice() {
   return false;
 }
 
+bool StoryJourney::TapWhateverPopsUp() {
+  return TapItem(MISSION_START) || TapItem(MISSION_CLAIM) || TapItem(REMOVE_ADS_CLOSE) || TapItem(LIMITED_OFFER_CLOSE);
+}
+
 bool StoryJourney::TapWhateverAdvances() {
-  if (TapItem(CONSENT) || TapItem(AD_CLOSE) || TapItem(MISSION_START) || TapItem(MISSION_CLAIM)) return true;
-  if (TapItem(REMOVE_ADS_CLOSE)) return true;
+  if (TapItem(CONSENT) || TapItem(AD_CLOSE) || TapWhateverPopsUp()) return true;
   if (TapChoice() || TapItem(CONTINUE) || TapItem(NEXT)) return true;
   if (playNext && TapItem(PLAY_NEXT)) return true;
   ZB_EpisodePlayer* player = Player();
@@ -192,6 +197,13 @@ bool StoryJourney::PlayUntil(const std::function<bool()>& done, double limitSeco
     driver->Step(STEP_SECONDS);
   }
   return done();
+}
+
+void StoryJourney::Linger(double seconds) {
+  for (double waited = 0; waited < seconds; waited += STEP_SECONDS) {
+    TapWhateverPopsUp();
+    driver->Step(STEP_SECONDS);
+  }
 }
 
 bool StoryJourney::OnEndPanel() const {

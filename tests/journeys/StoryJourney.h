@@ -50,10 +50,15 @@ class StoryJourney : public ::testing::Test {
 
   std::optional<playtest::ScreenItem> Find(std::string_view pathSuffix, std::string_view text = {}) const;
   bool TapItem(std::string_view pathSuffix, std::string_view text = {});
-  // One tap of whatever moves the story on, if anything does: consent, an ad's close, a mission pop-up's start or
-  // claim, the remove-ads offer's close, the chosen option, the chapter-end continue, the next button, the auto-play
-  // toggle while it waits, fast-forward; the end panel's play next only when `playNext` is set.
+  // One tap that answers a pop-up the game opens over the story by itself: a mission's start or claim, the
+  // remove-ads offer's close, the limited-time offer's close.
+  bool TapWhateverPopsUp();
+  // One tap of whatever moves the story on, if anything does: consent, an ad's close, a pop-up's answer, the chosen
+  // option, the chapter-end continue, the next button, the auto-play toggle while it waits, fast-forward; the end
+  // panel's play next only when `playNext` is set.
   bool TapWhateverAdvances();
+  // Steps for `seconds` as a player who stops to look: nothing is tapped but the answer to a pop-up.
+  void Linger(double seconds);
   // Steps and taps until `done`, within a limit of game time.
   bool PlayUntil(const std::function<bool()>& done, double limitSeconds = PLAY_LIMIT_SECONDS);
 
