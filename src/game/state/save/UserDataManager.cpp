@@ -49,7 +49,8 @@ void UserDataManager::OnFocus(bool focused) {
 void UserDataManager::OnQuit() { SaveData(); }
 
 void UserDataManager::OnDestroy() {
-  SaveData();
+  // The last chance to write: a change still held is written too.
+  WriteData();
   _alive = false;
 }
 
@@ -85,7 +86,24 @@ void UserDataManager::CreateNewData() {
 
 void UserDataManager::ValidateData(GameData& data) { data.currentStoryId = NormalizeStoryId(data.currentStoryId); }
 
+UserDataManager::SaveHold::SaveHold(UserDataManager& owner) : _owner(&owner) { ++owner._holds; }
+
+UserDataManager::SaveHold::~SaveHold() {
+  UserDataManager* owner = _owner.Get();
+  if (!owner || --owner->_holds > 0 || !owner->_heldSave) return;
+  owner->_heldSave = false;
+  owner->WriteData();
+}
+
 void UserDataManager::SaveData() {
+  if (_holds > 0) {
+    _heldSave = true;
+    return;
+  }
+  WriteData();
+}
+
+void UserDataManager::WriteData() {
   if (!_isDataLoaded) return;
   Preferences& store = Store();
   store.SetString(SAVE_KEY, WriteJson(_data));
