@@ -326,9 +326,11 @@ TEST_F(MissionPanelsTest, APopUpPausesTheGameOnceWhileItShows) {
     start->Setup("1", "First", 0, nullptr, tiers);
     frames.StepSeconds(SETTLE_SECONDS);
     EXPECT_EQ(GamePause::Requests(), 1) << round;
-    MissionCompletePanel& complete = ShowComplete(5);
-    EXPECT_EQ(GamePause::Requests(), 2) << round;
     Tap(start->startButton.Get());
+    frames.StepSeconds(SETTLE_SECONDS);
+    EXPECT_EQ(GamePause::Requests(), 0) << round;
+    MissionCompletePanel& complete = ShowComplete(5);
+    EXPECT_EQ(GamePause::Requests(), 1) << round;
     Tap(complete.claimButton.Get());
     frames.StepSeconds(SETTLE_SECONDS);
     EXPECT_EQ(GamePause::Requests(), 0) << round;
