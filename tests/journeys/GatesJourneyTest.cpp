@@ -174,9 +174,7 @@ TEST_F(GatesJourneyTest, APricedOptionWithoutDiamondsIsBoughtWithRewardedDiamond
 }
 
 TEST_F(GatesJourneyTest, APricedOptionWithoutDiamondsIsBoughtWithAPackFromTheShop) {
-  // Five diamonds a rewarded grant, so that two pay for the option's ten.
-  constexpr int RV_DIAMONDS = 5;
-  Configure(R"("starterDiamonds":0,"outOfGemRvAmount":5)");
+  Configure(R"("starterDiamonds":0)");
   Launch();
   picks = {"Break the seal"};
   ASSERT_TRUE(PlayUntil([&] { return Showing<OutOfDiamondPanel>(); })) << DescribeScreen();

@@ -122,6 +122,8 @@ TEST_F(OffersTest, WithoutAStoreTheOfferShowsTheCatalogPriceAndWithoutOneNoPrice
   ASSERT_TRUE(holder);
   for (bool catalog : {false, true}) {
     if (catalog) {
+      std::string error;
+      ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
       services::IapCatalog products;
       ASSERT_TRUE(Settings::Read("iap_catalog", products));
       holder->iapCatalog = std::move(products);

@@ -17,6 +17,7 @@ class OutOfDiamondPanelTest : public GateScene {
     config.outOfGemRvAmount = 4;
     config.outOfGemRvDailyCap = 2;
     GateScene::SetUp();
+    SetBalance(CurrencyType::Diamond, 0);
   }
   OutOfDiamondPanel* Open() {
     EXPECT_TRUE(OutOfDiamondPanel::ShowForCost(PRICE));

@@ -337,7 +337,7 @@ TEST_F(IAPManagerTest, ASubscriptionRemovesAdsForSevenDaysThenLapses) {
 
 TEST_F(IAPManagerTest, APeriodTheStoreRenewedIsTakenOverWhenTheGameComesBack) {
   Start();
-  ScopedConnection renewals = IAPManager::OnSubscriptionRenewed.Connect(
+  ScopedConnection renewalWatch = IAPManager::OnSubscriptionRenewed.Connect(
       [this](const std::string& localId) { heard.push_back("renewed " + localId); });
   Buy("vantor.weeklysub");
   const int64_t storeExpiry = Stored().iap.activeSubscriptions[0].expiresUnix;

@@ -76,6 +76,8 @@ TEST_F(RewardCatalogTest, EditingTheListAfterALookUpIsSafe) {
   EXPECT_EQ(catalog.Amount("last", RewardKind::Diamond), 0);
   EXPECT_EQ(catalog.Amount("first", RewardKind::Diamond), 1);
 
+  std::string error;
+  ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
   ASSERT_TRUE(catalog.LoadShipped());
   EXPECT_EQ(catalog.Amount("first", RewardKind::Diamond), 0);
   EXPECT_GT(catalog.Amount("diamondpack1", RewardKind::Diamond), 0);
