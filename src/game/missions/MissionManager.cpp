@@ -184,7 +184,7 @@ void MissionManager::CompleteMission(const StoryCreatorData* chapter, int sceneI
   // The payout and the closed mission reach the store in one write: a kill in between would otherwise find the
   // mission still open and pay it again at the next launch.
   {
-    const UserDataManager::SaveHold hold = udm->HoldSaves();
+    const UserDataManager::SaveHold hold(*udm);
     // Paid on the best the mission reached, so progress that fell back again costs the player nothing.
     const float reached = state->highestProgress;
     std::vector<MissionRewardTier> paid;

@@ -274,10 +274,10 @@ TEST_F(UserDataManagerTest, HeldSavesReachTheStoreTogetherAtTheOutermostEnd) {
   auto& currency = *DependencyResolver::Resolve<CurrencyManager>();
   const float before = Stored().currency.diamond;
   {
-    const UserDataManager::SaveHold outer = save.HoldSaves();
+    const UserDataManager::SaveHold outer(save);
     currency.AddCurrency(CurrencyType::Diamond, 3);
     {
-      const UserDataManager::SaveHold inner = save.HoldSaves();
+      const UserDataManager::SaveHold inner(save);
       save.MarkRateUsCompleted();
     }
     EXPECT_EQ(Stored().currency.diamond, before) << "written before the outer hold ended";

@@ -49,8 +49,7 @@ void UserDataManager::OnFocus(bool focused) {
 void UserDataManager::OnQuit() { SaveData(); }
 
 void UserDataManager::OnDestroy() {
-  // The last chance to write: a change still held is written too.
-  WriteData();
+  SaveData();
   _alive = false;
 }
 
@@ -86,28 +85,20 @@ void UserDataManager::CreateNewData() {
 
 void UserDataManager::ValidateData(GameData& data) { data.currentStoryId = NormalizeStoryId(data.currentStoryId); }
 
-UserDataManager::SaveHold::SaveHold(UserDataManager& owner) : _owner(&owner) { ++owner._holds; }
-
-UserDataManager::SaveHold::~SaveHold() {
-  UserDataManager* owner = _owner.Get();
-  if (!owner || --owner->_holds > 0 || !owner->_heldSave) return;
-  owner->_heldSave = false;
-  owner->WriteData();
-}
-
 void UserDataManager::SaveData() {
-  if (_holds > 0) {
-    _heldSave = true;
+  if (!_isDataLoaded) return;
+  if (_saveHolds > 0) {
+    _saveDue = true;
     return;
   }
-  WriteData();
-}
-
-void UserDataManager::WriteData() {
-  if (!_isDataLoaded) return;
+  _saveDue = false;
   Preferences& store = Store();
   store.SetString(SAVE_KEY, WriteJson(_data));
   if (!store.Flush()) Log::Error("[UserDataManager] could not write the save; the change is kept for the next save.");
+}
+
+UserDataManager::SaveHold::~SaveHold() {
+  if (--_owner->_saveHolds == 0 && _owner->_saveDue) _owner->SaveData();
 }
 
 bool UserDataManager::IsDataReady() const { return _isDataLoaded && _alive; }

@@ -10,7 +10,6 @@
 // other story played on the device waits in its stash, and a switch moves them between the two.
 // Main thread only.
 
-#include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
@@ -26,23 +25,6 @@ class Preferences;
 
 class UserDataManager final : public Component {
  public:
-  // Holds the document's writes while it lives and writes the document once at its end, when anything asked for a
-  // save meanwhile. What must reach the store together (a payout and the mark that it was paid) changes under one
-  // hold, so a kill never finds one without the other. Holds nest; the outermost one writes. Main thread only, and
-  // within one call: a hold is not kept across a wait.
-  class [[nodiscard]] SaveHold {
-   public:
-    explicit SaveHold(UserDataManager& owner);
-    ~SaveHold();
-    SaveHold(const SaveHold&) = delete;
-    SaveHold& operator=(const SaveHold&) = delete;
-    SaveHold(SaveHold&&) = delete;
-    SaveHold& operator=(SaveHold&&) = delete;
-
-   private:
-    Ref<UserDataManager> _owner;
-  };
-
   static constexpr std::string_view SAVE_KEY = "GameData";
   // Where an unreadable save's text is kept before a fresh profile replaces it.
   static constexpr std::string_view CORRUPT_SAVE_KEY = "GameData.corrupt";
@@ -67,10 +49,22 @@ class UserDataManager final : public Component {
 
   // Loads the document once per process; a later call does nothing.
   void LoadData();
-  // Writes the whole document under SAVE_KEY and commits the store; a refused write is logged as an error. Under a
-  // SaveHold the write waits for the hold's end.
+  // Writes the whole document under SAVE_KEY and commits the store; a refused write is logged as an error. While a
+  // hold is open it only notes that a save is due.
   void SaveData();
-  SaveHold HoldSaves() { return SaveHold(*this); }
+
+  // Keeps every save back until the last open hold ends, which then saves once: changes that belong together (the
+  // rows of one purchase) reach the disk in one commit or not at all.
+  class SaveHold {
+   public:
+    explicit SaveHold(UserDataManager& owner) : _owner(&owner) { ++_owner->_saveHolds; }
+    ~SaveHold();
+    SaveHold(const SaveHold&) = delete;
+    SaveHold& operator=(const SaveHold&) = delete;
+
+   private:
+    UserDataManager* _owner;
+  };
   bool IsDataReady() const;
   // The live document, loaded first when none is held.
   GameData& Data();
@@ -182,13 +176,11 @@ class UserDataManager final : public Component {
   static void ValidateData(GameData& data);
   static Preferences& Store();
 
-  void WriteData();
-
   GameData _data;
-  int _holds = 0;
-  bool _heldSave = false;
   bool _isDataLoaded = false;
   bool _alive = false;
+  int _saveHolds = 0;
+  bool _saveDue = false;
 };
 
 }  // namespace lorimend
