@@ -230,6 +230,7 @@ Node& BuildMissionCompletePanel(Node& container) {
   panel.rvIcon =
       &ArtImage(rvIconNode, "art", REWARDED_ART, {Style::MISSION_RV_ICON, Style::MISSION_RV_ICON}, Color::White());
   panel.rvButton = &rv;
+  panel.rvOffer = &rvGroup;
   // The hint goes with the button it explains.
   rv.GetNode().Get<FlexItem>()->SetMargin({});
 

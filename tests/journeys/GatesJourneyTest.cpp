@@ -142,7 +142,9 @@ TEST_F(GatesJourneyTest, APaidChapterWithoutTicketsOpensForARewardedRefill) {
 }
 
 TEST_F(GatesJourneyTest, APricedOptionWithoutDiamondsIsBoughtWithRewardedDiamonds) {
-  Configure(R"("starterDiamonds":0)");
+  // Five diamonds a rewarded grant, so that two pay for the option's ten.
+  constexpr int RV_DIAMONDS = 5;
+  Configure(R"("starterDiamonds":0,"outOfGemRvAmount":5)");
   Launch();
   picks = {"Break the seal"};
   ASSERT_TRUE(PlayUntil([&] { return Showing<OutOfDiamondPanel>(); })) << DescribeScreen();
@@ -152,7 +154,7 @@ TEST_F(GatesJourneyTest, APricedOptionWithoutDiamondsIsBoughtWithRewardedDiamond
     ASSERT_TRUE(Showing<OutOfDiamondPanel>()) << grant << "\n" << DescribeScreen();
     WatchAdFrom("OutOfDiamondPanel/card/content/watchAdButton");
     EXPECT_FALSE(Showing<OutOfDiamondPanel>());
-    EXPECT_EQ(Saved().currency.diamond, OutOfDiamondPanel::RV_DIAMONDS * grant);
+    EXPECT_EQ(Saved().currency.diamond, RV_DIAMONDS * grant);
     picks = {"Break the seal"};
     if (grant == 1) {
       ASSERT_TRUE(PlayUntil([&] { return Showing<OutOfDiamondPanel>(); })) << DescribeScreen();

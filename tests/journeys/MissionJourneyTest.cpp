@@ -15,6 +15,10 @@ namespace {
 constexpr float STARTER_DIAMONDS = 10;
 constexpr float MISSION_DIAMONDS = 5 + 10;
 constexpr float BOARDED = 20;
+// The second chapter's last scene, whose morning beat closes the mission; no stat moves in it before that beat.
+constexpr float CLOSING_CHAPTER = 2;
+constexpr int CLOSING_SCENE = 5;
+constexpr float GOAL_COURAGE = 1;
 constexpr std::string_view START = "MissionStartPanel/card/content/startButton";
 constexpr std::string_view DOUBLE = "MissionCompletePanel/card/content/rvGroup/rvButton";
 constexpr std::string_view AD_CLOSE = "adCloseButton";
@@ -39,6 +43,14 @@ class MissionJourneyTest : public StoryJourney {
     }
     return false;
   }
+  float Courage() const {
+    std::optional<GameData> saved = SavedGame();
+    return saved ? saved->characteristics.GetStat("Courage") : -1;
+  }
+  bool InClosingScene() const {
+    std::optional<GameData> saved = SavedGame();
+    return saved && saved->progress.lastEpisode == CLOSING_CHAPTER && saved->progress.lastSceneIndex == CLOSING_SCENE;
+  }
   float Diamonds() const {
     std::optional<GameData> saved = SavedGame();
     return saved ? saved->currency.diamond : -1;
@@ -62,8 +74,12 @@ TEST_F(MissionJourneyTest, AMissionCountsEachStepOnceAcrossARelaunchAndItsPayout
   EXPECT_EQ(Mission().currentProgress, BOARDED + 50);
   EXPECT_EQ(Mission().ledger.size(), 2u);
 
+  ASSERT_TRUE(PlayUntil([&] { return InClosingScene(); })) << DescribeScreen();
+  ASSERT_TRUE(Mission().active);
+  const float courage = Courage();
   ASSERT_TRUE(PlayUntil([&] { return Showing<MissionCompletePanel>(); })) << DescribeScreen();
   EXPECT_FALSE(Mission().active);
+  EXPECT_EQ(Courage(), courage + GOAL_COURAGE) << "the 90 % goal's point of courage";
   EXPECT_EQ(Chapter(), 2);
   EXPECT_EQ(Diamonds(), STARTER_DIAMONDS + MISSION_DIAMONDS);
 

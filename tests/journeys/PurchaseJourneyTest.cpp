@@ -6,6 +6,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/DependencyResolver.h"
 #include "engine/io/Files.h"
+#include "game/state/currency/CurrencyManager.h"
 #include "game/store/purchase/IAPManager.h"
 #include "game/store/purchase/IapProducts.h"
 #include "services/bootstrap/TarsidoGame.h"
@@ -214,6 +215,30 @@ TEST_F(StorePurchaseJourney, AnOrderPaidBeforeAKillIsGrantedExactlyOnce) {
   std::string log = RelaunchProgram("relaunch", 20);
   EXPECT_NE(log.find("suppressed"), std::string::npos) << log;
   EXPECT_EQ(Saved().currency.diamond, STARTER_DIAMONDS + 110);
+  EXPECT_EQ(StoreLedger(LedgerFile()).Orders()[0].state, OrderState::Confirmed);
+}
+
+TEST_F(StorePurchaseJourney, AKillAfterThePacksFirstRowEndsInOneWholeGrant) {
+  Start();
+  const std::filesystem::path persistent = folder.Path() / "persistent";
+  const std::filesystem::path killed = folder.Path() / "killed";
+  // The data folder as a kill just after the pack's first row would leave it.
+  int rows = 0;
+  ScopedConnection atRow = CurrencyManager::OnCurrencyAdded.Connect([&](CurrencyType, float) {
+    if (++rows == 2) std::filesystem::copy(persistent, killed, std::filesystem::copy_options::recursive);
+  });
+  Purchase("starterpack", BUY);
+  atRow = {};
+  Close();
+  ASSERT_EQ(rows, 2);
+  std::filesystem::remove_all(persistent);
+  std::filesystem::rename(killed, persistent);
+
+  RelaunchProgram("relaunch", 20);
+  const GameData saved = Saved();
+  EXPECT_EQ(saved.currency.diamond, STARTER_DIAMONDS + 60);
+  EXPECT_EQ(saved.currency.ticket, STARTER_TICKETS + 5);
+  ASSERT_EQ(StoreLedger(LedgerFile()).Orders().size(), 1u);
   EXPECT_EQ(StoreLedger(LedgerFile()).Orders()[0].state, OrderState::Confirmed);
 }
 

@@ -109,5 +109,21 @@ TEST(MissionPicturesTest, NineByTwentyOne) {
   Draw(testing::PICTURE_HEIGHT_9_21, "9x21", {{"mission-complete", ShowComplete}});
 }
 
+// A mission that reached no goal pays nothing to double: the card shows neither the double nor its hint.
+TEST(MissionPicturesTest, ACompleteCardWithoutDiamondsOffersNoDouble) {
+  testing::Pictures pictures(testing::PICTURE_HEIGHT_9_16);
+  const Language& english = Languages().front();
+  auto* panel = AddManager(pictures.Open(english.code)).ShowPanel<MissionCompletePanel>();
+  ASSERT_TRUE(panel);
+  panel->Setup(english.missionName, 20, 0, Tiers());
+  pictures.Render("mission-complete-nothing-en-9x16", SETTLE_SECONDS);
+  for (const char* path : {"card/content/rvGroup/rvHint", "card/content/rvGroup/rvButton"}) {
+    const Node* node = panel->GetNode().FindChildPath(path);
+    ASSERT_TRUE(node) << path;
+    EXPECT_FALSE(node->ActiveInHierarchy()) << path;
+  }
+  testing::Pictures::Close();
+}
+
 }  // namespace
 }  // namespace lorimend

@@ -34,12 +34,17 @@ void MissionCompletePanel::Setup(const std::string& missionName, float percent, 
                                  std::span<const MissionRewardTier> allTiers) {
   _gems = gems;
   _rvConsumed = false;
+  // An earlier advertisement that never ended must not take this mission's double with it.
+  _rvPending = false;
+  ++_offer;
   SetLabel(subtitleText.Get(), ToUpper(missionName));
   ShowProgress(allTiers, percent);
   SetLabel(rewardAmountText.Get(), std::to_string(gems));
   // Translations come from the server: a malformed one such as "GET {" shows as written and the panel still works.
   SetLabel(rvAmountText.Get(), FormatText(LocGet("GET {0}"), {DOUBLE * static_cast<int64_t>(gems)}));
-  if (rvButton) rvButton->GetNode().SetActive(gems > 0);
+  const bool canDouble = gems > 0;
+  if (rvOffer) rvOffer->SetActive(canDouble);
+  if (rvButton) rvButton->GetNode().SetActive(canDouble);
 }
 
 Task<> MissionCompletePanel::OnRvDouble() {
@@ -52,18 +57,34 @@ Task<> MissionCompletePanel::OnRvDouble() {
   if (!services::TarsidoGame::Ads::IsRewardedReady()) co_return;
 
   _rvPending = true;
-  const bool granted = co_await services::TarsidoGame::Ads::ShowRewardedAsync(std::string(PLACEMENT_RV));
+  const int offer = _offer;
+  const int gems = _gems;
+  bool granted = false;
+  try {
+    granted = co_await services::TarsidoGame::Ads::ShowRewardedAsync(std::string(PLACEMENT_RV));
+  } catch (...) {
+    // A failed advertisement ends the routine with the panel open and the double still offered.
+    if (offer == _offer) _rvPending = false;
+    throw;
+  }
+  if (offer != _offer) {
+    // Watched for the earlier mission: the player gets what it offered, and the new offer stays as it is.
+    if (granted) GrantDouble(gems);
+    co_return;
+  }
   _rvPending = false;
-  if (granted && !_rvConsumed) GrantDouble();
+  if (granted && !_rvConsumed) {
+    _rvConsumed = true;
+    GrantDouble(gems);
+  }
   CloseUIPanel();
 }
 
-void MissionCompletePanel::GrantDouble() {
-  _rvConsumed = true;
+void MissionCompletePanel::GrantDouble(int gems) {
   RvCooldown::Stamp();
   AnalyticsLocal::RvWatched(PLACEMENT_RV);
   if (auto* currency = DependencyResolver::Resolve<CurrencyManager>()) {
-    currency->AddCurrency(CurrencyType::Diamond, static_cast<float>(_gems));
+    currency->AddCurrency(CurrencyType::Diamond, static_cast<float>(gems));
   }
   if (auto* audio = DependencyResolver::Resolve<AudioManager>()) {
     audio->PlayProgressionSound(PROGRESSION_VOLUME, HapticCue::None);

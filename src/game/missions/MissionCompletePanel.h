@@ -17,6 +17,7 @@ namespace lorimend {
 class Button;
 class Image;
 class Label;
+class Node;
 
 class MissionCompletePanel : public MissionPopUp {
  public:
@@ -32,12 +33,15 @@ class MissionCompletePanel : public MissionPopUp {
   Ref<Label> rewardAmountText;
   Ref<Button> rvButton;
   Ref<Label> rvAmountText;
+  // The double's button with what explains it; shown, as the button, only when there are diamonds to double.
+  Ref<Node> rvOffer;
   Ref<Button> claimButton;
 
   // Fills the panel that the caller has just shown, with the diamonds the mission paid.
   void Setup(const std::string& missionName, float percent, int gems, std::span<const MissionRewardTier> allTiers);
   // The double: a rewarded advertisement, and on its grant the same diamonds once more. Taps while the
-  // advertisement is pending are ignored, so a second tap can neither close the panel nor lose the reward.
+  // advertisement is pending are ignored, so a second tap can neither close the panel nor lose the reward. An
+  // advertisement that ends after the next Setup pays what it was offered for and leaves the new offer alone.
   Task<> OnRvDouble();
 
   int Gems() const { return _gems; }
@@ -49,9 +53,11 @@ class MissionCompletePanel : public MissionPopUp {
 
  private:
   void OnClaimClicked();
-  void GrantDouble();
+  void GrantDouble(int gems);
 
   int _gems = 0;
+  // Counts the Setups, so an advertisement knows whether the offer it was shown for is still the panel's.
+  int _offer = 0;
   bool _rvConsumed = false;
   bool _rvPending = false;
 };

@@ -72,17 +72,30 @@ void MissionDisplayerPanel::Refresh(const MissionState* s) {
   EnsureInit();
   SetActiveIfDifferent(&GetNode(), true);
   _state = *s;
-  if (Label* name = missionNameText.Get()) {
-    std::string text = MissionLoc::Name(s);
-    if (text.empty()) {
-      if (!_loc) _loc = DependencyResolver::Resolve<LocalizationManager>();
-      text = _loc ? _loc->GetCommon("Mission", "Mission") : "Mission";
-    }
-    name->SetText(text);
-    if (_loc) _loc->ApplyTextSettings(name, true);
-  }
+  FollowLanguage();
+  ShowName();
   BuildMilestonesIfNeeded(_state);
   UpdateProgress(_state);
+}
+
+void MissionDisplayerPanel::OnEnable() { FollowLanguage(); }
+
+void MissionDisplayerPanel::OnDisable() { _languageConnection = {}; }
+
+// The manager may come up after the bar, so each showing looks for it again until it is found.
+void MissionDisplayerPanel::FollowLanguage() {
+  if (_languageConnection.Connected()) return;
+  if (!_loc) _loc = DependencyResolver::Resolve<LocalizationManager>();
+  if (_loc) _languageConnection = _loc->OnLanguageChanged([this] { ShowName(); });
+}
+
+void MissionDisplayerPanel::ShowName() {
+  Label* name = missionNameText.Get();
+  if (!name || !_state.active) return;
+  std::string text = MissionLoc::Name(&_state);
+  if (text.empty()) text = _loc ? _loc->GetCommon("Mission", "Mission") : "Mission";
+  name->SetText(text);
+  if (_loc) _loc->ApplyTextSettings(name, true);
 }
 
 void MissionDisplayerPanel::Hide() {

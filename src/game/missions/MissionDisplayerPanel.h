@@ -6,6 +6,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "engine/motion/Easing.h"
 #include "engine/motion/Sequence.h"
 #include "engine/motion/Tween.h"
@@ -85,9 +86,14 @@ class MissionDisplayerPanel : public Component {
   bool IsAnimating() const { return _fillTween.IsActive(); }
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
+  void FollowLanguage();
+  // The mission's name in the current language, "Mission" for a mission without one.
+  void ShowName();
   void EnsureInit();
   Node* TrackRT() const;
   void BuildMilestonesIfNeeded(const MissionState& s);
@@ -113,6 +119,7 @@ class MissionDisplayerPanel : public Component {
   Tween _trackTween;
   MissionState _state;
   Ref<LocalizationManager> _loc;
+  ScopedConnection _languageConnection;
 };
 
 }  // namespace lorimend

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <string>
 
 namespace lorimend {
 namespace {
@@ -29,8 +30,21 @@ constexpr int DEV_SCENE_INDEX = -1;
 constexpr size_t DEV_ID_DIGITS = 32;
 constexpr float PROGRESSION_VOLUME = 1;
 
-std::string_view TypeName(ContentType type) {
+// The type's name as chapters write it; a number outside the known types is written as the number.
+std::string TypeName(ContentType type) {
   switch (type) {
+    case ContentType::Dialogue:
+      return "Dialogue";
+    case ContentType::Narration:
+      return "Narration";
+    case ContentType::Choice:
+      return "Choice";
+    case ContentType::AutoStat:
+      return "AutoStat";
+    case ContentType::Pause:
+      return "Pause";
+    case ContentType::SFX:
+      return "SFX";
     case ContentType::MissionStart:
       return "MissionStart";
     case ContentType::MissionProgress:
@@ -39,9 +53,8 @@ std::string_view TypeName(ContentType type) {
       return "MissionComplete";
     case ContentType::MissionReward:
       return "MissionReward";
-    default:
-      return "Other";
   }
+  return std::to_string(static_cast<int32_t>(type));
 }
 
 float ChapterIdOf(const StoryCreatorData* chapter) { return chapter ? chapter->chapterId : 0; }
@@ -168,33 +181,38 @@ void MissionManager::CompleteMission(const StoryCreatorData* chapter, int sceneI
   MissionState* state = State();
   if (!udm || !state || !state->active) return;
 
-  // Paid on the best the mission reached, so progress that fell back again costs the player nothing.
-  const float reached = state->highestProgress;
-  std::vector<MissionRewardTier> paid;
-  int64_t totalGems = 0;
-  CurrencyManager* currency = Currency();
-  for (const MissionRewardTier& tier : state->rewardTiers) {
-    if (tier.goalPercent > reached) continue;
-    if (tier.gems > 0) {
-      if (currency) currency->AddCurrency(CurrencyType::Diamond, static_cast<float>(tier.gems));
-      totalGems += tier.gems;
-    }
-    if (_vars) {
-      for (const NamedFloat& stat : tier.stats) {
-        if (stat.key.empty() || std::abs(stat.value) <= PROGRESS_EPSILON) continue;
-        _vars->Add(stat.key, RoundToInt(stat.value));
+  // The payout and the closed mission reach the store in one write: a kill in between would otherwise find the
+  // mission still open and pay it again at the next launch.
+  {
+    const UserDataManager::SaveHold hold(*udm);
+    // Paid on the best the mission reached, so progress that fell back again costs the player nothing.
+    const float reached = state->highestProgress;
+    std::vector<MissionRewardTier> paid;
+    int64_t totalGems = 0;
+    CurrencyManager* currency = Currency();
+    for (const MissionRewardTier& tier : state->rewardTiers) {
+      if (tier.goalPercent > reached) continue;
+      if (tier.gems > 0) {
+        if (currency) currency->AddCurrency(CurrencyType::Diamond, static_cast<float>(tier.gems));
+        totalGems += tier.gems;
       }
+      if (_vars) {
+        for (const NamedFloat& stat : tier.stats) {
+          if (stat.key.empty() || std::abs(stat.value) <= PROGRESS_EPSILON) continue;
+          _vars->Add(stat.key, RoundToInt(stat.value));
+        }
+      }
+      paid.push_back(tier);
     }
-    paid.push_back(tier);
+
+    Log::Info("{}", FormatText("[Mission] Complete ({0}) — highest {1:0}% → paid {2} tier(s), {3} gems total.",
+                               {reason, reached, paid.size(), totalGems}));
+    AnalyticsLocal::MissionCompleted(state->missionId, ChapterIdOf(chapter), sceneIndex, RoundToInt(reached));
+    Raise("OnMissionCompleted", OnMissionCompleted, *state, paid);
+
+    state->Clear();
+    Save(*udm);
   }
-
-  Log::Info("{}", FormatText("[Mission] Complete ({0}) — highest {1:0}% → paid {2} tier(s), {3} gems total.",
-                             {reason, reached, paid.size(), totalGems}));
-  AnalyticsLocal::MissionCompleted(state->missionId, ChapterIdOf(chapter), sceneIndex, RoundToInt(reached));
-  Raise("OnMissionCompleted", OnMissionCompleted, *state, paid);
-
-  state->Clear();
-  Save(*udm);
   Raise("OnMissionChanged", OnMissionChanged, *state);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Label.h"
+#include "game/locale/LocalizationManager.h"
 #include "game/missions/MissionDisplayerPanel.h"
 #include "game/missions/MissionManager.h"
 #include "game/missions/ZB_MissionHud.h"
@@ -131,6 +132,38 @@ TEST_F(MissionBarTest, TheNextMissionStartsAtItsOwnValue) {
   EXPECT_TRUE(bar->GetNode().ActiveSelf());
   EXPECT_FALSE(bar->IsAnimating());
   EXPECT_FLOAT_EQ(bar->progressFill->FillAmount(), 0.1f);
+}
+
+// A language change in the settings while the chapter plays re-labels the bar at once.
+TEST_F(MissionBarTest, TheNameFollowsTheLanguage) {
+  Node& holder = SceneManager::Get().Active()->Root().AddChild("LocalizationManager", false);
+  auto& loc = holder.Add<LocalizationManager>();
+  loc.commonLocalization.emplace();
+  holder.SetActive(true);
+  loc.ApplyCommonLocalization({{.key = "Mission", .translations = {{LanguageCode::DE, "Auftrag"}}}});
+  MissionState named = Mission(40);
+  named.nameTranslations = {{"de", "Das grüne Siegel"}};
+  MissionState unnamed = Mission(40);
+  unnamed.missionName.clear();
+  struct Case {
+    const MissionState* shown;
+    const char* english;
+    const char* german;
+  };
+  for (auto [shown, english, german] :
+       {Case{&named, "The green seal", "Das grüne Siegel"}, {&unnamed, "Mission", "Auftrag"}}) {
+    loc.SetLanguage(LanguageCode::EN_US);
+    bar->Refresh(shown);
+    EXPECT_EQ(bar->missionNameText->Text(), english);
+    loc.SetLanguage(LanguageCode::DE);
+    EXPECT_EQ(bar->missionNameText->Text(), german);
+  }
+  // A hidden bar keeps still and shows the current language when it comes back.
+  bar->Hide();
+  loc.SetLanguage(LanguageCode::EN_US);
+  EXPECT_EQ(bar->missionNameText->Text(), "Auftrag");
+  bar->Refresh(&named);
+  EXPECT_EQ(bar->missionNameText->Text(), "The green seal");
 }
 
 class MissionHudTest : public ::testing::Test {

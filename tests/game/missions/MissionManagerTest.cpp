@@ -1,8 +1,12 @@
 #include "game/missions/MissionFixture.h"
+#include "testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace lorimend::testing {
 namespace {
@@ -127,6 +131,28 @@ TEST_F(MissionManagerTest, AFailingHandlerLeavesThePaidMissionClosed) {
   EXPECT_FALSE(Stored().progress.activeMission.active);
 }
 
+// A kill at any instant of the completion finds either the mission open and nothing paid, or it paid and closed.
+TEST_F(MissionManagerTest, ThePayoutAndTheClosedMissionAreStoredInOneWrite) {
+  Start(50, {Bracket(25, 5, {{"courage", 1}}), Bracket(40, 10)});
+  const float before = Stored().currency.diamond;
+  std::vector<std::string> midway;
+  auto look = [&](const std::string& when) {
+    const GameData stored = Stored();
+    if (stored.currency.diamond != before || !stored.progress.activeMission.active) midway.push_back(when);
+  };
+  ScopedConnection paying =
+      CurrencyManager::OnCurrencyChanged.Connect([&](CurrencyType, float, float) { look("diamonds"); });
+  ScopedConnection stats =
+      ZB_VariableSystem::OnVariableChanged.Connect([&](const std::string&, int32_t, int32_t) { look("stat"); });
+  ScopedConnection completed = MissionManager::OnMissionCompleted.Connect(
+      [&](const MissionState&, const std::vector<MissionRewardTier>&) { look("completed"); });
+  manager->CompleteMission(&chapter, 0, "test");
+  EXPECT_TRUE(midway.empty()) << "stored half done at: " << midway.front();
+  const GameData stored = Stored();
+  EXPECT_EQ(stored.currency.diamond, before + 15);
+  EXPECT_FALSE(stored.progress.activeMission.active);
+}
+
 TEST_F(MissionManagerTest, BeatsAreDispatchedByType) {
   StoryClip start = StartBeat(10, {Bracket(20, 4)});
   manager->HandleMissionClip(&start, &chapter, 0);
@@ -146,6 +172,11 @@ TEST_F(MissionManagerTest, BeatsAreDispatchedByType) {
   manager->HandleMissionClip(&complete, &chapter, 0);
   EXPECT_EQ(Diamonds() - before, 4);
   manager->HandleMissionClip(nullptr, &chapter, 0);
+  LogCapture log;
+  StoryClip line;
+  line.contentType = ContentType::Dialogue;
+  manager->HandleMissionClip(&line, &chapter, 3);
+  EXPECT_TRUE(log.Contains("[Mission] HandleMissionClip — type=Dialogue id='' name='' scene=3."));
 }
 
 TEST_F(MissionManagerTest, DeveloperChangesGoThroughTheLedgerAndMayLowerTheBest) {
@@ -166,7 +197,9 @@ TEST_F(MissionManagerTest, DeveloperChangesGoThroughTheLedgerAndMayLowerTheBest)
 
 TEST_F(MissionManagerTest, WithoutAnActiveMissionProgressAndCompletionDoNothing) {
   const float before = Diamonds();
+  LogCapture log;
   manager->AddProgress(&chapter, 0, "beat", 30);
+  EXPECT_TRUE(log.Contains("[Mission] Progress no-op — no active mission."));
   manager->CompleteMission(&chapter, 0, "test");
   manager->DevSetProgress(50);
   EXPECT_TRUE(State().ledger.empty());

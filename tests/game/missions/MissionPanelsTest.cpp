@@ -12,8 +12,11 @@
 #include "game/missions/MissionPanelBar.h"
 #include "game/missions/MissionStartPanel.h"
 #include "game/panels/UIManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/GamePause.h"
 #include "services/ads/AdNetworkAdProvider.h"
 #include "services/ads/TarsidoAdsModule.h"
+#include "services/bootstrap/TarsidoGame.h"
 #include "services/core/TarsidoSDK.h"
 #include "vendors/sandbox/SandboxAds.h"
 
@@ -87,10 +90,20 @@ Node& PlainComplete(Node& container) {
   panel.progressFill = &PlainFill(*root);
   panel.percentText = &PlainLabel(*root, "percentText");
   panel.rewardAmountText = &PlainLabel(*root, "rewardAmountText");
-  panel.rvButton = &PlainButton(*root, "rvButton", 300);
+  Node& offer = root->AddChild("rvOffer");
+  offer.Stretch();
+  PlainLabel(offer, "rvHint").SetText("Watch an ad to double it");
+  panel.rvOffer = &offer;
+  panel.rvButton = &PlainButton(offer, "rvButton", 300);
   panel.rvAmountText = &PlainLabel(panel.rvButton->GetNode(), "rvAmountText");
   panel.claimButton = &PlainButton(*root, "claimButton", -300);
   return *root;
+}
+
+Node& GetNode(MissionPopUp& panel, std::string_view path) {
+  Node* node = panel.GetNode().FindChildPath(path);
+  EXPECT_TRUE(node) << path;
+  return *node;
 }
 
 class MissionPanelsTest : public MissionFixture {
@@ -217,7 +230,8 @@ TEST_F(MissionPanelsTest, TheStartButtonClosesThePanel) {
 TEST_F(MissionPanelsTest, WithoutDiamondsTheDoubleIsHiddenAndClosesWithoutAnAd) {
   StartAds();
   MissionCompletePanel& panel = ShowComplete(0);
-  EXPECT_FALSE(panel.rvButton->GetNode().ActiveSelf());
+  EXPECT_FALSE(panel.rvButton->GetNode().ActiveInHierarchy());
+  EXPECT_FALSE(GetNode(panel, "rvOffer/rvHint").ActiveInHierarchy()) << "a hint without its button";
   static_cast<void>(panel.Run(panel.OnRvDouble()));
   frames.StepSeconds(SETTLE_SECONDS);
   EXPECT_FALSE(panel.IsVisible());
@@ -245,7 +259,82 @@ TEST_F(MissionPanelsTest, ADoubleTapOnTheDoublePaysItOnce) {
   // The next mission's pop-up offers its own double again.
   MissionCompletePanel& again = ShowComplete(5);
   EXPECT_FALSE(again.RvConsumed());
-  EXPECT_TRUE(again.rvButton->GetNode().ActiveSelf());
+  EXPECT_TRUE(again.rvButton->GetNode().ActiveInHierarchy());
+  EXPECT_TRUE(GetNode(again, "rvOffer/rvHint").ActiveInHierarchy());
+}
+
+// The ad's end decides: watched to the end pays on the way out, closed early pays nothing; both close the pop-up.
+TEST_F(MissionPanelsTest, TheDoubleClosesThePanelAndPaysOnlyAWatchedAd) {
+  struct Case {
+    double watched;
+    float paid;
+  };
+  StartAds();
+  for (auto [watched, paid] : {Case{AD_WATCHED_SECONDS, 15}, {AD_START_SECONDS, 0}}) {
+    static_cast<void>(services::TarsidoGame::Ads::LoadRewardedAsync());
+    frames.StepSeconds(AD_START_SECONDS);
+    MissionCompletePanel& panel = ShowComplete(15);
+    const float before = Diamonds();
+    Tap(panel.rvButton.Get());
+    frames.StepSeconds(watched);
+    Tap(Button::Find("adCloseButton"));
+    frames.StepSeconds(SETTLE_SECONDS);
+    EXPECT_EQ(Diamonds() - before, paid) << watched;
+    EXPECT_EQ(panel.RvConsumed(), paid > 0) << watched;
+    EXPECT_FALSE(panel.IsVisible()) << watched;
+  }
+}
+
+TEST_F(MissionPanelsTest, WithNoAdReadyTheDoubleWaitsAndTheClaimStillCloses) {
+  MissionCompletePanel& panel = ShowComplete(15);
+  const float before = Diamonds();
+  Tap(panel.rvButton.Get());
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_TRUE(panel.IsVisible());
+  EXPECT_FALSE(panel.RvPending());
+  Tap(panel.rvButton.Get());
+  EXPECT_TRUE(panel.IsVisible());
+  Tap(panel.claimButton.Get());
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_FALSE(panel.IsVisible());
+  EXPECT_EQ(Diamonds(), before);
+}
+
+// An ad still on screen when the next mission's pop-up opens: the new double is offered, and the old ad, once
+// watched, pays what it was shown for without closing or spending the new offer.
+TEST_F(MissionPanelsTest, AnAdThatOutlivesItsMissionLeavesTheNextDoubleOffered) {
+  StartAds();
+  MissionCompletePanel& panel = ShowComplete(15);
+  const float before = Diamonds();
+  Tap(panel.rvButton.Get());
+  ASSERT_TRUE(panel.RvPending());
+  MissionCompletePanel& next = ShowComplete(5);
+  EXPECT_FALSE(next.RvPending());
+  frames.StepSeconds(AD_WATCHED_SECONDS);
+  Tap(Button::Find("adCloseButton"));
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_EQ(Diamonds() - before, 15);
+  EXPECT_TRUE(next.IsVisible());
+  EXPECT_FALSE(next.RvConsumed());
+}
+
+// Each pop-up holds one pause request while it shows, however often it opens and closes.
+TEST_F(MissionPanelsTest, APopUpPausesTheGameOnceWhileItShows) {
+  SceneManager::Get().Active()->Root().AddChild("Game").Add<GameManager>();
+  for (int round = 0; round < 2; ++round) {
+    auto* start = ui->ShowPanel<MissionStartPanel>();
+    start->Setup("1", "First", 0, nullptr, tiers);
+    frames.StepSeconds(SETTLE_SECONDS);
+    EXPECT_EQ(GamePause::Requests(), 1) << round;
+    Tap(start->startButton.Get());
+    frames.StepSeconds(SETTLE_SECONDS);
+    EXPECT_EQ(GamePause::Requests(), 0) << round;
+    MissionCompletePanel& complete = ShowComplete(5);
+    EXPECT_EQ(GamePause::Requests(), 1) << round;
+    Tap(complete.claimButton.Get());
+    frames.StepSeconds(SETTLE_SECONDS);
+    EXPECT_EQ(GamePause::Requests(), 0) << round;
+  }
 }
 
 TEST_F(MissionPanelsTest, AMalformedTranslationShowsAsWritten) {

@@ -269,5 +269,26 @@ TEST_F(UserDataManagerTest, OnlyTheFirstPurchaseIsMarked) {
   EXPECT_TRUE(Stored().firstTime.firstPurchaseFired);
 }
 
+TEST_F(UserDataManagerTest, HeldSavesReachTheStoreTogetherAtTheOutermostEnd) {
+  UserDataManager& save = Launch();
+  auto& currency = *DependencyResolver::Resolve<CurrencyManager>();
+  const float before = Stored().currency.diamond;
+  {
+    const UserDataManager::SaveHold outer(save);
+    currency.AddCurrency(CurrencyType::Diamond, 3);
+    {
+      const UserDataManager::SaveHold inner(save);
+      save.MarkRateUsCompleted();
+    }
+    EXPECT_EQ(Stored().currency.diamond, before) << "written before the outer hold ended";
+    EXPECT_FALSE(Stored().firstTime.rateUsCompleted);
+  }
+  EXPECT_EQ(Stored().currency.diamond, before + 3);
+  EXPECT_TRUE(Stored().firstTime.rateUsCompleted);
+  // Without a hold a change is written at once again.
+  currency.AddCurrency(CurrencyType::Diamond, 1);
+  EXPECT_EQ(Stored().currency.diamond, before + 4);
+}
+
 }  // namespace
 }  // namespace lorimend

@@ -127,11 +127,16 @@ Task<> NotEnoughStatsPanel::RvFlow() {
     Log::Info("[NotEnoughStatsPanel] No rewarded ad is ready; the panel stays.");
     co_return;
   }
+  // The stat asked for when the ad began, should the panel be shown again for another meanwhile.
+  const std::string statKey = _statKey;
+  const int amount = _grantAmount;
   bool watched = co_await services::TarsidoGame::Ads::ShowRewardedAsync(std::string(PLACEMENT_RV));
-  if (!watched || _closing) co_return;
-  RvCooldown::Stamp();
+  if (!watched) co_return;
   AnalyticsLocal::RvWatched(PLACEMENT_RV);
-  GrantAndClose(SourceOf(rvStatIcon, rvButton));
+  RvCooldown::Stamp();
+  // A watched ad is always paid, also when the panel began closing meanwhile.
+  Grant(statKey, amount);
+  if (!_closing) Close();
 }
 
 void NotEnoughStatsPanel::OnGemClicked() {
@@ -156,8 +161,13 @@ void NotEnoughStatsPanel::OnGemClicked() {
 
 void NotEnoughStatsPanel::GrantAndClose(Node* /*source*/) {
   if (_closing) return;
-  if (_variables && !_statKey.empty() && _grantAmount > 0) _variables->Add(_statKey, _grantAmount);
+  Grant(_statKey, _grantAmount);
   Close();
+}
+
+void NotEnoughStatsPanel::Grant(const std::string& statKey, int amount) {
+  ResolveDependencies();
+  if (_variables && !statKey.empty() && amount > 0) _variables->Add(statKey, amount);
 }
 
 void NotEnoughStatsPanel::OnCloseClicked() {

@@ -67,12 +67,16 @@ class NotEnoughStatsPanel : public UIPanel {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  // A panel shown again while its close still plays is open again, not closing.
+  void OnShow() override { _closing = false; }
 
  private:
   void ResolveDependencies();
   void Refresh();
   std::string Common(std::string_view key) const;
   Task<> RvFlow();
+  // Adds the stat a remedy bought; the panel may already be closing.
+  void Grant(const std::string& statKey, int amount);
 
   Ref<ZB_VariableSystem> _variables;
   Ref<CurrencyManager> _currency;

@@ -7,6 +7,8 @@
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/analytics/AnalyticsLocal.h"
+#include "game/content/ConfigContainer.h"
+#include "game/content/Containers.h"
 #include "game/hud/ButtonHaptics.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/panels/UIManager.h"
@@ -49,18 +51,30 @@ void OutOfDiamondPanel::OnDisable() {
   _pause.Release();
 }
 
+int OutOfDiamondPanel::RvAmount() {
+  auto* holder = DependencyResolver::Resolve<Containers>();
+  const ConfigContainer* config = holder ? holder->GetConfigContainer() : nullptr;
+  return config ? config->OutOfGemRvAmount() : FALLBACK_RV_AMOUNT;
+}
+
+int OutOfDiamondPanel::RvDailyCap() {
+  auto* holder = DependencyResolver::Resolve<Containers>();
+  const ConfigContainer* config = holder ? holder->GetConfigContainer() : nullptr;
+  return config ? config->OutOfGemRvDailyCap() : FALLBACK_RV_DAILY_CAP;
+}
+
 void OutOfDiamondPanel::RefreshTexts() {
   auto* loc = DependencyResolver::Resolve<LocalizationManager>();
   if (rvAmountLabel) {
     std::string_view key = "Get {0}";
-    rvAmountLabel->SetText(FormatText(loc ? loc->GetCommon(key, key) : std::string(key), {RV_DIAMONDS}));
+    rvAmountLabel->SetText(FormatText(loc ? loc->GetCommon(key, key) : std::string(key), {RvAmount()}));
     if (loc) loc->ApplyTextSettings(rvAmountLabel.Get(), true);
   }
   RefreshRv();
 }
 
 void OutOfDiamondPanel::RefreshRv() {
-  bool exhausted = !TicketRvDailyCap::HasUsesLeft(PLACEMENT_RV, RV_DAILY_CAP);
+  bool exhausted = !TicketRvDailyCap::HasUsesLeft(PLACEMENT_RV, RvDailyCap());
   if (watchAdButton) watchAdButton->GetNode().SetActive(!exhausted);
   if (rvTimerLabel) {
     rvTimerLabel->GetNode().SetActive(exhausted);
@@ -75,7 +89,7 @@ void OutOfDiamondPanel::OnWatchAdClicked() {
 }
 
 Task<> OutOfDiamondPanel::WatchAdFlow() {
-  if (!TicketRvDailyCap::HasUsesLeft(PLACEMENT_RV, RV_DAILY_CAP)) {
+  if (!TicketRvDailyCap::HasUsesLeft(PLACEMENT_RV, RvDailyCap())) {
     RefreshRv();
     co_return;
   }
@@ -84,14 +98,18 @@ Task<> OutOfDiamondPanel::WatchAdFlow() {
     co_return;
   }
   bool watched = co_await services::TarsidoGame::Ads::ShowRewardedAsync(std::string(PLACEMENT_RV));
-  if (!watched || _closing) co_return;
+  if (!watched) co_return;
   AnalyticsLocal::RvWatched(PLACEMENT_RV);
   RvCooldown::Stamp();
-  if (auto* currency = DependencyResolver::Resolve<CurrencyManager>()) {
-    currency->AddCurrency(CurrencyType::Diamond, static_cast<float>(RV_DIAMONDS));
+  // A watched ad is always paid, also when the panel began closing meanwhile.
+  int amount = RvAmount();
+  auto* currency = DependencyResolver::Resolve<CurrencyManager>();
+  if (currency && amount > 0) {
+    currency->AddCurrency(CurrencyType::Diamond, static_cast<float>(amount));
+    AnalyticsLocal::GemEarn(PLACEMENT_RV, amount, SaturatingInt(currency->Diamond()));
   }
-  TicketRvDailyCap::RecordUse(PLACEMENT_RV, RV_DAILY_CAP);
-  Close();
+  TicketRvDailyCap::RecordUse(PLACEMENT_RV, RvDailyCap());
+  if (!_closing) Close();
 }
 
 void OutOfDiamondPanel::OpenShop() {

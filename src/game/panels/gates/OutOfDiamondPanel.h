@@ -18,9 +18,9 @@ class Label;
 class OutOfDiamondPanel : public UIPanel {
  public:
   static constexpr std::string_view PLACEMENT_RV = "rv_out_of_diamonds";
-  // The diamonds one rewarded advertisement gives, and how many such grants a rest of the daily cap allows.
-  static constexpr int RV_DIAMONDS = 5;
-  static constexpr int RV_DAILY_CAP = 3;
+  // The diamonds one rewarded advertisement gives, and how many such grants a day allows, without a configuration.
+  static constexpr int FALLBACK_RV_AMOUNT = 2;
+  static constexpr int FALLBACK_RV_DAILY_CAP = 5;
 
   Ref<Label> messageText;
   Ref<Button> watchAdButton;
@@ -42,11 +42,16 @@ class OutOfDiamondPanel : public UIPanel {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  // A panel shown again while its close still plays is open again, not closing.
+  void OnShow() override { _closing = false; }
 
  private:
   Task<> WatchAdFlow();
   void RefreshTexts();
   void RefreshRv();
+  // From the live configuration, which the remote one may replace while the panel is open.
+  static int RvAmount();
+  static int RvDailyCap();
 
   bool _closing = false;
   ScopedConnection _languageConnection;

@@ -63,6 +63,7 @@ void OutOfTicketsPanel::OnCreate() {
 }
 
 void OutOfTicketsPanel::OnEnable() {
+  ++_showing;
   _dismissRequested = false;
   _dismissPending = false;
   ResolveDependencies();
@@ -170,15 +171,16 @@ void OutOfTicketsPanel::OnCurrencyChanged(CurrencyType type, float /*oldValue*/,
   RefreshCount();
   if (newValue > 0 && !_dismissRequested && !_dismissPending) {
     _dismissPending = true;
-    std::ignore = Run(DismissAfterPopUp());
+    std::ignore = Run(DismissAfterPopUp(_showing));
   }
 }
 
-Task<> OutOfTicketsPanel::DismissAfterPopUp() {
+Task<> OutOfTicketsPanel::DismissAfterPopUp(int showing) {
   co_await NextFrame();
   // A purchase's pop-up is read before the panel goes.
   while (GenericPopUp::Instance() && GenericPopUp::Instance()->IsShowing()) co_await NextFrame();
   co_await NextFrame();
+  if (showing != _showing) co_return;
   _dismissPending = false;
   if (!_dismissRequested) Dismiss();
 }

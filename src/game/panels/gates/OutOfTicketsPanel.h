@@ -73,7 +73,8 @@ class OutOfTicketsPanel : public UIPanel {
   int RvDailyCap();
   int RvAmount();
   void OnCurrencyChanged(CurrencyType type, float oldValue, float newValue);
-  Task<> DismissAfterPopUp();
+  // Dismisses the showing it was started for, never a later one.
+  Task<> DismissAfterPopUp(int showing);
   void Dismiss();
   Task<> WatchAdFlow();
 
@@ -85,6 +86,8 @@ class OutOfTicketsPanel : public UIPanel {
   double _nextRvTickAt = 0;
   bool _dismissRequested = false;
   bool _dismissPending = false;
+  // Counts the showings, so that a dismissal started before a close and reopen knows it is stale.
+  int _showing = 0;
   ScopedConnection _currencyConnection;
   ScopedConnection _languageConnection;
   GamePause::Hold _pause;

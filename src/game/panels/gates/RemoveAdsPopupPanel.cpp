@@ -45,8 +45,10 @@ void RemoveAdsPopupPanel::OnDisable() {
 
 void RemoveAdsPopupPanel::RefreshPrice() {
   if (!_iap) _iap = DependencyResolver::Resolve<IAPManager>();
-  if (!priceText || !_iap) return;
-  std::string price = _iap->GetLocalizedPrice(ID_REMOVE_ADS);
+  if (!priceText) return;
+  std::string price = _iap ? _iap->GetLocalizedPrice(ID_REMOVE_ADS) : IAPManager::DefaultPrice(ID_REMOVE_ADS);
+  // Without any price the line goes, rather than stand blank.
+  priceText->GetNode().SetActive(!price.empty());
   if (!price.empty()) priceText->SetText(price);
 }
 

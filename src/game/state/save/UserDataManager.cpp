@@ -87,9 +87,18 @@ void UserDataManager::ValidateData(GameData& data) { data.currentStoryId = Norma
 
 void UserDataManager::SaveData() {
   if (!_isDataLoaded) return;
+  if (_saveHolds > 0) {
+    _saveDue = true;
+    return;
+  }
+  _saveDue = false;
   Preferences& store = Store();
   store.SetString(SAVE_KEY, WriteJson(_data));
   if (!store.Flush()) Log::Error("[UserDataManager] could not write the save; the change is kept for the next save.");
+}
+
+UserDataManager::SaveHold::~SaveHold() {
+  if (--_owner->_saveHolds == 0 && _owner->_saveDue) _owner->SaveData();
 }
 
 bool UserDataManager::IsDataReady() const { return _isDataLoaded && _alive; }

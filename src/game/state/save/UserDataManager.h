@@ -49,8 +49,22 @@ class UserDataManager final : public Component {
 
   // Loads the document once per process; a later call does nothing.
   void LoadData();
-  // Writes the whole document under SAVE_KEY and commits the store; a refused write is logged as an error.
+  // Writes the whole document under SAVE_KEY and commits the store; a refused write is logged as an error. While a
+  // hold is open it only notes that a save is due.
   void SaveData();
+
+  // Keeps every save back until the last open hold ends, which then saves once: changes that belong together (the
+  // rows of one purchase) reach the disk in one commit or not at all.
+  class SaveHold {
+   public:
+    explicit SaveHold(UserDataManager& owner) : _owner(&owner) { ++_owner->_saveHolds; }
+    ~SaveHold();
+    SaveHold(const SaveHold&) = delete;
+    SaveHold& operator=(const SaveHold&) = delete;
+
+   private:
+    UserDataManager* _owner;
+  };
   bool IsDataReady() const;
   // The live document, loaded first when none is held.
   GameData& Data();
@@ -165,6 +179,8 @@ class UserDataManager final : public Component {
   GameData _data;
   bool _isDataLoaded = false;
   bool _alive = false;
+  int _saveHolds = 0;
+  bool _saveDue = false;
 };
 
 }  // namespace lorimend

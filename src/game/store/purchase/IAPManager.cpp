@@ -21,6 +21,7 @@
 #include <cctype>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace lorimend {
 namespace {
@@ -221,13 +222,19 @@ void IAPManager::GrantDelivery(const PurchaseResult& delivery) {
 }
 
 void IAPManager::GrantPaid(const std::string& localId, const std::string& transactionId) {
-  // Recorded as granted before the grant, so the grant's own save commits both: a close before the store hears of
-  // the grant makes the store hand the order over again, and the module then knows it was granted.
-  services::TransactionDedupe::TryAccept(transactionId);
-  if (IapProducts::IsSubscription(localId)) {
-    ProcessSubscriptionPurchase(localId, false);
-  } else {
-    ProcessPackPurchase(localId, false);
+  // The record of the order and every row of its grant reach the save in one commit, when the hold ends: a kill
+  // before it leaves the order ungranted and unrecorded, so the store hands it over again and it is granted whole; a
+  // kill after it leaves it granted and recorded, so the module knows it was granted.
+  {
+    std::optional<UserDataManager::SaveHold> hold;
+    if (_userDataManager) hold.emplace(*_userDataManager);
+    services::TransactionDedupe::TryAccept(transactionId);
+    if (IapProducts::IsSubscription(localId)) {
+      ProcessSubscriptionPurchase(localId, false);
+    } else {
+      ProcessPackPurchase(localId, false);
+    }
+    if (_userDataManager) _userDataManager->SaveData();
   }
   TarsidoGame::Iap::MarkGranted(transactionId);
 }
@@ -270,12 +277,14 @@ void IAPManager::RestorePurchases() { std::ignore = Run(RestoreFlow()); }
 Task<> IAPManager::RestoreFlow() {
   ResolveDependencies();
   if (!TryBeginFlow()) co_return;
-  FlowMark mark(_flowRunning);
+  std::optional<FlowMark> mark(std::in_place, _flowRunning);
   ShowPopup(Loc("Restoring purchases..."));
   bool ok = co_await TarsidoGame::Iap::RestorePurchasesAsync();
   Log::Info("{}", FormatText("[IAP][Restore] RestorePurchasesAsync ok={0}, adRemovedBefore={1}", {ok, IsAdRemoved()}));
   if (ok) RestoreOwnedProducts();
   HandleRestoreFinished(ok);
+  // The player has the answer: the wait below only watches for ad removal and holds up no purchase.
+  mark.reset();
   for (int poll = 0; poll < RESTORE_POLLS; ++poll) {
     co_await Seconds(RESTORE_POLL_SECONDS);
     if (IsAdRemoved()) break;
@@ -368,7 +377,7 @@ void IAPManager::SyncSubscriptionsWithStore() {
       _userDataManager->RegisterSubscription(*storeId, IapProducts::SubDurationDays(localId));
       entry = _userDataManager->GetSubscriptionEntry(*storeId);
       if (!entry) continue;
-    } else if (storeExpiry > entry->expiresUnix && entry->expiresUnix > 0) {
+    } else if (entry->expiresUnix > 0 && storeExpiry > entry->expiresUnix + RENEWAL_MARGIN_SECONDS) {
       ++entry->renewalCount;
       renewed.push_back(localId);
     }
@@ -389,7 +398,12 @@ std::string IAPManager::GetLocalizedPrice(std::string_view localId) {
   ResolveDependencies();
   std::optional<std::string> price = TarsidoGame::Iap::GetLocalizedPrice(row->StoreProductId());
   if (price && !price->empty() && *price != NOT_AVAILABLE_PRICE) return *price;
-  return FormatText(DEFAULT_PRICE_FORMAT, {row->defaultPriceUsd});
+  return DefaultPrice(localId);
+}
+
+std::string IAPManager::DefaultPrice(std::string_view localId) {
+  const services::IapProductEntry* row = IapProducts::Get(localId);
+  return row ? FormatText(DEFAULT_PRICE_FORMAT, {row->defaultPriceUsd}) : std::string();
 }
 
 void IAPManager::OpenSubscriptionStorePage() { UrlOpener::Open(subscriptionStorePageUrl); }

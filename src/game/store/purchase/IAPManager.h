@@ -34,7 +34,7 @@ class IAPManager final : public Component {
   static inline Signal<const std::string&> OnPackPurchased;
   // After a new subscription period is recorded.
   static inline Signal<const std::string&> OnSubscriptionPurchased;
-  // When the store reports a subscription's period running past the saved one.
+  // When the store reports a subscription's period running past the saved one by more than RENEWAL_MARGIN_SECONDS.
   static inline Signal<const std::string&> OnSubscriptionRenewed;
   // When a subscription active at the previous benefits refresh is no longer active.
   static inline Signal<const std::string&> OnSubscriptionRemoved;
@@ -48,6 +48,9 @@ class IAPManager final : public Component {
   // How often, a second apart, a restore looks for ad removal to arrive.
   static constexpr int RESTORE_POLLS = 4;
   static constexpr double RESTORE_POLL_SECONDS = 1;
+  // How far the store's expiry must pass the saved one to count as a renewal: the store dates a new period from its
+  // own clock, a little after the game's.
+  static constexpr int64_t RENEWAL_MARGIN_SECONDS = 24LL * 60 * 60;
 
   // The settings section of the two pages' addresses.
   static constexpr std::string_view PAGES_SECTION = "purchase_pages";
@@ -86,6 +89,8 @@ class IAPManager final : public Component {
 
   // The store's price text, else the catalog's default price as "$0.00"; empty for a product without a row.
   std::string GetLocalizedPrice(std::string_view localId);
+  // The catalog's default price as "$0.00"; empty for a product without a row.
+  static std::string DefaultPrice(std::string_view localId);
   void OpenSubscriptionStorePage();
   void OpenPrivacyPolicyPage();
   // The policy page serves as the terms too.

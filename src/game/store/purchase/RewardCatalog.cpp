@@ -54,11 +54,11 @@ bool RewardCatalog::LoadShipped() {
 const RewardCatalog::Index& RewardCatalog::Map() const {
   if (_byId) return *_byId;
   Index& index = _byId.emplace();
-  for (const RewardEntry& entry : entries) {
-    std::string_view id = Trimmed(entry.productId);
+  for (size_t position = 0; position < entries.size(); ++position) {
+    std::string_view id = Trimmed(entries[position].productId);
     if (id.empty()) continue;
     // A later entry under the same id replaces the earlier one, letter case aside.
-    index.insert_or_assign(std::string(id), &entry);
+    index.insert_or_assign(std::string(id), position);
   }
   return index;
 }
@@ -69,7 +69,8 @@ const std::vector<RewardGrant>& RewardCatalog::Grants(std::string_view productId
   if (id.empty()) return none;
   const Index& index = Map();
   auto found = index.find(id);
-  return found == index.end() ? none : found->second->grants;
+  if (found == index.end() || found->second >= entries.size()) return none;
+  return entries[found->second].grants;
 }
 
 int32_t RewardCatalog::Amount(std::string_view productId, RewardKind kind) const {

@@ -2,11 +2,13 @@
 // The authored list of what each product gives, held by a component of the boot scene that registers itself with
 // DependencyResolver when created. Product ids are looked up ignoring letter case and surrounding white space; of two
 // entries under one id the later counts. The index is built on first use and dropped whenever the list is read in
-// again or the holder is enabled, so rows changed after a look-up are seen only then.
+// again or the holder is enabled, so rows changed after a look-up are seen only then (a row the list no longer
+// holds reads as none).
 
 #include "engine/scene/Component.h"
 #include "game/store/purchase/RewardEntry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -46,7 +48,8 @@ class RewardCatalog final : public Component {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const;
   };
-  using Index = std::map<std::string, const RewardEntry*, CaseBlindLess>;
+  // Positions in entries, never addresses: a list edited after a look-up may hold fewer rows or have moved.
+  using Index = std::map<std::string, size_t, CaseBlindLess>;
 
   const Index& Map() const;
 

@@ -1,6 +1,8 @@
 #include "GateScene.h"
 
+#include "engine/io/Settings.h"
 #include "engine/platform/UrlOpener.h"
+#include "game/content/Containers.h"
 #include "game/store/purchase/IAPManager.h"
 #include "testing/LogCapture.h"
 
@@ -113,6 +115,28 @@ TEST_F(OffersTest, TheRemoveAdsOfferShowsOnceAndClosesWhenTheRemovalIsBought) {
   Settle();
   EXPECT_FALSE(manager->IsPanelActive<RemoveAdsPopupPanel>());
   EXPECT_FALSE(GamePause::IsPaused());
+}
+
+TEST_F(OffersTest, WithoutAStoreTheOfferShowsTheCatalogPriceAndWithoutOneNoPriceLine) {
+  auto* holder = DependencyResolver::Resolve<Containers>();
+  ASSERT_TRUE(holder);
+  for (bool catalog : {false, true}) {
+    if (catalog) {
+      std::string error;
+      ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
+      services::IapCatalog products;
+      ASSERT_TRUE(Settings::Read("iap_catalog", products));
+      holder->iapCatalog = std::move(products);
+    }
+    RemoveAdsPopupPanel::TryShowAfterInterstitial();
+    Settle();
+    auto* panel = manager->GetActivePanel<RemoveAdsPopupPanel>();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->priceText->GetNode().ActiveSelf(), catalog);
+    if (catalog) EXPECT_EQ(panel->priceText->Text(), "$3.99");
+    manager->HidePanel<RemoveAdsPopupPanel>();
+    Settle();
+  }
 }
 
 TEST_F(OffersTest, NoRemoveAdsOfferOnceAdsAreRemoved) {

@@ -80,6 +80,36 @@ TEST_F(OutOfTicketsPanelTest, ARisingBalanceClosesThePanelAndHomeClosesItToo) {
   EXPECT_FALSE(Showing());
 }
 
+TEST_F(OutOfTicketsPanelTest, ADismissalLeftFromAnEarlierShowingLeavesTheReopenedPanelOpen) {
+  OutOfTicketsPanel* panel = Open();
+  ASSERT_TRUE(panel);
+  // Hidden at once, then shown again before the rise's delayed dismissal has run.
+  panel->useCascadeEffect = false;
+  Currency().AddCurrency(CurrencyType::Ticket, 1);
+  manager->HidePanel<OutOfTicketsPanel>();
+  ASSERT_FALSE(Showing());
+  ASSERT_EQ(Open(), panel);
+  EXPECT_TRUE(Showing());
+}
+
+TEST_F(OutOfTicketsPanelTest, NoAdOrOneClosedEarlyGrantsNothingAndThePanelStays) {
+  for (bool adReady : {false, true}) {
+    if (adReady) StartAds();
+    OutOfTicketsPanel* panel = Open();
+    ASSERT_TRUE(panel);
+    Tap(panel->watchAdButton.Get());
+    if (adReady) {
+      frames.StepSeconds(AD_START_SECONDS);
+      Button* close = Button::Find("adCloseButton");
+      ASSERT_TRUE(close) << "no ad on screen";
+      Tap(close);
+    }
+    frames.StepSeconds(GATE_SETTLE_SECONDS);
+    EXPECT_FLOAT_EQ(Currency().Ticket(), 0) << adReady;
+    EXPECT_TRUE(Showing()) << adReady;
+  }
+}
+
 TEST_F(OutOfTicketsPanelTest, AWatchedAdGrantsTicketsUntilTheDailyCapRests) {
   StartAds();
   LogCapture log;

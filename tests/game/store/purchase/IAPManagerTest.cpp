@@ -169,23 +169,38 @@ TEST_F(IAPManagerTest, EachPackGrantsItsRewardsOnceAndConfirmsTheOrderAfterwards
   }
 }
 
-// A close between the grant and the store's confirmation must not grant the order again at the next launch.
-TEST_F(IAPManagerTest, TheGrantIsCommittedTogetherWithTheRecordOfItsOrder) {
+// A kill at any moment of a grant leaves on disk either the whole grant with the record of its order, or neither: the
+// store then hands the order over again and it is granted once, whole.
+TEST_F(IAPManagerTest, AKillDuringAGrantOfSeveralRowsLeavesTheOrderWholeOrUntouched) {
   Start();
-  std::optional<GameData> committedAtGrant;
-  std::string recordAtGrant;
-  ScopedConnection atGrant = IAPManager::OnPackPurchased.Connect([&](const std::string&) {
-    committedAtGrant = Stored();
-    recordAtGrant = Preferences(Folders::Get().Persistent() / Preferences::FILE_NAME)
-                        .GetString(services::TransactionDedupe::PREFS_KEY);
-  });
-  const float before = Stored().currency.diamond;
-  Buy("diamondpack1");
+  struct OnDisk {
+    PlayerCurrency currency;
+    std::string record;
+  };
+  auto onDisk = [this] {
+    return OnDisk{Stored().currency, Preferences(Folders::Get().Persistent() / Preferences::FILE_NAME)
+                                         .GetString(services::TransactionDedupe::PREFS_KEY)};
+  };
+  const PlayerCurrency before = Stored().currency;
+  std::vector<OnDisk> atKill;
+  ScopedConnection atRow =
+      CurrencyManager::OnCurrencyAdded.Connect([&](CurrencyType, float) { atKill.push_back(onDisk()); });
+  ScopedConnection atEvent =
+      IAPManager::OnPackPurchased.Connect([&](const std::string&) { atKill.push_back(onDisk()); });
+  Buy("starterpack");
 
-  ASSERT_TRUE(committedAtGrant);
-  EXPECT_EQ(committedAtGrant->currency.diamond, before + 20);
   ASSERT_EQ(Orders().size(), 1u);
-  EXPECT_NE(recordAtGrant.find(Orders()[0].transactionId + "="), std::string::npos) << recordAtGrant;
+  const std::string recorded = Orders()[0].transactionId + "=";
+  // Its diamonds row, its tickets row, and its event.
+  ASSERT_EQ(atKill.size(), 3u);
+  for (size_t moment = 0; moment < atKill.size(); ++moment) {
+    EXPECT_EQ(atKill[moment].currency, before) << moment;
+    EXPECT_EQ(atKill[moment].record.find(recorded), std::string::npos) << moment;
+  }
+  const OnDisk after = onDisk();
+  EXPECT_EQ(after.currency.diamond, before.diamond + 60);
+  EXPECT_EQ(after.currency.ticket, before.ticket + 5);
+  EXPECT_NE(after.record.find(recorded), std::string::npos) << after.record;
 }
 
 TEST_F(IAPManagerTest, RemoveAdsIsOwnedOnceAndBuyingItAgainRestoresItWithoutCurrency) {
@@ -322,21 +337,30 @@ TEST_F(IAPManagerTest, ASubscriptionRemovesAdsForSevenDaysThenLapses) {
 
 TEST_F(IAPManagerTest, APeriodTheStoreRenewedIsTakenOverWhenTheGameComesBack) {
   Start();
-  ScopedConnection renewals = IAPManager::OnSubscriptionRenewed.Connect(
+  ScopedConnection renewalWatch = IAPManager::OnSubscriptionRenewed.Connect(
       [this](const std::string& localId) { heard.push_back("renewed " + localId); });
   Buy("vantor.weeklysub");
   const int64_t storeExpiry = Stored().iap.activeSubscriptions[0].expiresUnix;
-  // The save still holds the period before the one the store has since charged.
-  save->GetSubscriptionEntry(StoreId("vantor.weeklysub"))->expiresUnix = storeExpiry - WEEK_SECONDS;
-  save->SaveData();
-  heard.clear();
+  struct Case {
+    // How far the saved period ends before the store's.
+    int64_t behind;
+    int renewals;
+  };
+  // The store's clock a few seconds ahead of the game's is no renewal; the period it has since charged is one.
+  for (auto [behind, renewals] : {Case{5, 0}, Case{IAPManager::RENEWAL_MARGIN_SECONDS, 0}, Case{WEEK_SECONDS, 1}}) {
+    save->GetSubscriptionEntry(StoreId("vantor.weeklysub"))->expiresUnix = storeExpiry - behind;
+    save->GetSubscriptionEntry(StoreId("vantor.weeklysub"))->renewalCount = 0;
+    save->SaveData();
+    heard.clear();
 
-  SceneManager::Get().NotifyFocus(true);
-  frames.Step();
+    SceneManager::Get().NotifyFocus(true);
+    frames.Step();
 
+    EXPECT_EQ(heard.size(), static_cast<size_t>(renewals)) << behind;
+    EXPECT_EQ(Stored().iap.activeSubscriptions[0].expiresUnix, storeExpiry) << behind;
+    EXPECT_EQ(Stored().iap.activeSubscriptions[0].renewalCount, renewals) << behind;
+  }
   EXPECT_EQ(heard, Heard{"renewed vantor.weeklysub"});
-  EXPECT_EQ(Stored().iap.activeSubscriptions[0].expiresUnix, storeExpiry);
-  EXPECT_EQ(Stored().iap.activeSubscriptions[0].renewalCount, 1);
 }
 
 TEST_F(IAPManagerTest, ARestoreBringsBackWhatTheStoreSaysIsOwned) {
@@ -362,6 +386,17 @@ TEST_F(IAPManagerTest, ARestoreBringsBackWhatTheStoreSaysIsOwned) {
   ASSERT_EQ(restored.iap.activeSubscriptions.size(), 1u);
   EXPECT_EQ(restored.iap.activeSubscriptions[0].expiresUnix, bought.iap.activeSubscriptions[0].expiresUnix);
   EXPECT_EQ(restored.currency, bought.currency);
+}
+
+TEST_F(IAPManagerTest, ABuyRightAfterTheRestoreAnswersIsNotRefused) {
+  Start();
+  manager->RestorePurchases();
+  ASSERT_TRUE(StepUntil([this] { return PopUpText() != "Restoring purchases..."; }));
+  EXPECT_FALSE(manager->IsBusy());
+  popUp->ClosePopUp();
+  heard.clear();
+  Buy("diamondpack1");
+  EXPECT_EQ(heard, Heard{"pack diamondpack1"});
 }
 
 TEST_F(IAPManagerTest, PricesComeFromTheStoreOrElseTheCatalog) {

@@ -64,6 +64,25 @@ TEST_F(RewardCatalogTest, LooksIdsUpIgnoringCaseAndBlanksAndTheLaterEntryWins) {
   EXPECT_TRUE(catalog.Grants("  ").empty());
 }
 
+// The list is public: rows edited after a look-up, without a reload, must never be read through a stale index.
+TEST_F(RewardCatalogTest, EditingTheListAfterALookUpIsSafe) {
+  RewardCatalog& catalog = PlaceCatalog({{"first", {Diamond(1)}}, {"last", {Diamond(2)}}});
+  ASSERT_EQ(catalog.Amount("last", RewardKind::Diamond), 2);
+
+  // Moved to fresh storage, then shortened.
+  catalog.entries.reserve(catalog.entries.capacity() * 2 + 1);
+  EXPECT_EQ(catalog.Amount("last", RewardKind::Diamond), 2);
+  catalog.entries.pop_back();
+  EXPECT_EQ(catalog.Amount("last", RewardKind::Diamond), 0);
+  EXPECT_EQ(catalog.Amount("first", RewardKind::Diamond), 1);
+
+  std::string error;
+  ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
+  ASSERT_TRUE(catalog.LoadShipped());
+  EXPECT_EQ(catalog.Amount("first", RewardKind::Diamond), 0);
+  EXPECT_GT(catalog.Amount("diamondpack1", RewardKind::Diamond), 0);
+}
+
 TEST_F(RewardCatalogTest, AGrantAddsEachPositiveRowAndARestoreOnlyRemovesAdsAgain) {
   UserDataManager& save = Launch();
   PlaceCatalog({{"pack", {Diamond(50), Diamond(25), Tickets(-5), Tickets(0), RemoveAds()}}});
