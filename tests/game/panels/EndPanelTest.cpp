@@ -1,5 +1,6 @@
 #include "game/panels/EndPanelFixture.h"
 #include "game/panels/ProgressLadder.h"
+#include "game/panels/settings/SettingPanel.h"
 #include "testing/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +206,29 @@ TEST_F(EndPanelTest, AReplayWithoutAWatchedAdvertisementStaysLocked) {
   EXPECT_EQ(replays, 0);
   EXPECT_TRUE(player.plays.empty());
   EXPECT_TRUE(manager->IsPanelActive<EpisodeEndPanel>());
+}
+
+// The settings button asks the episode player first and opens the settings panel itself when there is none.
+TEST_F(EndPanelTest, TheSettingsButtonOpensSettingsWithOrWithoutAPlayer) {
+  manager->panelTemplates.push_back(PanelTemplate::Of<SettingPanel>([](Node& container) -> Node& {
+    Node& root = container.AddChild("SettingPanel", false);
+    root.Add<SettingPanel>();
+    return root;
+  }));
+  UseManifest({1, 2}, 2);
+  Finish(1);
+  EpisodeEndPanel* panel = ShowEndPanel();
+  ASSERT_TRUE(panel);
+  panel->settingsButton->Clicked.Emit();
+  frames.Step();
+  EXPECT_EQ(player.settingsOpened, 1);
+  EXPECT_FALSE(manager->IsPanelActive<SettingPanel>());
+
+  DependencyResolver::Unregister<EpisodePlayerView>();
+  panel->settingsButton->Clicked.Emit();
+  frames.Step();
+  EXPECT_EQ(player.settingsOpened, 1);
+  EXPECT_TRUE(manager->IsPanelActive<SettingPanel>());
 }
 
 TEST_F(EndPanelTest, AFreeNextChapterSpendsNothing) {

@@ -18,6 +18,7 @@
 #include "game/panels/settings/ToggleButton.h"
 #include "game/state/GamePause.h"
 #include "game/state/SaveFixture.h"
+#include "game/store/purchase/IAPManager.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedFrames.h"
 
@@ -208,6 +209,17 @@ TEST_F(SettingPanelTest, SupportOpensAMailDraftWithTheProgressAndEveryFieldEncod
   EXPECT_TRUE(log.Contains("[SupportMailer] Composing support email to help@example.com"));
 }
 
+// The restore row is hidden on this platform, yet its button, found inside the row, still asks the store to restore.
+TEST_F(SettingPanelTest, TheRestoreRowsButtonRestoresThePurchases) {
+  SceneManager::Get().Active()->Root().AddChild("IAPManager").Add<IAPManager>();
+  SettingPanel& panel = Open();
+  Button* restore = panel.restoreButton->FindInChildren<Button>(true);
+  ASSERT_TRUE(restore);
+  restore->Clicked.Emit();
+  frames.Step();
+  EXPECT_TRUE(log.Contains("[IAP][Restore] RestorePurchasesAsync ok="));
+}
+
 // Without a save the switches still flip on a tap, but nothing is written or reported.
 TEST(SettingPanelWithoutSave, FlipsTheSwitchesButLeavesThemUnwired) {
   SceneManager::Get().Register("no-save", [](Scene&) {});
@@ -255,12 +267,18 @@ TEST_F(SettingPanelTest, TheLanguageListTicksOnOpeningAndOnEveryPickEvenOfTheCur
   dropdown.Open();
   frames.Step();
   EXPECT_EQ(ticks(), 1);
-  dropdown.SetSelected(0);
-  dropdown.SetSelected(1);
+  auto pick = [&](size_t row) {
+    dropdown.List()->Child(row).Get<Button>()->Clicked.Emit();
+    frames.Step();
+  };
+  pick(1);
   EXPECT_EQ(ticks(), 2);
   EXPECT_EQ(loc.CurrentCode(), LanguageCode::FR);
-  node.Get<LanguageDropdown>()->OnValueChanged(1);
-  EXPECT_EQ(ticks(), 3);
+  dropdown.Open();
+  frames.Step();
+  pick(1);
+  EXPECT_EQ(ticks(), 4);
+  EXPECT_EQ(loc.CurrentCode(), LanguageCode::FR);
   EXPECT_EQ(changes, 1);
 }
 
