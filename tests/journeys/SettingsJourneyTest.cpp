@@ -34,6 +34,7 @@ namespace {
 
 constexpr std::string_view CONSENT = "consentAcceptAllButton";
 constexpr std::string_view SETTINGS_BUTTON = "settingsButton";
+constexpr std::string_view REMOVE_ADS_CLOSE = "RemoveAdsPopupPanel/card/closeButton";
 constexpr std::string_view OFFER_CLOSE = "LimitedTimeOffersPanel/card/closeButton";
 constexpr double OPEN_LIMIT_SECONDS = 30;
 constexpr const char* COMMON_BUNDLE = "/common.json";
@@ -260,9 +261,13 @@ TEST_F(SettingsJourneyTest, ChapterOnePlaysOnTheNextButtonWithAutoPlaySwitchedOf
   EXPECT_FALSE(saved->audioHapticSettings.IsAutoPlayEnabled);
   EXPECT_TRUE(saved->firstTime.autoPlayFtueShown);
 
-  // The chapter-end panel's settings button, once the interstitial is closed, opens the same panel over it.
+  // The chapter-end panel's settings button, once the interstitial and its offer are closed, opens the same panel over
+  // it.
   TapItem("adCloseButton");
   driver->Step(END_PANEL_SETTLE_SECONDS);
+  // The remove-ads offer follows a watched interstitial.
+  TapItem(REMOVE_ADS_CLOSE);
+  driver->Step(1);
   ASSERT_TRUE(TapItem("EpisodeEndPanel/column/actions/settingsButton")) << DescribeScreen();
   driver->Step(1);
   EXPECT_NE(Panel(), nullptr);

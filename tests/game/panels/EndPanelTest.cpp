@@ -1,6 +1,5 @@
 #include "game/panels/EndPanelFixture.h"
 #include "game/panels/ProgressLadder.h"
-#include "game/panels/settings/SettingPanel.h"
 #include "testing/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -210,11 +209,6 @@ TEST_F(EndPanelTest, AReplayWithoutAWatchedAdvertisementStaysLocked) {
 
 // The settings button asks the episode player first and opens the settings panel itself when there is none.
 TEST_F(EndPanelTest, TheSettingsButtonOpensSettingsWithOrWithoutAPlayer) {
-  manager->panelTemplates.push_back(PanelTemplate::Of<SettingPanel>([](Node& container) -> Node& {
-    Node& root = container.AddChild("SettingPanel", false);
-    root.Add<SettingPanel>();
-    return root;
-  }));
   UseManifest({1, 2}, 2);
   Finish(1);
   EpisodeEndPanel* panel = ShowEndPanel();

@@ -150,6 +150,18 @@ TEST_F(SettingPanelTest, OpensOnTheSavedSettingsSilentlyAndHoldsThePauseWhileOpe
   EXPECT_TRUE(Open().audioToggle->GetState());
 }
 
+// A forced resume while the panel is open ends its request; closing it must not then free another holder's.
+TEST_F(SettingPanelTest, ClosingAfterAForcedResumeLeavesAnotherPauseHeld) {
+  SettingPanel& panel = Open();
+  GamePause::ResumeAll();
+  GamePause::Hold other;
+  other.Take();
+  Close(panel);
+  EXPECT_TRUE(GamePause::IsPaused());
+  other.Release();
+  EXPECT_FALSE(GamePause::IsPaused());
+}
+
 TEST_F(SettingPanelTest, EachSwitchWritesTheSaveAtOnceAndReportsTheNewState) {
   struct Case {
     Ref<ToggleButton> SettingPanel::* toggle;
