@@ -1,5 +1,6 @@
-// The settings panel played through taps: every setting survives a relaunch, the support mail carries the player's
-// facts, a change of language re-labels the open panel, and chapter 1 plays with auto-play switched off.
+// The settings panel played through taps: every setting and the language survive a relaunch, the support mail
+// carries the player's facts, a change of language re-labels the open panel, and chapter 1 plays with auto-play
+// switched off.
 
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Json.h"
@@ -10,6 +11,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/widgets/Slider.h"
 #include "game/hud/AutoPlayController.h"
+#include "game/hud/VoiceOverAvailability.h"
+#include "game/locale/LocalizationManager.h"
 #include "game/panels/FtuePanel.h"
 #include "game/panels/UIManager.h"
 #include "game/panels/settings/SettingPanel.h"
@@ -17,6 +20,7 @@
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/GamePause.h"
 #include "journeys/StoryJourney.h"
+#include "journeys/VariantChapters.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +43,11 @@ constexpr const char* PRIVACY_PAGE = "https://lorimend.com/privacy";
 constexpr float SPEED_SHARE = 0.8f;
 constexpr float SPEED_TOLERANCE = 0.05f;
 
-const std::vector<std::string_view> SWITCHES = {"audioToggle", "soundToggle", "vibrationToggle", "autoPlayToggle"};
+// The voice-over switch shows only while the chapter has a voice line in the current language.
+const std::vector<std::string_view> SWITCHES = {"audioToggle", "soundToggle", "vibrationToggle", "voiceOverToggle",
+                                                "autoPlayToggle"};
+constexpr const char* VOICE_FILE = "foghorn.ogg";
+constexpr const char* PICKED_LANGUAGE = "العربية";
 
 class SettingsJourneyTest : public StoryJourney {
  protected:
@@ -92,6 +100,29 @@ class SettingsJourneyTest : public StoryJourney {
     tree[COMMON_BUNDLE] = bundle->Write();
   }
 
+  // Chapter 1 with a base-language voice line on its first beat, so that the voice-over switch shows.
+  void PublishAVoicedFirstChapter() {
+    Json chapter = Json::parse(ChapterJson(1));
+    chapter["scenes"][0]["segments"][0]["clips"][0]["voiceFile"] = VOICE_FILE;
+    PublishChapter(1, chapter.dump(), 1);
+  }
+
+  // The chapter's voice line is decoded while the story starts.
+  void AwaitTheVoiceLine() {
+    for (double waited = 0; waited < OPEN_LIMIT_SECONDS && !VoiceOverAvailability::HasForCurrentLanguage();
+         waited += STEP_SECONDS) {
+      driver->Step(STEP_SECONDS);
+    }
+    ASSERT_TRUE(VoiceOverAvailability::HasForCurrentLanguage());
+  }
+
+  void PickLanguage(std::string_view name) {
+    ASSERT_TRUE(TapShown("languageDropdown/face/caption")) << DescribeScreen();
+    driver->Step(1);
+    ASSERT_TRUE(TapItem("option/text", name)) << DescribeScreen();
+    driver->Step(1);
+  }
+
   // A tap on what shows there, for a control that is not a button.
   bool TapShown(std::string_view pathSuffix) {
     for (const auto& item : driver->Screen()) {
@@ -110,8 +141,10 @@ class SettingsJourneyTest : public StoryJourney {
 };
 
 TEST_F(SettingsJourneyTest, EverySettingChangedInThePanelSurvivesARelaunch) {
+  PublishAVoicedFirstChapter();
   Launch();
   ReachTheStory();
+  AwaitTheVoiceLine();
   SettingPanel& panel = OpenSettings();
   EXPECT_TRUE(GamePause::IsPaused());
   EXPECT_TRUE(Shows("VERSION : 1.0.0"));
@@ -120,6 +153,7 @@ TEST_F(SettingsJourneyTest, EverySettingChangedInThePanelSurvivesARelaunch) {
   DragSlider(*panel.readingSpeedSlider, SPEED_SHARE);
   const float chosenSpeed = panel.readingSpeedSlider->Value();
   EXPECT_NEAR(chosenSpeed, SPEED_SHARE, SPEED_TOLERANCE);
+  PickLanguage(PICKED_LANGUAGE);
   CloseSettings();
   EXPECT_FALSE(GamePause::IsPaused());
 
@@ -130,15 +164,23 @@ TEST_F(SettingsJourneyTest, EverySettingChangedInThePanelSurvivesARelaunch) {
   EXPECT_FALSE(settings.IsSoundEnabled);
   EXPECT_FALSE(settings.IsHapticsEnabled);
   EXPECT_FALSE(settings.IsAutoPlayEnabled);
-  EXPECT_TRUE(settings.IsVoiceOverEnabled);
+  EXPECT_FALSE(settings.IsVoiceOverEnabled);
   EXPECT_FLOAT_EQ(settings.ReadingSpeed, chosenSpeed);
+  EXPECT_EQ(saved->language, "AR");
   EXPECT_TRUE(log.Contains("music_toggled"));
   EXPECT_TRUE(log.Contains("autoplay_toggled"));
 
   Close();
   Launch();
   ReachTheStory();
+  auto* loc = DependencyResolver::Resolve<LocalizationManager>();
+  ASSERT_NE(loc, nullptr);
+  EXPECT_EQ(loc->CurrentCode(), LanguageCode::AR);
   SettingPanel& reopened = OpenSettings();
+  EXPECT_TRUE(Shows(PICKED_LANGUAGE)) << DescribeScreen();
+  // The voice line is the base language's, so under Arabic the switch keeps its state out of sight.
+  EXPECT_FALSE(reopened.voiceOverObject->ActiveSelf());
+  EXPECT_FALSE(reopened.voiceOverToggle->GetState());
   for (const Ref<ToggleButton>& toggle :
        {reopened.audioToggle, reopened.soundToggle, reopened.vibrationToggle, reopened.autoPlayToggle}) {
     EXPECT_FALSE(toggle->GetState()) << toggle->GetNode().Name();
@@ -178,10 +220,7 @@ TEST_F(SettingsJourneyTest, PickingALanguageRelabelsTheOpenPanel) {
   ReachTheStory();
   OpenSettings();
   EXPECT_TRUE(Shows("Settings"));
-  ASSERT_TRUE(TapShown("languageDropdown/face/caption")) << DescribeScreen();
-  driver->Step(1);
-  ASSERT_TRUE(TapItem("option/text", "العربية")) << DescribeScreen();
-  driver->Step(1);
+  PickLanguage(PICKED_LANGUAGE);
   EXPECT_TRUE(Shows("الإعدادات")) << DescribeScreen();
   EXPECT_TRUE(Shows("الموسيقى")) << DescribeScreen();
   EXPECT_TRUE(Shows("الإصدار : 1.0.0")) << DescribeScreen();

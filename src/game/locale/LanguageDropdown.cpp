@@ -32,12 +32,15 @@ void LanguageDropdown::OnEnable() {
   BuildOptions();
   if (Dropdown* dropdown = _dropdown.Get()) {
     _listening = dropdown->SelectionChanged.Connect([this](int index) { OnValueChanged(index); });
+    // Choosing the current language again still answers the tap.
+    _repicking = dropdown->Repicked.Connect([this](int index) { OnValueChanged(index); });
     _opening = dropdown->Opened.Connect([this] { OnOpened(); });
   }
 }
 
 void LanguageDropdown::OnDisable() {
   _listening.Disconnect();
+  _repicking.Disconnect();
   _opening.Disconnect();
 }
 

@@ -43,6 +43,7 @@ class LanguageDropdown final : public Component {
   Ref<LocalizationManager> _loc;
   std::vector<LanguageEntry> _languages;
   ScopedConnection _listening;
+  ScopedConnection _repicking;
   ScopedConnection _opening;
 };
 

@@ -22,6 +22,7 @@
 #include "game/panels/ProgressLadder.h"
 #include "game/panels/UIManager.h"
 #include "game/panels/gates/OutOfTicketsPanel.h"
+#include "game/panels/settings/SettingPanel.h"
 #include "game/state/ChapterProgress.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/state/save/UserDataManager.h"
@@ -362,7 +363,11 @@ void EpisodeEndPanel::DoReplay(float replayEp) {
 
 void EpisodeEndPanel::OpenSettings() {
   PlayPanelHaptic(settingsButton.Get());
-  if (EpisodePlayerView* player = EpisodePlayerView::Find()) player->OpenSettingPanel();
+  if (EpisodePlayerView* player = EpisodePlayerView::Find()) {
+    player->OpenSettingPanel();
+  } else {
+    UIManager::Instance().ShowPanel<SettingPanel>();
+  }
 }
 
 void EpisodeEndPanel::OpenShopGems() { std::ignore = Run(ShopPanel::OpenAt(ShopPanel::DIAMONDS_POSITION)); }

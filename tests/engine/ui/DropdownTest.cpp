@@ -18,9 +18,11 @@ class DropdownTest : public testing::UiScene {
     dropdown.SetCaption(caption.Add<Label>());
     dropdown.SetOptions({"Low", "Medium", "High"});
     dropdown.SelectionChanged.Connect(dropdown, [this](int index) { chosen.push_back(index); });
+    dropdown.Repicked.Connect(dropdown, [this](int index) { repicked.push_back(index); });
     return dropdown;
   }
   std::vector<int> chosen;
+  std::vector<int> repicked;
 };
 
 TEST_F(DropdownTest, OpensAListAboveEverythingAndChoosesFromIt) {
@@ -37,6 +39,16 @@ TEST_F(DropdownTest, OpensAListAboveEverythingAndChoosesFromIt) {
   EXPECT_EQ(chosen, (std::vector<int>{1}));
   EXPECT_EQ(dropdown.GetNode().FindChildPath("caption")->Get<Label>()->Text(), "Medium");
   EXPECT_EQ(Raycaster::Topmost({200, 880})->GetNode().Name(), "cover");
+  EXPECT_TRUE(repicked.empty());
+
+  // Choosing the selected option again is no change, but it is still a choice.
+  Tap({200, 1040});
+  Tap({200, 880});
+  EXPECT_FALSE(dropdown.IsOpen());
+  EXPECT_EQ(chosen, (std::vector<int>{1}));
+  EXPECT_EQ(repicked, (std::vector<int>{1}));
+  dropdown.SetSelected(1);
+  EXPECT_EQ(repicked, (std::vector<int>{1})) << "only a row of the list re-picks";
 }
 
 TEST_F(DropdownTest, APressOutsideClosesWithoutChoosing) {

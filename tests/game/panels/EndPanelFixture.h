@@ -15,6 +15,7 @@
 #include "game/panels/EpisodeEndPanel.h"
 #include "game/panels/EpisodePlayerView.h"
 #include "game/panels/UIManager.h"
+#include "game/panels/settings/SettingPanel.h"
 #include "game/state/SaveFixture.h"
 #include "story/StoryCreatorData.h"
 
@@ -82,6 +83,13 @@ inline Node& BuildTestEndPanel(Node& container) {
   return root;
 }
 
+// The settings panel as the end panel's settings button opens it without a player; its rows play no part here.
+inline Node& BuildTestSettings(Node& container) {
+  Node& root = container.AddChild("SettingPanel", false);
+  root.Add<SettingPanel>();
+  return root;
+}
+
 inline Node& BuildTestComingSoon(Node& container) {
   Node& root = container.AddChild("ComingSoonPanel", false);
   root.Stretch();
@@ -114,7 +122,8 @@ class EndPanelFixture : public SaveFixture {
     manager = &node.Add<UIManager>();
     manager->keepAcrossScenes = false;
     manager->panelTemplates = {PanelTemplate::Of<EpisodeEndPanel>(BuildTestEndPanel),
-                               PanelTemplate::Of<ComingSoonPanel>(BuildTestComingSoon)};
+                               PanelTemplate::Of<ComingSoonPanel>(BuildTestComingSoon),
+                               PanelTemplate::Of<SettingPanel>(BuildTestSettings)};
     node.SetActive(true);
   }
 

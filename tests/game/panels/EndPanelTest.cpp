@@ -263,6 +263,24 @@ TEST_F(EndPanelRewardedTest, AWatchedReplayAdvertisementReplaysAndStampsTheRewar
   EXPECT_TRUE(RvCooldown::IsActive(window));
 }
 
+// The settings button asks the episode player first and opens the settings panel itself when there is none.
+TEST_F(EndPanelTest, TheSettingsButtonOpensSettingsWithOrWithoutAPlayer) {
+  UseManifest({1, 2}, 2);
+  Finish(1);
+  EpisodeEndPanel* panel = ShowEndPanel();
+  ASSERT_TRUE(panel);
+  panel->settingsButton->Clicked.Emit();
+  frames.Step();
+  EXPECT_EQ(player.settingsOpened, 1);
+  EXPECT_FALSE(manager->IsPanelActive<SettingPanel>());
+
+  DependencyResolver::Unregister<EpisodePlayerView>();
+  panel->settingsButton->Clicked.Emit();
+  frames.Step();
+  EXPECT_EQ(player.settingsOpened, 1);
+  EXPECT_TRUE(manager->IsPanelActive<SettingPanel>());
+}
+
 TEST_F(EndPanelTest, AFreeNextChapterSpendsNothing) {
   UseManifest({1, 2, 3}, 3);
   Finish(1);

@@ -119,8 +119,13 @@ void Dropdown::Open() {
     Button& row = build(list, _options[index], rowSize);
     int chosen = static_cast<int>(index);
     row.Clicked.Connect(*this, [this, chosen] {
-      SetSelected(chosen);
-      Close();
+      // Copied out first: closing ends the row that holds this handler.
+      Dropdown& self = *this;
+      int index = chosen;
+      bool again = index == self._selected;
+      self.SetSelected(index);
+      self.Close();
+      if (again) self.Repicked.Emit(index);
     });
   }
   _popup = popup;

@@ -28,6 +28,8 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   using OptionTemplate = std::function<Button&(Node& list, const std::string& text, Vec2 size)>;
 
   Signal<int> SelectionChanged;
+  // After a row of the open list chose the option already selected, which SelectionChanged leaves unsaid.
+  Signal<int> Repicked;
   // After a click or a call opened the list.
   Signal<> Opened;
 

@@ -19,7 +19,6 @@
 #include "game/panels/settings/SupportMailer.h"
 #include "game/panels/settings/ToggleButton.h"
 #include "game/state/AudioHapticSettings.h"
-#include "game/state/GamePause.h"
 #include "game/state/save/AutoPlayPrefs.h"
 #include "game/state/save/UserDataManager.h"
 #include "game/store/purchase/IAPManager.h"
@@ -77,10 +76,7 @@ void SettingPanel::OnCreate() {
 
 void SettingPanel::OnEnable() {
   RefreshVersionText();
-  if (!_holdsPause) {
-    GamePause::Pause();
-    _holdsPause = true;
-  }
+  _pause.Take();
   // Purchases are restored by the store itself on this platform; the row stays for builds whose store needs it.
   SetActive(restoreButton.Get(), false);
   // A language picked on the open panel re-labels the version line as well as the rows.
@@ -95,10 +91,7 @@ void SettingPanel::OnEnable() {
 }
 
 void SettingPanel::OnDisable() {
-  if (_holdsPause) {
-    GamePause::Resume();
-    _holdsPause = false;
-  }
+  _pause.Release();
   _languageConnection.Disconnect();
   UnwireControls();
   AutoPlayPrefs::FlushSave();

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "game/panels/UIPanel.h"
+#include "game/state/GamePause.h"
 
 #include <string>
 #include <string_view>
@@ -84,7 +85,7 @@ class SettingPanel final : public UIPanel {
   Ref<AudioManager> _audioManager;
   Ref<UserDataManager> _userDataManager;
   Ref<LocalizationManager> _localizationManager;
-  bool _holdsPause = false;
+  GamePause::Hold _pause;
   ScopedConnection _languageConnection;
   ScopedConnection _audioConnection;
   ScopedConnection _soundConnection;

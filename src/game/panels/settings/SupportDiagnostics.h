@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lorimend {
 
@@ -20,6 +21,8 @@ struct SupportFacts {
   std::string operatingSystem;
 };
 
+class LanguageDefinitions;
+
 class SupportDiagnostics {
  public:
   SupportDiagnostics() = delete;
@@ -28,6 +31,9 @@ class SupportDiagnostics {
 
   // What the running game says about itself.
   static SupportFacts Gather();
+  // The name the language table gives the device's language tag ("de-DE" reads "Deutsch"). A language the game does
+  // not offer keeps its tag, so that support still sees what the device runs in.
+  static std::string DeviceLanguageName(std::string_view tag, const LanguageDefinitions& table);
   static std::string Body(const SupportFacts& facts);
   // "ch2sc1": the chapter rounded half to even and the scene counted from one, neither below one.
   static std::string ProgressText(const SupportFacts& facts);

@@ -3,6 +3,7 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Wait.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/content/Containers.h"
 #include "game/hud/ButtonHaptics.h"
@@ -10,6 +11,8 @@
 #include "game/panels/gates/RemoveAdsPopupPanel.h"
 #include "game/state/save/UserDataManager.h"
 #include "game/store/purchase/IAPManager.h"
+
+#include <tuple>
 
 namespace lorimend {
 
@@ -74,6 +77,16 @@ void SideNoAdButton::HandlePackPurchased(const std::string& /*localId*/) {
 }
 
 void SideNoAdButton::HandleSubscriptionChanged(const std::string& /*localId*/) {
+  if (IsAdRemoved()) {
+    StopFlow();
+    return;
+  }
+  // A purchase is announced before the subscription benefits are worked out, so ad removal shows only after it.
+  std::ignore = Run(StopWhenAdsRemovedAfterRefresh());
+}
+
+Task<> SideNoAdButton::StopWhenAdsRemovedAfterRefresh() {
+  co_await NextFrame();
   if (IsAdRemoved()) StopFlow();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
+#include "engine/core/Task.h"
 #include "game/store/ads/SideOfferButton.h"
 
 #include <string>
@@ -47,6 +48,7 @@ class SideNoAdButton final : public SideOfferButton {
   bool IsAdRemoved();
   void HandlePackPurchased(const std::string& localId);
   void HandleSubscriptionChanged(const std::string& localId);
+  Task<> StopWhenAdsRemovedAfterRefresh();
   void OnNoAdClicked();
   void OpenRemoveAdsOffer();
 

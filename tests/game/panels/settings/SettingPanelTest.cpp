@@ -150,6 +150,18 @@ TEST_F(SettingPanelTest, OpensOnTheSavedSettingsSilentlyAndHoldsThePauseWhileOpe
   EXPECT_TRUE(Open().audioToggle->GetState());
 }
 
+// A forced resume while the panel is open ends its request; closing it must not then free another holder's.
+TEST_F(SettingPanelTest, ClosingAfterAForcedResumeLeavesAnotherPauseHeld) {
+  SettingPanel& panel = Open();
+  GamePause::ResumeAll();
+  GamePause::Hold other;
+  other.Take();
+  Close(panel);
+  EXPECT_TRUE(GamePause::IsPaused());
+  other.Release();
+  EXPECT_FALSE(GamePause::IsPaused());
+}
+
 TEST_F(SettingPanelTest, EachSwitchWritesTheSaveAtOnceAndReportsTheNewState) {
   struct Case {
     Ref<ToggleButton> SettingPanel::* toggle;
@@ -231,6 +243,17 @@ TEST_F(SettingPanelTest, ThePolicyLinksAndTheRestoreRowGoThroughThePurchaseManag
   EXPECT_TRUE(log.Contains("[IAP][Restore] RestorePurchasesAsync ok="));
 }
 
+// The restore row is hidden on this platform, yet its button, found inside the row, still asks the store to restore.
+TEST_F(SettingPanelTest, TheRestoreRowsButtonRestoresThePurchases) {
+  SceneManager::Get().Active()->Root().AddChild("IAPManager").Add<IAPManager>();
+  SettingPanel& panel = Open();
+  Button* restore = panel.restoreButton->FindInChildren<Button>(true);
+  ASSERT_TRUE(restore);
+  restore->Clicked.Emit();
+  frames.Step();
+  EXPECT_TRUE(log.Contains("[IAP][Restore] RestorePurchasesAsync ok="));
+}
+
 // Without a save the switches still flip on a tap, but nothing is written or reported.
 TEST(SettingPanelWithoutSave, FlipsTheSwitchesButLeavesThemUnwired) {
   SceneManager::Get().Register("no-save", [](Scene&) {});
@@ -278,12 +301,18 @@ TEST_F(SettingPanelTest, TheLanguageListTicksOnOpeningAndOnEveryPickEvenOfTheCur
   dropdown.Open();
   frames.Step();
   EXPECT_EQ(ticks(), 1);
-  dropdown.SetSelected(0);
-  dropdown.SetSelected(1);
+  auto pick = [&](size_t row) {
+    dropdown.List()->Child(row).Get<Button>()->Clicked.Emit();
+    frames.Step();
+  };
+  pick(1);
   EXPECT_EQ(ticks(), 2);
   EXPECT_EQ(loc.CurrentCode(), LanguageCode::FR);
-  node.Get<LanguageDropdown>()->OnValueChanged(1);
-  EXPECT_EQ(ticks(), 3);
+  dropdown.Open();
+  frames.Step();
+  pick(1);
+  EXPECT_EQ(ticks(), 4);
+  EXPECT_EQ(loc.CurrentCode(), LanguageCode::FR);
   EXPECT_EQ(changes, 1);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/platform/UrlOpener.h"
+#include "game/locale/LanguageDefinitions.h"
 #include "game/panels/settings/SupportDiagnostics.h"
 #include "game/panels/settings/SupportMailer.h"
 #include "testing/LogCapture.h"
@@ -45,6 +46,28 @@ TEST(SupportDiagnostics, WritesTheFactsInTheirFixedOrderBetweenTwoRules) {
                 "\nVersion: v1.4.2\nStory: wexborne\nProgress: ch3sc2\nDevice Language: de-DE\nGame Language: de"
                 "\nPlatform: Linux\nDevice: Framework 13\nOS: Linux 6.1.0\n" +
                 rule + "\n\nDescribe your issue below:\n");
+}
+
+TEST(SupportDiagnostics, NamesTheDeviceLanguageFromTheLanguageTable) {
+  LanguageDefinitions table;
+  table.languages = {{LanguageCode::EN_US, "English (US)", false, std::nullopt},
+                     {LanguageCode::DE, "Deutsch", false, std::nullopt},
+                     {LanguageCode::ZH_HANT, "繁體中文", false, std::nullopt},
+                     {LanguageCode::FR, "", false, std::nullopt}};
+  struct Case {
+    const char* tag;
+    const char* expected;
+  };
+  for (auto [tag, expected] : {Case{"de-DE", "Deutsch"},
+                               {"en-US", "English (US)"},
+                               {"zh-Hant-TW", "繁體中文"},
+                               // Offered by the game but unnamed, or not in the table at all.
+                               {"fr-CA", "fr-CA"},
+                               {"it-IT", "it-IT"},
+                               // Not offered: it would otherwise read as English.
+                               {"sw-KE", "sw-KE"}}) {
+    EXPECT_EQ(SupportDiagnostics::DeviceLanguageName(tag, table), expected) << tag;
+  }
 }
 
 TEST(SupportMailer, GivesEveryLineBreakTheMailFormCarriageReturnLineFeed) {

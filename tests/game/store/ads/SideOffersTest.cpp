@@ -190,5 +190,25 @@ TEST_F(SideOffersTest, RemovingAdsTakesTheNoAdsTabAwayAtOnceAndKeepsItAway) {
   EXPECT_TRUE(Hidden(offer));
 }
 
+// The purchase manager announces a subscription before it marks ads removed for it, as the refresh that follows does.
+TEST_F(SideOffersTest, ASubscriptionThatRemovesAdsTakesTheVisibleNoAdsTabAway) {
+  UserDataManager& save = Start();
+  save.Data().firstTime.firstIsWatched = true;
+  auto& offer = Place<SideNoAdButton>("noAdBtn");
+  Appear(offer);
+
+  IAPManager::OnSubscriptionPurchased.Emit("vantor.weeklysub");
+  save.SetAdRemovedBySubscription(true);
+  frames.Step();
+  EXPECT_FALSE(offer.IsVisible());
+
+  save.SetAdRemovedBySubscription(false);
+  IAPManager::OnSubscriptionRemoved.Emit("vantor.weeklysub");
+  frames.Step();
+  ZB_EpisodePlayer::OnEpisodeStarted.Emit(CHAPTER + 1);
+  frames.StepSeconds(DELAY);
+  EXPECT_TRUE(Shown(offer)) << "ads are back once the subscription ends";
+}
+
 }  // namespace
 }  // namespace lorimend
