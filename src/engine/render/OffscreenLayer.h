@@ -1,0 +1,40 @@
+#pragma once
+// Draws its node's canvas into a render texture rather than onto the screen, so that a layer (a crowd of particles,
+// say) can be drawn at a fraction of the screen's pixels and shown by an image on another canvas. While the layer
+// is disabled its canvas is not drawn at all. World space stays window pixels; only the texture is smaller.
+
+#include "engine/core/Geometry.h"
+#include "engine/scene/Component.h"
+
+#include <memory>
+#include <vector>
+
+namespace lorimend {
+
+class Canvas;
+class RenderTexture;
+
+class OffscreenLayer : public Component {
+ public:
+  const std::shared_ptr<RenderTexture>& Target() const { return _target; }
+  void SetTarget(std::shared_ptr<RenderTexture> target) { _target = std::move(target); }
+
+  // Between the canvas's rectangle as 0..1 on each axis (origin bottom left) and world space.
+  Vec2 ViewportToWorld(Vec2 viewport) const;
+  Vec2 WorldToViewport(Vec2 world) const;
+
+  // The enabled layers with a target, in the order they were enabled: the renderer draws them before each frame.
+  static const std::vector<OffscreenLayer*>& Live();
+  // Whether a canvas is drawn by a layer (enabled or not) rather than onto the screen.
+  static bool DrawsOffscreen(const Canvas& canvas);
+  Canvas* GetCanvas() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::shared_ptr<RenderTexture> _target;
+};
+
+}  // namespace lorimend

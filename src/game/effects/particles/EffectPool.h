@@ -1,0 +1,35 @@
+#pragma once
+// Copies of an effect template (a node holding particle systems, at any depth) taken from and returned to a pool,
+// so that a burst at every tap makes nothing new once the pool is warm.
+
+#include "engine/core/Object.h"
+#include "engine/scene/Pool.h"
+
+#include <optional>
+
+namespace lorimend {
+
+class Node;
+
+class EffectPool {
+ public:
+  // An active copy of the template under the parent; a fresh pool when either differs from the last take.
+  Node& Take(Node& effectTemplate, Node& parent);
+  // Back to the pool, deactivated; ignored for a node this pool did not make.
+  void Return(Node& instance);
+  size_t FreeCount() const { return _pool ? _pool->FreeCount() : 0; }
+  size_t MadeCount() const { return _pool ? _pool->MadeCount() : 0; }
+
+  // Every particle system below, inactive ones included, stopped and cleared, then played from the start.
+  static void Restart(Node& effect);
+  static void StopAndClear(Node& effect);
+  // The template's copy: its rectangle, activity and particle systems, with its children's.
+  static Node& Copy(const Node& effectTemplate, Node& parent);
+
+ private:
+  Ref<Node> _template;
+  Ref<Node> _parent;
+  std::optional<NodePool> _pool;
+};
+
+}  // namespace lorimend

@@ -1,0 +1,45 @@
+#pragma once
+// A pooled burst wherever the screen is touched or clicked, over controls too, drawn on the effects layer. Each
+// burst goes back to the pool after a while of real time.
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Object.h"
+#include "engine/core/Task.h"
+#include "engine/scene/Component.h"
+#include "game/effects/particles/EffectPool.h"
+
+namespace lorimend {
+
+class Node;
+class OffscreenLayer;
+
+class ScreenTapFxSpawner : public Component {
+ public:
+  static constexpr float MAX_VIEWPORT_PADDING = 0.49f;
+
+  Ref<Node> effectTemplate;
+  // The layer the effects are drawn by; taps are placed in its space.
+  Ref<OffscreenLayer> screenFxCamera;
+  // Where bursts are made; the template's parent when empty.
+  Ref<Node> spawnParent;
+  bool spawnOnAnyPointerDown = true;
+  // Kept free at the screen's edges, as a share of the screen.
+  float viewportPadding = 0.02f;
+  float despawnDelay = 1.5f;
+
+  // Window pixels, origin bottom left.
+  void SpawnAtScreenPosition(Vec2 screenPosition);
+  // 0..1 on each axis, origin bottom left.
+  void SpawnAtViewportPosition(Vec2 viewportPosition);
+  void DebugSpawnAtScreenCentre();
+
+ protected:
+  void Update() override;
+
+ private:
+  Task<> DespawnAfterDelay(Ref<Node> spawned);
+
+  EffectPool _pool;
+};
+
+}  // namespace lorimend
