@@ -11,6 +11,7 @@
 #include "game/chat/ZB_MessageSpawner.h"
 #include "game/choices/ZB_ChoiceHandler.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
+#include "game/effects/particles/ChoiceClickFxSpawner.h"
 #include "game/hud/HandTutorialAnimationChoice.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/missions/MissionDisplayerPanel.h"
@@ -29,6 +30,7 @@
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
+#include "scenes/FxTemplates.h"
 #include "scenes/GateTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/MissionTemplates.h"
@@ -159,6 +161,12 @@ void BuildGameScene(Scene& scene) {
 
   // ---- Gates: the remove-ads offer after the chapter-end interstitial.
   WireGateOffers(root);
+
+  // ---- Scene effects: taps, choice bursts, the mission pop-ups' motes and the chapter-end celebration, drawn on a
+  // layer of their own over the panels.
+  SceneFx fx = BuildSceneFx(scene);
+  choices.choiceClickFxSpawner = &fx.choiceBurst;
+  choices.premiumChoiceClickFxSpawner = &fx.premiumChoiceBurst;
 
   managers.SetActive(true);
   root.SetActive(true);

@@ -292,4 +292,17 @@ inline constexpr float OFFER_BADGE_MARGIN = 3 * GRID;
 inline constexpr float OFFER_BADGE_TOP = 34 * GRID;
 inline constexpr float OFFER_SLIDE_SECONDS = 0.7f;
 
+// ---- Scene effects: the particle layer over the game, drawn at a third of the screen's pixels.
+inline constexpr int FX_SORT_ORDER = 550;  // over the panels, under the loading overlay
+inline constexpr float FX_RENDER_SCALE = 0.33f;
+inline constexpr Color FX_WARM = Color::Rgb(0xFFB27F);
+inline constexpr Color FX_WARM_DEEP = Color::Rgb(0xFF8A4C);
+inline constexpr Color FX_CREAM = Color::Rgb(0xFFF1E2);
+inline constexpr Color FX_GOLD = Color::Rgb(0xFFD36B);
+inline constexpr Color FX_GOLD_DEEP = Color::Rgb(0xF5A93A);
+inline constexpr Color FX_VIOLET = Color::Rgb(0xB9A4FF);
+inline constexpr Color FX_VIOLET_DEEP = Color::Rgb(0x7C5CFF);
+inline constexpr Color FX_ROSE = Color::Rgb(0xFF7FA8);
+inline constexpr Color FX_MINT = Color::Rgb(0x7FE3C4);
+
 }  // namespace lorimend::Style

@@ -33,8 +33,9 @@ enum class ParticleStop {
 
 class ParticleSystem : public Graphic {
  public:
-  // Settings given here are in place before the system is enabled, which may play it.
-  explicit ParticleSystem(ParticleSettings settings = {}) : _settings(std::move(settings)) {}
+  // Settings given here are in place before the system is enabled, which may play it. Particles never catch a
+  // pointer: an effect over a button must not take its taps.
+  explicit ParticleSystem(ParticleSettings settings = {}) : _settings(std::move(settings)) { SetRaycastTarget(false); }
 
   ParticleSettings& Settings() { return _settings; }
   const ParticleSettings& Settings() const { return _settings; }

@@ -32,6 +32,7 @@ class OffscreenLayer : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   std::shared_ptr<RenderTexture> _target;

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/OffscreenLayer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/FrameLoop.h"
@@ -114,6 +116,7 @@ void Renderer::Draw() {
   Vec2 world = _window.Size();
   // A minimised window can have no area on some systems; there is nothing to draw into until it comes back.
   if (world.x <= 0 || world.y <= 0) return;
+  DrawLayers(world);
   Vec2 size = RenderSize();
   if (!EnsureTarget(size)) {
     Log::Error("[Renderer] Could not draw a {}x{} frame", size.x, size.y);
@@ -127,6 +130,25 @@ void Renderer::Draw() {
   SDL_RenderSetClipRect(_native, nullptr);
   SDL_SetRenderTarget(_native, nullptr);
   SDL_RenderCopy(_native, _target->Native(), nullptr, nullptr);
+}
+
+void Renderer::DrawLayers(Vec2 world) {
+  for (OffscreenLayer* layer : OffscreenLayer::Live()) {
+    Canvas* canvas = layer->GetCanvas();
+    RenderTexture* target = layer->Target().get();
+    if (!canvas || !target || !layer->IsActiveAndEnabled() || !canvas->IsActiveAndEnabled()) continue;
+    if (!target->Create()) continue;
+    _layerList.Clear();
+    SceneDrawer::DrawCanvas(*canvas, _layerList);
+    Vec2 size{static_cast<float>(target->Width()), static_cast<float>(target->Height())};
+    SDL_SetRenderTarget(_native, target->GetTexture()->Native());
+    SDL_SetRenderDrawColor(_native, 0, 0, 0, 0);
+    SDL_RenderSetClipRect(_native, nullptr);
+    SDL_RenderClear(_native);
+    _submitter.Submit(_layerList, size / world, size.y);
+  }
+  SDL_RenderSetClipRect(_native, nullptr);
+  SDL_SetRenderTarget(_native, nullptr);
 }
 
 bool Renderer::SaveScreenshot(const std::string& path) {

@@ -68,6 +68,8 @@ class Renderer {
   Renderer(Window& window, SDL_Renderer* native, Options options);
   void Draw();
   bool EnsureTarget(Vec2 size);
+  // Each live offscreen layer's canvas into its own texture, before the frame that shows it.
+  void DrawLayers(Vec2 world);
 
   Window& _window;
   SDL_Renderer* _native;
@@ -77,6 +79,7 @@ class Renderer {
   bool _invalidated = true;
   int64_t _drawnFrames = 0;
   DrawList _list;
+  DrawList _layerList;
   DeviceSubmitter _submitter;
   std::vector<int> _hooks;
   static inline Renderer* _current = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/OffscreenLayer.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Node.h"
 
@@ -41,7 +42,10 @@ void DrawGraphic(Graphic& graphic, DrawList& list) {
 }  // namespace
 
 void SceneDrawer::DrawAll(DrawList& list) {
-  for (const Canvas* canvas : Canvas::InDrawOrder()) DrawCanvas(*canvas, list);
+  for (const Canvas* canvas : Canvas::InDrawOrder()) {
+    // A layer's canvas reaches the screen through the image that shows the layer's texture.
+    if (!OffscreenLayer::DrawsOffscreen(*canvas)) DrawCanvas(*canvas, list);
+  }
 }
 
 void SceneDrawer::DrawCanvas(const Canvas& canvas, DrawList& list) {

@@ -16,6 +16,7 @@
 #include "game/choices/ChoiceStory.h"
 #include "game/choices/ZB_ChoiceButton.h"
 #include "game/choices/ZB_ChoiceIconPanel.h"
+#include "game/effects/particles/ChoiceClickFxSpawner.h"
 #include "game/panels/UIManager.h"
 #include "game/panels/gates/NotEnoughStatsPanel.h"
 #include "game/panels/gates/OutOfDiamondPanel.h"
@@ -274,10 +275,23 @@ void ZB_ChoiceHandler::PlayEntrySequence() {
   for (size_t index = 0; index < _spawnedButtons.size(); ++index) {
     Node* node = _spawnedButtons[index].Get();
     if (!node) continue;
-    _entrySequence.Insert(ENTRY_FIRST_DELAY + ENTRY_STAGGER * static_cast<float>(index), PopIn(*this, *node));
+    const float at = ENTRY_FIRST_DELAY + ENTRY_STAGGER * static_cast<float>(index);
+    _entrySequence.InsertCallback(at, [this, index] { SpawnEntryBurst(index); });
+    _entrySequence.Insert(at, PopIn(*this, *node));
   }
   // No option can be picked before the last button has landed.
   _entrySequence.OnComplete([this] { SetButtonsInteractable(true); });
+}
+
+void ZB_ChoiceHandler::SpawnEntryBurst(size_t index) {
+  Node* button = index < _spawnedButtons.size() ? _spawnedButtons[index].Get() : nullptr;
+  if (!button) return;
+  const ChoiceOption* option = OptionAt(static_cast<int>(index));
+  if (option && ChoicePrice::ChoiceType(option) == "premium" && premiumChoiceClickFxSpawner) {
+    premiumChoiceClickFxSpawner->SpawnAt(button);
+    return;
+  }
+  if (choiceClickFxSpawner) choiceClickFxSpawner->SpawnAtReference();
 }
 
 Task<> ZB_ChoiceHandler::HandleChoiceSelected(Ref<Node> clicked, int optionIndex, uint64_t showId) {

@@ -24,6 +24,7 @@
 
 namespace lorimend {
 
+class ChoiceClickFxSpawner;
 class Node;
 class ZB_ChoiceButton;
 class ZB_ChoiceIconPanel;
@@ -46,6 +47,10 @@ class ZB_ChoiceHandler final : public Component {
   IconPanelTemplate choiceWithIconTemplate;
   // Parent of every button and panel the handler makes, which it owns.
   Ref<Node> choiceParent;
+  // Bursts played as each button pops in, both optional: the reference burst for most options, and one at the button
+  // itself for an option priced in diamonds.
+  Ref<ChoiceClickFxSpawner> choiceClickFxSpawner;
+  Ref<ChoiceClickFxSpawner> premiumChoiceClickFxSpawner;
   float iconSelectedPopDuration = 0.45f;
   // 0.18 is +18 %; 0 or less: no punch.
   float iconSelectedPopScale = 0.18f;
@@ -91,6 +96,7 @@ class ZB_ChoiceHandler final : public Component {
   static void SetInteractableFor(Node& object, bool interactable);
   void SetButtonsInteractable(bool interactable);
   void PlayEntrySequence();
+  void SpawnEntryBurst(size_t index);
   // Started by a tap and awaited by nobody.
   Task<> HandleChoiceSelected(Ref<Node> clicked, int optionIndex, uint64_t showId);
   // False, with nothing charged, when a stat is short.

@@ -8,6 +8,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "game/analytics/AnalyticsLocal.h"
 #include "game/audio/AudioManager.h"
+#include "game/effects/particles/MissionPanelAmbientFx.h"
 #include "game/hud/ButtonHaptics.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/store/ads/RvCooldown.h"
@@ -45,6 +46,7 @@ void MissionCompletePanel::Setup(const std::string& missionName, float percent, 
   const bool canDouble = gems > 0;
   if (rvOffer) rvOffer->SetActive(canDouble);
   if (rvButton) rvButton->GetNode().SetActive(canDouble);
+  MissionPanelAmbientFx::ShowFor(GetNode(), claimButton ? &claimButton->GetNode() : nullptr);
 }
 
 Task<> MissionCompletePanel::OnRvDouble() {

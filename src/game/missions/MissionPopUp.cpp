@@ -2,6 +2,7 @@
 
 #include "engine/core/DependencyResolver.h"
 #include "engine/text/Label.h"
+#include "game/effects/particles/MissionPanelAmbientFx.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/missions/MissionFillColors.h"
 #include "game/missions/MissionPanelBar.h"
@@ -20,6 +21,7 @@ void MissionPopUp::OnEnable() {
 }
 
 void MissionPopUp::OnDisable() {
+  MissionPanelAmbientFx::HideFor(GetNode());
   if (!_pausing) return;
   _pausing = false;
   if (auto* game = DependencyResolver::Resolve<GameManager>()) game->Resume();

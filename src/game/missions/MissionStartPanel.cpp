@@ -2,9 +2,11 @@
 
 #include "engine/core/Format.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/text/TextCase.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/effects/particles/MissionPanelAmbientFx.h"
 #include "game/hud/ButtonHaptics.h"
 
 #include <cctype>
@@ -41,6 +43,7 @@ void MissionStartPanel::Setup(const std::string& missionId, const std::string& m
     poster->SetSprite(icon ? std::move(icon) : _defaultPoster);
   }
   ShowProgress(tiers, percent);
+  MissionPanelAmbientFx::ShowFor(GetNode(), startButton ? &startButton->GetNode() : nullptr);
 }
 
 void MissionStartPanel::OnStartClicked() {

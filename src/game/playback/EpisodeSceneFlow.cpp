@@ -9,6 +9,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/chat/ZB_MessageSpawner.h"
 #include "game/choices/ChoicePrice.h"
+#include "game/effects/particles/LevelEndFxSequence.h"
 #include "game/panels/FtuePanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/GameData.h"
@@ -78,6 +79,7 @@ void EpisodeSceneFlow::SceneEndGate() {
     GoToNextScene();
     return;
   }
+  if (last) LevelEndFxSequence::PlayActive();
   Log::Info("{}{}", LOG_WAITING_FOR_TAP, last ? LOG_LAST_SCENE : std::string_view());
   _player._gate.RequestAdvance(AdvanceKind::Scene, [this] {
     ScrollOnAdvance();

@@ -4,6 +4,8 @@
 #include "engine/render/ClipRect.h"
 #include "engine/render/EdgeFade.h"
 #include "engine/render/Image.h"
+#include "engine/render/OffscreenLayer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureImage.h"
 #include "testing/LogCapture.h"
@@ -309,6 +311,34 @@ TEST_F(RendererTest, ARenderScaleDrawsFewerPixelsAndStretchesThemOverTheWindow) 
   EXPECT_EQ(SceneManager::Get().ScreenSize(), Vec2(WIDTH, HEIGHT));
   renderer->SetRenderScale(0.01f);
   EXPECT_EQ(renderer->RenderScale(), Renderer::MIN_RENDER_SCALE);
+}
+
+TEST_F(RendererTest, AnOffscreenLayerDrawsItsCanvasIntoItsTextureWhichOnlyAnImageShows) {
+  Node& layerNode = SceneManager::Get().Active()->Root().AddChild("layer");
+  layerNode.Add<Canvas>().SetSortOrder(1);
+  auto& layer = layerNode.Add<OffscreenLayer>();
+  auto target = std::make_shared<RenderTexture>(WIDTH / 2, HEIGHT / 2);
+  layer.SetTarget(target);
+  Box(layerNode, {0, 0, 540, 960}, RED);
+  Bitmap shot = Shot();
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {270, 480}), INK));
+  ASSERT_TRUE(target->IsCreated());
+  EXPECT_EQ(target->CreatedCount(), 1);
+
+  auto& picture = Place(*canvasNode, "picture", {0, 0, 1080, 1920}).Add<TextureImage>();
+  picture.SetTexture(target->GetTexture());
+  shot = Shot();
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {270, 480}), RED));
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {800, 480}), INK));
+
+  // Switched off, the layer draws nothing: the texture keeps its last picture.
+  layer.SetEnabled(false);
+  Box(layerNode, {0, 0, 1080, 1920}, BLUE);
+  shot = Shot();
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {270, 480}), RED));
+  EXPECT_EQ(target->CreatedCount(), 1);
+  target->SetSize(WIDTH, HEIGHT);
+  EXPECT_FALSE(target->IsCreated());
 }
 
 TEST_F(RendererTest, AScreenshotThatCannotBeWrittenIsALoggedFailure) {

@@ -2,6 +2,7 @@
 // Copies of an effect template (a node holding particle systems, at any depth) taken from and returned to a pool,
 // so that a burst at every tap makes nothing new once the pool is warm.
 
+#include "engine/core/Geometry.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Pool.h"
 
@@ -23,6 +24,8 @@ class EffectPool {
   // Every particle system below, inactive ones included, stopped and cleared, then played from the start.
   static void Restart(Node& effect);
   static void StopAndClear(Node& effect);
+  // Puts the instance's pivot at a world point, turned as the template is and scaled from it.
+  static void PlaceAt(Node& instance, const Node& effectTemplate, Vec2 worldPoint, float scaleMultiplier = 1);
   // The template's copy: its rectangle, activity and particle systems, with its children's.
   static Node& Copy(const Node& effectTemplate, Node& parent);
 
