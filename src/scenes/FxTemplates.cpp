@@ -38,7 +38,7 @@ constexpr Vec2 CHOICE_REFERENCE{0.5f, 0.2f};
 constexpr float CHOICE_ROW_WIDTH = 760;
 // The premium burst plays at the button itself, which is about this size.
 constexpr Vec2 PREMIUM_BUTTON{820, 110};
-constexpr Vec2 MISSION_AREA{980, 820};
+constexpr Vec2 MISSION_AREA{1500, 1300};
 // The mission motes gather around the pop-up's card rather than under its button.
 constexpr Vec2 MISSION_OFFSET{0, 0.1f};
 
@@ -231,37 +231,37 @@ void BuildMissionAmbience(Node& node) {
   haze.boxSize = MISSION_AREA * 0.6f;
   haze.lifetime = {3, 4};
   haze.speed = {5, 15};
-  haze.size = {480, 680};
+  haze.size = {800, 1100};
   haze.color = {Style::FX_WARM_DEEP, Style::FX_VIOLET_DEEP};
-  haze.alphaOverLifetime = Fade({{0, 0}, {0.5f, 0.1f}, {1, 0}});
+  haze.alphaOverLifetime = Fade({{0, 0}, {0.5f, 0.16f}, {1, 0}});
   Emitter(node, "haze", {0.5f, 0.5f}, haze);
 
-  ParticleSettings warm = Looping(GLOW, 14);
+  ParticleSettings warm = Looping(GLOW, 22);
   warm.shape = EmitterShape::Box;
   warm.boxSize = MISSION_AREA;
   warm.lifetime = {2.2f, 3.6f};
   warm.speed = {30, 90};
-  warm.size = {10, 24};
+  warm.size = {26, 50};
   warm.color = {Style::FX_GOLD, Style::FX_WARM};
-  warm.alphaOverLifetime = Fade({{0, 0}, {0.25f, 0.85f}, {0.75f, 0.6f}, {1, 0}});
+  warm.alphaOverLifetime = Fade({{0, 0}, {0.25f, 1}, {0.75f, 0.7f}, {1, 0}});
   Emitter(node, "warmMotes", {0.5f, 0.5f}, warm);
 
-  ParticleSettings violet = Looping(GLOW, 7);
+  ParticleSettings violet = Looping(GLOW, 10);
   violet.shape = EmitterShape::Box;
   violet.boxSize = MISSION_AREA;
   violet.lifetime = {2.2f, 3.6f};
   violet.speed = {20, 70};
-  violet.size = {12, 26};
+  violet.size = {28, 52};
   violet.color = {Style::FX_VIOLET, Style::FX_VIOLET_DEEP};
-  violet.alphaOverLifetime = Fade({{0, 0}, {0.25f, 0.8f}, {0.75f, 0.5f}, {1, 0}});
+  violet.alphaOverLifetime = Fade({{0, 0}, {0.25f, 1}, {0.75f, 0.6f}, {1, 0}});
   Emitter(node, "violetMotes", {0.5f, 0.5f}, violet);
 
-  ParticleSettings glints = Looping(SPARK, 2.5f);
+  ParticleSettings glints = Looping(SPARK, 4);
   glints.shape = EmitterShape::Box;
   glints.boxSize = MISSION_AREA;
   glints.lifetime = {1, 1.6f};
   glints.speed = {10, 30};
-  glints.size = {26, 42};
+  glints.size = {48, 80};
   glints.rotation = {0, 45};
   glints.color = {Style::FX_CREAM, Style::FX_GOLD};
   glints.sizeOverLifetime = Fade({{0, 0}, {0.5f, 1}, {1, 0}});

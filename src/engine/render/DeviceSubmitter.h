@@ -28,6 +28,7 @@ class DeviceSubmitter {
 
   // scale turns draw-list units into device pixels; the device counts rows down from targetHeight.
   void Submit(const DrawList& list, Vec2 scale, float targetHeight);
+  bool Software() const { return _software; }
 
  private:
   void AddRectangle(const std::array<SDL_Vertex, 4>& corners);

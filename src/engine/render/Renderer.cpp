@@ -138,10 +138,16 @@ void Renderer::DrawLayers(Vec2 world) {
     RenderTexture* target = layer->Target().get();
     if (!canvas || !target || !layer->IsActiveAndEnabled() || !canvas->IsActiveAndEnabled()) continue;
     if (!target->Create()) continue;
+    Texture* drawn = target->DrawnTexture().get();
+    if (_submitter.Software()) {
+      Vec2 full = RenderSize();
+      drawn = target->DrawnAtFullSize(static_cast<int>(full.x), static_cast<int>(full.y));
+      if (!drawn) continue;
+    }
     _layerList.Clear();
     SceneDrawer::DrawCanvas(*canvas, _layerList);
-    Vec2 size{static_cast<float>(target->Width()), static_cast<float>(target->Height())};
-    SDL_SetRenderTarget(_native, target->GetTexture()->Native());
+    Vec2 size{static_cast<float>(drawn->Width()), static_cast<float>(drawn->Height())};
+    SDL_SetRenderTarget(_native, drawn->Native());
     SDL_SetRenderDrawColor(_native, 0, 0, 0, 0);
     SDL_RenderSetClipRect(_native, nullptr);
     SDL_RenderClear(_native);
