@@ -26,6 +26,8 @@ using Fade = Keyframes<float>;
 
 // The particle pictures are small: the layer is drawn at a third of the screen's pixels.
 constexpr Vec2 SPRITE_SIZE{64, 64};
+// Glows shown across much of the screen are drawn larger, so that they stay smooth.
+constexpr Vec2 LARGE_SPRITE_SIZE{256, 256};
 constexpr const char* GLOW = "fx-glow.svg";
 constexpr const char* SPARK = "fx-spark.svg";
 constexpr const char* RING = "fx-ring.svg";
@@ -48,18 +50,18 @@ constexpr float LEVEL_END_LAYER_SECONDS = 1.8f;
 constexpr Vec2 LEVEL_END_CENTRE{0.5f, 0.56f};
 constexpr float CONFETTI_AIM = 24;  // degrees inwards from straight up
 
-ParticleSettings OneShot(std::string_view sprite, bool unscaled) {
+ParticleSettings OneShot(std::string_view sprite, bool unscaled, Vec2 spriteSize = SPRITE_SIZE) {
   ParticleSettings settings;
   settings.looping = false;
   settings.playOnEnable = false;
   settings.unscaledTime = unscaled;
   settings.rate = 0;
   settings.duration = 0.1f;
-  settings.sprite = ArtSprite(sprite, SPRITE_SIZE);
+  settings.sprite = ArtSprite(sprite, spriteSize);
   return settings;
 }
 
-ParticleSettings Looping(std::string_view sprite, float rate) {
+ParticleSettings Looping(std::string_view sprite, float rate, Vec2 spriteSize = SPRITE_SIZE) {
   ParticleSettings settings;
   settings.looping = true;
   settings.playOnEnable = false;
@@ -67,7 +69,7 @@ ParticleSettings Looping(std::string_view sprite, float rate) {
   settings.unscaledTime = true;
   settings.rate = rate;
   settings.duration = 1;
-  settings.sprite = ArtSprite(sprite, SPRITE_SIZE);
+  settings.sprite = ArtSprite(sprite, spriteSize);
   return settings;
 }
 
@@ -135,26 +137,26 @@ void BuildTapBurst(Node& node) {
 
 // A line of warm light where the choices rise in, lifting off in soft dots and a few glints.
 void BuildChoiceBurst(Node& node) {
-  ParticleSettings bloom = OneShot(GLOW, false);
+  ParticleSettings bloom = OneShot(GLOW, false, LARGE_SPRITE_SIZE);
   bloom.bursts = {{0, 2}};
   bloom.shape = EmitterShape::Box;
   bloom.boxSize = {CHOICE_ROW_WIDTH * 0.5f, 0};
   bloom.lifetime = {0.5f, 0.6f};
   bloom.speed = {0, 10};
-  bloom.size = {300, 380};
-  bloom.color = {Style::FX_WARM_DEEP, Style::FX_WARM};
+  bloom.size = {380, 480};
+  bloom.color = {Style::FX_WARM, Style::FX_GOLD};
   bloom.sizeOverLifetime = Fade({{0, 0.5f}, {1, 1.1f}});
-  bloom.alphaOverLifetime = Fade({{0, 0}, {0.2f, 0.22f}, {1, 0}});
+  bloom.alphaOverLifetime = Fade({{0, 0}, {0.2f, 0.4f}, {1, 0}});
   Emitter(node, "bloom", {0.5f, 0.5f}, bloom);
 
   ParticleSettings sweep = OneShot(GLOW, false);
-  sweep.bursts = {{0, 20}};
+  sweep.bursts = {{0, 24}};
   sweep.shape = EmitterShape::Box;
   sweep.boxSize = {CHOICE_ROW_WIDTH, 12};
-  sweep.lifetime = {0.6f, 0.95f};
+  sweep.lifetime = {0.8f, 1.2f};
   sweep.speed = {60, 170};
-  sweep.size = {12, 26};
-  sweep.color = {Style::FX_WARM, Style::FX_CREAM};
+  sweep.size = {36, 64};
+  sweep.color = {Style::FX_GOLD, Style::FX_CREAM};
   sweep.alphaOverLifetime = Fade({{0, 0}, {0.15f, 1}, {1, 0}});
   Emitter(node, "sweep", {0.5f, 0.5f}, sweep);
 
@@ -162,9 +164,9 @@ void BuildChoiceBurst(Node& node) {
   glints.bursts = {{0, 6}};
   glints.shape = EmitterShape::Box;
   glints.boxSize = {CHOICE_ROW_WIDTH * 0.9f, 60};
-  glints.lifetime = {0.5f, 0.8f};
+  glints.lifetime = {0.7f, 1.1f};
   glints.speed = {20, 60};
-  glints.size = {28, 46};
+  glints.size = {56, 92};
   glints.rotation = {-15, 15};
   glints.color = {Style::FX_CREAM, Style::FX_GOLD};
   glints.sizeOverLifetime = Fade({{0, 0}, {0.3f, 1}, {1, 0}});
@@ -173,7 +175,7 @@ void BuildChoiceBurst(Node& node) {
 
 // Violet diamonds and glints rising off a button priced in diamonds.
 void BuildPremiumBurst(Node& node) {
-  ParticleSettings halo = OneShot(GLOW, false);
+  ParticleSettings halo = OneShot(GLOW, false, LARGE_SPRITE_SIZE);
   halo.bursts = {{0, 3}};
   halo.shape = EmitterShape::Box;
   halo.boxSize = {PREMIUM_BUTTON.x * 0.7f, 0};
@@ -181,7 +183,7 @@ void BuildPremiumBurst(Node& node) {
   halo.speed = {0, 10};
   halo.size = {260, 340};
   halo.color = {Style::FX_VIOLET_DEEP, Style::FX_VIOLET};
-  halo.alphaOverLifetime = Fade({{0, 0}, {0.2f, 0.32f}, {1, 0}});
+  halo.alphaOverLifetime = Fade({{0, 0}, {0.2f, 0.45f}, {1, 0}});
   Emitter(node, "halo", {0.5f, 0.5f}, halo);
 
   ParticleSettings diamonds = OneShot(DIAMOND, false);
@@ -189,10 +191,10 @@ void BuildPremiumBurst(Node& node) {
   diamonds.duration = 0.2f;
   diamonds.shape = EmitterShape::Box;
   diamonds.boxSize = PREMIUM_BUTTON;
-  diamonds.lifetime = {0.8f, 1.2f};
-  diamonds.speed = {70, 170};
-  diamonds.gravity = {0, -60};
-  diamonds.size = {36, 56};
+  diamonds.lifetime = {1, 1.4f};
+  diamonds.speed = {90, 200};
+  diamonds.gravity = {0, -80};
+  diamonds.size = {60, 92};
   diamonds.rotation = {-25, 25};
   diamonds.sizeOverLifetime = Fade({{0, 0.2f}, {0.2f, 1.1f}, {0.35f, 1}, {1, 0.6f}});
   diamonds.alphaOverLifetime = Fade({{0, 0}, {0.12f, 1}, {0.7f, 1}, {1, 0}});
@@ -203,9 +205,9 @@ void BuildPremiumBurst(Node& node) {
   glints.duration = 0.2f;
   glints.shape = EmitterShape::Box;
   glints.boxSize = PREMIUM_BUTTON * 1.08f;
-  glints.lifetime = {0.4f, 0.7f};
+  glints.lifetime = {0.5f, 0.9f};
   glints.speed = {10, 40};
-  glints.size = {22, 42};
+  glints.size = {40, 70};
   glints.rotation = {0, 45};
   glints.color = {Style::FX_VIOLET, Color::White()};
   glints.sizeOverLifetime = Fade({{0, 0}, {0.4f, 1}, {1, 0}});
@@ -218,7 +220,7 @@ void BuildPremiumBurst(Node& node) {
   motes.coneAngle = 20;
   motes.lifetime = {0.6f, 1};
   motes.speed = {120, 260};
-  motes.size = {10, 20};
+  motes.size = {18, 32};
   motes.color = {Style::FX_VIOLET, Style::FX_VIOLET_DEEP};
   motes.alphaOverLifetime = Fade({{0, 1}, {1, 0}});
   Emitter(node, "motes", {0.5f, 0.5f}, motes);
@@ -226,7 +228,7 @@ void BuildPremiumBurst(Node& node) {
 
 // Slow warm and violet motes with a few glints and a faint haze, drifting up around the pop-up.
 void BuildMissionAmbience(Node& node) {
-  ParticleSettings haze = Looping(GLOW, 0.9f);
+  ParticleSettings haze = Looping(GLOW, 0.9f, LARGE_SPRITE_SIZE);
   haze.shape = EmitterShape::Box;
   haze.boxSize = MISSION_AREA * 0.6f;
   haze.lifetime = {3, 4};
@@ -269,17 +271,17 @@ void BuildMissionAmbience(Node& node) {
 }
 
 void BuildBloomLayer(Node& layer) {
-  ParticleSettings bloom = OneShot(GLOW, false);
+  ParticleSettings bloom = OneShot(GLOW, false, LARGE_SPRITE_SIZE);
   bloom.bursts = {{0, 2}};
   bloom.lifetime = {0.9f, 1.1f};
   bloom.speed = {0, 20};
-  bloom.size = {900, 1100};
-  bloom.color = {Style::FX_WARM_DEEP, Style::FX_GOLD_DEEP};
+  bloom.size = {700, 860};
+  bloom.color = {Style::FX_GOLD, Style::FX_WARM};
   bloom.sizeOverLifetime = Fade({{0, 0.3f}, {1, 1.2f}});
-  bloom.alphaOverLifetime = Fade({{0, 0}, {0.2f, 0.4f}, {1, 0}});
+  bloom.alphaOverLifetime = Fade({{0, 0}, {0.15f, 0.55f}, {1, 0}});
   Emitter(layer, "bloom", LEVEL_END_CENTRE, bloom);
 
-  ParticleSettings ring = OneShot(RING, false);
+  ParticleSettings ring = OneShot(RING, false, LARGE_SPRITE_SIZE);
   ring.bursts = {{0, 1}, {0.12f, 1}};
   ring.duration = 0.2f;
   ring.lifetime = {0.8f, 0.8f};
@@ -377,7 +379,7 @@ LevelEndFxSequence& BuildLevelEnd(Node& fxRoot) {
 // Faint, slow glows over the whole screen that give the layer depth while any effect plays.
 void BuildBackground(Node& fxRoot) {
   Node& node = Layer(fxRoot, ScreenFxCameraSync::FX_BACKGROUND_NAME);
-  ParticleSettings glow = Looping(GLOW, 1.5f);
+  ParticleSettings glow = Looping(GLOW, 1.5f, LARGE_SPRITE_SIZE);
   glow.shape = EmitterShape::Box;
   glow.boxSize = {1080, 1920};
   glow.lifetime = {2.5f, 3.5f};
@@ -404,7 +406,10 @@ SceneFx BuildSceneFx(Scene& scene) {
   image.SetRaycastTarget(false);
 
   Node& canvasNode = scene.Root().AddChild("FxCanvas", false);
-  canvasNode.Add<Canvas>().SetMatchWidthOrHeight(Style::CANVAS_MATCH);
+  auto& fxCanvas = canvasNode.Add<Canvas>();
+  fxCanvas.SetMatchWidthOrHeight(Style::CANVAS_MATCH);
+  // Where the device draws the layer straight onto the screen, it takes the picture's place.
+  fxCanvas.SetSortOrder(Style::FX_SORT_ORDER);
   auto& camera = canvasNode.Add<OffscreenLayer>();
   camera.SetTarget(texture);
   Node& fxRoot = Layer(canvasNode, ScreenFxCameraSync::FX_ROOT_NAME);

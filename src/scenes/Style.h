@@ -299,7 +299,6 @@ inline constexpr Color FX_WARM = Color::Rgb(0xFFB27F);
 inline constexpr Color FX_WARM_DEEP = Color::Rgb(0xFF8A4C);
 inline constexpr Color FX_CREAM = Color::Rgb(0xFFF1E2);
 inline constexpr Color FX_GOLD = Color::Rgb(0xFFD36B);
-inline constexpr Color FX_GOLD_DEEP = Color::Rgb(0xF5A93A);
 inline constexpr Color FX_VIOLET = Color::Rgb(0xB9A4FF);
 inline constexpr Color FX_VIOLET_DEEP = Color::Rgb(0x7C5CFF);
 inline constexpr Color FX_ROSE = Color::Rgb(0xFF7FA8);

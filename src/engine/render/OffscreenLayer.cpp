@@ -18,7 +18,10 @@ std::vector<OffscreenLayer*>& Layers() {
 
 const std::vector<OffscreenLayer*>& OffscreenLayer::Live() { return Layers(); }
 
-bool OffscreenLayer::DrawsOffscreen(const Canvas& canvas) { return canvas.GetNode().Get<OffscreenLayer>() != nullptr; }
+bool OffscreenLayer::DrawsOffscreen(const Canvas& canvas) {
+  const auto* layer = canvas.GetNode().Get<OffscreenLayer>();
+  return layer && !(_drawnInline && layer->IsActiveAndEnabled());
+}
 
 Canvas* OffscreenLayer::GetCanvas() const { return GetNode().Get<Canvas>(); }
 

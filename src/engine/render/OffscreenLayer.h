@@ -25,8 +25,13 @@ class OffscreenLayer : public Component {
 
   // The enabled layers with a target, in the order they were enabled: the renderer draws them before each frame.
   static const std::vector<OffscreenLayer*>& Live();
-  // Whether a canvas is drawn by a layer (enabled or not) rather than onto the screen.
+  // Whether a canvas is left out of the screen's drawing: it has a layer, which is off or draws it offscreen.
   static bool DrawsOffscreen(const Canvas& canvas);
+  // On a device whose triangles sample the nearest texel and which cannot blend a picture whose colours carry their
+  // opacity, a small layer shown large turns blocky and its soft edges darken what lies below. There, a live
+  // layer's canvas is drawn straight onto the screen at its own sort order instead; the renderer decides.
+  static bool DrawnInline() { return _drawnInline; }
+  static void SetDrawnInline(bool drawnInline) { _drawnInline = drawnInline; }
   Canvas* GetCanvas() const;
 
  protected:
@@ -36,6 +41,7 @@ class OffscreenLayer : public Component {
 
  private:
   std::shared_ptr<RenderTexture> _target;
+  static inline bool _drawnInline = false;
 };
 
 }  // namespace lorimend

@@ -36,20 +36,7 @@ bool RenderTexture::Create() {
   return true;
 }
 
-void RenderTexture::Release() {
-  _texture.reset();
-  _shown.reset();
-}
-
-Texture* RenderTexture::DrawnAtFullSize(int width, int height) {
-  if (!IsCreated()) return nullptr;
-  if (!_shown || !_shown->IsLive() || _shown->Width() != width || _shown->Height() != height) {
-    _shown = Texture::Create(TextureFormat::Target, width, height);
-    if (!_shown) return nullptr;
-    BlendAsPremultiplied(_shown->Native());
-  }
-  return _shown.get();
-}
+void RenderTexture::Release() { _texture.reset(); }
 
 bool RenderTexture::IsCreated() const { return _texture && _texture->IsLive(); }
 
@@ -61,10 +48,6 @@ void RenderTexture::Clear() {
   SDL_SetRenderDrawColor(device, 0, 0, 0, 0);
   SDL_RenderSetClipRect(device, nullptr);
   SDL_RenderClear(device);
-  if (_shown && _shown->IsLive()) {
-    SDL_SetRenderTarget(device, _shown->Native());
-    SDL_RenderClear(device);
-  }
   SDL_SetRenderTarget(device, previous);
 }
 

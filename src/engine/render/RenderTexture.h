@@ -23,12 +23,7 @@ class RenderTexture {
   bool IsCreated() const;
   // How many device textures have been made for it: a resize that changes nothing makes none.
   int CreatedCount() const { return _createdCount; }
-  // What shows the picture: the texture itself, or the full-size stand-in that DrawnAtFullSize made.
-  const std::shared_ptr<Texture>& GetTexture() const { return _shown ? _shown : _texture; }
-  const std::shared_ptr<Texture>& DrawnTexture() const { return _texture; }
-  // A stand-in of this size to draw into instead, for devices whose triangles sample the nearest texel: on them a
-  // small picture shown large turns blocky. None when it cannot be made.
-  Texture* DrawnAtFullSize(int width, int height);
+  const std::shared_ptr<Texture>& GetTexture() const { return _texture; }
 
   // Transparent black everywhere, when it has been made.
   void Clear();
@@ -38,7 +33,6 @@ class RenderTexture {
   int _height;
   int _createdCount = 0;
   std::shared_ptr<Texture> _texture;
-  std::shared_ptr<Texture> _shown;
 };
 
 }  // namespace lorimend

@@ -52,6 +52,7 @@ Renderer::Renderer(Window& window, SDL_Renderer* native, Options options)
     : _window(window), _native(native), _options(options), _submitter(native) {
   Texture::SetDevice(_native);
   _current = this;
+  OffscreenLayer::SetDrawnInline(_submitter.Software());
   SDL_SetRenderDrawBlendMode(_native, SDL_BLENDMODE_BLEND);
   auto& loop = FrameLoop::Get();
   // Canvases fit the screen before any layout measures them.
@@ -133,17 +134,13 @@ void Renderer::Draw() {
 }
 
 void Renderer::DrawLayers(Vec2 world) {
+  if (OffscreenLayer::DrawnInline()) return;
   for (OffscreenLayer* layer : OffscreenLayer::Live()) {
     Canvas* canvas = layer->GetCanvas();
     RenderTexture* target = layer->Target().get();
     if (!canvas || !target || !layer->IsActiveAndEnabled() || !canvas->IsActiveAndEnabled()) continue;
     if (!target->Create()) continue;
-    Texture* drawn = target->DrawnTexture().get();
-    if (_submitter.Software()) {
-      Vec2 full = RenderSize();
-      drawn = target->DrawnAtFullSize(static_cast<int>(full.x), static_cast<int>(full.y));
-      if (!drawn) continue;
-    }
+    Texture* drawn = target->GetTexture().get();
     _layerList.Clear();
     SceneDrawer::DrawCanvas(*canvas, _layerList);
     Vec2 size{static_cast<float>(drawn->Width()), static_cast<float>(drawn->Height())};

@@ -314,6 +314,9 @@ TEST_F(RendererTest, ARenderScaleDrawsFewerPixelsAndStretchesThemOverTheWindow) 
 }
 
 TEST_F(RendererTest, AnOffscreenLayerDrawsItsCanvasIntoItsTextureWhichOnlyAnImageShows) {
+  // The software device draws layers inline; the texture path is the same on it, only blockier.
+  EXPECT_TRUE(OffscreenLayer::DrawnInline());
+  OffscreenLayer::SetDrawnInline(false);
   Node& layerNode = SceneManager::Get().Active()->Root().AddChild("layer");
   layerNode.Add<Canvas>().SetSortOrder(1);
   auto& layer = layerNode.Add<OffscreenLayer>();
@@ -339,6 +342,23 @@ TEST_F(RendererTest, AnOffscreenLayerDrawsItsCanvasIntoItsTextureWhichOnlyAnImag
   EXPECT_EQ(target->CreatedCount(), 1);
   target->SetSize(WIDTH, HEIGHT);
   EXPECT_FALSE(target->IsCreated());
+}
+
+TEST_F(RendererTest, DrawnInlineALiveLayerShowsAtItsSortOrderAndAnIdleOneNowhere) {
+  Node& layerNode = SceneManager::Get().Active()->Root().AddChild("layer");
+  layerNode.Add<Canvas>().SetSortOrder(1);
+  auto& layer = layerNode.Add<OffscreenLayer>();
+  auto target = std::make_shared<RenderTexture>(WIDTH / 2, HEIGHT / 2);
+  layer.SetTarget(target);
+  Box(layerNode, {0, 0, 540, 960}, RED);
+  Box(*canvasNode, {0, 0, 1080, 1920}, BLUE);
+  Bitmap shot = Shot();
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {270, 480}), RED));
+  EXPECT_FALSE(target->IsCreated());
+
+  layer.SetEnabled(false);
+  shot = Shot();
+  EXPECT_TRUE(SameColor(CanvasPixel(shot, {270, 480}), BLUE));
 }
 
 TEST_F(RendererTest, AScreenshotThatCannotBeWrittenIsALoggedFailure) {
