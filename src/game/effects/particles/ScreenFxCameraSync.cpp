@@ -34,8 +34,9 @@ void ScreenFxCameraSync::LateUpdate() {
   SyncRenderTexture();
   if (targetTexture) {
     if (fxCamera->Target() != targetTexture) fxCamera->SetTarget(targetTexture);
-    // A resize makes a new device texture; the image follows it.
-    targetTexture->Create();
+    // A resize makes a new device texture, and the image follows it at once. A device that draws the layer inline
+    // needs none.
+    if (!OffscreenLayer::DrawnInline()) targetTexture->Create();
     if (targetImage && targetImage->GetTexture() != targetTexture->GetTexture()) {
       targetImage->SetTexture(targetTexture->GetTexture());
     }
