@@ -48,8 +48,7 @@ Tab SideTab(Node& canvas, std::string_view name, float anchorY, float offsetY, s
   Rounded(face, Style::SIDE_OFFER_RADIUS - EDGE_WIDTH, Style::SIDE_OFFER_FACE).SetRaycastTarget(false);
   // The whole tab takes the tap.
   node.Add<Image>().SetColor(Color::Rgb(0x000000, 0));
-  auto& button = node.Add<Button>();
-  button.SetTransition(Transition::Scale);
+  Button& button = TactileButton(node);
 
   Node& content = node.AddChild("content");
   content.Stretch({Style::SIDE_OFFER_TUCK, 0, 0, 0});

@@ -6,6 +6,7 @@
 #include "engine/ui/layout/FlexItem.h"
 #include "engine/ui/layout/FlexLayout.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/effects/polish/UIFadePanel.h"
 #include "game/locale/RightToLeftRow.h"
 #include "game/panels/gates/NotEnoughStatsPanel.h"
 #include "game/panels/gates/OutOfDiamondPanel.h"
@@ -78,7 +79,9 @@ Image& TrailingIcon(Button& button, std::string_view name, std::string_view art)
 Node& BuildOutOfTicketsPanel(Node& container) {
   Node& root = GateRoot(container, "OutOfTicketsPanel");
   auto& panel = root.Add<OutOfTicketsPanel>();
-  panel.useCascadeEffect = true;
+  // It fades and slides in and out instead of cascading; the end of the fade out closes it.
+  auto& fade = root.Add<UIFadePanel>();
+  fade.OnPanelClosed.Connect(panel, [&panel] { panel.CloseUIPanel(); });
   Node& card = ModalCard(root, "card", "");
   HeadArt(card, "gate-ticket-empty.svg");
   Localized(Heading(card, "title", "Out of tickets"));
@@ -203,8 +206,7 @@ Node& BuildRateUsPanel(Node& container) {
     item.SetHeight(Style::GATE_STAR);
     // The whole touch target takes the tap; the star drawn inside it is smaller.
     star.Add<Image>().SetColor(Color::Clear());
-    auto& button = star.Add<Button>();
-    button.SetTransition(Transition::Scale);
+    Button& button = TactileButton(star);
     ArtImage(star, "empty", "gate-star-empty.svg", {Style::GATE_STAR_ART, Style::GATE_STAR_ART}, Color::White());
     Image& fill =
         ArtImage(star, "fill", "gate-star-filled.svg", {Style::GATE_STAR_ART, Style::GATE_STAR_ART}, Color::White());

@@ -10,6 +10,7 @@
 #include "game/missions/MissionCompletePanel.h"
 #include "game/missions/MissionDisplayerPanel.h"
 #include "game/missions/MissionStartPanel.h"
+#include "scenes/PolishTemplates.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
@@ -184,6 +185,8 @@ Node& BuildMissionStartPanel(Node& container) {
   Localized(BodyText(card, "goalsHint", "Reach a goal to earn its reward"));
   Button& start = PrimaryButton(card, "startButton", "Accept mission");
   Localized(*start.GetNode().FindChildPath("text")->Get<Label>());
+  AddStartWobble(start);
+  BuildStartHand(start);
   panel.startButton = &start;
   return root;
 }

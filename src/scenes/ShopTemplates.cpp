@@ -68,7 +68,7 @@ Node& CardButton(Node& parent, std::string_view name, Vec2 size, const Color& ri
   Node& face = Layer(card, "face");
   face.Stretch({RIM, RIM, RIM, RIM});
   Rounded(face, Style::CARD_RADIUS - RIM, Style::SHOP_CELL_FACE).SetRaycastTarget(false);
-  card.Add<Button>().SetTransition(Transition::Scale);
+  TactileButton(card);
   return card;
 }
 
@@ -283,8 +283,7 @@ Button& LinkButton(Node& row, std::string_view name, std::string_view text) {
   item.SetWidth(Style::SHOP_LINK_WIDTH);
   item.SetHeight(Style::TOUCH_TARGET);
   node.Add<Image>().SetColor(Color::Clear());
-  auto& button = node.Add<Button>();
-  button.SetTransition(Transition::Scale);
+  Button& button = TactileButton(node);
   Label& label = Localized(AddText(node, "text", text, Style::CAPTION_SIZE, Style::TEXT_MUTED));
   label.GetNode().Stretch({Style::GRID, Style::GRID, 0, 0});
   label.SetAutoSize(true, Style::SHOP_LINK_MIN_SIZE, Style::CAPTION_SIZE);
@@ -468,7 +467,8 @@ void BuildHeader(Node& root, ShopPanel& panel) {
   balances.Add<RightToLeftRow>();
   Balance(balances, "diamondBalance", "choice-gem.svg", CurrencyType::Diamond, Style::DIAMOND);
   Balance(balances, "ticketBalance", "hud-ticket.svg", CurrencyType::Ticket, Style::TICKET);
-  Button& close = CloseButton(header);
+  // The shop plays its own click as it closes.
+  Button& close = CloseButton(header, PressFeedback::Silent);
   close.GetNode().SetAnchors({1, 0.5f}, {1, 0.5f});
   close.GetNode().SetPivot({1, 0.5f});
   close.GetNode().SetAnchoredPosition({-Style::SHOP_PADDING / 2, 0});
@@ -577,8 +577,7 @@ LimitedTimerDisplayer& BuildLimitedTimerBadge(Node& parent) {
   Node& face = badge.AddChild("face");
   face.Stretch();
   Rounded(face, Style::OFFER_BADGE_HEIGHT / 2, Style::ACCENT);
-  auto& button = badge.Add<Button>();
-  button.SetTransition(Transition::Scale);
+  Button& button = TactileButton(badge);
   Node& icon = badge.AddChild("icon");
   icon.Place({0, 0.5f}, {Style::OFFER_BADGE_ICON, Style::OFFER_BADGE_ICON}, {Style::OFFER_BADGE_ICON_X, 0});
   ArtImage(icon, "image", "offer-hourglass.svg", {Style::OFFER_BADGE_ICON, Style::OFFER_BADGE_ICON}, Color::White());
