@@ -18,7 +18,6 @@
 #include "game/chat/ZB_MessageSpawner.h"
 #include "game/chat/ZB_VarBadgeView.h"
 #include "game/themes/ThemeBinding.h"
-#include "scenes/PolishTemplates.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
@@ -163,7 +162,6 @@ BubbleParts Side(Node& panel, bool player, const Color& bubbleColor, std::string
   Node& nameNode = plateNode.AddChild("Name");
   Label& name = AddLabel(nameNode, Style::CHAT_NAME_SIZE, Style::TEXT, HorizontalAlign::Center);
   name.SetWrap(false);
-  NameLook(name);
 
   Node& textNode = content.AddChild("Text");
   Label& text = AddLabel(textNode, Style::CHAT_TEXT_SIZE, Style::TEXT, HorizontalAlign::Left);

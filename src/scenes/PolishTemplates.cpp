@@ -48,18 +48,6 @@ Node& BuildStartHand(Button& button) {
 
 void AddStartWobble(Button& button) { button.GetNode().Add<BtnStartEffect>(); }
 
-TextEffect& NameLook(Label& label) {
-  auto& look = label.GetNode().Add<TextEffect>();
-  look.outline = true;
-  look.outlineColor = Style::NAME_RING;
-  look.outlineWidth = Style::NAME_RING_WIDTH;
-  look.underlay = true;
-  look.underlayColor = Style::TEXT_SHADOW;
-  look.shadowDis = Style::NAME_SHADOW_DISTANCE;
-  look.shadowBlur = Style::NAME_SHADOW_BLUR;
-  return look;
-}
-
 TextEffect& TitleLook(Label& label) {
   auto& look = label.GetNode().Add<TextEffect>();
   look.underlay = true;

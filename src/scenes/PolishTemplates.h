@@ -22,8 +22,6 @@ Node& BuildStartHand(Button& button);
 // The jelly wobble a start button plays shortly after it appears.
 void AddStartWobble(Button& button);
 
-// A name on a plate of its speaker's colour: a thin dark ring and a soft shadow, so it reads on any colour.
-TextEffect& NameLook(Label& label);
 // A card's title lifted off the card by a soft shadow.
 TextEffect& TitleLook(Label& label);
 

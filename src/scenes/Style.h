@@ -295,21 +295,17 @@ inline constexpr float OFFER_SLIDE_SECONDS = 0.7f;
 // ---- Button, panel and hand polish
 // The tutorial hands tap twice a second or so.
 inline constexpr float HAND_TAP_SECONDS = 0.35f;
-inline constexpr float START_HAND_WIDTH = 13 * GRID;
-inline constexpr float START_HAND_HEIGHT = 16 * GRID;
+inline constexpr float START_HAND_WIDTH = 16 * GRID;
+inline constexpr float START_HAND_HEIGHT = 20 * GRID;
 // Where across the start button the hand points.
 inline constexpr float START_HAND_ACROSS = 0.78f;
 // How far up into the button the fingertip reaches, and how far it draws back.
 inline constexpr float START_HAND_REACH = 3 * GRID;
 inline constexpr float START_HAND_BOB = 4 * GRID;
 inline constexpr float START_HAND_BOB_SECONDS = 0.6f;
-// Text lifted off its surface: names get a thin ink ring as well.
-inline constexpr Color TEXT_SHADOW = Color::Rgb(0x07060C, 0.6f);
-inline constexpr Color NAME_RING = Color::Rgb(0x0C0A14, 0.85f);
-inline constexpr float NAME_RING_WIDTH = 2;
-inline constexpr float NAME_SHADOW_DISTANCE = 2;
-inline constexpr float NAME_SHADOW_BLUR = 3;
-inline constexpr float TITLE_SHADOW_DISTANCE = 3;
-inline constexpr float TITLE_SHADOW_BLUR = 5;
+// Titles lifted off their card by a soft ink shadow.
+inline constexpr Color TEXT_SHADOW = Color::Rgb(0x05040A, 0.9f);
+inline constexpr float TITLE_SHADOW_DISTANCE = 4;
+inline constexpr float TITLE_SHADOW_BLUR = 6;
 
 }  // namespace lorimend::Style
