@@ -45,34 +45,34 @@ void TextEffect::DoSetMaterial(EffectMaterial& mat) {
   }
   if (outline) {
     mat.EnableKeyword(OUTLINE_ON);
-    mat.SetColor(_OutlineColor, outlineColor);
-    mat.SetFloat(_OutlineWidth, _outlineWidthWritten);
+    mat.SetColor(OUTLINE_COLOR, outlineColor);
+    mat.SetFloat(OUTLINE_WIDTH, _outlineWidthWritten);
   } else {
     mat.DisableKeyword(OUTLINE_ON);
-    mat.SetColor(_OutlineColor, Color::Black());
-    mat.SetFloat(_OutlineWidth, 0);
+    mat.SetColor(OUTLINE_COLOR, Color::Black());
+    mat.SetFloat(OUTLINE_WIDTH, 0);
   }
   if (outline2) {
     mat.EnableKeyword(OUTLINE_ON_2);
-    mat.SetColor(_OutlineColor2, outlineColor2);
-    mat.SetFloat(_OutlineWidth2, _outlineWidth2Written);
+    mat.SetColor(OUTLINE_COLOR_2, outlineColor2);
+    mat.SetFloat(OUTLINE_WIDTH_2, _outlineWidth2Written);
   } else {
     mat.DisableKeyword(OUTLINE_ON_2);
-    mat.SetColor(_OutlineColor2, Color::Black());
-    mat.SetFloat(_OutlineWidth2, 0);
+    mat.SetColor(OUTLINE_COLOR_2, Color::Black());
+    mat.SetFloat(OUTLINE_WIDTH_2, 0);
   }
   if (underlay) {
     mat.EnableKeyword(UNDERLAY_ON);
-    mat.SetColor(_UnderlayColor, underlayColor);
-    mat.SetFloat(_UnderlaySoftness, _underlaySoftnessWritten);
-    mat.SetFloat(_UnderlayOffsetX, _underlayOffsetXWritten);
-    mat.SetFloat(_UnderlayOffsetY, _underlayOffsetYWritten);
+    mat.SetColor(UNDERLAY_COLOR, underlayColor);
+    mat.SetFloat(UNDERLAY_SOFTNESS, _underlaySoftnessWritten);
+    mat.SetFloat(UNDERLAY_OFFSET_X, _underlayOffsetXWritten);
+    mat.SetFloat(UNDERLAY_OFFSET_Y, _underlayOffsetYWritten);
   } else {
     mat.DisableKeyword(UNDERLAY_ON);
-    mat.SetColor(_UnderlayColor, Color::Black());
-    mat.SetFloat(_UnderlaySoftness, 0);
-    mat.SetFloat(_UnderlayOffsetX, 0);
-    mat.SetFloat(_UnderlayOffsetY, 0);
+    mat.SetColor(UNDERLAY_COLOR, Color::Black());
+    mat.SetFloat(UNDERLAY_SOFTNESS, 0);
+    mat.SetFloat(UNDERLAY_OFFSET_X, 0);
+    mat.SetFloat(UNDERLAY_OFFSET_Y, 0);
   }
 }
 

@@ -14,16 +14,16 @@ namespace lorimend {
 class TextEffect final : public TextEffectBase {
  public:
   static constexpr std::string_view OUTLINE_ON = EffectMaterial::OUTLINE_KEYWORD;
-  static inline const int _OutlineColor = EffectMaterial::PropertyId(EffectMaterial::OUTLINE_COLOR);
-  static inline const int _OutlineWidth = EffectMaterial::PropertyId(EffectMaterial::OUTLINE_WIDTH);
+  static inline const int OUTLINE_COLOR = EffectMaterial::PropertyId(EffectMaterial::OUTLINE_COLOR);
+  static inline const int OUTLINE_WIDTH = EffectMaterial::PropertyId(EffectMaterial::OUTLINE_WIDTH);
   static constexpr std::string_view OUTLINE_ON_2 = EffectMaterial::OUTLINE_2_KEYWORD;
-  static inline const int _OutlineColor2 = EffectMaterial::PropertyId(EffectMaterial::OUTLINE_COLOR_2);
-  static inline const int _OutlineWidth2 = EffectMaterial::PropertyId(EffectMaterial::OUTLINE_WIDTH_2);
+  static inline const int OUTLINE_COLOR_2 = EffectMaterial::PropertyId(EffectMaterial::OUTLINE_COLOR_2);
+  static inline const int OUTLINE_WIDTH_2 = EffectMaterial::PropertyId(EffectMaterial::OUTLINE_WIDTH_2);
   static constexpr std::string_view UNDERLAY_ON = EffectMaterial::UNDERLAY_KEYWORD;
-  static inline const int _UnderlayColor = EffectMaterial::PropertyId(EffectMaterial::UNDERLAY_COLOR);
-  static inline const int _UnderlayOffsetX = EffectMaterial::PropertyId(EffectMaterial::UNDERLAY_OFFSET_X);
-  static inline const int _UnderlayOffsetY = EffectMaterial::PropertyId(EffectMaterial::UNDERLAY_OFFSET_Y);
-  static inline const int _UnderlaySoftness = EffectMaterial::PropertyId(EffectMaterial::UNDERLAY_SOFTNESS);
+  static inline const int UNDERLAY_COLOR = EffectMaterial::PropertyId(EffectMaterial::UNDERLAY_COLOR);
+  static inline const int UNDERLAY_OFFSET_X = EffectMaterial::PropertyId(EffectMaterial::UNDERLAY_OFFSET_X);
+  static inline const int UNDERLAY_OFFSET_Y = EffectMaterial::PropertyId(EffectMaterial::UNDERLAY_OFFSET_Y);
+  static inline const int UNDERLAY_SOFTNESS = EffectMaterial::PropertyId(EffectMaterial::UNDERLAY_SOFTNESS);
   static constexpr std::string_view USE_VERTEX_COLOR = EffectMaterial::VERTEX_COLOR_KEYWORD;
   static constexpr float DEFAULT_SHADOW_ANGLE = 90;
 
