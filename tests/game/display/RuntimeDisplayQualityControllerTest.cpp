@@ -211,17 +211,19 @@ TEST_F(DisplayQualityTest, AFastWindowProvesAHigherTierOrIsRolledBack) {
     double trialFrameMs;
     int tier, stored;
     const char* verdict;
+    std::vector<int> tiers;
   };
-  for (auto [trialMs, tier, stored, verdict] :
-       {Case{29, 85, 85, "Auto · kept higher quality at 85% · median 29.0ms · P90 29.0ms"},
-        Case{31, 80, 80, "Auto · restored 80% · 85% threatened the 30 FPS floor"}}) {
+  StartVideo();
+  Controller::Install();
+  Watch();
+  for (const auto& [trialMs, tier, stored, verdict, sequence] :
+       {Case{29, 85, 85, "Auto · kept higher quality at 85% · median 29.0ms · P90 29.0ms", {80, 85}},
+        Case{31, 80, 80, "Auto · restored 80% · 85% threatened the 30 FPS floor", {80, 85, 80}}}) {
     SCOPED_TRACE(trialMs);
     store.SetInt(Controller::AutoPercentKey(), 80);
-    if (!Controller::Instance()) StartVideo();
     Controller::SetOverride(OverrideMode::Auto);
     statuses.clear();
     tiers.clear();
-    Watch();
     EXPECT_EQ(Controller::RunningPercent(), 80);
     Frames(20 * MS, Controller::WarmupSeconds + Controller::SampleWindowSeconds + 0.1);
     EXPECT_TRUE(Showed("Auto · proving higher quality at 85%"));
@@ -230,6 +232,7 @@ TEST_F(DisplayQualityTest, AFastWindowProvesAHigherTierOrIsRolledBack) {
     EXPECT_TRUE(Showed(verdict));
     EXPECT_EQ(Controller::RunningPercent(), tier);
     EXPECT_EQ(StoredAutoPercent(), stored);
+    EXPECT_EQ(tiers, sequence);
   }
   // After the rolled-back upshift, fast windows wait out the block.
   Frames(20 * MS,
