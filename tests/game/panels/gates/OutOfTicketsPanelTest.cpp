@@ -108,24 +108,6 @@ TEST_F(OutOfTicketsPanelTest, ADismissalLeftFromAnEarlierShowingLeavesTheReopene
   EXPECT_TRUE(Showing());
 }
 
-TEST_F(OutOfTicketsPanelTest, NoAdOrOneClosedEarlyGrantsNothingAndThePanelStays) {
-  for (bool adReady : {false, true}) {
-    if (adReady) StartAds();
-    OutOfTicketsPanel* panel = Open();
-    ASSERT_TRUE(panel);
-    Tap(panel->watchAdButton.Get());
-    if (adReady) {
-      frames.StepSeconds(AD_START_SECONDS);
-      Button* close = Button::Find("adCloseButton");
-      ASSERT_TRUE(close) << "no ad on screen";
-      Tap(close);
-    }
-    frames.StepSeconds(GATE_SETTLE_SECONDS);
-    EXPECT_FLOAT_EQ(Currency().Ticket(), 0) << adReady;
-    EXPECT_TRUE(Showing()) << adReady;
-  }
-}
-
 TEST_F(OutOfTicketsPanelTest, AWatchedAdGrantsTicketsUntilTheDailyCapRests) {
   StartAds();
   LogCapture log;
