@@ -6,6 +6,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "game/store/ads/SideNoAdButton.h"
 #include "game/store/ads/SideRV.h"
+#include "scenes/PanelCards.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
@@ -39,17 +40,8 @@ Tab SideTab(Node& canvas, std::string_view name, float anchorY, float offsetY, s
   node.SetPivot({0, 0.5f});
   node.SetSizeDelta({Style::SIDE_OFFER_WIDTH, Style::SIDE_OFFER_HEIGHT});
   node.SetAnchoredPosition({HIDDEN_X, offsetY});
-  ShadowBehind(node, Style::SIDE_OFFER_RADIUS);
-  Node& edge = node.AddChild("edge");
-  edge.Stretch();
-  Rounded(edge, Style::SIDE_OFFER_RADIUS, Style::SIDE_OFFER_EDGE).SetRaycastTarget(false);
-  Node& face = node.AddChild("face");
-  face.Stretch({EDGE_WIDTH, EDGE_WIDTH, EDGE_WIDTH, EDGE_WIDTH});
-  Rounded(face, Style::SIDE_OFFER_RADIUS - EDGE_WIDTH, Style::SIDE_OFFER_FACE).SetRaycastTarget(false);
-  // The whole tab takes the tap.
-  node.Add<Image>().SetColor(Color::Rgb(0x000000, 0));
-  auto& button = node.Add<Button>();
-  button.SetTransition(Transition::Scale);
+  RimmedCard(node, Style::SIDE_OFFER_RADIUS, EDGE_WIDTH, Style::WARM_EDGE, Style::SIDE_OFFER_FACE);
+  Button& button = WholeNodeButton(node);
 
   Node& content = node.AddChild("content");
   content.Stretch({Style::SIDE_OFFER_TUCK, 0, 0, 0});
@@ -60,13 +52,8 @@ Tab SideTab(Node& canvas, std::string_view name, float anchorY, float offsetY, s
 }
 
 Label& FootLabel(Node& content, std::string_view name, float width, float x, float size) {
-  Node& node = content.AddChild(std::string(name));
-  node.Place({0.5f, 0.5f}, {width, FOOT_HEIGHT}, {x, FOOT_Y});
-  auto& label = node.Add<Label>();
-  label.SetFontSize(size);
-  label.SetColor(Style::TEXT);
-  label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
-  label.SetRaycastTarget(false);
+  Label& label = TextRow(content, name, "", size, Style::TEXT);
+  label.GetNode().Place({0.5f, 0.5f}, {width, FOOT_HEIGHT}, {x, FOOT_Y});
   return label;
 }
 

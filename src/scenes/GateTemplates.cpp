@@ -6,6 +6,7 @@
 #include "engine/ui/layout/FlexItem.h"
 #include "engine/ui/layout/FlexLayout.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/effects/polish/UIFadePanel.h"
 #include "game/locale/RightToLeftRow.h"
 #include "game/panels/gates/NotEnoughStatsPanel.h"
 #include "game/panels/gates/OutOfDiamondPanel.h"
@@ -13,180 +14,130 @@
 #include "game/panels/gates/RateUsPanel.h"
 #include "game/panels/gates/RemoveAdsPopupPanel.h"
 #include "game/state/GameManager.h"
+#include "scenes/PanelCards.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
 #include <string>
+#include <utility>
 
 namespace lorimend {
 namespace {
 
-Node& GateRoot(Node& container, std::string_view name) {
-  Node& root = container.AddChild(std::string(name), false);
-  root.Stretch();
-  Scrim(root, Style::SCRIM);
-  return root;
+constexpr const char* REWARDED_ART = "choice-rewarded.svg";
+constexpr const char* GEM_ART = "choice-gem.svg";
+constexpr const char* STAT_ART = "stat_spark.svg";
+
+// A gate's card over the scrim: the panel, and the card's column headed by the gate's picture when it has one.
+template <class Panel>
+std::pair<Panel&, Node&> GateCard(Node& container, std::string_view name, std::string_view headArt) {
+  Node& root = PanelRoot(container, name, Style::SCRIM);
+  auto& panel = root.Add<Panel>();
+  panel.useCascadeEffect = true;
+  Node& card = ModalCard(root, "card", "");
+  if (!headArt.empty()) EmblemHead(card, "art", headArt, Style::EMBLEM_SIZE);
+  return {panel, card};
 }
 
-void HeadArt(Node& card, std::string_view file) {
-  Node& art = FixedRow(card, "art", Style::GATE_ART_SIZE, Style::GATE_ART_SIZE);
-  ArtImage(art, "art", file, {Style::GATE_ART_SIZE, Style::GATE_ART_SIZE}, Color::White());
-}
-
-Label& Caption(Node& parent, std::string_view name, std::string_view text, float size, const Color& color) {
-  Label& label = BodyText(parent, name, text);
-  label.SetFontSize(size);
-  label.SetColor(color);
-  return label;
-}
-
-Label& ButtonCaption(Button& button) { return *button.GetNode().FindChildPath("text")->Get<Label>(); }
-
-// A dark disc under an icon, so that warm icons still read on the warm primary face.
-void IconDisc(Node& icon) { Disc(icon, "disc", Style::GATE_ICON_DISC, Style::GATE_ICON_DISC_FACE); }
-
-// An icon at the button's leading edge; the caption keeps clear of it on both sides, so it stays centred.
-Image& LeadingIcon(Button& button, std::string_view name, std::string_view art) {
-  Node& node = button.GetNode();
-  Node& icon = node.AddChild(std::string(name));
-  icon.Place({0, 0.5f}, {Style::GATE_BUTTON_ICON, Style::GATE_BUTTON_ICON},
-             {Style::CARD_GAP + Style::GATE_BUTTON_ICON / 2, 0});
-  IconDisc(icon);
-  Image& image = ArtImage(icon, "art", art, {Style::GATE_BUTTON_ICON, Style::GATE_BUTTON_ICON}, Color::White());
-  Node& caption = *node.FindChildPath("text");
-  float clearance = Style::CARD_GAP + Style::GATE_BUTTON_ICON + Style::GRID;
-  caption.Stretch({clearance, clearance, 0, 0});
-  return image;
-}
-
-// An icon at the button's trailing edge, answered as the image itself so that a panel can swap its picture.
-Image& TrailingIcon(Button& button, std::string_view name, std::string_view art) {
-  Node& icon = button.GetNode().AddChild(std::string(name));
-  icon.Place({1, 0.5f}, {Style::GATE_BUTTON_ICON, Style::GATE_BUTTON_ICON},
-             {-Style::CARD_GAP - Style::GATE_BUTTON_ICON / 2, 0});
-  IconDisc(icon);
-  Node& picture = icon.AddChild("art");
-  picture.Stretch();
-  auto& image = picture.Add<Image>();
-  image.SetSprite(ArtSprite(art, {Style::GATE_BUTTON_ICON, Style::GATE_BUTTON_ICON}));
-  image.SetRaycastTarget(false);
-  return image;
+Label& QuietLine(Node& card, std::string_view name) {
+  return TextRow(card, name, "", Style::CAPTION_SIZE, Style::TEXT_MUTED);
 }
 
 }  // namespace
 
 Node& BuildOutOfTicketsPanel(Node& container) {
-  Node& root = GateRoot(container, "OutOfTicketsPanel");
-  auto& panel = root.Add<OutOfTicketsPanel>();
-  panel.useCascadeEffect = true;
-  Node& card = ModalCard(root, "card", "");
-  HeadArt(card, "gate-ticket-empty.svg");
+  auto [panel, card] = GateCard<OutOfTicketsPanel>(container, "OutOfTicketsPanel", "gate-ticket-empty.svg");
+  // It fades and slides in and out instead of cascading; the end of the fade out closes it.
+  OutOfTicketsPanel& tickets = panel;
+  tickets.useCascadeEffect = false;
+  auto& fade = tickets.GetNode().Add<UIFadePanel>();
+  fade.OnPanelClosed.Connect(tickets, [&tickets] { tickets.CloseUIPanel(); });
   Localized(Heading(card, "title", "Out of tickets"));
-  panel.ticketCountText = &Caption(card, "ticketCountText", "", Style::GATE_COUNT_SIZE, Style::TICKET);
-  panel.timerText = &Caption(card, "timerText", "", Style::CAPTION_SIZE, Style::TEXT_MUTED);
+  panel.ticketCountText = &TextRow(card, "ticketCountText", "", Style::GATE_COUNT_SIZE, Style::TICKET);
+  panel.timerText = &QuietLine(card, "timerText");
 
   Button& watch = PrimaryButton(card, "watchAdButton", "");
-  LeadingIcon(watch, "rewardedIcon", "choice-rewarded.svg");
-  TrailingIcon(watch, "ticketIcon", "hud-ticket.svg");
+  ButtonIcon(watch, "rewardedIcon", REWARDED_ART, ButtonEnd::Leading);
+  ButtonIcon(watch, "ticketIcon", "hud-ticket.svg", ButtonEnd::Trailing);
   panel.watchAdButton = &watch;
   panel.rvAmountLabel = &ButtonCaption(watch);
-  panel.rvCountLabel = &Caption(card, "rvCountLabel", "", Style::CAPTION_SIZE, Style::TEXT_MUTED);
+  panel.rvCountLabel = &QuietLine(card, "rvCountLabel");
 
   Node& rest = card.AddChild("rvTimerObject", false);
-  auto& restItem = rest.Add<FlexItem>();
-  restItem.SetHeight(Style::GATE_TIMER_HEIGHT);
-  Rounded(rest, Style::GATE_TIMER_HEIGHT / 2, Style::GATE_TIMER_FACE).SetRaycastTarget(false);
+  rest.Add<FlexItem>().SetHeight(Style::TIMER_PILL_HEIGHT);
+  Rounded(rest, Style::TIMER_PILL_HEIGHT / 2, Style::PILL_FACE).SetRaycastTarget(false);
   Node& restText = rest.AddChild("rvTimerLabel");
   restText.Stretch({Style::CARD_GAP, Style::CARD_GAP, 0, 0});
-  Label& restLabel = Caption(restText, "label", "", Style::CAPTION_SIZE, Style::TEXT_MUTED);
+  Label& restLabel = QuietLine(restText, "label");
   restLabel.GetNode().Stretch();
   panel.rvTimerObject = &rest;
   panel.rvTimerLabel = &restLabel;
 
-  Button& home = SecondaryButton(card, "homeButton", "Back");
-  Localized(ButtonCaption(home));
-  panel.homeButton = &home;
-  return root;
+  panel.homeButton = &SecondaryButton(card, "homeButton", "Back");
+  LocalizedCaption(*panel.homeButton);
+  return panel.GetNode();
 }
 
 Node& BuildOutOfDiamondPanel(Node& container) {
-  Node& root = GateRoot(container, "OutOfDiamondPanel");
-  auto& panel = root.Add<OutOfDiamondPanel>();
-  panel.useCascadeEffect = true;
-  Node& card = ModalCard(root, "card", "");
-  HeadArt(card, "gate-diamond-pouch.svg");
+  auto [panel, card] = GateCard<OutOfDiamondPanel>(container, "OutOfDiamondPanel", "gate-diamond-pouch.svg");
   Localized(Heading(card, "title", "Out of diamonds"));
   panel.messageText = &Localized(BodyText(card, "messageText", "Get more diamonds to make this choice."));
 
   Button& watch = PrimaryButton(card, "watchAdButton", "");
-  LeadingIcon(watch, "rewardedIcon", "choice-rewarded.svg");
-  TrailingIcon(watch, "diamondIcon", "choice-gem.svg");
+  ButtonIcon(watch, "rewardedIcon", REWARDED_ART, ButtonEnd::Leading);
+  ButtonIcon(watch, "diamondIcon", GEM_ART, ButtonEnd::Trailing);
   panel.watchAdButton = &watch;
   panel.rvAmountLabel = &ButtonCaption(watch);
-  panel.rvTimerLabel = &Caption(card, "rvTimerLabel", "", Style::CAPTION_SIZE, Style::TEXT_MUTED);
+  panel.rvTimerLabel = &QuietLine(card, "rvTimerLabel");
   panel.rvTimerLabel->GetNode().SetActive(false);
 
   Button& shop = SecondaryButton(card, "shopButton", "Shop");
-  Localized(ButtonCaption(shop));
-  LeadingIcon(shop, "shopIcon", "hud-shop.svg");
+  LocalizedCaption(shop);
+  ButtonIcon(shop, "shopIcon", "hud-shop.svg", ButtonEnd::Leading);
   panel.shopButton = &shop;
   panel.closeButton = &CloseButton(*card.Parent());
-  return root;
+  return panel.GetNode();
 }
 
 Node& BuildNotEnoughStatsPanel(Node& container) {
-  Node& root = GateRoot(container, "NotEnoughStatsPanel");
-  auto& panel = root.Add<NotEnoughStatsPanel>();
-  panel.useCascadeEffect = true;
-  Node& card = ModalCard(root, "card", "");
-  Node& head = FixedRow(card, "art", Style::GATE_ART_SIZE, Style::GATE_ART_SIZE);
-  ArtImage(head, "ring", "gate-stat.svg", {Style::GATE_ART_SIZE, Style::GATE_ART_SIZE}, Color::White());
-  Node& icon = head.AddChild("statIcon");
-  icon.Place({0.5f, 0.5f}, {Style::GATE_STAT_ICON, Style::GATE_STAT_ICON});
-  auto& iconImage = icon.Add<Image>();
-  iconImage.SetSprite(ArtSprite("stat_spark.svg", {Style::GATE_STAT_ICON, Style::GATE_STAT_ICON}));
-  iconImage.SetRaycastTarget(false);
-  panel.statIcon = &iconImage;
+  auto [panel, card] = GateCard<NotEnoughStatsPanel>(container, "NotEnoughStatsPanel", "");
+  Node& head = FixedRow(card, "art", Style::EMBLEM_SIZE, Style::EMBLEM_SIZE);
+  ArtImage(head, "ring", "gate-stat.svg", {Style::EMBLEM_SIZE, Style::EMBLEM_SIZE}, Color::White());
+  panel.statIcon =
+      &ArtImage(head, "statIcon", STAT_ART, {Style::GATE_STAT_ICON, Style::GATE_STAT_ICON}, Color::White());
   panel.titleText = &Heading(card, "titleText", "");
   panel.subtitleText = &BodyText(card, "subtitleText", "");
 
   Button& rv = PrimaryButton(card, "rvButton", "");
-  LeadingIcon(rv, "rewardedIcon", "choice-rewarded.svg");
-  panel.rvStatIcon = &TrailingIcon(rv, "rvStatIcon", "stat_spark.svg");
+  ButtonIcon(rv, "rewardedIcon", REWARDED_ART, ButtonEnd::Leading);
+  panel.rvStatIcon = &ButtonIcon(rv, "rvStatIcon", STAT_ART, ButtonEnd::Trailing);
   panel.rvButton = &rv;
   panel.rvLabel = &ButtonCaption(rv);
 
   Button& gem = SecondaryButton(card, "gemButton", "");
   gem.GetNode().Get<Image>()->SetColor(Style::GATE_DIAMOND_BUTTON);
+  panel.gemStatIcon = &ButtonIcon(gem, "gemStatIcon", STAT_ART, ButtonEnd::Trailing);
+  // The price stands at the leading end, as wide as it needs; the caption keeps clear of it at both ends.
   Node& cost = gem.GetNode().AddChild("cost");
-  cost.SetAnchors({0, 0.5f}, {0, 0.5f});
-  cost.SetPivot({0, 0.5f});
-  cost.SetSizeDelta({Style::GATE_COST_WIDTH, Style::BUTTON_HEIGHT});
-  cost.SetAnchoredPosition({Style::CARD_GAP, 0});
+  cost.Place({0, 0.5f}, {Style::GATE_COST_WIDTH, Style::BUTTON_HEIGHT}, {Style::CARD_GAP, 0});
   Node& gemIcon = cost.AddChild("gemIcon");
   gemIcon.Place({0, 0.5f}, {Style::GATE_COST_ICON, Style::GATE_COST_ICON}, {Style::GATE_COST_ICON / 2, 0});
-  ArtImage(gemIcon, "art", "choice-gem.svg", {Style::GATE_COST_ICON, Style::GATE_COST_ICON}, Color::White());
+  ArtImage(gemIcon, "art", GEM_ART, {Style::GATE_COST_ICON, Style::GATE_COST_ICON}, Color::White());
   Node& costText = cost.AddChild("gemCostLabel");
   costText.Stretch({Style::GATE_COST_ICON + 3 * Style::GRID, 0, 0, 0});
-  Label& costLabel = Caption(costText, "label", "", Style::BODY_SIZE, Style::TEXT);
+  Label& costLabel = TextRow(costText, "label", "", Style::BODY_SIZE, Style::TEXT, HorizontalAlign::Left);
   costLabel.GetNode().Stretch();
-  costLabel.SetAlignment(HorizontalAlign::Left, VerticalAlign::Middle);
   panel.gemCostLabel = &costLabel;
-  panel.gemStatIcon = &TrailingIcon(gem, "gemStatIcon", "stat_spark.svg");
-  float clearance = Style::CARD_GAP + Style::GATE_COST_WIDTH;
-  gem.GetNode().FindChildPath("text")->Stretch({clearance, clearance, 0, 0});
+  constexpr float COST_CLEARANCE = Style::CARD_GAP + Style::GATE_COST_WIDTH;
+  gem.GetNode().FindChildPath("text")->Stretch({COST_CLEARANCE, COST_CLEARANCE, 0, 0});
   panel.gemButton = &gem;
   panel.gemLabel = &ButtonCaption(gem);
   panel.closeButton = &CloseButton(*card.Parent());
-  return root;
+  return panel.GetNode();
 }
 
 Node& BuildRateUsPanel(Node& container) {
-  Node& root = GateRoot(container, "RateUsPanel");
-  auto& panel = root.Add<RateUsPanel>();
-  panel.useCascadeEffect = true;
-  Node& card = ModalCard(root, "card", "");
-  HeadArt(card, "gate-rate.svg");
+  auto [panel, card] = GateCard<RateUsPanel>(container, "RateUsPanel", "gate-rate.svg");
   Localized(Heading(card, "title", "Enjoying the story?"));
   Localized(BodyText(card, "message", "Tap a star to rate us."));
 
@@ -196,6 +147,7 @@ Node& BuildRateUsPanel(Node& container) {
   row.SetJustify(FlexJustify::Centre);
   stars.Add<RightToLeftRow>();
   stars.Add<FlexItem>().SetHeight(Style::GATE_STAR);
+  constexpr Vec2 STAR_ART{Style::GATE_STAR_ART, Style::GATE_STAR_ART};
   for (int index = 0; index < RateUsPanel::STAR_COUNT; ++index) {
     Node& star = stars.AddChild("starButton" + std::to_string(index + 1));
     auto& item = star.Add<FlexItem>();
@@ -203,39 +155,30 @@ Node& BuildRateUsPanel(Node& container) {
     item.SetHeight(Style::GATE_STAR);
     // The whole touch target takes the tap; the star drawn inside it is smaller.
     star.Add<Image>().SetColor(Color::Clear());
-    auto& button = star.Add<Button>();
-    button.SetTransition(Transition::Scale);
-    ArtImage(star, "empty", "gate-star-empty.svg", {Style::GATE_STAR_ART, Style::GATE_STAR_ART}, Color::White());
-    Image& fill =
-        ArtImage(star, "fill", "gate-star-filled.svg", {Style::GATE_STAR_ART, Style::GATE_STAR_ART}, Color::White());
+    Button& button = TactileButton(star);
+    ArtImage(star, "empty", "gate-star-empty.svg", STAR_ART, Color::White());
+    Image& fill = ArtImage(star, "fill", "gate-star-filled.svg", STAR_ART, Color::White());
     fill.SetEnabled(false);
     panel.starButtons[index] = &button;
     panel.starFills[index] = &fill;
   }
 
-  Button& rate = PrimaryButton(card, "rateButton", "Rate us");
-  Localized(ButtonCaption(rate));
-  panel.rateButton = &rate;
-  Button& later = SecondaryButton(card, "laterButton", "Later");
-  Localized(ButtonCaption(later));
-  panel.laterButton = &later;
-  return root;
+  panel.rateButton = &PrimaryButton(card, "rateButton", "Rate us");
+  LocalizedCaption(*panel.rateButton);
+  panel.laterButton = &SecondaryButton(card, "laterButton", "Later");
+  LocalizedCaption(*panel.laterButton);
+  return panel.GetNode();
 }
 
 Node& BuildRemoveAdsPopupPanel(Node& container) {
-  Node& root = GateRoot(container, "RemoveAdsPopupPanel");
-  auto& panel = root.Add<RemoveAdsPopupPanel>();
-  panel.useCascadeEffect = true;
-  Node& card = ModalCard(root, "card", "");
-  HeadArt(card, "gate-no-ads.svg");
+  auto [panel, card] = GateCard<RemoveAdsPopupPanel>(container, "RemoveAdsPopupPanel", "gate-no-ads.svg");
   Localized(Heading(card, "title", "No more ads"));
   Localized(BodyText(card, "message", "Play every chapter without interruptions."));
-  panel.priceText = &Caption(card, "priceText", "", Style::GATE_PRICE_SIZE, Style::ACCENT);
-  Button& buy = PrimaryButton(card, "buyButton", "Remove ads");
-  Localized(ButtonCaption(buy));
-  panel.buyButton = &buy;
+  panel.priceText = &TextRow(card, "priceText", "", Style::FIGURE_SIZE, Style::ACCENT);
+  panel.buyButton = &PrimaryButton(card, "buyButton", "Remove ads");
+  LocalizedCaption(*panel.buyButton);
   panel.closeButton = &CloseButton(*card.Parent());
-  return root;
+  return panel.GetNode();
 }
 
 std::vector<PanelTemplate> GatePanelTemplates() {

@@ -10,6 +10,8 @@
 #include "game/missions/MissionCompletePanel.h"
 #include "game/missions/MissionDisplayerPanel.h"
 #include "game/missions/MissionStartPanel.h"
+#include "scenes/PanelCards.h"
+#include "scenes/PolishTemplates.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
@@ -26,17 +28,6 @@ constexpr const char* GEM_ART = "choice-gem.svg";
 constexpr const char* REWARDED_ART = "choice-rewarded.svg";
 constexpr float CARD_INNER_WIDTH = Style::CARD_WIDTH - 2 * Style::CARD_PADDING;
 
-Label& TextRow(Node& column, std::string_view name, float size, const Color& color) {
-  Node& node = column.AddChild(std::string(name));
-  auto& label = node.Add<Label>();
-  label.SetFontSize(size);
-  label.SetColor(color);
-  label.SetWrap(true);
-  label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
-  label.SetRaycastTarget(false);
-  return label;
-}
-
 // A goal marker: a small diamond badge centred on its goal along the track.
 MissionGoalMarkers::MarkerTemplate GoalMarker(float size) {
   return [size](Node& root) -> Node& {
@@ -49,7 +40,7 @@ MissionGoalMarkers::MarkerTemplate GoalMarker(float size) {
 
 // A rounded track with its fill; answers the fill. Markers go on the track itself, so they sit on its line.
 Image& Track(Node& node, float height) {
-  Rounded(node, height / 2, Style::MISSION_TRACK).SetRaycastTarget(false);
+  Rounded(node, height / 2, Style::SURFACE_RAISED).SetRaycastTarget(false);
   Node& fillNode = node.AddChild("progressFill");
   fillNode.Stretch();
   // A plain fill: a rounded picture stretched along the bar would blur its ends into a second shade.
@@ -76,23 +67,21 @@ void ProgressRow(Node& column, MissionPopUp& panel) {
   panel.milestonesRoot = &trackNode;
   panel.milestoneTemplate = GoalMarker(Style::MISSION_PANEL_MARKER);
 
-  Node& percent = row.AddChild("percentText");
+  Label& label = TextRow(row, "percentText", "", Style::BODY_SIZE, Style::TEXT, HorizontalAlign::Right);
+  Node& percent = label.GetNode();
   percent.SetAnchors({1, 0}, {1, 1});
   percent.SetPivot({1, 0.5f});
   percent.SetSizeDelta({Style::MISSION_PERCENT_WIDTH, 0});
-  auto& label = percent.Add<Label>();
-  label.SetFontSize(Style::BODY_SIZE);
-  label.SetColor(Style::TEXT);
-  label.SetAlignment(HorizontalAlign::Right, VerticalAlign::Middle);
-  label.SetRaycastTarget(false);
   panel.percentText = &label;
 }
 
-Node& PopUpRoot(Node& container, std::string_view name) {
-  Node& root = container.AddChild(std::string(name), false);
-  root.Stretch();
-  Scrim(root, Style::SCRIM);
-  return root;
+template <class Panel>
+Panel& PopUp(Node& container, std::string_view name, Node*& card) {
+  Node& root = PanelRoot(container, name, Style::SCRIM);
+  auto& panel = root.Add<Panel>();
+  panel.useCascadeEffect = true;
+  card = &ModalCard(root, "card", "");
+  return panel;
 }
 
 }  // namespace
@@ -118,33 +107,26 @@ MissionDisplayerPanel& BuildMissionBar(Node& chatRegion, Node& textArea) {
   slim.missionContent = &content;
 
   Node& flag = content.AddChild("flag");
-  flag.Place({0, 0.5f}, {Style::MISSION_BAR_ICON, Style::MISSION_BAR_ICON}, {Style::MISSION_BAR_PADDING, 0});
-  ArtImage(flag, "art", FLAG_ART, {Style::MISSION_BAR_ICON, Style::MISSION_BAR_ICON}, Color::White());
+  flag.Place({0, 0.5f}, {Style::INLINE_ICON, Style::INLINE_ICON}, {Style::MISSION_BAR_PADDING, 0});
+  ArtImage(flag, "art", FLAG_ART, {Style::INLINE_ICON, Style::INLINE_ICON}, Color::White());
 
   // The name and the percentage share the top row; the track with its markers runs below them.
-  const float textLeft = 2 * Style::MISSION_BAR_PADDING + Style::MISSION_BAR_ICON;
-  Node& name = content.AddChild("missionNameText");
+  const float textLeft = 2 * Style::MISSION_BAR_PADDING + Style::INLINE_ICON;
+  Label& nameLabel =
+      TextRow(content, "missionNameText", "", Style::MISSION_BAR_TEXT, Style::TEXT, HorizontalAlign::Left);
+  Node& name = nameLabel.GetNode();
   name.SetAnchors({0, 1}, {1, 1});
   name.SetPivot({0, 1});
   name.SetSizeDelta(
       {-textLeft - Style::MISSION_BAR_PADDING - Style::MISSION_PERCENT_WIDTH, Style::MISSION_BAR_TEXT_ROW});
   name.SetAnchoredPosition({textLeft, -Style::MISSION_BAR_TOP});
-  auto& nameLabel = name.Add<Label>();
-  nameLabel.SetFontSize(Style::MISSION_BAR_TEXT);
   nameLabel.SetAutoSize(true, Style::MISSION_BAR_MIN_TEXT, Style::MISSION_BAR_TEXT);
-  nameLabel.SetColor(Style::TEXT);
-  nameLabel.SetAlignment(HorizontalAlign::Left, VerticalAlign::Middle);
-  nameLabel.SetRaycastTarget(false);
   displayer.missionNameText = &nameLabel;
 
-  Node& percent = content.AddChild("percentText");
-  percent.Place({1, 1}, {Style::MISSION_PERCENT_WIDTH, Style::MISSION_BAR_TEXT_ROW},
-                {-Style::MISSION_BAR_PADDING, -Style::MISSION_BAR_TOP});
-  auto& percentLabel = percent.Add<Label>();
-  percentLabel.SetFontSize(Style::MISSION_BAR_TEXT);
-  percentLabel.SetColor(Style::ACCENT);
-  percentLabel.SetAlignment(HorizontalAlign::Right, VerticalAlign::Middle);
-  percentLabel.SetRaycastTarget(false);
+  Label& percentLabel =
+      TextRow(content, "percentText", "", Style::MISSION_BAR_TEXT, Style::ACCENT, HorizontalAlign::Right);
+  percentLabel.GetNode().Place({1, 1}, {Style::MISSION_PERCENT_WIDTH, Style::MISSION_BAR_TEXT_ROW},
+                               {-Style::MISSION_BAR_PADDING, -Style::MISSION_BAR_TOP});
   displayer.percentText = &percentLabel;
 
   Node& trackNode = content.AddChild("track");
@@ -162,13 +144,12 @@ MissionDisplayerPanel& BuildMissionBar(Node& chatRegion, Node& textArea) {
 }
 
 Node& BuildMissionStartPanel(Node& container) {
-  Node& root = PopUpRoot(container, "MissionStartPanel");
-  auto& panel = root.Add<MissionStartPanel>();
-  panel.useCascadeEffect = true;
-  Node& card = ModalCard(root, "card", "");
+  Node* column = nullptr;
+  auto& panel = PopUp<MissionStartPanel>(container, "MissionStartPanel", column);
+  Node& card = *column;
 
   Node& frame = FixedRow(card, "posterFrame", Style::MISSION_POSTER, Style::MISSION_POSTER);
-  Rounded(frame, Style::CARD_RADIUS, Style::MISSION_POSTER_EDGE).SetRaycastTarget(false);
+  Rounded(frame, Style::CARD_RADIUS, Style::WARM_EDGE).SetRaycastTarget(false);
   Node& posterNode = frame.AddChild("posterImage");
   posterNode.Stretch(
       {Style::MISSION_POSTER_RIM, Style::MISSION_POSTER_RIM, Style::MISSION_POSTER_RIM, Style::MISSION_POSTER_RIM});
@@ -178,42 +159,36 @@ Node& BuildMissionStartPanel(Node& container) {
   poster.SetRaycastTarget(false);
   panel.posterImage = &poster;
 
-  panel.titleText = &TextRow(card, "titleText", Style::CAPTION_SIZE, Style::ACCENT);
-  panel.missionNameText = &TextRow(card, "missionNameText", Style::HEADING_SIZE, Style::TEXT);
+  panel.titleText = &TextRow(card, "titleText", "", Style::CAPTION_SIZE, Style::ACCENT);
+  panel.missionNameText = &TextRow(card, "missionNameText", "", Style::HEADING_SIZE, Style::TEXT);
   ProgressRow(card, panel);
   Localized(BodyText(card, "goalsHint", "Reach a goal to earn its reward"));
-  Button& start = PrimaryButton(card, "startButton", "Accept mission");
-  Localized(*start.GetNode().FindChildPath("text")->Get<Label>());
-  panel.startButton = &start;
-  return root;
+  panel.startButton = &PrimaryButton(card, "startButton", "Accept mission");
+  LocalizedCaption(*panel.startButton);
+  AddStartWobble(*panel.startButton);
+  BuildStartHand(*panel.startButton);
+  return panel.GetNode();
 }
 
 Node& BuildMissionCompletePanel(Node& container) {
-  Node& root = PopUpRoot(container, "MissionCompletePanel");
-  auto& panel = root.Add<MissionCompletePanel>();
-  panel.useCascadeEffect = true;
-  Node& card = ModalCard(root, "card", "");
+  Node* column = nullptr;
+  auto& panel = PopUp<MissionCompletePanel>(container, "MissionCompletePanel", column);
+  Node& card = *column;
 
-  Node& medal = FixedRow(card, "medal", Style::END_MEDAL_SIZE, Style::END_MEDAL_SIZE);
-  panel.gemImage =
-      &ArtImage(medal, "gemImage", COMPLETE_ART, {Style::END_MEDAL_SIZE, Style::END_MEDAL_SIZE}, Color::White());
+  panel.gemImage = &EmblemHead(card, "medal", COMPLETE_ART, Style::EMBLEM_SIZE, "gemImage");
   panel.titleText = &Localized(Heading(card, "titleText", "Mission complete"));
-  panel.subtitleText = &TextRow(card, "subtitleText", Style::CAPTION_SIZE, Style::ACCENT);
+  panel.subtitleText = &TextRow(card, "subtitleText", "", Style::CAPTION_SIZE, Style::ACCENT);
   ProgressRow(card, panel);
 
-  Node& reward = FixedRow(card, "reward", Style::MISSION_REWARD_WIDTH, Style::MISSION_REWARD_HEIGHT);
-  Rounded(reward, Style::MISSION_REWARD_HEIGHT / 2, Style::SURFACE_RAISED).SetRaycastTarget(false);
+  Node& reward =
+      PillRow(card, "reward", {Style::MISSION_REWARD_WIDTH, Style::MISSION_REWARD_HEIGHT}, Style::SURFACE_RAISED);
   Node& gem = reward.AddChild("rewardIcon");
   gem.Place({0, 0.5f}, {Style::MISSION_REWARD_ICON, Style::MISSION_REWARD_ICON}, {Style::CARD_GAP, 0});
   panel.rewardIcon =
       &ArtImage(gem, "art", GEM_ART, {Style::MISSION_REWARD_ICON, Style::MISSION_REWARD_ICON}, Color::White());
-  Node& amount = reward.AddChild("rewardAmountText");
-  amount.Stretch({Style::MISSION_REWARD_HEIGHT, Style::MISSION_REWARD_HEIGHT / 2, 0, 0});
-  auto& amountLabel = amount.Add<Label>();
-  amountLabel.SetFontSize(Style::MISSION_REWARD_TEXT);
-  amountLabel.SetColor(Style::TEXT);
-  amountLabel.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
-  amountLabel.SetRaycastTarget(false);
+  Label& amountLabel =
+      TextRow(reward, "rewardAmountText", "", Style::HEADING_SIZE, Style::TEXT, HorizontalAlign::Center);
+  amountLabel.GetNode().Stretch({Style::MISSION_REWARD_HEIGHT, Style::MISSION_REWARD_HEIGHT / 2, 0, 0});
   panel.rewardAmountText = &amountLabel;
 
   Node& rvGroup = card.AddChild("rvGroup");
@@ -221,23 +196,16 @@ Node& BuildMissionCompletePanel(Node& container) {
   rvColumn.SetGap(Style::GRID);
   Localized(BodyText(rvGroup, "rvHint", "Watch an ad to double it"));
   Button& rv = PrimaryButton(rvGroup, "rvButton", "");
-  Node& rvText = *rv.GetNode().FindChildPath("text");
-  // The label leaves the left of the button to the rewarded icon.
-  rvText.Stretch({Style::MISSION_RV_ICON + 2 * Style::CARD_GAP, Style::MISSION_RV_ICON + 2 * Style::CARD_GAP, 0, 0});
-  panel.rvAmountText = rvText.Get<Label>();
-  Node& rvIconNode = rv.GetNode().AddChild("rvIcon");
-  rvIconNode.Place({0, 0.5f}, {Style::MISSION_RV_ICON, Style::MISSION_RV_ICON}, {Style::CARD_GAP, 0});
-  panel.rvIcon =
-      &ArtImage(rvIconNode, "art", REWARDED_ART, {Style::MISSION_RV_ICON, Style::MISSION_RV_ICON}, Color::White());
+  panel.rvAmountText = &ButtonCaption(rv);
+  panel.rvIcon = &ButtonIcon(rv, "rvIcon", REWARDED_ART, ButtonEnd::Leading);
   panel.rvButton = &rv;
   panel.rvOffer = &rvGroup;
   // The hint goes with the button it explains.
   rv.GetNode().Get<FlexItem>()->SetMargin({});
 
-  Button& claim = SecondaryButton(card, "claimButton", "Claim");
-  Localized(*claim.GetNode().FindChildPath("text")->Get<Label>());
-  panel.claimButton = &claim;
-  return root;
+  panel.claimButton = &SecondaryButton(card, "claimButton", "Claim");
+  LocalizedCaption(*panel.claimButton);
+  return panel.GetNode();
 }
 
 std::vector<PanelTemplate> MissionPanelTemplates() {

@@ -21,6 +21,7 @@
 #include "game/store/shop/StandardPacksPanel.h"
 #include "game/store/shop/SubscriptionPanel.h"
 #include "game/store/shop/TicketPackPanel.h"
+#include "scenes/PanelCards.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
@@ -34,42 +35,41 @@ namespace {
 constexpr float RIM = 3;
 constexpr float CREST_GLOW_ALPHA = 0.12f;
 
-Label& AddText(Node& parent, std::string_view name, std::string_view text, float size, const Color& color,
-               HorizontalAlign align = HorizontalAlign::Center) {
-  Node& node = parent.AddChild(std::string(name));
-  auto& label = node.Add<Label>();
-  label.SetText(text);
-  label.SetFontSize(size);
-  label.SetColor(color);
-  label.SetWrap(true);
-  label.SetAlignment(align, VerticalAlign::Middle);
-  label.SetRaycastTarget(false);
-  return label;
-}
-
-// A layer that the parent's flow does not place.
-Node& Layer(Node& parent, std::string_view name) {
-  Node& node = parent.AddChild(std::string(name));
-  node.Add<FlexItem>().SetIgnoreLayout(true);
-  node.Stretch();
-  return node;
-}
-
-// A card of a fixed size that is one button: a soft shadow, a rim in the currency's colour and the face. The rim
-// takes the touch for the whole card.
-Node& CardButton(Node& parent, std::string_view name, Vec2 size, const Color& rim) {
-  Node& card = parent.AddChild(std::string(name));
-  auto& item = card.Add<FlexItem>();
+// A node of a fixed size in a row that does not shrink.
+FlexItem& FixedItem(Node& node, Vec2 size) {
+  auto& item = node.Add<FlexItem>();
   item.SetWidth(size.x);
   item.SetHeight(size.y);
   item.SetShrink(0);
-  ShadowBehind(card, Style::CARD_RADIUS);
-  Rounded(Layer(card, "rim"), Style::CARD_RADIUS, rim);
-  Node& face = Layer(card, "face");
-  face.Stretch({RIM, RIM, RIM, RIM});
-  Rounded(face, Style::CARD_RADIUS - RIM, Style::SHOP_CELL_FACE).SetRaycastTarget(false);
-  card.Add<Button>().SetTransition(Transition::Scale);
+  return item;
+}
+
+// A card of a fixed size that is one button: a soft shadow, a rim in the currency's colour and the face.
+Node& CardButton(Node& parent, std::string_view name, Vec2 size, const Color& rim) {
+  Node& card = parent.AddChild(std::string(name));
+  FixedItem(card, size);
+  RimmedCard(card, Style::CARD_RADIUS, RIM, rim, Style::SHOP_CELL_FACE);
+  WholeNodeButton(card);
   return card;
+}
+
+// The words beside a wide card's picture: a column that takes the room the row leaves.
+Node& Words(Node& row) {
+  Node& words = row.AddChild("words");
+  words.Add<FlexLayout>(FlexDirection::Column).SetGap(Style::GRID);
+  auto& item = words.Add<FlexItem>();
+  item.SetGrow(1);
+  item.SetShrink(1);
+  item.SetBasis(0);
+  return words;
+}
+
+// A picture of a fixed size at the leading end of a row.
+Node& RowArt(Node& row, std::string_view name, std::string_view art, float size) {
+  Node& node = row.AddChild(std::string(name));
+  FixedItem(node, {size, size});
+  ArtImage(node, "image", art, {size, size}, Color::White());
+  return node;
 }
 
 // The price pill at the foot of a card. It is built before the card's other texts, so that its label is the first
@@ -82,11 +82,7 @@ Label& PricePill(Node& card, float width) {
   pill.SetSizeDelta({width, Style::SHOP_PRICE_HEIGHT});
   pill.SetAnchoredPosition({0, Style::SHOP_CELL_PADDING});
   Rounded(pill, Style::SHOP_PRICE_RADIUS, Style::ACCENT).SetRaycastTarget(false);
-  Label& price = AddText(pill, "text", "", Style::BODY_SIZE, Style::ON_ACCENT);
-  price.GetNode().Stretch({Style::GRID, Style::GRID, 0, 0});
-  price.SetWrap(false);
-  price.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
-  return price;
+  return FittedText(pill, "text", "", Style::BODY_SIZE, Style::CAPTION_SIZE, Style::ON_ACCENT, Style::GRID);
 }
 
 // The column above a card's price pill.
@@ -100,9 +96,7 @@ Node& CardColumn(Node& card) {
 }
 
 Node& Art(Node& parent, std::string_view file, float size) {
-  Node& row = FixedRow(parent, "art", size, size);
-  ArtImage(row, "image", file, {size, size}, Color::White());
-  return row;
+  return *EmblemHead(parent, "art", file, size, "image").GetNode().Parent();
 }
 
 // A pack of one currency: its pile, how many and of what, and its price.
@@ -112,8 +106,8 @@ Button& CurrencyCell(Node& grid, std::string_view name, std::string_view art, in
   CardColumn(card);
   Art(card, art, Style::SHOP_CELL_ART);
   PricePill(card, Style::SHOP_CELL_WIDTH - 2 * Style::SHOP_CELL_PADDING);
-  AddText(card, "amount", std::to_string(amount), Style::SHOP_AMOUNT_SIZE, tint).SetWrap(false);
-  Localized(AddText(card, "unit", unit, Style::CAPTION_SIZE, Style::TEXT_MUTED));
+  TextRow(card, "amount", std::to_string(amount), Style::FIGURE_SIZE, tint).SetWrap(false);
+  Localized(TextRow(card, "unit", unit, Style::CAPTION_SIZE, Style::TEXT_MUTED));
   return *card.Get<Button>();
 }
 
@@ -131,7 +125,7 @@ Label& GrantLine(Node& parent, std::string_view name, std::string_view icon, con
   iconItem.SetWidth(Style::SHOP_BUNDLE_ICON);
   iconItem.SetHeight(Style::SHOP_BUNDLE_ICON);
   ArtImage(iconNode, "image", icon, {Style::SHOP_BUNDLE_ICON, Style::SHOP_BUNDLE_ICON}, Color::White());
-  Label& amount = AddText(line, "amount", "0", Style::BODY_SIZE, tint, HorizontalAlign::Left);
+  Label& amount = TextRow(line, "amount", "0", Style::BODY_SIZE, tint, HorizontalAlign::Left);
   amount.SetWrap(false);
   return amount;
 }
@@ -149,7 +143,7 @@ BundleCell Bundle(Node& row, std::string_view name, std::string_view art, std::s
   CardColumn(card);
   Art(card, art, Style::SHOP_CELL_ART);
   Label& price = PricePill(card, width - 2 * Style::SHOP_CELL_PADDING);
-  Label& heading = Localized(AddText(card, "title", title, Style::BODY_SIZE, Style::TEXT));
+  Label& heading = Localized(TextRow(card, "title", title, Style::BODY_SIZE, Style::TEXT));
   heading.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
   Label& gems = GrantLine(card, "gems", "choice-gem.svg", Style::DIAMOND);
   Label& tickets = GrantLine(card, "tickets", "hud-ticket.svg", Style::TICKET);
@@ -163,6 +157,8 @@ Node& Row(Node& parent, std::string_view name, float gap) {
   layout.SetWrap(true);
   layout.SetJustify(FlexJustify::Centre);
   layout.SetAlignItems(FlexAlign::Start);
+  // In a right-to-left language each line starts at the right, and the packs keep their order line by line.
+  row.Add<RightToLeftRow>();
   return row;
 }
 
@@ -171,7 +167,7 @@ Node& Section(Node& list, std::string_view name, std::string_view title) {
   Node& section = list.AddChild(std::string(name));
   auto& column = section.Add<FlexLayout>(FlexDirection::Column);
   column.SetGap(Style::SHOP_CELL_GAP);
-  Localized(AddText(section, "heading", title, Style::HEADING_SIZE, Style::TEXT, HorizontalAlign::Left));
+  Localized(TextRow(section, "heading", title, Style::HEADING_SIZE, Style::TEXT, HorizontalAlign::Left));
   return section;
 }
 
@@ -214,10 +210,7 @@ Node& SubscribedIndicator(Node& card, std::string_view name) {
   pill.SetSizeDelta({Style::SHOP_WATCH_WIDTH, Style::SHOP_BADGE_HEIGHT});
   pill.SetAnchoredPosition({-Style::SHOP_CELL_PADDING, -Style::SHOP_CELL_PADDING});
   Rounded(pill, Style::SHOP_BADGE_HEIGHT / 2, Style::SHOP_SUBSCRIBED).SetRaycastTarget(false);
-  Label& text = AddText(pill, "text", "SUBSCRIBED", Style::CAPTION_SIZE, Style::ON_ACCENT);
-  text.GetNode().Stretch({Style::GRID, Style::GRID, 0, 0});
-  text.SetWrap(false);
-  text.SetAutoSize(true, Style::CAPTION_SIZE / 2, Style::CAPTION_SIZE);
+  FittedText(pill, "text", "SUBSCRIBED", Style::CAPTION_SIZE, Style::CAPTION_SIZE / 2, Style::ON_ACCENT, Style::GRID);
   return pill;
 }
 
@@ -232,11 +225,7 @@ SubscriptionCard Membership(Node& section, std::string_view name, std::string_vi
   Node& card = section.AddChild(std::string(name));
   auto& item = card.Add<FlexItem>();
   item.SetHeight(Style::SHOP_SUB_CARD_HEIGHT);
-  ShadowBehind(card, Style::CARD_RADIUS);
-  Rounded(Layer(card, "rim"), Style::CARD_RADIUS, Style::SHOP_WARM_EDGE).SetRaycastTarget(false);
-  Node& face = Layer(card, "face");
-  face.Stretch({RIM, RIM, RIM, RIM});
-  Rounded(face, Style::CARD_RADIUS - RIM, Style::SHOP_CELL_FACE).SetRaycastTarget(false);
+  RimmedCard(card, Style::CARD_RADIUS, RIM, Style::SHOP_WARM_EDGE, Style::SHOP_CELL_FACE);
   auto& column = card.Add<FlexLayout>(FlexDirection::Column);
   constexpr float PAD = Style::SHOP_CELL_PADDING;
   column.SetPadding({PAD, PAD, PAD, PAD});
@@ -248,28 +237,17 @@ SubscriptionCard Membership(Node& section, std::string_view name, std::string_vi
   topRow.SetAlignItems(FlexAlign::Centre);
   top.Add<RightToLeftRow>();
   top.Add<FlexItem>().SetGrow(1);
-  Node& crest = top.AddChild("art");
-  auto& crestItem = crest.Add<FlexItem>();
-  crestItem.SetWidth(Style::SHOP_SUB_ART);
-  crestItem.SetHeight(Style::SHOP_SUB_ART);
-  crestItem.SetShrink(0);
-  Disc(crest, "glow", Style::SHOP_SUB_ART, Style::ACCENT.WithAlpha(CREST_GLOW_ALPHA));
-  ArtImage(crest, "image", art, {Style::SHOP_SUB_ART, Style::SHOP_SUB_ART}, Color::White());
-  Node& words = top.AddChild("words");
-  auto& wordsColumn = words.Add<FlexLayout>(FlexDirection::Column);
-  wordsColumn.SetGap(Style::GRID);
-  auto& wordsItem = words.Add<FlexItem>();
-  wordsItem.SetGrow(1);
-  wordsItem.SetShrink(1);
-  wordsItem.SetBasis(0);
-  Localized(AddText(words, "title", title, Style::HEADING_SIZE, Style::TEXT, HorizontalAlign::Left));
-  Localized(AddText(words, "perks", "No ads. Renews weekly until cancelled.", Style::CAPTION_SIZE, Style::TEXT_MUTED,
+  Node& crest = RowArt(top, "art", art, Style::SHOP_SUB_ART);
+  Disc(crest, "glow", Style::SHOP_SUB_ART, Style::ACCENT.WithAlpha(CREST_GLOW_ALPHA)).GetNode().SetAsFirstSibling();
+  Node& words = Words(top);
+  Localized(TextRow(words, "title", title, Style::HEADING_SIZE, Style::TEXT, HorizontalAlign::Left));
+  Localized(TextRow(words, "perks", "No ads. Renews weekly until cancelled.", Style::CAPTION_SIZE, Style::TEXT_MUTED,
                     HorizontalAlign::Left));
-  Label& price = AddText(words, "price", "", Style::BODY_SIZE, Style::ACCENT, HorizontalAlign::Left);
+  Label& price = TextRow(words, "price", "", Style::BODY_SIZE, Style::ACCENT, HorizontalAlign::Left);
   price.SetWrap(false);
 
   Button& buy = PrimaryButton(card, buttonName, "Subscribe");
-  Localized(*buy.GetNode().FindChildPath("text")->Get<Label>());
+  LocalizedCaption(buy);
   // A running subscription cannot be bought again; its button rests dimmed.
   buy.SetTransition(Transition::Tint);
   buy.SetTintTarget(*buy.GetNode().Get<Image>());
@@ -282,10 +260,8 @@ Button& LinkButton(Node& row, std::string_view name, std::string_view text) {
   auto& item = node.Add<FlexItem>();
   item.SetWidth(Style::SHOP_LINK_WIDTH);
   item.SetHeight(Style::TOUCH_TARGET);
-  node.Add<Image>().SetColor(Color::Clear());
-  auto& button = node.Add<Button>();
-  button.SetTransition(Transition::Scale);
-  Label& label = Localized(AddText(node, "text", text, Style::CAPTION_SIZE, Style::TEXT_MUTED));
+  Button& button = WholeNodeButton(node);
+  Label& label = Localized(TextRow(node, "text", text, Style::CAPTION_SIZE, Style::TEXT_MUTED));
   label.GetNode().Stretch({Style::GRID, Style::GRID, 0, 0});
   label.SetAutoSize(true, Style::SHOP_LINK_MIN_SIZE, Style::CAPTION_SIZE);
   return button;
@@ -324,31 +300,16 @@ void BuildRewardedCard(Node& section) {
   row.SetGap(Style::SHOP_CELL_GAP);
   row.SetAlignItems(FlexAlign::Centre);
   card.Add<RightToLeftRow>();
-  Node& art = card.AddChild("art");
-  auto& artItem = art.Add<FlexItem>();
-  artItem.SetWidth(Style::SHOP_WIDE_ART);
-  artItem.SetHeight(Style::SHOP_WIDE_ART);
-  artItem.SetShrink(0);
-  ArtImage(art, "image", "shop-rv-diamonds.svg", {Style::SHOP_WIDE_ART, Style::SHOP_WIDE_ART}, Color::White());
-  Node& words = card.AddChild("words");
-  words.Add<FlexLayout>(FlexDirection::Column).SetGap(Style::GRID);
-  auto& wordsItem = words.Add<FlexItem>();
-  wordsItem.SetGrow(1);
-  wordsItem.SetShrink(1);
-  wordsItem.SetBasis(0);
-  Localized(AddText(words, "title", "Free diamonds", Style::BODY_SIZE, Style::TEXT, HorizontalAlign::Left));
+  Node& art = RowArt(card, "art", "shop-rv-diamonds.svg", Style::SHOP_WIDE_ART);
+  Node& words = Words(card);
+  Localized(TextRow(words, "title", "Free diamonds", Style::BODY_SIZE, Style::TEXT, HorizontalAlign::Left));
   Label& amount = GrantLine(words, "reward", "choice-gem.svg", Style::DIAMOND);
   amount.GetNode().Parent()->Get<FlexLayout>()->SetJustify(FlexJustify::Start);
   Node& watch = card.AddChild("watch");
-  auto& watchItem = watch.Add<FlexItem>();
-  watchItem.SetWidth(Style::SHOP_WATCH_WIDTH);
-  watchItem.SetHeight(Style::SHOP_PRICE_HEIGHT);
-  watchItem.SetShrink(0);
+  FixedItem(watch, {Style::SHOP_WATCH_WIDTH, Style::SHOP_PRICE_HEIGHT});
   Rounded(watch, Style::SHOP_PRICE_RADIUS, Style::ACCENT).SetRaycastTarget(false);
-  Label& watchText = Localized(AddText(watch, "text", "Watch", Style::BODY_SIZE, Style::ON_ACCENT));
-  watchText.GetNode().Stretch({Style::CARD_GAP, Style::CARD_GAP, 0, 0});
-  watchText.SetWrap(false);
-  watchText.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
+  Localized(
+      FittedText(watch, "text", "Watch", Style::BODY_SIZE, Style::CAPTION_SIZE, Style::ON_ACCENT, Style::CARD_GAP));
   rewarded.gemCard.button = card.Get<Button>();
   rewarded.gemCard.amountLabel = &amount;
   rewarded.gemCard.fxSource = &art;
@@ -394,9 +355,9 @@ void BuildDiamonds(Node& list) {
   CardColumn(removeAds);
   Art(removeAds, "shop-remove-ads.svg", Style::SHOP_CELL_ART);
   PricePill(removeAds, Style::SHOP_CELL_WIDTH - 2 * Style::SHOP_CELL_PADDING);
-  Label& title = Localized(AddText(removeAds, "title", "Remove ads", Style::BODY_SIZE, Style::TEXT));
+  Label& title = Localized(TextRow(removeAds, "title", "Remove ads", Style::BODY_SIZE, Style::TEXT));
   title.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
-  Localized(AddText(removeAds, "unit", "Forever", Style::CAPTION_SIZE, Style::TEXT_MUTED));
+  Localized(TextRow(removeAds, "unit", "Forever", Style::CAPTION_SIZE, Style::TEXT_MUTED));
   packs.removeAdsButton = removeAds.Get<Button>();
   packs.removeAdsRow = &removeAds;
 }
@@ -417,16 +378,13 @@ void BuildTickets(Node& list) {
 // A balance of the header; it follows the currency manager by itself.
 void Balance(Node& row, std::string_view name, std::string_view icon, CurrencyType currency, const Color& tint) {
   Node& pill = row.AddChild(std::string(name));
-  auto& item = pill.Add<FlexItem>();
-  item.SetWidth(Style::SHOP_BALANCE_WIDTH);
-  item.SetHeight(Style::SHOP_BALANCE_HEIGHT);
-  item.SetShrink(0);
-  Rounded(pill, Style::SHOP_BALANCE_HEIGHT / 2, Style::COUNTER_PILL_FACE).SetRaycastTarget(false);
+  FixedItem(pill, {Style::SHOP_BALANCE_WIDTH, Style::SHOP_BALANCE_HEIGHT});
+  Rounded(pill, Style::SHOP_BALANCE_HEIGHT / 2, Style::PILL_FACE).SetRaycastTarget(false);
   Node& iconNode = pill.AddChild("icon");
   iconNode.Place({0, 0.5f}, {Style::SHOP_BALANCE_ICON, Style::SHOP_BALANCE_ICON}, {Style::SHOP_BALANCE_ICON / 2, 0});
   Image& iconImage =
       ArtImage(iconNode, "image", icon, {Style::SHOP_BALANCE_ICON, Style::SHOP_BALANCE_ICON}, Color::White());
-  Label& value = AddText(pill, "value", "0", Style::COUNTER_TEXT_SIZE, tint);
+  Label& value = TextRow(pill, "value", "0", Style::COUNTER_TEXT_SIZE, tint);
   value.GetNode().Stretch({Style::SHOP_BALANCE_ICON + Style::GRID, 2 * Style::GRID, 0, 0});
   value.SetWrap(false);
   value.SetAutoSize(true, Style::COUNTER_MIN_TEXT_SIZE, Style::COUNTER_TEXT_SIZE);
@@ -441,26 +399,15 @@ void BuildHeader(Node& root, ShopPanel& panel) {
   header.SetAnchors({0, 1}, {1, 1});
   header.SetPivot({0.5f, 1});
   header.SetSizeDelta({0, Style::SHOP_HEADER_HEIGHT});
-  header.Add<Image>().SetColor(Style::SHOP_HEADER_FACE);
+  header.Add<Image>().SetColor(Style::BAR_FACE);
   auto& row = header.Add<FlexLayout>(FlexDirection::Row);
   row.SetPadding({Style::SHOP_PADDING, Style::SHOP_PADDING + Style::TOUCH_TARGET, 0, 0});
   row.SetGap(Style::SHOP_CELL_GAP);
   row.SetAlignItems(FlexAlign::Centre);
   header.Add<RightToLeftRow>();
-  Node& emblem = header.AddChild("emblem");
-  auto& emblemItem = emblem.Add<FlexItem>();
-  emblemItem.SetWidth(Style::SHOP_EMBLEM);
-  emblemItem.SetHeight(Style::SHOP_EMBLEM);
-  emblemItem.SetShrink(0);
-  ArtImage(emblem, "image", "shop-emblem.svg", {Style::SHOP_EMBLEM, Style::SHOP_EMBLEM}, Color::White());
-  Node& words = header.AddChild("words");
-  auto& column = words.Add<FlexLayout>(FlexDirection::Column);
-  column.SetGap(Style::GRID);
-  auto& wordsItem = words.Add<FlexItem>();
-  wordsItem.SetGrow(1);
-  wordsItem.SetShrink(1);
-  wordsItem.SetBasis(0);
-  Label& title = Localized(AddText(words, "title", "Shop", Style::HEADING_SIZE, Style::TEXT, HorizontalAlign::Left));
+  RowArt(header, "emblem", "shop-emblem.svg", Style::SHOP_EMBLEM);
+  Node& words = Words(header);
+  Label& title = Localized(TextRow(words, "title", "Shop", Style::HEADING_SIZE, Style::TEXT, HorizontalAlign::Left));
   title.SetWrap(false);
   Node& balances = words.AddChild("balances");
   auto& balanceRow = balances.Add<FlexLayout>(FlexDirection::Row);
@@ -468,7 +415,8 @@ void BuildHeader(Node& root, ShopPanel& panel) {
   balances.Add<RightToLeftRow>();
   Balance(balances, "diamondBalance", "choice-gem.svg", CurrencyType::Diamond, Style::DIAMOND);
   Balance(balances, "ticketBalance", "hud-ticket.svg", CurrencyType::Ticket, Style::TICKET);
-  Button& close = CloseButton(header);
+  // The shop plays its own click as it closes.
+  Button& close = CloseButton(header, PressFeedback::Silent);
   close.GetNode().SetAnchors({1, 0.5f}, {1, 0.5f});
   close.GetNode().SetPivot({1, 0.5f});
   close.GetNode().SetAnchoredPosition({-Style::SHOP_PADDING / 2, 0});
@@ -478,9 +426,7 @@ void BuildHeader(Node& root, ShopPanel& panel) {
 }  // namespace
 
 Node& BuildShopPanel(Node& container) {
-  Node& root = container.AddChild("ShopPanel", false);
-  root.Stretch();
-  Scrim(root, Style::INK);
+  Node& root = PanelRoot(container, "ShopPanel", Style::INK);
   auto& panel = root.Add<ShopPanel>();
 
   Node& view = root.AddChild("list");
@@ -516,9 +462,7 @@ Node& BuildShopPanel(Node& container) {
 }
 
 Node& BuildLimitedTimeOffersPanel(Node& container) {
-  Node& root = container.AddChild("LimitedTimeOffersPanel", false);
-  root.Stretch();
-  Scrim(root, Style::SCRIM);
+  Node& root = PanelRoot(container, "LimitedTimeOffersPanel", Style::SCRIM);
   auto& panel = root.Add<LimitedTimeOffersPanel>();
   panel.useCascadeEffect = true;
 
@@ -527,18 +471,14 @@ Node& BuildLimitedTimeOffersPanel(Node& container) {
   card.SetSizeDelta({Style::OFFER_CARD_WIDTH, card.SizeDelta().y});
   content.Get<FlexLayout>()->SetPadding(
       {Style::OFFER_CARD_PADDING, Style::OFFER_CARD_PADDING, Style::CARD_PADDING, Style::CARD_PADDING});
-  Art(content, "offer-emblem.svg", Style::OFFER_EMBLEM);
+  Art(content, "offer-emblem.svg", Style::EMBLEM_SIZE);
   Localized(Heading(content, "title", "Limited-time offer"));
 
   // The caption sits above the countdown, so neither direction of reading puts them in the wrong order.
-  Localized(AddText(content, "endsIn", "Ends in", Style::CAPTION_SIZE, Style::TEXT_MUTED));
-  Node& timer = FixedRow(content, "timer", Style::OFFER_TIMER_WIDTH, Style::OFFER_TIMER_HEIGHT);
-  Rounded(timer, Style::OFFER_TIMER_HEIGHT / 2, Style::SURFACE_RAISED).SetRaycastTarget(false);
-  Label& countdown = AddText(timer, "timerText", "", Style::HEADING_SIZE, Style::ACCENT);
-  countdown.GetNode().Stretch({Style::CARD_GAP, Style::CARD_GAP, 0, 0});
-  countdown.SetWrap(false);
-  countdown.SetAutoSize(true, Style::BODY_SIZE, Style::HEADING_SIZE);
-  panel.timerText = &countdown;
+  Localized(TextRow(content, "endsIn", "Ends in", Style::CAPTION_SIZE, Style::TEXT_MUTED));
+  Node& timer = PillRow(content, "timer", {Style::OFFER_TIMER_WIDTH, Style::TIMER_PILL_HEIGHT}, Style::SURFACE_RAISED);
+  panel.timerText =
+      &FittedText(timer, "timerText", "", Style::HEADING_SIZE, Style::BODY_SIZE, Style::ACCENT, Style::CARD_GAP);
 
   Node& row = Row(content, "offers", Style::SHOP_CELL_GAP);
   row.Get<FlexLayout>()->SetWrap(false);
@@ -577,15 +517,12 @@ LimitedTimerDisplayer& BuildLimitedTimerBadge(Node& parent) {
   Node& face = badge.AddChild("face");
   face.Stretch();
   Rounded(face, Style::OFFER_BADGE_HEIGHT / 2, Style::ACCENT);
-  auto& button = badge.Add<Button>();
-  button.SetTransition(Transition::Scale);
+  Button& button = TactileButton(badge);
   Node& icon = badge.AddChild("icon");
-  icon.Place({0, 0.5f}, {Style::OFFER_BADGE_ICON, Style::OFFER_BADGE_ICON}, {Style::OFFER_BADGE_ICON_X, 0});
-  ArtImage(icon, "image", "offer-hourglass.svg", {Style::OFFER_BADGE_ICON, Style::OFFER_BADGE_ICON}, Color::White());
-  Label& timer = AddText(badge, "timerText", "", Style::BODY_SIZE, Style::ON_ACCENT);
-  timer.GetNode().Stretch({Style::OFFER_BADGE_ICON_X + Style::OFFER_BADGE_ICON, 3 * Style::GRID, 0, 0});
-  timer.SetWrap(false);
-  timer.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
+  icon.Place({0, 0.5f}, {Style::INLINE_ICON, Style::INLINE_ICON}, {Style::OFFER_BADGE_ICON_X, 0});
+  ArtImage(icon, "image", "offer-hourglass.svg", {Style::INLINE_ICON, Style::INLINE_ICON}, Color::White());
+  Label& timer = FittedText(badge, "timerText", "", Style::BODY_SIZE, Style::CAPTION_SIZE, Style::ON_ACCENT, 0);
+  timer.GetNode().Stretch({Style::OFFER_BADGE_ICON_X + Style::INLINE_ICON, 3 * Style::GRID, 0, 0});
   auto& group = badge.Add<CanvasGroup>();
   auto& displayer = badge.Add<LimitedTimerDisplayer>();
   displayer.button = &button;

@@ -17,6 +17,11 @@ inline constexpr Color SURFACE_RAISED = Color::Rgb(0x2A2440);
 inline constexpr Color ON_ACCENT = Color::Rgb(0x1A0E06);
 inline constexpr Color SCRIM = INK.WithAlpha(0.92f);
 inline constexpr Color SHADOW = Color::Rgb(0x000000, 0.65f);
+// The faces the screens share: pills and chips on a card, bars and headers over the story, and the warm rim of a
+// featured card or tab.
+inline constexpr Color PILL_FACE = Color::Rgb(0x241E38);
+inline constexpr Color BAR_FACE = Color::Rgb(0x14111F, 0.96f);
+inline constexpr Color WARM_EDGE = ACCENT.WithAlpha(0.55f);
 
 // ---- Type
 inline constexpr float TITLE_SIZE = 120;
@@ -47,6 +52,15 @@ inline constexpr float SHADOW_DROP = 2 * GRID;
 inline constexpr float BUTTON_HEIGHT = 16 * GRID;
 inline constexpr float BUTTON_RADIUS = BUTTON_HEIGHT / 2;
 inline constexpr float ICON_SIZE = 25 * GRID;
+// The picture heading a pop-up card.
+inline constexpr float EMBLEM_SIZE = 30 * GRID;
+// An icon beside a line of text: at a button's end, in a bar or on a badge; on a warm face it sits on a dark disc.
+inline constexpr float INLINE_ICON = 8 * GRID;
+inline constexpr float BUTTON_ICON_DISC = 11 * GRID;
+inline constexpr Color BUTTON_ICON_DISC_FACE = ON_ACCENT.WithAlpha(0.82f);
+// A large number on a card: a price, an amount of a pack.
+inline constexpr float FIGURE_SIZE = 56;
+inline constexpr float TIMER_PILL_HEIGHT = 12 * GRID;
 // Panels draw above the game's screens; the no-internet panel lifts itself above everything.
 inline constexpr int PANEL_SORT_ORDER = 500;
 inline constexpr int OVERLAY_SORT_ORDER = 600;
@@ -117,7 +131,7 @@ inline constexpr Color CHAT_NARRATION_EDGE = Color::Rgb(0xA8A0BC, 0.25f);
 inline constexpr Color CHAT_BADGE_FACE = Color::Rgb(0x130F1F);
 
 // ---- End panels and top bar: the chapter-end and end-of-story panels, the progress ladder, the counters.
-inline constexpr float END_MEDAL_SIZE = 30 * GRID;
+inline constexpr float END_MEDAL_SIZE = EMBLEM_SIZE;
 inline constexpr float END_SECTION_GAP = 4 * GRID;
 inline constexpr float END_NUMBER_SIZE = 36;
 inline constexpr float END_DESCRIPTION_SIZE = 40;
@@ -146,9 +160,9 @@ inline constexpr float COUNTER_MIN_TEXT_SIZE = 24;
 inline constexpr float COUNTER_TIME_SIZE = 22;
 inline constexpr float COUNTER_TIME_HEIGHT = 3 * GRID;
 inline constexpr float TOP_BAR_ICON = 8 * GRID;
-inline constexpr Color TOP_BAR_FACE = Color::Rgb(0x14111F, 0.96f);
+inline constexpr Color TOP_BAR_FACE = BAR_FACE;
 inline constexpr Color TOP_BAR_SEPARATOR = Color::Rgb(0xFF8A4C, 0.35f);
-inline constexpr Color COUNTER_PILL_FACE = Color::Rgb(0x241E38);
+inline constexpr Color COUNTER_PILL_FACE = PILL_FACE;
 inline constexpr Color LADDER_TRACK = Color::Rgb(0x2A2440);
 
 // ---- Missions: the mission bar over the chat and the two mission pop-ups.
@@ -156,7 +170,6 @@ inline constexpr float MISSION_BAR_HEIGHT = 15 * GRID;
 inline constexpr float MISSION_BAR_SIDE = 2 * GRID;
 inline constexpr float MISSION_BAR_RADIUS = 4 * GRID;
 inline constexpr float MISSION_BAR_PADDING = 2 * GRID;
-inline constexpr float MISSION_BAR_ICON = 8 * GRID;
 inline constexpr float MISSION_BAR_TOP = 3 * GRID / 2;
 inline constexpr float MISSION_BAR_TEXT_ROW = 6 * GRID;
 inline constexpr float MISSION_BAR_TEXT = 34;
@@ -172,11 +185,7 @@ inline constexpr float MISSION_PANEL_MARKER = 7 * GRID;
 inline constexpr float MISSION_REWARD_WIDTH = 48 * GRID;
 inline constexpr float MISSION_REWARD_HEIGHT = 15 * GRID;
 inline constexpr float MISSION_REWARD_ICON = 10 * GRID;
-inline constexpr float MISSION_REWARD_TEXT = 64;
-inline constexpr float MISSION_RV_ICON = 9 * GRID;
-inline constexpr Color MISSION_BAR_FACE = Color::Rgb(0x14111F, 0.94f);
-inline constexpr Color MISSION_TRACK = Color::Rgb(0x2A2440);
-inline constexpr Color MISSION_POSTER_EDGE = Color::Rgb(0xFF8A4C, 0.55f);
+inline constexpr Color MISSION_BAR_FACE = BAR_FACE.WithAlpha(0.94f);
 
 // ---- Ads: the side offer tabs, which stick out from the screen's left edge above the chat.
 inline constexpr float SIDE_OFFER_WIDTH = 27 * GRID;
@@ -192,8 +201,7 @@ inline constexpr float SIDE_OFFER_CAPTION_MIN_SIZE = 20;
 inline constexpr float SIDE_OFFER_GAP = 3 * GRID;
 // Heights of the tabs' centres as shares of the screen, between the video's lower part and the chat.
 inline constexpr float SIDE_RV_ANCHOR_Y = 0.66f;
-inline constexpr Color SIDE_OFFER_FACE = Color::Rgb(0x241E38, 0.94f);
-inline constexpr Color SIDE_OFFER_EDGE = Color::Rgb(0xFF8A4C, 0.55f);
+inline constexpr Color SIDE_OFFER_FACE = PILL_FACE.WithAlpha(0.94f);
 
 // ---- Settings: the settings card's rows, switches, slider and language list.
 inline constexpr float SETTINGS_EMBLEM_SIZE = 20 * GRID;
@@ -225,22 +233,16 @@ inline constexpr Color SETTINGS_TRACK_OFF = Color::Rgb(0x3A3352);
 inline constexpr Color SETTINGS_KNOB_OFF = Color::Rgb(0xA8A0BC);
 inline constexpr Color SETTINGS_LIST_FACE = Color::Rgb(0x2A2440);
 inline constexpr Color SETTINGS_LIST_EDGE = Color::Rgb(0xA8A0BC, 0.2f);
+
 // ---- Gates: the out-of-tickets, out-of-diamonds, not-enough-stats, rate-us and remove-ads panels.
-inline constexpr float GATE_ART_SIZE = 30 * GRID;
 inline constexpr float GATE_STAT_ICON = 14 * GRID;
-inline constexpr float GATE_BUTTON_ICON = 8 * GRID;
 inline constexpr float GATE_COST_ICON = 6 * GRID;
 inline constexpr float GATE_COST_WIDTH = 18 * GRID;
 inline constexpr float GATE_STAR = TOUCH_TARGET;
 inline constexpr float GATE_STAR_ART = 13 * GRID;
 inline constexpr float GATE_STAR_GAP = 2 * GRID;
 inline constexpr float GATE_COUNT_SIZE = 48;
-inline constexpr float GATE_PRICE_SIZE = 56;
-inline constexpr float GATE_TIMER_HEIGHT = 12 * GRID;
 inline constexpr Color GATE_DIAMOND_BUTTON = Color::Rgb(0x3A2A78);
-inline constexpr Color GATE_TIMER_FACE = Color::Rgb(0x241E38);
-inline constexpr float GATE_ICON_DISC = 11 * GRID;
-inline constexpr Color GATE_ICON_DISC_FACE = Color::Rgb(0x1A0E06, 0.82f);
 
 // ---- Purchases: the message pop-up that answers a purchase or restore.
 inline constexpr float PURCHASE_EMBLEM_SIZE = 20 * GRID;
@@ -256,7 +258,6 @@ inline constexpr float SHOP_CELL_WIDTH = (SHOP_LIST_WIDTH - 2 * SHOP_CELL_GAP) /
 inline constexpr float SHOP_CELL_HEIGHT = 64 * GRID;
 inline constexpr float SHOP_CELL_PADDING = 3 * GRID;
 inline constexpr float SHOP_CELL_ART = 22 * GRID;
-inline constexpr float SHOP_AMOUNT_SIZE = 56;
 inline constexpr float SHOP_BUNDLE_HEIGHT = 74 * GRID;
 inline constexpr float SHOP_BUNDLE_ICON = 5 * GRID;
 inline constexpr float SHOP_PRICE_HEIGHT = TOUCH_TARGET;
@@ -277,16 +278,12 @@ inline constexpr Color SHOP_CELL_EDGE = Color::Rgb(0x9B7BFF, 0.35f);
 inline constexpr Color SHOP_TICKET_EDGE = Color::Rgb(0xF5C04A, 0.35f);
 inline constexpr Color SHOP_WARM_EDGE = Color::Rgb(0xFF8A4C, 0.45f);
 inline constexpr Color SHOP_SUBSCRIBED = Color::Rgb(0x5FD39A);
-inline constexpr Color SHOP_HEADER_FACE = Color::Rgb(0x14111F, 0.96f);
 inline constexpr float OFFER_CARD_WIDTH = 1080 - 2 * 5 * GRID;
 inline constexpr float OFFER_CARD_PADDING = 4 * GRID;
 inline constexpr float OFFER_CELL_WIDTH = (OFFER_CARD_WIDTH - 2 * OFFER_CARD_PADDING - 2 * SHOP_CELL_GAP) / 3;
-inline constexpr float OFFER_EMBLEM = 30 * GRID;
-inline constexpr float OFFER_TIMER_HEIGHT = 12 * GRID;
 inline constexpr float OFFER_TIMER_WIDTH = 70 * GRID;
 inline constexpr float OFFER_BADGE_WIDTH = 36 * GRID;
 inline constexpr float OFFER_BADGE_HEIGHT = TOUCH_TARGET;
-inline constexpr float OFFER_BADGE_ICON = 8 * GRID;
 inline constexpr float OFFER_BADGE_ICON_X = 4 * GRID;
 inline constexpr float OFFER_BADGE_MARGIN = 3 * GRID;
 inline constexpr float OFFER_BADGE_TOP = 34 * GRID;
@@ -303,5 +300,21 @@ inline constexpr Color FX_VIOLET = Color::Rgb(0xB9A4FF);
 inline constexpr Color FX_VIOLET_DEEP = Color::Rgb(0x7C5CFF);
 inline constexpr Color FX_ROSE = Color::Rgb(0xFF7FA8);
 inline constexpr Color FX_MINT = Color::Rgb(0x7FE3C4);
+
+// ---- Button, panel and hand polish
+// The tutorial hands tap twice a second or so.
+inline constexpr float HAND_TAP_SECONDS = 0.35f;
+inline constexpr float START_HAND_WIDTH = 16 * GRID;
+inline constexpr float START_HAND_HEIGHT = 20 * GRID;
+// Where across the start button the hand points.
+inline constexpr float START_HAND_ACROSS = 0.78f;
+// How far up into the button the fingertip reaches, and how far it draws back.
+inline constexpr float START_HAND_REACH = 3 * GRID;
+inline constexpr float START_HAND_BOB = 4 * GRID;
+inline constexpr float START_HAND_BOB_SECONDS = 0.6f;
+// Titles lifted off their card by a soft ink shadow.
+inline constexpr Color TEXT_SHADOW = Color::Rgb(0x05040A, 0.9f);
+inline constexpr float TITLE_SHADOW_DISTANCE = 4;
+inline constexpr float TITLE_SHADOW_BLUR = 6;
 
 }  // namespace lorimend::Style

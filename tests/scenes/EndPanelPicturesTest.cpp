@@ -9,8 +9,8 @@
 #include "game/locale/LocalizationManager.h"
 #include "game/panels/ComingSoonPanel.h"
 #include "game/panels/EpisodeEndPanel.h"
+#include "game/panels/PlainPanels.h"
 #include "game/panels/ProgressLadder.h"
-#include "game/panels/UIManager.h"
 #include "scenes/EndPanelTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/Pictures.h"
@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,16 +46,7 @@ const std::vector<Language>& Languages() {
   return languages;
 }
 
-// A manager as a scene places it: built inactive, given its templates, then woken.
-UIManager& AddManager(Node& canvas) {
-  Node& host = canvas.AddChild("panels", false);
-  host.Stretch();
-  auto& manager = host.Add<UIManager>();
-  manager.keepAcrossScenes = false;
-  manager.panelTemplates = EndPanelTemplates();
-  host.SetActive(true);
-  return manager;
-}
+UIManager& AddManager(Node& canvas) { return testing::AddPanelManager(canvas, EndPanelTemplates()); }
 
 // Shows the chapter-end panel as it stands after chapter 3 of a story of eleven, with chapter 4 costing a ticket.
 void ShowChapterEnd(Node& canvas, const Language& language) {
@@ -91,22 +81,10 @@ void ShowTopBar(Node& canvas, const Language& language) {
       bar.chapterName.CurrentChapterNameDisplayerTxt.Get(), true);
 }
 
-struct Picture {
-  const char* name;
-  std::function<void(Node&, const Language&)> show;
-};
-
-// Textures belong to the renderer that made them, so each aspect draws in a test of its own.
 void Draw(int height, const std::string& aspect) {
-  testing::Pictures pictures(height);
-  for (const Picture& picture :
-       {Picture{"chapter-end", ShowChapterEnd}, Picture{"story-end", ShowStoryEnd}, Picture{"top-bar", ShowTopBar}}) {
-    for (const Language& language : Languages()) {
-      picture.show(pictures.Open(language.code), language);
-      pictures.Render(std::string(picture.name) + "-" + language.name + "-" + aspect, SETTLE_SECONDS);
-      testing::Pictures::Close();
-    }
-  }
+  testing::Pictures(height).DrawAll(
+      aspect, Languages(), {{"chapter-end", ShowChapterEnd}, {"story-end", ShowStoryEnd}, {"top-bar", ShowTopBar}},
+      SETTLE_SECONDS);
 }
 
 TEST(EndPanelPicturesTest, NineBySixteen) { Draw(testing::PICTURE_HEIGHT_9_16, "9x16"); }

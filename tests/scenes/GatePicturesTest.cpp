@@ -3,7 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "game/locale/LocalizationManager.h"
-#include "game/panels/UIManager.h"
+#include "game/panels/PlainPanels.h"
 #include "game/panels/gates/NotEnoughStatsPanel.h"
 #include "game/panels/gates/OutOfDiamondPanel.h"
 #include "game/panels/gates/OutOfTicketsPanel.h"
@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,15 +35,7 @@ const std::vector<Language>& Languages() {
   return languages;
 }
 
-UIManager& AddManager(Node& canvas) {
-  Node& host = canvas.AddChild("panels", false);
-  host.Stretch();
-  auto& manager = host.Add<UIManager>();
-  manager.keepAcrossScenes = false;
-  manager.panelTemplates = GatePanelTemplates();
-  host.SetActive(true);
-  return manager;
-}
+UIManager& AddManager(Node& canvas) { return testing::AddPanelManager(canvas, GatePanelTemplates()); }
 
 LocalizationManager& Loc() { return *DependencyResolver::Resolve<LocalizationManager>(); }
 
@@ -83,21 +74,8 @@ void ShowRemoveAds(Node& canvas, const Language&) {
   panel->priceText->SetText("$2.99");
 }
 
-struct Picture {
-  const char* name;
-  std::function<void(Node&, const Language&)> show;
-};
-
-// Textures belong to the renderer that made them, so each aspect draws in a test of its own.
-void Draw(int height, const std::string& aspect, const std::vector<Picture>& pictures) {
-  testing::Pictures drawing(height);
-  for (const Picture& picture : pictures) {
-    for (const Language& language : Languages()) {
-      picture.show(drawing.Open(language.code), language);
-      drawing.Render(std::string(picture.name) + "-" + language.name + "-" + aspect, SETTLE_SECONDS);
-      testing::Pictures::Close();
-    }
-  }
+void Draw(int height, const std::string& aspect, const std::vector<testing::Picture<Language>>& pictures) {
+  testing::Pictures(height).DrawAll(aspect, Languages(), pictures, SETTLE_SECONDS);
 }
 
 TEST(GatePicturesTest, NineBySixteen) {

@@ -3,14 +3,13 @@
 #include "game/missions/MissionCompletePanel.h"
 #include "game/missions/MissionDisplayerPanel.h"
 #include "game/missions/MissionStartPanel.h"
-#include "game/panels/UIManager.h"
+#include "game/panels/PlainPanels.h"
 #include "scenes/MissionTemplates.h"
 #include "scenes/Pictures.h"
 #include "scenes/Style.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,15 +41,7 @@ const std::vector<MissionRewardTier>& Tiers() {
   return tiers;
 }
 
-UIManager& AddManager(Node& canvas) {
-  Node& host = canvas.AddChild("panels", false);
-  host.Stretch();
-  auto& manager = host.Add<UIManager>();
-  manager.keepAcrossScenes = false;
-  manager.panelTemplates = MissionPanelTemplates();
-  host.SetActive(true);
-  return manager;
-}
+UIManager& AddManager(Node& canvas) { return testing::AddPanelManager(canvas, MissionPanelTemplates()); }
 
 void ShowStart(Node& canvas, const Language& language) {
   auto* panel = AddManager(canvas).ShowPanel<MissionStartPanel>();
@@ -83,21 +74,8 @@ void ShowBar(Node& canvas, const Language& language) {
   bar.Refresh(&mission);
 }
 
-struct Picture {
-  const char* name;
-  std::function<void(Node&, const Language&)> show;
-};
-
-// Textures belong to the renderer that made them, so each aspect draws in a test of its own.
-void Draw(int height, const std::string& aspect, const std::vector<Picture>& shown) {
-  testing::Pictures pictures(height);
-  for (const Picture& picture : shown) {
-    for (const Language& language : Languages()) {
-      picture.show(pictures.Open(language.code), language);
-      pictures.Render(std::string(picture.name) + "-" + language.name + "-" + aspect, SETTLE_SECONDS);
-      testing::Pictures::Close();
-    }
-  }
+void Draw(int height, const std::string& aspect, const std::vector<testing::Picture<Language>>& pictures) {
+  testing::Pictures(height).DrawAll(aspect, Languages(), pictures, SETTLE_SECONDS);
 }
 
 TEST(MissionPicturesTest, NineBySixteen) {

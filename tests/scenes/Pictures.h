@@ -8,7 +8,10 @@
 #include "testing/OffscreenRenderer.h"
 #include "testing/SteppedFrames.h"
 
+#include <functional>
+#include <ranges>
 #include <string>
+#include <vector>
 
 namespace lorimend {
 
@@ -20,6 +23,13 @@ inline constexpr int PICTURE_WIDTH = 1080;
 inline constexpr int PICTURE_HEIGHT_9_16 = 1920;
 inline constexpr int PICTURE_HEIGHT_9_21 = 2520;
 
+// A piece of a screen to draw, built on the canvas of a scene in the language. A language names itself and its code.
+template <class Language>
+struct Picture {
+  std::string name;
+  std::function<void(Node& canvas, const Language& language)> show;
+};
+
 class Pictures {
  public:
   explicit Pictures(int height = PICTURE_HEIGHT_9_16);
@@ -30,6 +40,19 @@ class Pictures {
   void Render(const std::string& name, float settleSeconds);
   // The scene is unloaded, ready for the next Open.
   static void Close();
+  // Draws each picture in each language, in a scene of its own, as name-language-aspect.png. Textures belong to the
+  // renderer that made them, so each aspect draws with Pictures of its own, in a test of its own.
+  template <class Languages>
+  void DrawAll(const std::string& aspect, const Languages& languages,
+               const std::vector<Picture<std::ranges::range_value_t<Languages>>>& pictures, float settleSeconds) {
+    for (const auto& picture : pictures) {
+      for (const auto& language : languages) {
+        picture.show(Open(language.code), language);
+        Render(picture.name + "-" + language.name + "-" + aspect, settleSeconds);
+        Close();
+      }
+    }
+  }
 
   // The colour drawn at the middle height of a node, this far across it.
   Color PixelAt(const Node& node, float across) const;

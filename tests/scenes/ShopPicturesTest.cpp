@@ -3,7 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "game/content/Containers.h"
-#include "game/panels/UIManager.h"
+#include "game/panels/PlainPanels.h"
 #include "game/store/purchase/IAPManager.h"
 #include "game/store/purchase/RewardCatalog.h"
 #include "game/store/shop/LimitedTimeOffersPanel.h"
@@ -44,13 +44,7 @@ UIManager& PlaceShop(Node& canvas) {
   EXPECT_TRUE(store.Add<RewardCatalog>().LoadShipped());
   store.Add<IAPManager>();
   store.SetActive(true);
-  Node& host = canvas.AddChild("panels", false);
-  host.Stretch();
-  auto& manager = host.Add<UIManager>();
-  manager.keepAcrossScenes = false;
-  manager.panelTemplates = ShopPanelTemplates();
-  host.SetActive(true);
-  return manager;
+  return testing::AddPanelManager(canvas, ShopPanelTemplates());
 }
 
 void SetBalances(const Node& shop) {
@@ -59,8 +53,8 @@ void SetBalances(const Node& shop) {
 }
 
 // The shop opened and scrolled as a shortcut scrolls it; none stays at the top.
-std::function<void(Node&, testing::Pictures&)> ShowShop(std::optional<float> position) {
-  return [position](Node& canvas, testing::Pictures& pictures) {
+std::function<void(Node&, const Language&)> ShowShop(testing::Pictures& pictures, std::optional<float> position) {
+  return [&pictures, position](Node& canvas, const Language&) {
     UIManager& manager = PlaceShop(canvas);
     ShopPanel* shop = manager.ShowPanel<ShopPanel>();
     ASSERT_TRUE(shop);
@@ -70,38 +64,27 @@ std::function<void(Node&, testing::Pictures&)> ShowShop(std::optional<float> pos
   };
 }
 
-void ShowOffer(Node& canvas, testing::Pictures&) {
+void ShowOffer(Node& canvas, const Language&) {
   UIManager& manager = PlaceShop(canvas);
   ASSERT_TRUE(manager.ShowPanel<LimitedTimeOffersPanel>());
 }
 
-void ShowBadge(Node& canvas, testing::Pictures&) {
+void ShowBadge(Node& canvas, const Language&) {
   LimitedTimerDisplayer& badge = BuildLimitedTimerBadge(canvas);
   badge.SlideIn();
   badge.timerText->SetText(BADGE_TIME);
 }
 
-struct Picture {
-  const char* name;
-  std::function<void(Node&, testing::Pictures&)> show;
-};
-
-// Textures belong to the renderer that made them, so each aspect draws in a test of its own.
 void Draw(int height, const std::string& aspect) {
   testing::Pictures pictures(height);
-  const std::vector<Picture> shown{{"shop-top", ShowShop(std::nullopt)},
-                                   {"shop-diamonds", ShowShop(ShopPanel::DIAMONDS_POSITION)},
-                                   {"shop-tickets", ShowShop(ShopPanel::TICKETS_POSITION)},
-                                   {"shop-end", ShowShop(1)},
-                                   {"limited-offer", ShowOffer},
-                                   {"limited-badge", ShowBadge}};
-  for (const Picture& picture : shown) {
-    for (const Language& language : LANGUAGES) {
-      picture.show(pictures.Open(language.code), pictures);
-      pictures.Render(std::string(picture.name) + "-" + language.name + "-" + aspect, SETTLE_SECONDS);
-      testing::Pictures::Close();
-    }
-  }
+  pictures.DrawAll(aspect, LANGUAGES,
+                   {{"shop-top", ShowShop(pictures, std::nullopt)},
+                    {"shop-diamonds", ShowShop(pictures, ShopPanel::DIAMONDS_POSITION)},
+                    {"shop-tickets", ShowShop(pictures, ShopPanel::TICKETS_POSITION)},
+                    {"shop-end", ShowShop(pictures, 1)},
+                    {"limited-offer", ShowOffer},
+                    {"limited-badge", ShowBadge}},
+                   SETTLE_SECONDS);
 }
 
 TEST(ShopPicturesTest, NineBySixteen) { Draw(testing::PICTURE_HEIGHT_9_16, "9x16"); }

@@ -6,6 +6,7 @@
 #include "game/panels/EpisodeEndPanel.h"
 #include "game/panels/GenericPopUp.h"
 #include "game/panels/UIManager.h"
+#include "game/store/shop/DiamondPackPanel.h"
 #include "game/store/shop/ShopPanel.h"
 #include "game/store/shop/StandardPacksPanel.h"
 #include "scenes/PanelTemplates.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace lorimend {
 namespace {
@@ -83,6 +86,42 @@ TEST(ShopScreenTest, TheChapterEndShortcutsOpenTheShopAtTheirSection) {
     ShopPanel* shop = manager.GetActivePanel<ShopPanel>();
     ASSERT_TRUE(shop);
     EXPECT_NEAR(shop->scrollRect->NormalizedPosition().y, 1 - position, TOLERANCE);
+    testing::Pictures::Close();
+  }
+}
+
+// A grid's lines follow one another top down in every language; a right-to-left one reads each line from the right,
+// so the packs keep their English order line by line instead of starting with the last.
+TEST(ShopScreenTest, APackGridReadsLineByLineInTheLanguagesDirection) {
+  constexpr float SAME_LINE = 1;
+  struct Case {
+    LanguageCode language;
+    // Across a line, the next pack stands to this side: +1 to the right, -1 to the left.
+    float next;
+  };
+  for (auto [language, next] : {Case{LanguageCode::EN_US, 1}, {LanguageCode::AR, -1}}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    testing::Pictures pictures;
+    Node& canvas = pictures.Open(language);
+    UIManager& manager = BuildPanelManager(*canvas.Parent());
+    ShopPanel* shop = manager.ShowPanel<ShopPanel>();
+    ASSERT_TRUE(shop);
+    pictures.frames.StepSeconds(SETTLE_SECONDS);
+    auto& packs = *shop->GetNode().FindInChildren<DiamondPackPanel>();
+    std::vector<Rect> cells;
+    for (const Ref<Button>& pack : {packs.diamond1Button, packs.diamond2Button, packs.diamond3Button,
+                                    packs.diamond4Button, packs.diamond5Button, packs.removeAdsButton}) {
+      cells.push_back(pack->GetNode().WorldRect());
+    }
+    // Three to a line: the first line holds the first three packs, the second line the rest, in the same order.
+    for (size_t line : {0u, 3u}) {
+      for (size_t index = line; index + 1 < line + 3; ++index) {
+        EXPECT_NEAR(cells[index].y, cells[index + 1].y, SAME_LINE) << index;
+        EXPECT_GT(next * (cells[index + 1].Center().x - cells[index].Center().x), 0) << index;
+      }
+    }
+    EXPECT_LT(cells[3].y, cells[0].y);
+    EXPECT_NEAR(cells[3].Center().x, cells[0].Center().x, SAME_LINE);
     testing::Pictures::Close();
   }
 }

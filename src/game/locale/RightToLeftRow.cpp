@@ -24,6 +24,14 @@ void RightToLeftRow::Apply() {
   bool rightToLeft = loc && loc->IsRtl();
   if (rightToLeft == _reversed) return;
   Node& row = GetNode();
+  auto* layout = row.Get<FlexLayout>();
+  // A wrapped row keeps its order, so that its first line still holds its first children; each line reads from the
+  // right instead.
+  if (layout && layout->Wrap()) {
+    layout->SetRightToLeft(rightToLeft);
+    _reversed = rightToLeft;
+    return;
+  }
   // Layers outside the layout (a card's face, its rim) keep their places, so that they stay drawn under the rest.
   std::vector<Node*> order;
   std::vector<size_t> flowingSlots;
@@ -39,7 +47,7 @@ void RightToLeftRow::Apply() {
   }
   for (size_t index = 0; index < order.size(); ++index) order[index]->SetSiblingIndex(static_cast<int>(index));
   // A row packed to its start begins at the right in a right-to-left language, so the packing mirrors with the order.
-  if (auto* layout = row.Get<FlexLayout>()) {
+  if (layout) {
     if (layout->Justify() == FlexJustify::Start) {
       layout->SetJustify(FlexJustify::End);
     } else if (layout->Justify() == FlexJustify::End) {

@@ -42,6 +42,7 @@ struct Flex {
   bool wrap = false;
   Insets padding = {};
   float gap = 0;
+  bool rightToLeft = false;
 };
 
 class LayoutTest : public testing::UiScene {
@@ -55,6 +56,7 @@ class LayoutTest : public testing::UiScene {
     flex.SetWrap(setup.wrap);
     flex.SetPadding(setup.padding);
     flex.SetGap(setup.gap);
+    flex.SetRightToLeft(setup.rightToLeft);
     return node;
   }
   Node& AddChild(Node& container, const Child& child) {
@@ -122,6 +124,27 @@ TEST_F(LayoutTest, FlexBoxPlacesChildren) {
        {.wrap = true, .gap = 10},
        {{wide}, {wide}, {{100, 20}}, {wide}},
        {{0, 0, 100, 30}, {110, 0, 100, 30}, {0, 40, 100, 20}, {110, 40, 100, 30}}},
+      // Each line starts at the right with its own first child; the lines keep their order.
+      {"wrapped lines from the right",
+       {.wrap = true, .padding = {5, 15, 0, 0}, .gap = 10, .rightToLeft = true},
+       {{wide}, {wide}, {{100, 20}}, {wide}},
+       {{185, 0, 100, 30}, {75, 0, 100, 30}, {185, 40, 100, 20}, {75, 40, 100, 30}}},
+      {"from the right, packed to the start",
+       {.rightToLeft = true},
+       {{small}, {wide}},
+       {{250, 0, 50, 20}, {150, 0, 100, 30}}},
+      {"from the right, packed to the end",
+       {.justify = FlexJustify::End, .rightToLeft = true},
+       {{small}, {wide}},
+       {{100, 0, 50, 20}, {0, 0, 100, 30}}},
+      {"from the right, centred",
+       {.justify = FlexJustify::Centre, .wrap = true, .gap = 10, .rightToLeft = true},
+       {{wide}, {wide}, {wide}},
+       {{155, 0, 100, 30}, {45, 0, 100, 30}, {100, 40, 100, 30}}},
+      {"a column ignores the reading direction",
+       {.direction = FlexDirection::Column, .rightToLeft = true},
+       {{small}, {wide}},
+       {{0, 0, 50, 20}, {0, 20, 100, 30}}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);

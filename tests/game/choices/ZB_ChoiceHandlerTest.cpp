@@ -2,11 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "game/playback/ZB_EpisodePlayer.h"
-#include "services/ads/AdNetworkAdProvider.h"
-#include "services/ads/TarsidoAdsModule.h"
-#include "services/core/TarsidoSDK.h"
+#include "game/store/ads/SandboxAdsModule.h"
 #include "testing/LogCapture.h"
-#include "vendors/sandbox/SandboxAds.h"
 
 #include <gtest/gtest.h>
 
@@ -20,41 +17,23 @@ namespace {
 
 using Picks = std::vector<std::string>;
 
-constexpr double AD_START_SECONDS = 1;
+constexpr double AD_START_SECONDS = SandboxAdsModule::LOAD_SECONDS;
 constexpr double AD_WATCHED_SECONDS = 3.5;
 constexpr double AD_CLOSED_EARLY_SECONDS = 1;
 
 class ChoiceHandlerTest : public ChoiceScene {
  protected:
   // The game's ads module over the sandbox's ad network, started and holding a rewarded ad.
-  void StartAds() {
-    network = std::make_unique<SandboxAds>(AdsSandboxSettings{});
-    services::AdsConfig units;
-    units.rewardedAndroid = "sandbox-rewarded";
-    services::AdNetworkConfig config;
-    config.sdkKey = "sandbox-ads-key-0000";
-    auto module = std::make_shared<services::TarsidoAdsModule>(
-        units, std::make_unique<services::AdNetworkAdProvider>(config, nullptr, *network));
-    started = module->InitializeAsync();
-    services::TarsidoSDK::Register(module);
-    frames.StepSeconds(AD_START_SECONDS);
-    static_cast<void>(module->LoadRewardedAsync());
-    frames.StepSeconds(AD_START_SECONDS);
-  }
-  void CloseAd() {
-    Button* close = Button::Find("adCloseButton");
-    ASSERT_TRUE(close) << "no ad on screen";
-    Tap(close->GetNode());
-  }
-  static bool AdOnScreen() { return Button::Find("adCloseButton") != nullptr; }
+  void StartAds() { ads.Start(frames, {.rewarded = true}, SandboxFirstAd::Rewarded); }
+  void CloseAd() { CloseSandboxAd(frames); }
+  static bool AdOnScreen() { return SandboxAdOnScreen(); }
 
   // Back to the start values, which the save now holds.
   void ResetStats() {
     for (auto [name, start] : {std::pair{"HEAT", 3}, {"TRUST", 5}}) variables->Add(name, start - variables->Get(name));
   }
 
-  std::unique_ptr<SandboxAds> network;
-  Task<> started;
+  SandboxAdsModule ads;
 };
 
 TEST_F(ChoiceHandlerTest, APriceIsSettledInItsFixedOrderAndARefusalKeepsTheChoiceOpen) {

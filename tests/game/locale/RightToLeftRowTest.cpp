@@ -90,6 +90,20 @@ TEST_F(RightToLeftRowTest, APackedRowPacksToTheOtherEndAndACentredOneStays) {
   }
 }
 
+// Reversed, a grid's first line would hold its last packs; it keeps its order and reads each line from the right.
+TEST_F(RightToLeftRowTest, AWrappedRowKeepsItsOrderAndReadsEachLineFromTheRight) {
+  auto& layout = row->Add<FlexLayout>(FlexDirection::Row);
+  layout.SetWrap(true);
+  layout.SetJustify(FlexJustify::Start);
+  row->SetActive(true);
+  loc->SetLanguage(L::AR);
+  EXPECT_EQ(Order(), "icon label switch ");
+  EXPECT_TRUE(layout.RightToLeft());
+  EXPECT_EQ(layout.Justify(), FlexJustify::Start);
+  loc->SetLanguage(L::FR);
+  EXPECT_FALSE(layout.RightToLeft());
+}
+
 TEST_F(RightToLeftRowTest, CatchesUpOnAChangeMadeWhileItWasHidden) {
   row->SetActive(true);
   row->SetActive(false);

@@ -11,14 +11,11 @@
 #include "game/missions/MissionGoalMarkers.h"
 #include "game/missions/MissionPanelBar.h"
 #include "game/missions/MissionStartPanel.h"
-#include "game/panels/UIManager.h"
+#include "game/panels/PlainPanels.h"
 #include "game/state/GameManager.h"
 #include "game/state/GamePause.h"
-#include "services/ads/AdNetworkAdProvider.h"
-#include "services/ads/TarsidoAdsModule.h"
+#include "game/store/ads/SandboxAdsModule.h"
 #include "services/bootstrap/TarsidoGame.h"
-#include "services/core/TarsidoSDK.h"
-#include "vendors/sandbox/SandboxAds.h"
 
 #include <gtest/gtest.h>
 
@@ -29,24 +26,8 @@ namespace {
 
 constexpr Vec2 SCREEN{1080, 1920};
 constexpr double SETTLE_SECONDS = 2;
-constexpr double AD_START_SECONDS = 1;
+constexpr double AD_START_SECONDS = SandboxAdsModule::LOAD_SECONDS;
 constexpr double AD_WATCHED_SECONDS = 3.5;
-
-Label& PlainLabel(Node& parent, const std::string& name) {
-  Node& node = parent.AddChild(name);
-  node.Place({0.5f, 0.5f}, {600, 80});
-  auto& label = node.Add<Label>();
-  label.SetRaycastTarget(false);
-  return label;
-}
-
-// One button under the other, so that a tap at one's centre reaches only it.
-Button& PlainButton(Node& parent, const std::string& name, float y) {
-  Node& node = parent.AddChild(name);
-  node.Place({0.5f, 0.5f}, {400, 120}, {0, y});
-  node.Add<Image>();
-  return node.Add<Button>();
-}
 
 Image& PlainFill(Node& parent) {
   Node& node = parent.AddChild("track");
@@ -58,13 +39,6 @@ Image& PlainFill(Node& parent) {
 
 MissionGoalMarkers::MarkerTemplate PlainMarker() {
   return [](Node& root) -> Node& { return root.AddChild("marker"); };
-}
-
-template <typename T>
-T& PlainRoot(Node& container, const std::string& name, Node*& root) {
-  root = &container.AddChild(name, false);
-  root->Stretch();
-  return root->Add<T>();
 }
 
 Node& PlainStart(Node& container) {
@@ -114,36 +88,20 @@ class MissionPanelsTest : public MissionFixture {
     Node& canvas = SceneManager::Get().Active()->Root().AddChild("canvas");
     canvas.Stretch();
     canvas.Add<Canvas>();
-    Node& node = canvas.AddChild("UIManager", false);
-    node.Stretch();
-    ui = &node.Add<UIManager>();
-    ui->keepAcrossScenes = false;
-    ui->panelTemplates = {PanelTemplate::Of<MissionStartPanel>(PlainStart),
-                          PanelTemplate::Of<MissionCompletePanel>(PlainComplete)};
-    node.SetActive(true);
+    ui = &AddPanelManager(canvas, {PanelTemplate::Of<MissionStartPanel>(PlainStart),
+                                   PanelTemplate::Of<MissionCompletePanel>(PlainComplete)});
+  }
+  void TearDown() override {
+    services::TarsidoSDK::Shutdown();
+    MissionFixture::TearDown();
   }
 
   // The game's ads module over the sandbox's ad network, started and holding a rewarded ad.
-  void StartAds() {
-    network = std::make_unique<SandboxAds>(AdsSandboxSettings{});
-    services::AdsConfig units;
-    units.rewardedAndroid = "sandbox-rewarded";
-    services::AdNetworkConfig adConfig;
-    adConfig.sdkKey = "sandbox-ads-key-0000";
-    auto module = std::make_shared<services::TarsidoAdsModule>(
-        units, std::make_unique<services::AdNetworkAdProvider>(adConfig, nullptr, *network));
-    started = module->InitializeAsync();
-    services::TarsidoSDK::Register(module);
-    frames.StepSeconds(AD_START_SECONDS);
-    static_cast<void>(module->LoadRewardedAsync());
-    frames.StepSeconds(AD_START_SECONDS);
-  }
+  void StartAds() { ads.Start(frames, {.rewarded = true}, SandboxFirstAd::Rewarded); }
 
   void Tap(const Button* button) {
     ASSERT_TRUE(button);
-    const Vec2 centre = button->GetNode().WorldRect().Center();
-    PointerInput::Tap({centre.x, SCREEN.y - centre.y});
-    frames.Step(2);
+    TapButton(frames, *button);
   }
 
   MissionCompletePanel& ShowComplete(int gems) {
@@ -157,8 +115,7 @@ class MissionPanelsTest : public MissionFixture {
                                        {.goalPercent = 50, .gems = 10, .stats = {}},
                                        {.goalPercent = 100, .gems = 20, .stats = {}}};
   UIManager* ui = nullptr;
-  std::unique_ptr<SandboxAds> network;
-  Task<> started;
+  SandboxAdsModule ads;
 };
 
 TEST(MissionPanelBar, ShowsTheClampedPercentRoundedHalfToEven) {

@@ -1,13 +1,10 @@
-#include "engine/ui/input/PointerInput.h"
 #include "game/panels/EndPanelFixture.h"
 #include "game/panels/ProgressLadder.h"
 #include "game/store/ads/RvCooldown.h"
-#include "services/ads/AdNetworkAdProvider.h"
-#include "services/ads/TarsidoAdsModule.h"
+#include "game/store/ads/SandboxAdsModule.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "services/core/TarsidoSDK.h"
 #include "testing/LogCapture.h"
-#include "vendors/sandbox/SandboxAds.h"
 
 #include <gtest/gtest.h>
 
@@ -217,28 +214,16 @@ TEST_F(EndPanelTest, AReplayWithoutAWatchedAdvertisementStaysLocked) {
 // The sandbox's ad network behind the real ads module, with a rewarded ad loaded.
 class EndPanelRewardedTest : public EndPanelTest {
  protected:
-  static constexpr double LOAD_SECONDS = 1;
-
   void SetUp() override {
     EndPanelTest::SetUp();
-    services::AdsConfig units;
-    units.rewardedAndroid = "unit-r";
-    services::AdNetworkConfig networkConfig;
-    networkConfig.sdkKey = "sandbox-ad-network-key";
-    auto module = std::make_shared<services::TarsidoAdsModule>(
-        units, std::make_unique<services::AdNetworkAdProvider>(networkConfig, nullptr, network));
-    services::TarsidoSDK::Register(module);
-    std::ignore = services::TarsidoSDK::InitializeAsync();
-    frames.StepSeconds(LOAD_SECONDS);
-    std::ignore = module->LoadRewardedAsync();
-    frames.StepSeconds(LOAD_SECONDS);
+    ads.Start(frames, {.rewarded = true}, testing::SandboxFirstAd::Rewarded);
   }
   void TearDown() override {
     services::TarsidoSDK::Shutdown();
     EndPanelTest::TearDown();
   }
 
-  SandboxAds network{AdsSandboxSettings{}};
+  testing::SandboxAdsModule ads;
 };
 
 // A watched replay ad starts the rewarded cool-down the chapter-end interstitial stands aside for.
@@ -253,11 +238,7 @@ TEST_F(EndPanelRewardedTest, AWatchedReplayAdvertisementReplaysAndStampsTheRewar
 
   panel->replayButton->Clicked.Emit();
   frames.StepSeconds(AdsSandboxSettings{}.rewardSeconds + 1);
-  Button* close = Button::Find("adCloseButton");
-  ASSERT_TRUE(close) << "no rewarded ad on screen";
-  Vec2 centre = close->GetNode().WorldRect().Center();
-  PointerInput::Tap({centre.x, SceneManager::Get().ScreenSize().y - centre.y});
-  frames.Step(2);
+  testing::CloseSandboxAd(frames);
 
   EXPECT_EQ(player.plays, (std::vector<std::pair<float, std::string>>{{1.0f, ""}}));
   EXPECT_TRUE(RvCooldown::IsActive(window));

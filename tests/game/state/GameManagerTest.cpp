@@ -1,14 +1,11 @@
 #include "game/state/GameManager.h"
 
-#include "engine/ui/input/PointerInput.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/state/SaveFixture.h"
-#include "services/ads/AdNetworkAdProvider.h"
-#include "services/ads/TarsidoAdsModule.h"
+#include "game/store/ads/SandboxAdsModule.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "services/core/TarsidoSDK.h"
 #include "testing/LogCapture.h"
-#include "vendors/sandbox/SandboxAds.h"
 
 #include <gtest/gtest.h>
 
@@ -141,36 +138,18 @@ TEST_F(GameManagerTest, AnUnaffordableNextChapterIsLoggedWithItsCostAndBalance) 
 // The sandbox's ad network behind the real ads module, as the service bootstrap puts it in place.
 class GameManagerAdsTest : public GameManagerTest {
  protected:
-  static constexpr double LOAD_SECONDS = 1;
-
   void SetUp() override {
     GameManagerTest::SetUp();
-    services::AdsConfig units;
-    units.interstitialAndroid = "unit-i";
-    services::AdNetworkConfig networkConfig;
-    networkConfig.sdkKey = "sandbox-ad-network-key";
-    auto module = std::make_shared<services::TarsidoAdsModule>(
-        units, std::make_unique<services::AdNetworkAdProvider>(networkConfig, nullptr, network));
-    services::TarsidoSDK::Register(module);
-    std::ignore = services::TarsidoSDK::InitializeAsync();
-    frames.StepSeconds(LOAD_SECONDS);
-    std::ignore = module->LoadInterstitialAsync();
-    frames.StepSeconds(LOAD_SECONDS);
+    ads.Start(frames, {.interstitial = true}, testing::SandboxFirstAd::Interstitial);
   }
   void TearDown() override {
     services::TarsidoSDK::Shutdown();
     GameManagerTest::TearDown();
   }
 
-  void TapClose() {
-    Button* close = Button::Find("adCloseButton");
-    ASSERT_TRUE(close) << "no interstitial on screen";
-    Vec2 centre = close->GetNode().WorldRect().Center();
-    PointerInput::Tap({centre.x, SceneManager::Get().ScreenSize().y - centre.y});
-    frames.Step(2);
-  }
+  void TapClose() { testing::CloseSandboxAd(frames); }
 
-  SandboxAds network{AdsSandboxSettings{}};
+  testing::SandboxAdsModule ads;
 };
 
 TEST_F(GameManagerAdsTest, AReadyInterstitialStartsWithoutHoldingTheEndCardAndIsReportedOnceShown) {

@@ -317,8 +317,10 @@ void FlexLayout::ArrangeChildren() {
       if (item.align == FlexAlign::End) crossPosition += crossRoom;
       mainPosition += item.mainMarginStart;
       Vec2 size = row ? Vec2(item.main, item.cross) : Vec2(item.cross, item.main);
+      // A line that reads from the right is the same line mirrored inside the padding.
+      float along = row && _rightToLeft ? innerMain - mainPosition - item.main : mainPosition;
       // Distances from the container's top left corner, to the child's top left corner, downwards.
-      Vec2 fromTopLeft = row ? Vec2(mainPosition, crossPosition) : Vec2(crossPosition, mainPosition);
+      Vec2 fromTopLeft = row ? Vec2(along, crossPosition) : Vec2(crossPosition, mainPosition);
       fromTopLeft += Vec2(_padding.left, _padding.top);
       Node& child = *item.node;
       Vec2 pivot = child.Pivot();

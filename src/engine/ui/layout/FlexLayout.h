@@ -4,6 +4,8 @@
 // and with a gap between children and between lines. It reports its content's size, so containers nest and a
 // ContentSizeFitter can size a node to what it holds. A child reports its sizes through its ILayoutElement
 // components; one that reports none asks for the size it has, so give such a child a basis if it grows or shrinks.
+// A row may read from the right: each of its lines then starts at the right edge with the first child of that line
+// and its packing mirrors, while the children keep their order, so wrapped lines still follow one another top down.
 
 #include "engine/core/Geometry.h"
 #include "engine/ui/layout/FlexItem.h"
@@ -26,6 +28,8 @@ class FlexLayout : public LayoutController, public ILayoutElement {
   void SetDirection(FlexDirection direction) { Change(_direction, direction); }
   bool Wrap() const { return _wrap; }
   void SetWrap(bool wrap) { Change(_wrap, wrap); }
+  bool RightToLeft() const { return _rightToLeft; }
+  void SetRightToLeft(bool rightToLeft) { Change(_rightToLeft, rightToLeft); }
   FlexJustify Justify() const { return _justify; }
   void SetJustify(FlexJustify justify) { Change(_justify, justify); }
   FlexAlign AlignItems() const { return _alignItems; }
@@ -55,6 +59,7 @@ class FlexLayout : public LayoutController, public ILayoutElement {
 
   FlexDirection _direction = FlexDirection::Column;
   bool _wrap = false;
+  bool _rightToLeft = false;
   FlexJustify _justify = FlexJustify::Start;
   FlexAlign _alignItems = FlexAlign::Stretch;
   Insets _padding;

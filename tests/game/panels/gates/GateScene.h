@@ -6,14 +6,9 @@
 
 #include "engine/core/DependencyResolver.h"
 #include "engine/render/Canvas.h"
-#include "engine/render/Image.h"
-#include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/text/Label.h"
-#include "engine/ui/input/PointerInput.h"
-#include "engine/ui/widgets/Button.h"
 #include "game/chat/ZB_MessageSpawner.h"
-#include "game/panels/UIManager.h"
+#include "game/panels/PlainPanels.h"
 #include "game/panels/gates/NotEnoughStatsPanel.h"
 #include "game/panels/gates/OutOfDiamondPanel.h"
 #include "game/panels/gates/OutOfTicketsPanel.h"
@@ -22,13 +17,9 @@
 #include "game/state/SaveFixture.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/stats/ZB_VariableSystem.h"
-#include "services/ads/AdNetworkAdProvider.h"
-#include "services/ads/TarsidoAdsModule.h"
-#include "services/core/TarsidoSDK.h"
+#include "game/store/ads/SandboxAdsModule.h"
 #include "story/StoryCreatorData.h"
-#include "vendors/sandbox/SandboxAds.h"
 
-#include <memory>
 #include <string>
 
 namespace lorimend::testing {
@@ -36,37 +27,14 @@ namespace lorimend::testing {
 inline constexpr Vec2 GATE_SCREEN{1080, 1920};
 // Long enough for a panel's cascade to open or close.
 inline constexpr double GATE_SETTLE_SECONDS = 2;
-inline constexpr double AD_START_SECONDS = 1;
+inline constexpr double AD_START_SECONDS = SandboxAdsModule::LOAD_SECONDS;
 inline constexpr double AD_WATCHED_SECONDS = 3.5;
 
-inline Label& GateLabel(Node& parent, const std::string& name) {
-  Node& node = parent.AddChild(name);
-  node.Place({0.5f, 0.5f}, {600, 80});
-  auto& label = node.Add<Label>();
-  label.SetRaycastTarget(false);
-  return label;
-}
-
-// Buttons are laid out one under the other, so that a tap at one's centre reaches only it.
-inline Button& GateButton(Node& parent, const std::string& name, float y) {
-  Node& node = parent.AddChild(name);
-  node.Place({0.5f, 0.5f}, {400, 120}, {0, y});
-  node.Add<Image>();
-  return node.Add<Button>();
-}
-
-inline Image& GateImage(Node& parent, const std::string& name) {
-  Node& node = parent.AddChild(name);
-  node.Place({0.5f, 0.5f}, {64, 64});
-  return node.Add<Image>();
-}
-
+// Over a scrim that takes the touches meant for what lies below, with the cascade on.
 template <typename T>
 T& GateRoot(Node& container, const std::string& name, Node*& root) {
-  root = &container.AddChild(name, false);
-  root->Stretch();
+  auto& panel = PlainRoot<T>(container, name, root);
   root->Add<Image>();
-  auto& panel = root->Add<T>();
   panel.useCascadeEffect = true;
   return panel;
 }
@@ -74,39 +42,39 @@ T& GateRoot(Node& container, const std::string& name, Node*& root) {
 inline Node& PlainOutOfTickets(Node& container) {
   Node* root = nullptr;
   auto& panel = GateRoot<OutOfTicketsPanel>(container, "OutOfTicketsPanel", root);
-  panel.ticketCountText = &GateLabel(*root, "ticketCountText");
-  panel.timerText = &GateLabel(*root, "timerText");
-  panel.watchAdButton = &GateButton(*root, "watchAdButton", 300);
-  panel.homeButton = &GateButton(*root, "homeButton", -300);
-  panel.rvAmountLabel = &GateLabel(*root, "rvAmountLabel");
-  panel.rvCountLabel = &GateLabel(*root, "rvCountLabel");
+  panel.ticketCountText = &PlainLabel(*root, "ticketCountText");
+  panel.timerText = &PlainLabel(*root, "timerText");
+  panel.watchAdButton = &PlainButton(*root, "watchAdButton", 300);
+  panel.homeButton = &PlainButton(*root, "homeButton", -300);
+  panel.rvAmountLabel = &PlainLabel(*root, "rvAmountLabel");
+  panel.rvCountLabel = &PlainLabel(*root, "rvCountLabel");
   Node& rest = root->AddChild("rvTimerObject", false);
   panel.rvTimerObject = &rest;
-  panel.rvTimerLabel = &GateLabel(rest, "rvTimerLabel");
+  panel.rvTimerLabel = &PlainLabel(rest, "rvTimerLabel");
   return *root;
 }
 
 inline Node& PlainOutOfDiamond(Node& container) {
   Node* root = nullptr;
   auto& panel = GateRoot<OutOfDiamondPanel>(container, "OutOfDiamondPanel", root);
-  panel.watchAdButton = &GateButton(*root, "watchAdButton", 300);
-  panel.rvAmountLabel = &GateLabel(*root, "rvAmountLabel");
-  panel.closeButton = &GateButton(*root, "closeButton", -300);
+  panel.watchAdButton = &PlainButton(*root, "watchAdButton", 300);
+  panel.rvAmountLabel = &PlainLabel(*root, "rvAmountLabel");
+  panel.closeButton = &PlainButton(*root, "closeButton", -300);
   return *root;
 }
 
 inline Node& PlainNotEnoughStats(Node& container) {
   Node* root = nullptr;
   auto& panel = GateRoot<NotEnoughStatsPanel>(container, "NotEnoughStatsPanel", root);
-  panel.statIcon = &GateImage(*root, "statIcon");
-  panel.titleText = &GateLabel(*root, "titleText");
-  panel.subtitleText = &GateLabel(*root, "subtitleText");
-  panel.rvButton = &GateButton(*root, "rvButton", 300);
-  panel.rvLabel = &GateLabel(*root, "rvLabel");
-  panel.gemButton = &GateButton(*root, "gemButton", 0);
-  panel.gemLabel = &GateLabel(*root, "gemLabel");
-  panel.gemCostLabel = &GateLabel(*root, "gemCostLabel");
-  panel.closeButton = &GateButton(*root, "closeButton", -300);
+  panel.statIcon = &PlainImage(*root, "statIcon");
+  panel.titleText = &PlainLabel(*root, "titleText");
+  panel.subtitleText = &PlainLabel(*root, "subtitleText");
+  panel.rvButton = &PlainButton(*root, "rvButton", 300);
+  panel.rvLabel = &PlainLabel(*root, "rvLabel");
+  panel.gemButton = &PlainButton(*root, "gemButton", 0);
+  panel.gemLabel = &PlainLabel(*root, "gemLabel");
+  panel.gemCostLabel = &PlainLabel(*root, "gemCostLabel");
+  panel.closeButton = &PlainButton(*root, "closeButton", -300);
   return *root;
 }
 
@@ -114,22 +82,22 @@ inline Node& PlainRateUs(Node& container) {
   Node* root = nullptr;
   auto& panel = GateRoot<RateUsPanel>(container, "RateUsPanel", root);
   for (int index = 0; index < RateUsPanel::STAR_COUNT; ++index) {
-    Button& star = GateButton(*root, "starButton" + std::to_string(index + 1), 600 - 150.f * index);
+    Button& star = PlainButton(*root, "starButton" + std::to_string(index + 1), 600 - 150.f * index);
     panel.starButtons[index] = &star;
-    panel.starFills[index] = &GateImage(star.GetNode(), "fill");
+    panel.starFills[index] = &PlainImage(star.GetNode(), "fill");
     panel.starFills[index]->SetEnabled(false);
   }
-  panel.rateButton = &GateButton(*root, "rateButton", -300);
-  panel.laterButton = &GateButton(*root, "laterButton", -600);
+  panel.rateButton = &PlainButton(*root, "rateButton", -300);
+  panel.laterButton = &PlainButton(*root, "laterButton", -600);
   return *root;
 }
 
 inline Node& PlainRemoveAds(Node& container) {
   Node* root = nullptr;
   auto& panel = GateRoot<RemoveAdsPopupPanel>(container, "RemoveAdsPopupPanel", root);
-  panel.buyButton = &GateButton(*root, "buyButton", 300);
-  panel.priceText = &GateLabel(*root, "priceText");
-  panel.closeButton = &GateButton(*root, "closeButton", -300);
+  panel.buyButton = &PlainButton(*root, "buyButton", 300);
+  panel.priceText = &PlainLabel(*root, "priceText");
+  panel.closeButton = &PlainButton(*root, "closeButton", -300);
   return *root;
 }
 
@@ -171,40 +139,25 @@ class GateScene : public SaveFixture {
     holder.SetActive(true);
     variables->Initialise(chapter);
 
-    Node& node = canvas.AddChild("UIManager", false);
-    node.Stretch();
-    manager = &node.Add<UIManager>();
-    manager->keepAcrossScenes = false;
-    manager->panelTemplates = {PanelTemplate::Of<OutOfTicketsPanel>(PlainOutOfTickets),
-                               PanelTemplate::Of<OutOfDiamondPanel>(PlainOutOfDiamond),
-                               PanelTemplate::Of<NotEnoughStatsPanel>(PlainNotEnoughStats),
-                               PanelTemplate::Of<RateUsPanel>(PlainRateUs),
-                               PanelTemplate::Of<RemoveAdsPopupPanel>(PlainRemoveAds)};
-    node.SetActive(true);
+    manager = &AddPanelManager(
+        canvas, {PanelTemplate::Of<OutOfTicketsPanel>(PlainOutOfTickets),
+                 PanelTemplate::Of<OutOfDiamondPanel>(PlainOutOfDiamond),
+                 PanelTemplate::Of<NotEnoughStatsPanel>(PlainNotEnoughStats),
+                 PanelTemplate::Of<RateUsPanel>(PlainRateUs), PanelTemplate::Of<RemoveAdsPopupPanel>(PlainRemoveAds)});
+  }
+
+  void TearDown() override {
+    services::TarsidoSDK::Shutdown();
+    SaveFixture::TearDown();
   }
 
   // The game's ads module over the sandbox's ad network, started and holding a rewarded ad.
-  void StartAds() {
-    network = std::make_unique<SandboxAds>(AdsSandboxSettings{});
-    services::AdsConfig units;
-    units.rewardedAndroid = "sandbox-rewarded";
-    services::AdNetworkConfig adConfig;
-    adConfig.sdkKey = "sandbox-ads-key-0000";
-    auto module = std::make_shared<services::TarsidoAdsModule>(
-        units, std::make_unique<services::AdNetworkAdProvider>(adConfig, nullptr, *network));
-    started = module->InitializeAsync();
-    services::TarsidoSDK::Register(module);
-    frames.StepSeconds(AD_START_SECONDS);
-    static_cast<void>(module->LoadRewardedAsync());
-    frames.StepSeconds(AD_START_SECONDS);
-  }
+  void StartAds() { ads.Start(frames, {.rewarded = true}, SandboxFirstAd::Rewarded); }
   // Taps the button, watches the ad to its end and closes it.
   void WatchAdFrom(const Button* button) {
     Tap(button);
     frames.StepSeconds(AD_WATCHED_SECONDS);
-    Button* close = Button::Find("adCloseButton");
-    ASSERT_TRUE(close) << "no ad on screen";
-    Tap(close);
+    CloseSandboxAd(frames);
     frames.StepSeconds(GATE_SETTLE_SECONDS);
     // The next ad loads in the meantime.
     frames.StepSeconds(AD_START_SECONDS);
@@ -212,9 +165,7 @@ class GateScene : public SaveFixture {
 
   void Tap(const Button* button) {
     ASSERT_TRUE(button);
-    const Vec2 centre = button->GetNode().WorldRect().Center();
-    PointerInput::Tap({centre.x, GATE_SCREEN.y - centre.y});
-    frames.Step(2);
+    TapButton(frames, *button);
   }
 
   CurrencyManager& Currency() { return *DependencyResolver::Resolve<CurrencyManager>(); }
@@ -225,8 +176,7 @@ class GateScene : public SaveFixture {
   UIManager* manager = nullptr;
   ZB_VariableSystem* variables = nullptr;
   Node* textArea = nullptr;
-  std::unique_ptr<SandboxAds> network;
-  Task<> started;
+  SandboxAdsModule ads;
 };
 
 }  // namespace lorimend::testing

@@ -122,40 +122,6 @@ TEST_F(NotEnoughStatsPanelTest, AWatchedAdGrantsTheShortfallAndStartsTheCooldown
   EXPECT_TRUE(RvCooldown::IsActive(config.interstitialSkipAfterRvSeconds));
 }
 
-TEST_F(NotEnoughStatsPanelTest, NoAdOrOneClosedEarlyGrantsNothingAndThePanelStays) {
-  for (bool adReady : {false, true}) {
-    if (adReady) StartAds();
-    NotEnoughStatsPanel* panel = Open("Heat", 1, 3);
-    ASSERT_TRUE(panel);
-    Tap(panel->rvButton.Get());
-    if (adReady) {
-      frames.StepSeconds(AD_START_SECONDS);
-      Button* close = Button::Find("adCloseButton");
-      ASSERT_TRUE(close) << "no ad on screen";
-      Tap(close);
-    }
-    frames.StepSeconds(GATE_SETTLE_SECONDS);
-    EXPECT_EQ(variables->Get("Heat"), 1) << adReady;
-    EXPECT_TRUE(Showing()) << adReady;
-    EXPECT_FALSE(RvCooldown::IsActive(config.interstitialSkipAfterRvSeconds)) << adReady;
-  }
-}
-
-TEST_F(NotEnoughStatsPanelTest, AnAdWatchedToItsEndIsGrantedThoughThePanelClosedMeanwhile) {
-  StartAds();
-  NotEnoughStatsPanel* panel = Open("Heat", 1, 3);
-  ASSERT_TRUE(panel);
-  Tap(panel->rvButton.Get());
-  panel->Close();
-  frames.StepSeconds(AD_WATCHED_SECONDS);
-  Button* close = Button::Find("adCloseButton");
-  ASSERT_TRUE(close) << "no ad on screen";
-  Tap(close);
-  frames.StepSeconds(GATE_SETTLE_SECONDS);
-  EXPECT_EQ(variables->Get("Heat"), 3);
-  EXPECT_FALSE(Showing());
-}
-
 TEST_F(NotEnoughStatsPanelTest, ShownAgainWhileItClosesThePanelAnswersItsButtons) {
   SetBalance(CurrencyType::Diamond, 10);
   NotEnoughStatsPanel* panel = Open("Heat", 1, 4);

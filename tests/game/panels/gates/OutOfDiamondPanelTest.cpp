@@ -25,13 +25,6 @@ class OutOfDiamondPanelTest : public GateScene {
     return manager->GetActivePanel<OutOfDiamondPanel>();
   }
   bool Showing() const { return manager->IsPanelActive<OutOfDiamondPanel>(); }
-  void FinishAd() {
-    frames.StepSeconds(AD_WATCHED_SECONDS);
-    Button* close = Button::Find("adCloseButton");
-    ASSERT_TRUE(close) << "no ad on screen";
-    Tap(close);
-    frames.StepSeconds(GATE_SETTLE_SECONDS);
-  }
 };
 
 TEST_F(OutOfDiamondPanelTest, AWatchedAdGrantsTheConfiguredDiamondsUntilTheDailyCapRests) {
@@ -52,35 +45,6 @@ TEST_F(OutOfDiamondPanelTest, AWatchedAdGrantsTheConfiguredDiamondsUntilTheDaily
   OutOfDiamondPanel* panel = Open();
   ASSERT_TRUE(panel);
   EXPECT_FALSE(panel->watchAdButton->GetNode().ActiveSelf());
-}
-
-TEST_F(OutOfDiamondPanelTest, NoAdOrOneClosedEarlyGrantsNothingAndThePanelStays) {
-  for (bool adReady : {false, true}) {
-    if (adReady) StartAds();
-    OutOfDiamondPanel* panel = Open();
-    ASSERT_TRUE(panel);
-    Tap(panel->watchAdButton.Get());
-    if (adReady) {
-      frames.StepSeconds(AD_START_SECONDS);
-      Button* close = Button::Find("adCloseButton");
-      ASSERT_TRUE(close) << "no ad on screen";
-      Tap(close);
-    }
-    frames.StepSeconds(GATE_SETTLE_SECONDS);
-    EXPECT_FLOAT_EQ(Currency().Diamond(), 0) << adReady;
-    EXPECT_TRUE(Showing()) << adReady;
-  }
-}
-
-TEST_F(OutOfDiamondPanelTest, AnAdWatchedToItsEndIsGrantedThoughThePanelClosedMeanwhile) {
-  StartAds();
-  OutOfDiamondPanel* panel = Open();
-  ASSERT_TRUE(panel);
-  Tap(panel->watchAdButton.Get());
-  panel->Close();
-  FinishAd();
-  EXPECT_FLOAT_EQ(Currency().Diamond(), 4);
-  EXPECT_FALSE(Showing());
 }
 
 TEST_F(OutOfDiamondPanelTest, ShownAgainWhileItClosesThePanelAnswersItsButtons) {

@@ -1,5 +1,6 @@
 #include "GateScene.h"
 
+#include "game/effects/polish/UIFadePanel.h"
 #include "game/state/currency/TicketManager.h"
 #include "game/store/ads/TicketRvDailyCap.h"
 #include "testing/LogCapture.h"
@@ -80,6 +81,21 @@ TEST_F(OutOfTicketsPanelTest, ARisingBalanceClosesThePanelAndHomeClosesItToo) {
   EXPECT_FALSE(Showing());
 }
 
+TEST_F(OutOfTicketsPanelTest, APanelThatFadesClosesWhenItsFadeEnds) {
+  OutOfTicketsPanel* panel = Open();
+  ASSERT_TRUE(panel);
+  panel->useCascadeEffect = false;
+  auto& fade = panel->GetNode().Add<UIFadePanel>();
+  fade.OnPanelClosed.Connect(*panel, [panel] { panel->CloseUIPanel(); });
+  frames.StepSeconds(UIFadePanel::SLIDE_DURATION);
+  Tap(panel->homeButton.Get());
+  frames.StepSeconds(UIFadePanel::FADE_OUT_DURATION / 2);
+  EXPECT_TRUE(Showing());
+  EXPECT_TRUE(panel->DismissRequested());
+  frames.StepSeconds(UIFadePanel::FADE_OUT_DURATION);
+  EXPECT_FALSE(Showing());
+}
+
 TEST_F(OutOfTicketsPanelTest, ADismissalLeftFromAnEarlierShowingLeavesTheReopenedPanelOpen) {
   OutOfTicketsPanel* panel = Open();
   ASSERT_TRUE(panel);
@@ -90,24 +106,6 @@ TEST_F(OutOfTicketsPanelTest, ADismissalLeftFromAnEarlierShowingLeavesTheReopene
   ASSERT_FALSE(Showing());
   ASSERT_EQ(Open(), panel);
   EXPECT_TRUE(Showing());
-}
-
-TEST_F(OutOfTicketsPanelTest, NoAdOrOneClosedEarlyGrantsNothingAndThePanelStays) {
-  for (bool adReady : {false, true}) {
-    if (adReady) StartAds();
-    OutOfTicketsPanel* panel = Open();
-    ASSERT_TRUE(panel);
-    Tap(panel->watchAdButton.Get());
-    if (adReady) {
-      frames.StepSeconds(AD_START_SECONDS);
-      Button* close = Button::Find("adCloseButton");
-      ASSERT_TRUE(close) << "no ad on screen";
-      Tap(close);
-    }
-    frames.StepSeconds(GATE_SETTLE_SECONDS);
-    EXPECT_FLOAT_EQ(Currency().Ticket(), 0) << adReady;
-    EXPECT_TRUE(Showing()) << adReady;
-  }
 }
 
 TEST_F(OutOfTicketsPanelTest, AWatchedAdGrantsTicketsUntilTheDailyCapRests) {

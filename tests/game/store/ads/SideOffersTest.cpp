@@ -149,7 +149,7 @@ TEST_F(SideOffersTest, TheChapterEndTakesTheTabAwayWhetherWaitingOrShown) {
   EXPECT_FALSE(offer.IsVisible());
   // A tap during the slide-out is not taken.
   Tap(*offer.sideRVBtn);
-  EXPECT_FALSE(network->IsShowing());
+  EXPECT_FALSE(ads.network->IsShowing());
   frames.StepSeconds(SLIDE);
   EXPECT_TRUE(Hidden(offer));
 }

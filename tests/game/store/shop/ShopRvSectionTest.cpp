@@ -1,14 +1,11 @@
-#include "engine/ui/input/PointerInput.h"
 #include "game/content/Containers.h"
 #include "game/state/currency/CurrencyManager.h"
+#include "game/store/ads/SandboxAdsModule.h"
 #include "game/store/shop/ShopFixture.h"
 #include "game/store/shop/ShopRvSection.h"
-#include "services/ads/AdNetworkAdProvider.h"
-#include "services/ads/TarsidoAdsModule.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "services/core/TarsidoSDK.h"
 #include "testing/LogCapture.h"
-#include "vendors/sandbox/SandboxAds.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +18,7 @@ namespace {
 using testing::AddLabel;
 using testing::AddPriceButton;
 
-constexpr double LOAD_SECONDS = 1;
+constexpr double LOAD_SECONDS = testing::SandboxAdsModule::LOAD_SECONDS;
 constexpr const char* WATCHED = "rv_watched placement=rv_shop_gems";
 
 // The rewarded card over the sandbox's ad network behind the real ads module, as the service bootstrap places it.
@@ -42,34 +39,18 @@ class ShopRvSectionTest : public testing::ShopFixture {
   }
 
   void StartAds() {
-    services::AdsConfig units;
-    units.rewardedAndroid = "unit-r";
-    services::AdNetworkConfig networkConfig;
-    networkConfig.sdkKey = "sandbox-ad-network-key";
-    auto module = std::make_shared<services::TarsidoAdsModule>(
-        units, std::make_unique<services::AdNetworkAdProvider>(networkConfig, nullptr, network));
-    services::TarsidoSDK::Register(module);
-    std::ignore = services::TarsidoSDK::InitializeAsync();
-    frames.StepSeconds(LOAD_SECONDS);
-    std::ignore = module->LoadRewardedAsync();
-    frames.StepSeconds(LOAD_SECONDS);
+    ads.Start(frames, {.rewarded = true}, testing::SandboxFirstAd::Rewarded);
     ASSERT_TRUE(services::TarsidoGame::Ads::IsRewardedReady());
   }
 
-  void CloseAd() {
-    Button* close = Button::Find("adCloseButton");
-    ASSERT_TRUE(close) << "no ad on screen";
-    Vec2 centre = close->GetNode().WorldRect().Center();
-    PointerInput::Tap({centre.x, SceneManager::Get().ScreenSize().y - centre.y});
-    frames.Step(2);
-  }
+  void CloseAd() { testing::CloseSandboxAd(frames); }
 
   static void SetAmount(int amount) {
     DependencyResolver::Resolve<Containers>()->commonRemoteConfig->data.gemShopRvAmount = amount;
   }
   static float Diamonds() { return DependencyResolver::Resolve<CurrencyManager>()->Diamond(); }
 
-  SandboxAds network{AdsSandboxSettings{}};
+  testing::SandboxAdsModule ads;
   ShopRvSection* rewarded = nullptr;
 };
 
