@@ -310,7 +310,7 @@ inline constexpr float CONFIDENCE_TRACK_Y = 2 * GRID;
 inline constexpr float CONFIDENCE_TICKER = 7 * GRID;
 inline constexpr float CONFIDENCE_HALO = 16 * GRID;
 // A wide meter swells less than a small one would, so that it stays inside its card.
-inline constexpr float CONFIDENCE_SWELL = 1.1f;
+inline constexpr float CONFIDENCE_SWELL = 1.06f;
 inline constexpr Color CONFIDENCE_FACE = Color::Rgb(0x14111F, 0.94f);
 inline constexpr Color CONFIDENCE_LABEL_ACTIVE = ACCENT;
 inline constexpr Color CONFIDENCE_LABEL_INACTIVE = TEXT_MUTED;
