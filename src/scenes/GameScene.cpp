@@ -29,6 +29,7 @@
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
+#include "scenes/FeedbackTemplates.h"
 #include "scenes/GateTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/MissionTemplates.h"
@@ -103,6 +104,8 @@ void BuildGameScene(Scene& scene) {
 
   TopBar bar = BuildTopBar(root);
   BuildStatHud(bar.statsSlot);
+  // ---- Value feedback: every change of a stat or a balance plays on the HUD, its emoji flying in from the cause.
+  BuildValueFeedback(root, bar);
 
   // ---- Ads: the side offer tabs slide out from the left edge during a chapter; the banner controller comes with
   // the scene's load (BannerAdBoot).

@@ -292,4 +292,12 @@ inline constexpr float OFFER_BADGE_MARGIN = 3 * GRID;
 inline constexpr float OFFER_BADGE_TOP = 34 * GRID;
 inline constexpr float OFFER_SLIDE_SECONDS = 0.7f;
 
+// ---- Value feedback: emoji streams, counter flashes and the diamond pulse.
+inline constexpr float FEEDBACK_EMOJI = 9 * GRID;
+inline constexpr float DIAMOND_PULSE_SPARK = 5 * GRID;
+inline constexpr float DIAMOND_PULSE_GLOW = 28 * GRID;
+inline constexpr Color DIAMOND_PULSE_LIGHT = Color::Rgb(0xF3EEFF);
+inline constexpr Color DIAMOND_PULSE_VIOLET = Color::Rgb(0x9B7BFF);
+inline constexpr Color DIAMOND_PULSE_GLOW_TINT = Color::Rgb(0xB9A4FF, 0.75f);
+
 }  // namespace lorimend::Style
