@@ -292,4 +292,14 @@ inline constexpr float OFFER_BADGE_MARGIN = 3 * GRID;
 inline constexpr float OFFER_BADGE_TOP = 34 * GRID;
 inline constexpr float OFFER_SLIDE_SECONDS = 0.7f;
 
+// ---- Emotion effects: the line emoji, the stat panel's glow, the tap ripple.
+inline constexpr Vec2 EMOTION_EMOJI_ART{72, 72};
+// The glow reaches past the stat panel, more below it than into the counters above.
+inline constexpr float STAT_GLOW_SPREAD_X = 12 * GRID;
+inline constexpr float STAT_GLOW_SPREAD_UP = 2 * GRID;
+inline constexpr float STAT_GLOW_SPREAD_DOWN = 12 * GRID;
+// A round halo, stretched over the glow's rectangle.
+inline constexpr Vec2 STAT_GLOW_ART{256, 256};
+inline constexpr float TAP_RIPPLE_SIZE = 22 * GRID;
+
 }  // namespace lorimend::Style
