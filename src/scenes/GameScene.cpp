@@ -30,11 +30,8 @@
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
-<<<<<<< HEAD
-#include "scenes/FeedbackTemplates.h"
-=======
 #include "scenes/ConfidenceTemplates.h"
->>>>>>> fxemotion
+#include "scenes/FeedbackTemplates.h"
 #include "scenes/GateTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/MissionTemplates.h"
