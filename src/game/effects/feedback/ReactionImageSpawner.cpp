@@ -121,7 +121,7 @@ void ReactionImageSpawner::Spawn(ReactionType type, std::optional<Vec2> override
   SpawnInternal(SpriteOf(type), overrideSpawnWorldPosition, std::nullopt, TypeName(type), 1, {});
 }
 
-void ReactionImageSpawner::Spawn(std::shared_ptr<Sprite> sprite, std::optional<Vec2> overrideSpawnWorldPosition,
+void ReactionImageSpawner::Spawn(const std::shared_ptr<Sprite>& sprite, std::optional<Vec2> overrideSpawnWorldPosition,
                                  std::optional<Vec2> overrideEndWorldPosition, float startOpacity) {
   SpawnInternal(sprite, overrideSpawnWorldPosition, overrideEndWorldPosition, "", startOpacity, {});
 }
