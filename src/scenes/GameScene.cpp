@@ -20,6 +20,8 @@
 #include "game/playback/video/ZB_VideoController.h"
 #include "game/state/GameManager.h"
 #include "game/state/currency/TicketManager.h"
+#include "game/stats/ConfidenceTracker.h"
+#include "game/stats/ZB_StatHud.h"
 #include "game/stats/ZB_VariableSystem.h"
 #include "game/store/ads/BannerClearance.h"
 #include "game/store/ads/RvCooldown.h"
@@ -30,6 +32,9 @@
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
+#include "scenes/ConfidenceTemplates.h"
+#include "scenes/EmotionTemplates.h"
+#include "scenes/FeedbackTemplates.h"
 #include "scenes/FxTemplates.h"
 #include "scenes/GateTemplates.h"
 #include "scenes/HudTemplates.h"
@@ -106,8 +111,16 @@ void BuildGameScene(Scene& scene) {
   // ---- Missions: the bar over the chat's top, refreshed by the player on every mission change.
   MissionDisplayerPanel& missionBar = BuildMissionBar(chatRegion, chat.textArea);
 
+  // ---- Confidence: Wexborne's meter rests on the chat's top edge, over the video's melt.
+  BuildConfidenceBar(root, CHAT_SHARE);
+
   TopBar bar = BuildTopBar(root);
-  BuildStatHud(bar.statsSlot);
+  ZB_StatHud& statHud = BuildStatHud(bar.statsSlot);
+  // ---- Value feedback: every change of a stat or a balance plays on the HUD, its emoji flying in from the cause.
+  BuildValueFeedback(root, bar);
+
+  // ---- Emotion effects: the widget registry, line emoji flying to the stats, their glow, taps on the picture.
+  BuildEmotionEffects(scene.Root(), root, {statHud.GetNode(), bar.diamonds, CHAT_SHARE, bar.root.SizeDelta().y});
 
   // ---- Ads: the side offer tabs slide out from the left edge during a chapter; the banner controller comes with
   // the scene's load (BannerAdBoot).
@@ -122,6 +135,14 @@ void BuildGameScene(Scene& scene) {
   auto& variables = managers.AddChild("VariableSystem").Add<ZB_VariableSystem>();
   variables.bindings = STAT_FIELDS;
   ZB_ChoiceHandler& choices = BuildChoiceHandler(managers, chat.contentRect);
+
+  // ---- Confidence: the tracker drives every meter from the save; its edge glow also answers mission progress, and
+  // each chapter is a conversation of its own.
+  ConfidenceTracker& confidence = BuildConfidenceTracker(managers);
+  missionBar.screenFeedback = confidence.screenFeedback;
+  ZB_EpisodePlayer::OnEpisodeStarted.Connect(confidence, [&confidence](float chapter) {
+    confidence.NotifyConversationContext(ConfidenceTracker::ConversationTitleOf(chapter));
+  });
 
   // ---- Purchases: what each product gives, and the manager that buys, grants and restores.
   Node& purchases = managers.AddChild("Purchases");
