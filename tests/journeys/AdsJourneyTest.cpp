@@ -58,9 +58,6 @@ class AdsJourneyTest : public StoryJourney {
     for (const std::string& line : log.Lines()) count += line.find(text) != std::string::npos ? 1 : 0;
     return count;
   }
-  void ServeBannerOn() {
-    ServeConfig([](CommonRemoteConfig& config) { config.showBanner = true; });
-  }
   std::optional<playtest::ScreenItem> Item(std::string_view text) const {
     for (const auto& item : driver->Screen()) {
       if (item.text == text) return item;
@@ -106,8 +103,8 @@ TEST_F(AdsJourneyTest, TheSideOfferPaysItsDiamondsForAWatchedVideoOnce) {
   EXPECT_TRUE(log.Contains("[SideRV] Granted 2 diamonds for episode 1."));
 }
 
+// The sample's served configuration turns the banner on, so a player sees it as published.
 TEST_F(AdsJourneyTest, TheBannerShowsAlongTheBottomAndThePlayControlsRiseAboveIt) {
-  ServeBannerOn();
   Launch();
   StartChapterOne();
   Linger(BannerAdController::CONFIG_WAIT_LIMIT_SECONDS);
@@ -192,7 +189,6 @@ TEST_F(AdsJourneyTest, TheNoAdsTabFollowsTheFirstInterstitialAndOpensTheOffer) {
 // The remove-ads offer follows the first chapter's interstitial; bought, it ends the banner at once, the interstitial
 // after the next chapter and the side offer of the purchase.
 TEST_F(AdsJourneyTest, BuyingTheRemovalOfAdsEndsTheBannerTheInterstitialAndTheNoAdsOffer) {
-  ServeBannerOn();
   Launch();
   ASSERT_TRUE(PlayUntil([&] { return Shows("buyButton"); })) << DescribeScreen();
   ASSERT_EQ(Count("[AnalyticsLocal] interstitial_shown"), 1);
