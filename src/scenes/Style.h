@@ -292,4 +292,8 @@ inline constexpr float OFFER_BADGE_MARGIN = 3 * GRID;
 inline constexpr float OFFER_BADGE_TOP = 34 * GRID;
 inline constexpr float OFFER_SLIDE_SECONDS = 0.7f;
 
+// ---- Settings: the build line under the version
+inline constexpr float SETTINGS_BUILD_SIZE = 24;
+inline constexpr Color SETTINGS_BUILD_COLOR = Color::Rgb(0xB8B0CC, 0.6f);
+
 }  // namespace lorimend::Style

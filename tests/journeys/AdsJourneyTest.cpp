@@ -114,6 +114,8 @@ TEST_F(AdsJourneyTest, TheBannerShowsAlongTheBottomAndThePlayControlsRiseAboveIt
   ASSERT_TRUE(MissionBarSlim::bannerVisible);
   EXPECT_TRUE(MissionBarSlim::bannerVisible());
   EXPECT_TRUE(log.Contains("[Banner] SHOWN"));
+  EXPECT_TRUE(log.Contains("[Banner] Start — IsReady=true rcResolved=True cfg=ok showBanner=True"))
+      << "the served configuration ends the wait for it";
   // The play controls rise above it.
   std::optional<playtest::ScreenItem> toggle = Find("AutoPlayControls/toggleButton");
   std::optional<playtest::ScreenItem> banner = Item(BANNER_TEXT);

@@ -31,7 +31,8 @@ class AdsFixture : public SaveFixture {
     SaveFixture::TearDown();
   }
 
-  UserDataManager& Start(CommonRemoteConfig config = {}) {
+  // The services are announced ready at the end unless told otherwise.
+  UserDataManager& Start(CommonRemoteConfig config = {}, bool announceReady = true) {
     UserDataManager& save = Launch({.containers = true, .config = config});
     SceneManager::Get().Active()->Root().FindDescendant("Boot", true)->Add<IAPManager>();
     // The module's network must outlive it.
@@ -50,7 +51,7 @@ class AdsFixture : public SaveFixture {
     frames.StepSeconds(LOAD_SECONDS);
     std::ignore = module->LoadRewardedAsync();
     frames.StepSeconds(LOAD_SECONDS);
-    services::TarsidoGame::NotifyReady();
+    if (announceReady) services::TarsidoGame::NotifyReady();
     return save;
   }
 

@@ -57,6 +57,21 @@ TEST_F(BannerAdControllerTest, ShowsTheBannerOnceLoadedAndReportsItsLife) {
   EXPECT_TRUE(log->Contains("[AnalyticsLocal] banner_ad_show placement=bottom"));
 }
 
+// However long the services take to start, the controller waits for them before anything else.
+TEST_F(BannerAdControllerTest, NothingIsLoadedBeforeTheServicesAreReady) {
+  Start(BannerOn(), false);
+  Spawn();
+  frames.StepSeconds(2 * START_SECONDS);
+  EXPECT_FALSE(log->Contains("[Banner] Start"));
+  EXPECT_FALSE(log->Contains("banner_ad_request"));
+  EXPECT_FALSE(BannerOnScreen());
+
+  services::TarsidoGame::NotifyReady();
+  frames.StepSeconds(START_SECONDS);
+  EXPECT_TRUE(log->Contains("[Banner] Start — IsReady=true"));
+  EXPECT_TRUE(BannerOnScreen());
+}
+
 TEST_F(BannerAdControllerTest, ABannerRefusedAtStartIsNeverLoadedWhileTheControllerLives) {
   struct Case {
     bool showBanner;
