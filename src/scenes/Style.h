@@ -292,6 +292,9 @@ inline constexpr float OFFER_BADGE_MARGIN = 3 * GRID;
 inline constexpr float OFFER_BADGE_TOP = 34 * GRID;
 inline constexpr float OFFER_SLIDE_SECONDS = 0.7f;
 
+// ---- Banner: the room kept above it, beyond its estimated height
+inline constexpr float BANNER_CLEARANCE_MARGIN = 80;
+
 // ---- Settings: the build line under the version
 inline constexpr float SETTINGS_BUILD_SIZE = 24;
 inline constexpr Color SETTINGS_BUILD_COLOR = Color::Rgb(0xB8B0CC, 0.6f);

@@ -1,7 +1,6 @@
 #include "game/store/ads/BannerAdController.h"
 
 #include "engine/scene/Scene.h"
-#include "game/hud/MissionBarSlim.h"
 #include "game/store/ads/AdsFixture.h"
 #include "game/store/ads/BannerAdBoot.h"
 #include "services/core/modules/IAdsModule.h"
@@ -219,15 +218,14 @@ TEST_F(BannerAdBootTest, EachLoadOfTheGameSceneGetsOneControllerThatShowsTheBann
   frames.StepSeconds(START_SECONDS);
   ASSERT_EQ(SceneManager::Get().FindAll<BannerAdController>(true).size(), 1U);
   ASSERT_TRUE(BannerOnScreen());
-  ASSERT_TRUE(MissionBarSlim::bannerVisible);
-  EXPECT_TRUE(MissionBarSlim::bannerVisible());
+  EXPECT_TRUE(BannerAdController::BannerVisible());
 
   log.emplace();
   SceneManager::Get().LoadNow(BannerAdBoot::GAME_SCENE);
   EXPECT_TRUE(log->Contains("[Banner] controller destroyed (scene change) — banner hidden"));
   EXPECT_TRUE(log->Contains("[Banner] MainGameScene active — spawning BannerAdController"));
   EXPECT_FALSE(BannerOnScreen());
-  EXPECT_FALSE(MissionBarSlim::bannerVisible());
+  EXPECT_FALSE(BannerAdController::BannerVisible());
 
   frames.StepSeconds(START_SECONDS);
   EXPECT_EQ(SceneManager::Get().FindAll<BannerAdController>(true).size(), 1U);
