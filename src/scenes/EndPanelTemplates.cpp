@@ -179,6 +179,18 @@ Node& BuildEpisodeEndPanel(Node& container) {
   replayIcon.Place({0, 0.5f}, {Style::END_ROUND_ICON, Style::END_ROUND_ICON}, {Style::CARD_PADDING, 0});
   ArtImage(replayIcon, "art", "end-replay.svg", {Style::END_ROUND_ICON, Style::END_ROUND_ICON}, Color::White());
   panel.replayButton = &replay;
+  // The panel covers the top bar, so it carries its own ways to the packs: a player short of tickets for the next
+  // chapter can buy them here.
+  Button& shopTickets = IconButton(actions, "shopTicketsButton", "hud-ticket.svg");
+  shopTickets.Clicked.Connect(panel, [&panel, &shopTickets] {
+    panel.PlayPanelHaptic(&shopTickets);
+    panel.OpenShopTickets();
+  });
+  Button& shopDiamonds = IconButton(actions, "shopDiamondsButton", "choice-gem.svg");
+  shopDiamonds.Clicked.Connect(panel, [&panel, &shopDiamonds] {
+    panel.PlayPanelHaptic(&shopDiamonds);
+    panel.OpenShopGems();
+  });
   panel.settingsButton = &IconButton(actions, "settingsButton", "hud-settings.svg");
   return root;
 }

@@ -123,9 +123,10 @@ void BuildGameScene(Scene& scene) {
   BuildEmotionEffects(scene.Root(), root, {statHud.GetNode(), bar.diamonds, CHAT_SHARE, bar.root.SizeDelta().y});
 
   // ---- Ads: the side offer tabs slide out from the left edge during a chapter; the banner controller comes with
-  // the scene's load (BannerAdBoot).
+  // the scene's load (BannerAdBoot). The whole chat rises above the banner, so that the text, the choices and the
+  // controls keep the room they have without it: a chat shrunk to fit would melt the first of three choices away.
   BuildSideOffers(root);
-  if (Node* dock = chatRegion.FindChildPath("AdvanceControls")) dock->Add<BannerClearance>();
+  chatRegion.Add<BannerClearance>().margin = Style::BANNER_CLEARANCE_MARGIN;
 
   // ---- Gameplay managers.
   Node& managers = root.AddChild("Managers", false);
@@ -158,6 +159,11 @@ void BuildGameScene(Scene& scene) {
       BuildFtueHint(root, "autoPlayFtue", AUTO_PLAY_HINT, DismissMode::AutoPlayButtonPress, toggle.y, toggle.x);
   FtuePanel& voiceOverFtue =
       BuildFtueHint(root, "voiceOverFtue", VOICE_OVER_HINT, DismissMode::AfterDelay, AdvanceControlsTop());
+  // The hints rest above the play controls, so they rise with them over the banner.
+  for (FtuePanel* hint : {&autoPlayFtue, &voiceOverFtue}) {
+    if (Node* bubble = hint->GetNode().FindChildPath("bubble"))
+      bubble->Add<BannerClearance>().margin = Style::BANNER_CLEARANCE_MARGIN;
+  }
 
   auto& player = managers.AddChild("EpisodePlayer").Add<ZB_EpisodePlayer>();
   player.videoController = &video;

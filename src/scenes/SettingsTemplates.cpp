@@ -10,6 +10,7 @@
 #include "engine/ui/widgets/Slider.h"
 #include "game/locale/LanguageDropdown.h"
 #include "game/locale/RightToLeftRow.h"
+#include "game/panels/settings/BuildVersionLabel.h"
 #include "game/panels/settings/SettingPanel.h"
 #include "game/panels/settings/ToggleButton.h"
 #include "scenes/Style.h"
@@ -233,6 +234,16 @@ Node& BuildSettingPanel(Node& container) {
   versionLabel.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
   versionLabel.SetRaycastTarget(false);
   panel.versionText = &versionLabel;
+  // The build's number under the version the player reads, so that a support reply can name the exact build.
+  Node& build = content.AddChild("buildText");
+  auto& buildLabel = build.Add<Label>();
+  buildLabel.SetFontSize(Style::SETTINGS_BUILD_SIZE);
+  buildLabel.SetColor(Style::SETTINGS_BUILD_COLOR);
+  buildLabel.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
+  buildLabel.SetRaycastTarget(false);
+  auto& buildVersion = build.Add<BuildVersionLabel>();
+  buildVersion.versionLabel = &buildLabel;
+  buildVersion.showBundleVersionCode = true;
 
   panel.closeButton = &CloseButton(*content.Parent());
   return root;

@@ -12,6 +12,7 @@
 #include "engine/ui/widgets/ScrollView.h"
 #include "game/hud/CurrencyDisplayUI.h"
 #include "game/locale/RightToLeftRow.h"
+#include "game/store/ads/BannerClearance.h"
 #include "game/store/purchase/RewardService.h"
 #include "game/store/shop/DiamondPackPanel.h"
 #include "game/store/shop/LimitedTimeOffersPanel.h"
@@ -431,6 +432,10 @@ Node& BuildShopPanel(Node& container) {
 
   Node& view = root.AddChild("list");
   view.Stretch({0, 0, 0, Style::SHOP_HEADER_HEIGHT});
+  // The list ends above the banner, so that its last row (the subscription links) can be reached.
+  auto& clearance = view.Add<BannerClearance>();
+  clearance.keepTop = true;
+  clearance.margin = Style::BANNER_CLEARANCE_MARGIN;
   // The whole view takes drags, between the cards too.
   view.Add<Image>().SetColor(Color::Clear());
   view.Add<ClipRect>();

@@ -358,4 +358,11 @@ inline constexpr Color CONFIDENCE_FACE = Color::Rgb(0x14111F, 0.94f);
 inline constexpr Color CONFIDENCE_LABEL_ACTIVE = ACCENT;
 inline constexpr Color CONFIDENCE_LABEL_INACTIVE = TEXT_MUTED;
 
+// ---- Banner: the room kept above it, beyond its estimated height
+inline constexpr float BANNER_CLEARANCE_MARGIN = 80;
+
+// ---- Settings: the build line under the version
+inline constexpr float SETTINGS_BUILD_SIZE = 24;
+inline constexpr Color SETTINGS_BUILD_COLOR = Color::Rgb(0xB8B0CC, 0.6f);
+
 }  // namespace lorimend::Style

@@ -1,12 +1,13 @@
 // The advertising around the story, through taps alone: the side offer of diamonds for a video, the banner along the
 // bottom, and what buying the removal of ads takes away.
 
+#include "engine/core/DependencyResolver.h"
 #include "engine/core/Json.h"
 #include "engine/io/Files.h"
 #include "game/content/config/CommonConfigDocuments.h"
-#include "game/hud/MissionBarSlim.h"
 #include "game/panels/gates/OutOfTicketsPanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
+#include "game/state/save/UserDataManager.h"
 #include "game/store/ads/BannerAdController.h"
 #include "game/store/ads/SideNoAdButton.h"
 #include "game/store/ads/SideRV.h"
@@ -17,7 +18,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace lorimend::testing {
 namespace {
@@ -57,9 +60,6 @@ class AdsJourneyTest : public StoryJourney {
     int count = 0;
     for (const std::string& line : log.Lines()) count += line.find(text) != std::string::npos ? 1 : 0;
     return count;
-  }
-  void ServeBannerOn() {
-    ServeConfig([](CommonRemoteConfig& config) { config.showBanner = true; });
   }
   std::optional<playtest::ScreenItem> Item(std::string_view text) const {
     for (const auto& item : driver->Screen()) {
@@ -106,22 +106,62 @@ TEST_F(AdsJourneyTest, TheSideOfferPaysItsDiamondsForAWatchedVideoOnce) {
   EXPECT_TRUE(log.Contains("[SideRV] Granted 2 diamonds for episode 1."));
 }
 
+// The sample's served configuration turns the banner on, so a player sees it as published.
 TEST_F(AdsJourneyTest, TheBannerShowsAlongTheBottomAndThePlayControlsRiseAboveIt) {
-  ServeBannerOn();
   Launch();
   StartChapterOne();
   Linger(BannerAdController::CONFIG_WAIT_LIMIT_SECONDS);
 
   EXPECT_TRUE(ShowsText(BANNER_TEXT)) << DescribeScreen();
   EXPECT_TRUE(BannerAdController::BannerVisible());
-  ASSERT_TRUE(MissionBarSlim::bannerVisible);
-  EXPECT_TRUE(MissionBarSlim::bannerVisible());
   EXPECT_TRUE(log.Contains("[Banner] SHOWN"));
+  EXPECT_TRUE(log.Contains("[Banner] Start — IsReady=true rcResolved=True cfg=ok showBanner=True"))
+      << "the served configuration ends the wait for it";
   // The play controls rise above it.
   std::optional<playtest::ScreenItem> toggle = Find("AutoPlayControls/toggleButton");
   std::optional<playtest::ScreenItem> banner = Item(BANNER_TEXT);
   ASSERT_TRUE(toggle && banner) << DescribeScreen();
   EXPECT_LE(toggle->y + toggle->height, banner->y);
+}
+
+// With the banner the whole chat rises by its height: the choices keep their place under the mission bar, clear of
+// the chat's melting top edge, and end above the banner. Once ads are removed the chat comes back down whole.
+TEST_F(AdsJourneyTest, TheBannerRaisesTheWholeChatSoTheChoicesKeepTheirRoom) {
+  struct Layout {
+    // From the mission's name to the first option, and the last option's bottom edge.
+    float barToFirst = 0;
+    float lastBottom = 0;
+  };
+  auto onScreen = [this](std::string_view pathSuffix) {
+    std::vector<playtest::ScreenItem> found;
+    for (const auto& item : driver->Screen())
+      if (item.path.ends_with(pathSuffix)) found.push_back(item);
+    return found;
+  };
+  auto measure = [&]() -> Layout {
+    const std::vector<playtest::ScreenItem> options = onScreen("ScrollView/Content/choiceButton");
+    const std::vector<playtest::ScreenItem> name = onScreen("missionBar/missionContent/missionNameText");
+    EXPECT_TRUE(!name.empty() && !options.empty()) << DescribeScreen();
+    if (name.empty() || options.empty()) return {};
+    return {options.front().y - name.front().y, options.back().y + options.back().height};
+  };
+  Launch();
+  // The story waits for taps, so no choice comes while the banner loads.
+  ASSERT_TRUE(PlayUntil(BannerAdController::BannerVisible)) << DescribeScreen();
+  ASSERT_TRUE(PlayUntil([&] { return !onScreen("ScrollView/Content/choiceButton").empty(); })) << DescribeScreen();
+  Linger(1);
+  const Layout with = measure();
+  const std::optional<playtest::ScreenItem> banner = Item(BANNER_TEXT);
+  ASSERT_TRUE(banner) << DescribeScreen();
+
+  DependencyResolver::Resolve<UserDataManager>()->SetAdRemoved(true);
+  Linger(2);
+  ASSERT_FALSE(BannerAdController::BannerVisible());
+  const Layout without = measure();
+
+  EXPECT_NEAR(with.barToFirst, without.barToFirst, 1);
+  EXPECT_LE(with.lastBottom, banner->y);
+  EXPECT_GT(without.lastBottom, with.lastBottom) << "the chat comes back down";
 }
 
 // Chapter 2 costs more tickets than the player has, so the end of chapter 1 offers tickets for a video, twice a
@@ -192,7 +232,6 @@ TEST_F(AdsJourneyTest, TheNoAdsTabFollowsTheFirstInterstitialAndOpensTheOffer) {
 // The remove-ads offer follows the first chapter's interstitial; bought, it ends the banner at once, the interstitial
 // after the next chapter and the side offer of the purchase.
 TEST_F(AdsJourneyTest, BuyingTheRemovalOfAdsEndsTheBannerTheInterstitialAndTheNoAdsOffer) {
-  ServeBannerOn();
   Launch();
   ASSERT_TRUE(PlayUntil([&] { return Shows("buyButton"); })) << DescribeScreen();
   ASSERT_EQ(Count("[AnalyticsLocal] interstitial_shown"), 1);

@@ -6,14 +6,19 @@
 #include "engine/core/Clock.h"
 #include "engine/core/DependencyResolver.h"
 #include "engine/io/Files.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/ui/widgets/ScrollView.h"
+#include "game/panels/UIManager.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/store/purchase/IAPManager.h"
 #include "game/store/purchase/IapProducts.h"
+#include "game/store/shop/ShopPanel.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "vendors/sandbox/StoreLedger.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -152,6 +157,62 @@ TEST_F(StorePurchaseJourney, EachKindOfProductBoughtOnTheSheetIsGrantedAndKept) 
               IapProducts::SUBSCRIPTION_DAYS * DAY_SECONDS, 60);
   const StoreLedger ledger(LedgerFile());
   for (const LedgerOrder& order : ledger.Orders()) EXPECT_EQ(order.state, OrderState::Confirmed) << order.productId;
+}
+
+// Every button of the shop opens the store's sheet of its own product, and each of the three links its own page.
+TEST_F(StorePurchaseJourney, EveryShopButtonAsksTheStoreForItsOwnProductAndEachLinkOpensItsPage) {
+  Start();
+  ASSERT_TRUE(TapItem(SHOP_BUTTON)) << DescribeScreen();
+  driver->Step(1);
+  ShopPanel* shop = UIManager::Instance().GetPanel<ShopPanel>();
+  ASSERT_TRUE(shop);
+  ScrollView& list = *shop->GetNode().FindInChildren<ScrollView>(true);
+  auto reveal = [&](std::string_view button) {
+    const Node* node = shop->GetNode().FindDescendant(button, true);
+    EXPECT_TRUE(node) << button;
+    if (node) list.ScrollTo(*node);
+    driver->Step(1);
+    return Find(button).has_value();
+  };
+  struct Case {
+    std::string_view button;
+    // The sandbox store's title of the product.
+    std::string_view sheet;
+  };
+  for (auto [button, sheet] :
+       {Case{"starterButton", "STARTER PACK"}, Case{"midButton", "POWER PACK"}, Case{"premiumButton", "ULTIMATE PACK"},
+        Case{"diamond1Button", "Gem Pack 1"}, Case{"diamond2Button", "Gem Pack 2"},
+        Case{"diamond3Button", "Gem Pack 3"}, Case{"diamond4Button", "Gem Pack 4"},
+        Case{"diamond5Button", "Gem Pack 5"}, Case{"removeAdsButton", "Remove Ads"},
+        Case{"ticket1Button", "Ticket Pack 1"}, Case{"ticket2Button", "Ticket Pack 2"},
+        Case{"ticket3Button", "Ticket Pack 3"}, Case{"ticket4Button", "Ticket Pack 4"},
+        Case{"ticket5Button", "Ticket Pack 5"}, Case{"ticket6Button", "Ticket Pack 6"},
+        Case{"weeklyButton", "Weekly Subscription"}, Case{"weeklyProButton", "Pro Weekly"}}) {
+    ASSERT_TRUE(reveal(button)) << button << "\n" << DescribeScreen();
+    TapItem(button);
+    for (double waited = 0; !Find(CANCEL) && waited < SHEET_LIMIT_SECONDS; waited += STEP_SECONDS)
+      driver->Step(STEP_SECONDS);
+    const auto screen = driver->Screen();
+    EXPECT_TRUE(std::ranges::any_of(screen, [sheet](const auto& item) { return item.text == sheet; }))
+        << button << "\n"
+        << DescribeScreen();
+    ASSERT_TRUE(TapItem(CANCEL)) << button << "\n" << DescribeScreen();
+    driver->Step(1);
+    ASSERT_TRUE(TapItem(POP_UP_OK)) << button << "\n" << DescribeScreen();
+    driver->Step(1);
+  }
+
+  UrlOpener::SetProgram("true");
+  std::vector<std::string> opened;
+  ScopedConnection watching = UrlOpener::Opened.Connect([&opened](const std::string& url) { opened.push_back(url); });
+  for (std::string_view link : {"privacyPolicyBtn", "termsOfUseBtn", "manageSubscriptionBtn"}) {
+    ASSERT_TRUE(reveal(link)) << link << "\n" << DescribeScreen();
+    TapItem(link);
+    driver->Step(1);
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://lorimend.com/privacy", "https://lorimend.com/privacy",
+                                              "https://lorimend.com/account/subscriptions"}));
+  ExpectNothingBought();
 }
 
 TEST_F(StorePurchaseJourney, EachKindCancelledOnTheSheetChangesNothing) {

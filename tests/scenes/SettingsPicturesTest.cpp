@@ -1,4 +1,6 @@
+#include "engine/platform/DeviceInfo.h"
 #include "engine/scene/Node.h"
+#include "engine/text/Label.h"
 #include "engine/ui/widgets/Dropdown.h"
 #include "engine/ui/widgets/Slider.h"
 #include "game/panels/UIManager.h"
@@ -8,6 +10,8 @@
 #include "scenes/SettingsTemplates.h"
 
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include <functional>
 #include <string>
@@ -73,6 +77,18 @@ void Draw(int height, const std::string& aspect) {
 TEST(SettingsPicturesTest, NineBySixteen) { Draw(testing::PICTURE_HEIGHT_9_16, "9x16"); }
 
 TEST(SettingsPicturesTest, NineByTwentyOne) { Draw(testing::PICTURE_HEIGHT_9_21, "9x21"); }
+
+// Under the version the player reads, the panel names the exact build, as a support reply needs it.
+TEST(SettingsPicturesTest, TheBuildLineNamesTheVersionAndItsCode) {
+  testing::Pictures pictures;
+  SettingPanel& panel = ShowSettings(pictures.Open(LanguageCode::EN_US));
+  pictures.frames.Step();
+  const Node* build = panel.GetNode().FindChildPath("card/content/buildText");
+  ASSERT_TRUE(build);
+  EXPECT_EQ(build->Get<Label>()->Text(),
+            fmt::format("v{} ({})", DeviceInfo::AppVersion(), DeviceInfo::AppVersionCode()));
+  testing::Pictures::Close();
+}
 
 }  // namespace
 }  // namespace lorimend

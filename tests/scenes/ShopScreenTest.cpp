@@ -60,19 +60,17 @@ TEST(ShopScreenTest, ThePopUpLiesAboveTheShopAndTakesNoTouchesWhileClosed) {
   testing::Pictures::Close();
 }
 
-// The chapter-end panel's shortcuts open the shop scrolled to the packs they name; the list counts 1 at its top.
+// The chapter-end panel's shortcut buttons open the shop scrolled to the packs they name; the list counts 1 at its
+// top.
 TEST(ShopScreenTest, TheChapterEndShortcutsOpenTheShopAtTheirSection) {
   constexpr float TOLERANCE = 0.01f;
   struct Case {
-    const char* name;
-    std::function<void(EpisodeEndPanel&)> open;
+    const char* button;
     float position;
   };
-  for (const auto& [name, open, position] : {
-           Case{"diamonds", [](EpisodeEndPanel& panel) { panel.OpenShopGems(); }, ShopPanel::DIAMONDS_POSITION},
-           Case{"tickets", [](EpisodeEndPanel& panel) { panel.OpenShopTickets(); }, ShopPanel::TICKETS_POSITION},
-       }) {
-    SCOPED_TRACE(name);
+  for (auto [button, position] : {Case{"shopDiamondsButton", ShopPanel::DIAMONDS_POSITION},
+                                  Case{"shopTicketsButton", ShopPanel::TICKETS_POSITION}}) {
+    SCOPED_TRACE(button);
     testing::Pictures pictures;
     Node& canvas = pictures.Open(LanguageCode::EN_US);
     UIManager& manager = BuildPanelManager(*canvas.Parent());
@@ -80,7 +78,9 @@ TEST(ShopScreenTest, TheChapterEndShortcutsOpenTheShopAtTheirSection) {
     ASSERT_TRUE(end);
     pictures.frames.StepSeconds(SETTLE_SECONDS);
 
-    open(*end);
+    Node* shortcut = end->GetNode().FindChildPath(std::string("column/actions/") + button);
+    ASSERT_TRUE(shortcut);
+    TapOn(*shortcut, pictures);
     pictures.frames.StepSeconds(ShopPanel::SHORTCUT_SCROLL_DELAY + ShopPanel::SCROLL_SECONDS + SETTLE_SECONDS);
 
     ShopPanel* shop = manager.GetActivePanel<ShopPanel>();

@@ -1,6 +1,5 @@
 #include "engine/platform/MailComposer.h"
 
-#include "engine/core/Log.h"
 #include "engine/platform/UrlOpener.h"
 
 #include <array>
@@ -47,10 +46,7 @@ std::string MailComposer::MailtoUrl(std::string_view address, std::string_view s
 }
 
 bool MailComposer::Compose(std::string_view address, std::string_view subject, std::string_view body) {
-  if (address.empty()) {
-    Log::Warning("[MailComposer] no address to write to");
-    return false;
-  }
+  // Without an address the draft still opens, its recipient left for the player to fill in.
   return UrlOpener::Open(MailtoUrl(address, subject, body));
 }
 

@@ -11,7 +11,8 @@ class MailComposer {
  public:
   MailComposer() = delete;
 
-  // False, with a logged line, when the draft could not be handed over.
+  // False, with a logged line, when the draft could not be handed over. An empty address opens a draft without a
+  // recipient.
   static bool Compose(std::string_view address, std::string_view subject, std::string_view body);
   // "mailto:" + address + "?subject=" + subject + "&body=" + body, each part percent-encoded.
   static std::string MailtoUrl(std::string_view address, std::string_view subject, std::string_view body);

@@ -37,8 +37,8 @@ TEST(MailComposer, HandsTheDraftToTheUrlOpener) {
   std::vector<std::string> opened;
   ScopedConnection watching = UrlOpener::Opened.Connect([&opened](const std::string& url) { opened.push_back(url); });
   EXPECT_TRUE(MailComposer::Compose("help@example.com", "S", "B"));
-  EXPECT_FALSE(MailComposer::Compose("", "S", "B"));
-  EXPECT_EQ(opened, std::vector<std::string>{"mailto:help@example.com?subject=S&body=B"});
+  EXPECT_TRUE(MailComposer::Compose("", "S", "B")) << "the player fills the recipient in";
+  EXPECT_EQ(opened, (std::vector<std::string>{"mailto:help@example.com?subject=S&body=B", "mailto:?subject=S&body=B"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -204,6 +205,67 @@ TEST_F(MissionManagerTest, WithoutAnActiveMissionProgressAndCompletionDoNothing)
   manager->DevSetProgress(50);
   EXPECT_TRUE(State().ledger.empty());
   EXPECT_EQ(Diamonds(), before);
+}
+
+TEST_F(MissionManagerTest, AStartIsAnnouncedAsStartedThenChanged) {
+  std::vector<std::string> heard;
+  ScopedConnection started =
+      MissionManager::OnMissionStarted.Connect([&](const MissionState&) { heard.emplace_back("started"); });
+  ScopedConnection changed = MissionManager::OnMissionChanged.Connect(
+      [&](const MissionState& state) { heard.push_back("changed " + state.missionId); });
+  Start(10, {});
+  EXPECT_EQ(heard, (std::vector<std::string>{"started", "changed 7"}));
+}
+
+// Analytics hear each step with whole percents, ties to even, and chapter 0 for a beat outside any chapter.
+TEST_F(MissionManagerTest, AnalyticsHearEachStepInWholePercents) {
+  LogCapture log;
+  manager->StartMission(StartBeat(10, {Bracket(20, 4)}), nullptr, 0);
+  manager->AddProgress(nullptr, 1, "a", 2.5f);
+  manager->AddProgress(&chapter, 1, "b", 3.5f);
+  manager->CompleteMission(&chapter, 2, "test");
+  auto heard = [&log](std::string_view event, std::string_view chapterText, std::string_view tail) {
+    return std::ranges::any_of(log.Lines(), [&](const std::string& line) {
+      return line.find(std::string("[AnalyticsLocal] ") + std::string(event)) != std::string::npos &&
+             line.find(chapterText) != std::string::npos && line.ends_with(tail);
+    });
+  };
+  EXPECT_TRUE(heard("mission_started", "chapter=0 ", "id=7"));
+  EXPECT_TRUE(heard("mission_progress", "chapter=0 ", "id=7 delta=2 pct=12"));
+  EXPECT_TRUE(heard("mission_progress", "chapter=2 ", "id=7 delta=4 pct=16"));
+  EXPECT_TRUE(heard("mission_completed", "chapter=2 ", "id=7 pct=16"));
+}
+
+TEST_F(MissionManagerTest, WithoutASaveAMissionNeverStarts) {
+  SceneManager::Get().LoadNow("save-test");
+  manager.emplace(nullptr);
+  LogCapture log;
+  int events = 0;
+  ScopedConnection started = MissionManager::OnMissionStarted.Connect([&](const MissionState&) { ++events; });
+  Start(10, {Bracket(20, 4)});
+  EXPECT_TRUE(
+      log.Contains("[Mission] StartMission ABORT — data not ready (udm=False data=False progress=False). "
+                   "Mission '7' will NOT start."));
+  manager->AddProgress(&chapter, 0, "beat", 30);
+  manager->CompleteMission(&chapter, 0, "test");
+  EXPECT_EQ(events, 0);
+}
+
+// Without the currency manager or the variable system the mission still closes, and reports what it would have paid.
+TEST_F(MissionManagerTest, WithoutCurrencyOrStatsTheMissionClosesAndReportsItsTiers) {
+  save = &Relaunch({.currency = false});
+  manager.emplace(nullptr);
+  Start(50, {Bracket(20, 4, {{"courage", 2}}), Bracket(40, 6)});
+  size_t paidTiers = 0;
+  ScopedConnection completed = MissionManager::OnMissionCompleted.Connect(
+      [&](const MissionState&, const std::vector<MissionRewardTier>& paid) { paidTiers = paid.size(); });
+  const float before = Stored().currency.diamond;
+  LogCapture log;
+  manager->CompleteMission(&chapter, 0, "test");
+  EXPECT_EQ(paidTiers, 2u);
+  EXPECT_TRUE(log.Contains("[Mission] Complete (test) — highest 50% → paid 2 tier(s), 10 gems total."));
+  EXPECT_EQ(Stored().currency.diamond, before);
+  EXPECT_FALSE(Stored().progress.activeMission.active);
 }
 
 }  // namespace

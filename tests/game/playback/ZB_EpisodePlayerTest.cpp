@@ -3,6 +3,7 @@
 #include "game/content/loader/RemoteEpisodeRegistry.h"
 #include "game/playback/EpisodePlayerFixture.h"
 #include "game/state/GamePause.h"
+#include "story/ChoiceOption.h"
 #include "story/StoryCreatorData.h"
 #include "testing/LogCapture.h"
 
@@ -354,6 +355,34 @@ TEST_F(EpisodePlayerTest, PlayTimeCountsWhileTheClockRunsAndIsSavedInWholeSecond
     total += added;
     EXPECT_EQ(Stored().progress.playTimeSecTotal, total) << played;
   }
+}
+
+// A picked option moves the mission once: picked again, as in a replayed scene, it counts no more. An option the beat
+// does not hold as it stands counts once under the beat's own key.
+TEST_F(EpisodePlayerTest, AnOptionMovesTheMissionOnceUnderItsOwnKey) {
+  const std::string start =
+      Beat("m", "MissionStart", 0.2f, R"("missionId":"7","missionName":"Seal","missionStartProgress":10)");
+  const std::string choice = Beat("c", "Choice", 0.5f,
+                                  R"("options":[{"id":"a","label":"A","missionProgressDelta":20},)"
+                                  R"({"id":"b","label":"B","missionProgressDelta":5}])");
+  ZB_EpisodePlayer& player =
+      Play(Scenes({fmt::format(R"("id":"s0","segments":[{}])", Segment("shot", 0, 4, Beats({start, choice})))}));
+  MissionState& mission = DependencyResolver::Resolve<UserDataManager>()->Data().progress.activeMission;
+  ASSERT_TRUE(StepUntil([&mission] { return mission.active; })) << "the mission beat is released";
+  const StoryClip& beat = player.Chapter()->scenes[0].segments[0].clips[1];
+  ASSERT_EQ(beat.id, "c");
+
+  player.OnChoicePicked(beat, beat.options[0]);
+  player.OnChoicePicked(beat, beat.options[0]);
+  EXPECT_EQ(mission.currentProgress, 30);
+  ChoiceOption relabelled = beat.options[1];
+  relabelled.label = "B, as shown";
+  player.OnChoicePicked(beat, relabelled);
+  player.OnChoicePicked(beat, relabelled);
+  EXPECT_EQ(mission.currentProgress, 35);
+  std::vector<std::string> keys;
+  for (const MissionLedgerEntry& entry : mission.ledger) keys.push_back(entry.clipId);
+  EXPECT_EQ(keys, (std::vector<std::string>{"opt:c:0", "optmission:c"}));
 }
 
 }  // namespace

@@ -97,6 +97,12 @@ void UserDataManager::SaveData() {
   if (!store.Flush()) Log::Error("[UserDataManager] could not write the save; the change is kept for the next save.");
 }
 
+void UserDataManager::StageSave() {
+  if (!_isDataLoaded) return;
+  _saveDue = false;
+  Store().SetString(SAVE_KEY, WriteJson(_data));
+}
+
 UserDataManager::SaveHold::~SaveHold() {
   if (--_owner->_saveHolds == 0 && _owner->_saveDue) _owner->SaveData();
 }

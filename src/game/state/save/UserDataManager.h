@@ -52,6 +52,9 @@ class UserDataManager final : public Component {
   // Writes the whole document under SAVE_KEY and commits the store; a refused write is logged as an error. While a
   // hold is open it only notes that a save is due.
   void SaveData();
+  // Writes the whole document under SAVE_KEY without committing the store, and cancels a save that an open hold has
+  // due: the next commit of the store, made by whoever shares it, carries the document with its own records.
+  void StageSave();
 
   // Keeps every save back until the last open hold ends, which then saves once: changes that belong together (the
   // rows of one purchase) reach the disk in one commit or not at all.

@@ -5,7 +5,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "game/hud/MissionBarSlim.h"
 #include "game/store/ads/BannerAdController.h"
 
 namespace lorimend {
@@ -20,7 +19,6 @@ ScopedConnection& SceneWatch() {
 }  // namespace
 
 void BannerAdBoot::Hook() {
-  MissionBarSlim::bannerVisible = &BannerAdController::BannerVisible;
   SceneWatch() = SceneManager::Get().SceneLoaded.Connect(&BannerAdBoot::OnSceneLoaded);
   const Scene* active = SceneManager::Get().Active();
   if (active && active->Name() == GAME_SCENE) Ensure();

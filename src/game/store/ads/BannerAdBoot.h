@@ -12,8 +12,7 @@ class BannerAdBoot {
 
   static constexpr const char* GAME_SCENE = "3) MainGameScene";
 
-  // Watches scene loads and serves the game scene when it is already active; also tells the mission bar whether the
-  // banner is up.
+  // Watches scene loads and serves the game scene when it is already active.
   static void Hook();
 
  private:

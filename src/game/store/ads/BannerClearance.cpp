@@ -19,6 +19,7 @@ constexpr float MOVE_THRESHOLD = 0.5f;
 void BannerClearance::OnCreate() {
   _canvas = GetNode().GetInParent<Canvas>();
   _restY = GetNode().AnchoredPosition().y;
+  _restHeight = GetNode().SizeDelta().y;
 }
 
 void BannerClearance::Update() {
@@ -32,12 +33,18 @@ float BannerClearance::Lift() const {
   if (!BannerAdController::BannerVisible()) return 0;
   Rect screen = _canvas ? _canvas->GetNode().WorldRect() : GetNode().WorldRect();
   float scale = _canvas ? _canvas->ScaleFactor() : 1;
-  return MissionBarSlim::BannerHeightUnits(std::min(screen.width, screen.height), 0, scale);
+  return MissionBarSlim::BannerHeightUnits(std::min(screen.width, screen.height), 0, scale) + margin;
 }
 
 void BannerClearance::Apply(float lift) {
   Node& node = GetNode();
-  node.SetAnchoredPosition({node.AnchoredPosition().x, _restY + lift});
+  if (keepTop) {
+    // Shorter by the lift, and moved by the share of it above the pivot, so that the top edge stays.
+    node.SetSizeDelta({node.SizeDelta().x, _restHeight - lift});
+    node.SetAnchoredPosition({node.AnchoredPosition().x, _restY + (1 - node.Pivot().y) * lift});
+  } else {
+    node.SetAnchoredPosition({node.AnchoredPosition().x, _restY + lift});
+  }
   _applied = lift;
 }
 

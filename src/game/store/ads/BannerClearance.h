@@ -1,7 +1,7 @@
 #pragma once
-// Keeps a node that rests near the bottom of the screen (the play controls) clear of the banner: while the banner
-// shows, the node rises by the banner's height, and it returns to its authored place when the banner goes. The
-// chat's text makes its own room through the mission bar. Main thread only.
+// Keeps a node that rests on the bottom of the screen clear of the banner: while the banner shows, the node rises by
+// the banner's height (the chat with its play controls), or only its bottom edge does (a list that scrolls under a
+// header, whose top must stay put), and it returns to its authored place when the banner goes. Main thread only.
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
@@ -11,6 +11,12 @@ namespace lorimend {
 class Canvas;
 
 class BannerClearance final : public Component {
+ public:
+  // ---- Authored: only the bottom edge rises, the top staying where it is.
+  bool keepTop = false;
+  // Canvas units of rise beyond the banner's estimated height, which a network's banner may exceed.
+  float margin = 0;
+
  protected:
   void OnCreate() override;
   void Update() override;
@@ -23,6 +29,7 @@ class BannerClearance final : public Component {
 
   Ref<Canvas> _canvas;
   float _restY = 0;
+  float _restHeight = 0;
   float _applied = 0;
 };
 

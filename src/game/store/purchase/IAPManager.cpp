@@ -14,7 +14,6 @@
 #include "game/store/purchase/IapProducts.h"
 #include "game/store/purchase/RewardService.h"
 #include "services/bootstrap/TarsidoGame.h"
-#include "services/iap/TransactionDedupe.h"
 
 #include <algorithm>
 #include <array>
@@ -222,21 +221,22 @@ void IAPManager::GrantDelivery(const PurchaseResult& delivery) {
 }
 
 void IAPManager::GrantPaid(const std::string& localId, const std::string& transactionId) {
-  // The record of the order and every row of its grant reach the save in one commit, when the hold ends: a kill
-  // before it leaves the order ungranted and unrecorded, so the store hands it over again and it is granted whole; a
-  // kill after it leaves it granted and recorded, so the module knows it was granted.
+  // Every row of the grant is written into the preference store uncommitted, and the purchase module commits it
+  // together with its record of the order: a kill before that leaves the order ungranted and unrecorded, so the store
+  // hands it over again and it is granted whole; a kill after it leaves both, so the module knows it was granted.
   {
     std::optional<UserDataManager::SaveHold> hold;
     if (_userDataManager) hold.emplace(*_userDataManager);
-    services::TransactionDedupe::TryAccept(transactionId);
     if (IapProducts::IsSubscription(localId)) {
       ProcessSubscriptionPurchase(localId, false);
     } else {
       ProcessPackPurchase(localId, false);
     }
-    if (_userDataManager) _userDataManager->SaveData();
+    if (_userDataManager) _userDataManager->StageSave();
   }
   TarsidoGame::Iap::MarkGranted(transactionId);
+  // An order the module holds no record for (one delivered without an id) is committed here.
+  if (_userDataManager) _userDataManager->SaveData();
 }
 
 void IAPManager::ProcessPackPurchase(const std::string& localId, bool isRestore) {
@@ -321,12 +321,12 @@ bool IAPManager::IsSubscriptionAutoRenewing(std::string_view localId) {
   return storeId && _userDataManager && _userDataManager->IsSubscriptionAutoRenewing(*storeId);
 }
 
-std::optional<int64_t> IAPManager::GetSubscriptionExpiry(std::string_view localId) {
+std::optional<std::chrono::sys_seconds> IAPManager::GetSubscriptionExpiry(std::string_view localId) {
   std::optional<std::string> storeId = IapProducts::StoreId(localId);
   if (!storeId || !_userDataManager) return std::nullopt;
   const ActiveSubscription* entry = _userDataManager->GetSubscriptionEntry(*storeId);
   if (!entry || entry->expiresUnix <= 0) return std::nullopt;
-  return entry->expiresUnix;
+  return std::chrono::sys_seconds(std::chrono::seconds(entry->expiresUnix));
 }
 
 // ---- Subscriptions

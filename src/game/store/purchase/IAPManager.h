@@ -14,6 +14,7 @@
 #include "engine/scene/Component.h"
 #include "services/core/modules/ModuleRecords.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -78,8 +79,9 @@ class IAPManager final : public Component {
   bool IsAdRemoved();
   bool IsSubscriptionActive(std::string_view localId);
   bool IsSubscriptionAutoRenewing(std::string_view localId);
-  // Unix seconds; none without a catalog row, save manager or record, or for an expiry of 0 or below.
-  std::optional<int64_t> GetSubscriptionExpiry(std::string_view localId);
+  // When the saved period ends, a moment in UTC that a display turns into the device's local time; none without a
+  // catalog row, save manager or record, or for an expiry of 0 or below.
+  std::optional<std::chrono::sys_seconds> GetSubscriptionExpiry(std::string_view localId);
   bool IsTimerRemovedBySubscription() const { return false; }
   // Recomputes which subscriptions are active, raises OnSubscriptionRemoved for those that ended, and sets ad
   // removal by subscription.

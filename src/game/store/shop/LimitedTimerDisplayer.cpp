@@ -75,6 +75,9 @@ void LimitedTimerDisplayer::OnStart() {
 void LimitedTimerDisplayer::OnDisable() {
   _started = {};
   _ended = {};
+  // Tasks outlive a switch-off; a flow left waiting would slide the badge back on by itself.
+  _flowRoutine.Stop();
+  _flowRoutine = {};
   // Killed mid-slide, the badge would stay frozen half on screen; it rests hidden instead.
   _slideTween.Kill();
   if (!_disabledAsDuplicate) HideAtOnce();

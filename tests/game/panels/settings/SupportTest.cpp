@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lorimend {
 namespace {
@@ -90,9 +91,15 @@ TEST(SupportMailer, LogsWhenNoComposerCanBeOpened) {
   SupportMailer::Send("support@example.com", "Help", "Body");
   EXPECT_TRUE(log.Contains("[SupportMailer] Composing support email to support@example.com"));
   EXPECT_TRUE(log.Contains("[SupportMailer] Failed to open email composer: "));
+}
 
-  SupportMailer::Send("   ", "Help", "Body");
-  EXPECT_TRUE(log.Contains("[MailComposer] no address to write to"));
+// A build without a support address still hands the player the draft with its diagnostics; they choose the recipient.
+TEST(SupportMailer, ABlankAddressOpensTheDraftWithoutARecipient) {
+  UrlOpener::SetProgram("true");
+  std::vector<std::string> opened;
+  ScopedConnection watching = UrlOpener::Opened.Connect([&opened](const std::string& url) { opened.push_back(url); });
+  SupportMailer::Send(" \t ", "Help", "Body\n");
+  EXPECT_EQ(opened, std::vector<std::string>{"mailto:?subject=Help&body=Body%0D%0A"});
 }
 
 }  // namespace

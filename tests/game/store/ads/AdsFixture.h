@@ -25,11 +25,12 @@ class AdsFixture : public SaveFixture {
     SaveFixture::TearDown();
   }
 
-  UserDataManager& Start(CommonRemoteConfig config = {}) {
+  // The services are announced ready at the end unless told otherwise.
+  UserDataManager& Start(CommonRemoteConfig config = {}, bool announceReady = true) {
     UserDataManager& save = Launch({.containers = true, .config = config});
     SceneManager::Get().Active()->Root().FindDescendant("Boot", true)->Add<IAPManager>();
     ads.Start(frames, {.interstitial = true, .rewarded = true, .banner = true}, SandboxFirstAd::Rewarded, adSettings);
-    services::TarsidoGame::NotifyReady();
+    if (announceReady) services::TarsidoGame::NotifyReady();
     return save;
   }
 

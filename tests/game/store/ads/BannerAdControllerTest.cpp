@@ -1,7 +1,6 @@
 #include "game/store/ads/BannerAdController.h"
 
 #include "engine/scene/Scene.h"
-#include "game/hud/MissionBarSlim.h"
 #include "game/store/ads/AdsFixture.h"
 #include "game/store/ads/BannerAdBoot.h"
 #include "services/core/modules/IAdsModule.h"
@@ -55,6 +54,21 @@ TEST_F(BannerAdControllerTest, ShowsTheBannerOnceLoadedAndReportsItsLife) {
   EXPECT_TRUE(log->Contains("[AnalyticsLocal] banner_ad_request placement=bottom"));
   EXPECT_TRUE(log->Contains("[AnalyticsLocal] banner_ad_loaded placement=bottom load=0ms"));
   EXPECT_TRUE(log->Contains("[AnalyticsLocal] banner_ad_show placement=bottom"));
+}
+
+// However long the services take to start, the controller waits for them before anything else.
+TEST_F(BannerAdControllerTest, NothingIsLoadedBeforeTheServicesAreReady) {
+  Start(BannerOn(), false);
+  Spawn();
+  frames.StepSeconds(2 * START_SECONDS);
+  EXPECT_FALSE(log->Contains("[Banner] Start"));
+  EXPECT_FALSE(log->Contains("banner_ad_request"));
+  EXPECT_FALSE(BannerOnScreen());
+
+  services::TarsidoGame::NotifyReady();
+  frames.StepSeconds(START_SECONDS);
+  EXPECT_TRUE(log->Contains("[Banner] Start — IsReady=true"));
+  EXPECT_TRUE(BannerOnScreen());
 }
 
 TEST_F(BannerAdControllerTest, ABannerRefusedAtStartIsNeverLoadedWhileTheControllerLives) {
@@ -204,15 +218,14 @@ TEST_F(BannerAdBootTest, EachLoadOfTheGameSceneGetsOneControllerThatShowsTheBann
   frames.StepSeconds(START_SECONDS);
   ASSERT_EQ(SceneManager::Get().FindAll<BannerAdController>(true).size(), 1U);
   ASSERT_TRUE(BannerOnScreen());
-  ASSERT_TRUE(MissionBarSlim::bannerVisible);
-  EXPECT_TRUE(MissionBarSlim::bannerVisible());
+  EXPECT_TRUE(BannerAdController::BannerVisible());
 
   log.emplace();
   SceneManager::Get().LoadNow(BannerAdBoot::GAME_SCENE);
   EXPECT_TRUE(log->Contains("[Banner] controller destroyed (scene change) — banner hidden"));
   EXPECT_TRUE(log->Contains("[Banner] MainGameScene active — spawning BannerAdController"));
   EXPECT_FALSE(BannerOnScreen());
-  EXPECT_FALSE(MissionBarSlim::bannerVisible());
+  EXPECT_FALSE(BannerAdController::BannerVisible());
 
   frames.StepSeconds(START_SECONDS);
   EXPECT_EQ(SceneManager::Get().FindAll<BannerAdController>(true).size(), 1U);

@@ -12,8 +12,10 @@
 #include "game/state/save/UserDataManager.h"
 #include "game/store/purchase/IapProducts.h"
 #include "game/store/purchase/RewardCatalog.h"
+#include "game/store/purchase/RewardKind.h"
 #include "services/bootstrap/ServicesLaunch.h"
 #include "services/core/TarsidoSDK.h"
+#include "services/core/modules/IIapModule.h"
 #include "services/iap/TransactionDedupe.h"
 #include "testing/LogCapture.h"
 #include "vendors/sandbox/StoreLedger.h"
@@ -22,6 +24,7 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +38,46 @@ using Heard = std::vector<std::string>;
 constexpr const char* BUY = "storeBuyButton";
 constexpr const char* CANCEL = "storeCancelButton";
 constexpr int64_t WEEK_SECONDS = 7 * 86'400;
+
+// A product the shipped catalogs do not hold: its row in the store catalog and its grants.
+struct ExtraProduct {
+  std::string localId;
+  std::vector<RewardGrant> grants;
+};
+
+// A store that answers every purchase at once with the reason it is given, or pays when it has none. It gives the
+// answers a phone's store gives and the sandbox's never does, such as a consumable refused as owned already.
+class AnsweringStore final : public services::IIapModule {
+ public:
+  std::string ModuleName() const override { return "IAP"; }
+  bool IsReady() const override { return true; }
+  Task<> InitializeAsync() override { co_return; }
+  void Shutdown() override {}
+  Task<> InitializeCatalogAsync(std::vector<services::ProductDefinition> /*catalog*/) override { co_return; }
+  Task<services::PurchaseResult> PurchaseAsync(std::string productId) override {
+    services::PurchaseResult result;
+    result.success = refusal.empty();
+    result.failureReason = refusal;
+    result.transactionId = "order-" + productId;
+    result.productId = std::move(productId);
+    co_return result;
+  }
+  Task<bool> RestorePurchasesAsync() override { co_return false; }
+  bool IsSubscribed(std::string_view /*productId*/) const override { return false; }
+  bool IsPurchased(std::string_view /*productId*/) const override { return false; }
+  bool TryGetSubscriptionStatus(std::string_view productId, services::SubscriptionStatus& status) const override {
+    status = {};
+    status.productId = productId;
+    return false;
+  }
+  std::optional<std::string> GetLocalizedPrice(std::string_view /*productId*/) const override { return std::nullopt; }
+  ScopedConnection OnUnclaimedDelivery(std::function<void(const services::PurchaseResult&)> /*handler*/) override {
+    return {};
+  }
+  void MarkGranted(std::string_view /*transactionId*/) override {}
+
+  std::string refusal;
+};
 
 // The game's side of purchases over the real service modules and the sandbox store: the save, the currencies, the
 // shipped catalogs, the message pop-up and the purchase manager, placed once the services run.
@@ -64,16 +107,24 @@ class IAPManagerTest : public testing::ServicesLaunch {
     Start(true);
   }
 
-  void PlaceGame() {
+  void PlaceGame(const std::vector<ExtraProduct>& extra = {}) {
     Node& game = SceneManager::Get().Active()->Root().AddChild("Game", false);
     _game = &game;
     game.Add<Canvas>();
-    services::IapCatalog products;
-    ASSERT_TRUE(Settings::Read("iap_catalog", products));
-    game.Add<Containers>().iapCatalog = std::move(products);
+    services::IapCatalog shipped;
+    ASSERT_TRUE(Settings::Read("iap_catalog", shipped));
+    std::vector<services::IapProductEntry> products = shipped.Products();
+    auto& rewards = game.Add<RewardCatalog>();
+    ASSERT_TRUE(rewards.LoadShipped());
+    for (const ExtraProduct& product : extra) {
+      services::IapProductEntry& row = products.emplace_back();
+      row.localId = product.localId;
+      row.androidProductId = "store." + product.localId;
+      rewards.entries.push_back({product.localId, product.grants});
+    }
+    game.Add<Containers>().iapCatalog = services::IapCatalog(std::move(products));
     save = &game.Add<UserDataManager>();
     currency = &game.Add<CurrencyManager>();
-    ASSERT_TRUE(game.Add<RewardCatalog>().LoadShipped());
     popUp = &AddPopUp(game);
     manager = &game.Add<IAPManager>();
     auto record = [this](const char* what) {
@@ -323,6 +374,11 @@ TEST_F(IAPManagerTest, ASubscriptionRemovesAdsForSevenDaysThenLapses) {
   EXPECT_TRUE(Stored().iap.isAdRemovedBySubscription);
   ASSERT_EQ(Stored().iap.activeSubscriptions.size(), 1u);
   EXPECT_NEAR(static_cast<double>(Stored().iap.activeSubscriptions[0].expiresUnix - boughtAt), WEEK_SECONDS, 2);
+  EXPECT_TRUE(manager->IsSubscriptionAutoRenewing("vantor.weeklysub"));
+  EXPECT_EQ(manager->GetSubscriptionExpiry("vantor.weeklysub")->time_since_epoch().count(),
+            Stored().iap.activeSubscriptions[0].expiresUnix);
+  EXPECT_EQ(manager->GetSubscriptionExpiry("vantor.weeklysubpro"), std::nullopt) << "never bought";
+  EXPECT_EQ(manager->GetSubscriptionExpiry("nothing"), std::nullopt);
 
   heard.clear();
   frames.Clock().SkipUtc(WEEK_SECONDS + 60);
@@ -331,6 +387,7 @@ TEST_F(IAPManagerTest, ASubscriptionRemovesAdsForSevenDaysThenLapses) {
 
   EXPECT_EQ(heard, Heard{"removed vantor.weeklysub"});
   EXPECT_FALSE(manager->IsSubscriptionActive("vantor.weeklysub"));
+  EXPECT_FALSE(manager->IsSubscriptionAutoRenewing("vantor.weeklysub"));
   EXPECT_FALSE(manager->IsAdRemoved());
   EXPECT_FALSE(Stored().iap.isAdRemovedBySubscription);
 }
@@ -422,6 +479,94 @@ TEST_F(IAPManagerTest, WithoutAPurchaseModuleEveryFlowFailsPolitely) {
   manager->RestorePurchases();
   frames.Step();
   EXPECT_EQ(PopUpText(), "No purchases available to restore.");
+}
+
+// The restore watches for ad removal a second at a time after its answer, and stops watching once it is there.
+TEST_F(IAPManagerTest, TheRestoreWatchesForAdRemovalUntilItArrivesOrItsPollsRunOut) {
+  Start();
+  auto restore = [this] {
+    manager->RestorePurchases();
+    ASSERT_TRUE(StepUntil([this] { return !manager->IsBusy(); }));
+    popUp->ClosePopUp();
+  };
+  auto finished = [this](std::string_view removed) {
+    return log.Contains(fmt::format("[IAP][Restore] finished, adRemovedNow={}", removed));
+  };
+  const double lastPoll = IAPManager::RESTORE_POLLS * IAPManager::RESTORE_POLL_SECONDS;
+
+  restore();
+  EXPECT_TRUE(log.Contains("[IAP][Restore] RestorePurchasesAsync ok=True, adRemovedBefore=False"));
+  frames.StepSeconds(lastPoll - IAPManager::RESTORE_POLL_SECONDS / 2);
+  EXPECT_FALSE(finished("False")) << "still watching before its last poll";
+  frames.StepSeconds(IAPManager::RESTORE_POLL_SECONDS);
+  EXPECT_TRUE(finished("False"));
+
+  Buy("removeads");
+  restore();
+  EXPECT_TRUE(log.Contains("[IAP][Restore] RestorePurchasesAsync ok=True, adRemovedBefore=True"));
+  frames.StepSeconds(IAPManager::RESTORE_POLL_SECONDS * 1.5);
+  EXPECT_TRUE(finished("True")) << "done at its first poll";
+}
+
+TEST_F(IAPManagerTest, ARestoreTheStoreCannotAnswerRestoresNothing) {
+  changeSandbox = [](SandboxSettings& settings) { settings.store.storeUnavailable = true; };
+  Launch();
+  ASSERT_TRUE(StepUntil([] { return Shown("consentAcceptAllButton"); }));
+  Tap("consentAcceptAllButton");
+  frames.StepSeconds(ENOUGH_SECONDS);
+  ASSERT_TRUE(services::TarsidoSDK::Iap()) << "the purchase module stays registered";
+  PlaceGame();
+
+  manager->RestorePurchases();
+  ASSERT_TRUE(StepUntil([this] { return !manager->IsBusy(); }));
+  EXPECT_EQ(PopUpText(), "No purchases available to restore.");
+  EXPECT_TRUE(log.Contains("[IAP][Restore] RestorePurchasesAsync ok=False, adRemovedBefore=False"));
+  EXPECT_TRUE(heard.empty());
+}
+
+// "Owned already" restores only what is bought once; a consumable refused so is not granted, whatever the words.
+TEST_F(IAPManagerTest, AConsumableTheStoreCallsOwnedAlreadyGrantsNothing) {
+  PlaceGame();
+  auto store = std::make_shared<AnsweringStore>();
+  services::TarsidoSDK::Register(store);
+  struct Case {
+    const char* refusal;
+    const char* popUp;
+  };
+  for (auto [refusal, text] : {Case{"AlreadyOwned", "Purchased Failed.Please try again"},
+                               Case{"DuplicateTransaction", "You already own this item."}}) {
+    store->refusal = refusal;
+    heard.clear();
+    const PlayerCurrency before = Stored().currency;
+    manager->PurchasePack("diamondpack1");
+    frames.Step();
+    EXPECT_EQ(heard, Heard{fmt::format("error {}", refusal)}) << refusal;
+    EXPECT_EQ(PopUpText(), text) << refusal;
+    EXPECT_EQ(Stored().currency, before) << refusal;
+    EXPECT_FALSE(log.Contains("restoring entitlement")) << refusal;
+  }
+}
+
+TEST_F(IAPManagerTest, AProductWithoutANameOfItsOwnIsNamedAfterWhatItGives) {
+  using enum RewardKind;
+  PlaceGame({{"gems100", {{Diamond, 100}}},
+             {"tickets7", {{Ticket, 7}}},
+             {"bundle", {{Diamond, 5}, {Ticket, 5}}},
+             {"adfree", {{RemoveAds, 1}}},
+             {"token", {}}});
+  services::TarsidoSDK::Register(std::make_shared<AnsweringStore>());
+  struct Case {
+    const char* id;
+    const char* popUp;
+  };
+  for (auto [id, text] :
+       {Case{"gems100", "100 Gems purchased successfully!"}, Case{"tickets7", "7 Tickets purchased successfully!"},
+        Case{"bundle", "Bundle Package purchased successfully!"}, Case{"adfree", "Remove Ads purchased successfully!"},
+        Case{"token", "token purchased successfully!"}}) {
+    manager->PurchasePack(id);
+    frames.Step();
+    EXPECT_EQ(PopUpText(), text) << id;
+  }
 }
 
 TEST(IAPManagerReasons, AlreadyOwnedReadsWordsNotLetters) {

@@ -212,26 +212,36 @@ TEST_F(LimitedBadgeTest, ATapOpensTheOfferOnlyWhileShownAndNotAgainOverIt) {
   EXPECT_FALSE(LimitedTimeOffersPanel::ShownThisSession()) << "a tap is not the offer opening by itself";
 }
 
-TEST_F(LimitedBadgeTest, AChapterEndDuringTheSlideOutLeavesTheBadgeHidden) {
+TEST_F(LimitedBadgeTest, AnInterruptedSlideOutOrWaitLeavesTheBadgeHidden) {
   struct Case {
     const char* stop;
+    bool duringWait;
     std::function<void(LimitedTimerDisplayer&)> interrupt;
   };
+  auto switchOff = [](LimitedTimerDisplayer& badge) { badge.GetNode().SetActive(false); };
   for (const Case& c :
-       {Case{"chapter end", [](LimitedTimerDisplayer&) { ZB_EpisodePlayer::OnEpisodeEnded.Emit(1); }},
-        Case{"next chapter", [](LimitedTimerDisplayer&) { ZB_EpisodePlayer::OnEpisodeStarted.Emit(2); }},
-        Case{"switched off", [](LimitedTimerDisplayer& badge) { badge.GetNode().SetActive(false); }}}) {
+       {Case{"chapter end", false, [](LimitedTimerDisplayer&) { ZB_EpisodePlayer::OnEpisodeEnded.Emit(1); }},
+        Case{"next chapter", false, [](LimitedTimerDisplayer&) { ZB_EpisodePlayer::OnEpisodeStarted.Emit(2); }},
+        Case{"switched off", false, switchOff}, Case{"switched off mid-wait", true, switchOff}}) {
     LimitedTimerDisplayer& badge = AddBadge();
-    badge.SlideIn();
-    frames.StepSeconds(1);
-    badge.SlideOut();
-    frames.StepSeconds(badge.slideDuration / 2);
-    ASSERT_GT(Alpha(badge), 0.f) << c.stop << ": the slide-out is under way";
+    if (c.duringWait) {
+      ZB_EpisodePlayer::OnEpisodeStarted.Emit(1);
+      frames.StepSeconds(LimitedTimerDisplayer::FALLBACK_APPEAR_DELAY / 2);
+      ASSERT_FALSE(badge.IsBadgeVisible()) << c.stop << ": still waiting to appear";
+    } else {
+      badge.SlideIn();
+      frames.StepSeconds(1);
+      badge.SlideOut();
+      frames.StepSeconds(badge.slideDuration / 2);
+      ASSERT_GT(Alpha(badge), 0.f) << c.stop << ": the slide-out is under way";
+    }
     c.interrupt(badge);
-    frames.StepSeconds(1);
+    frames.StepSeconds(c.duringWait ? LimitedTimerDisplayer::FALLBACK_APPEAR_DELAY : 1);
+    EXPECT_FALSE(badge.IsBadgeVisible()) << c.stop;
     EXPECT_FLOAT_EQ(Alpha(badge), 0) << c.stop;
     EXPECT_FLOAT_EQ(X(badge), badge.hiddenX) << c.stop;
     EXPECT_FALSE(badge.canvasGroup->BlocksRaycasts()) << c.stop;
+    if (c.duringWait) EXPECT_FALSE(badge.GetNode().ActiveSelf()) << c.stop << ": the wait ended with the switch-off";
     ZB_EpisodePlayer::OnEpisodeEnded.Emit(2);
     badge.GetNode().Destroy();
     frames.Step();

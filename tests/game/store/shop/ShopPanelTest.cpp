@@ -1,4 +1,5 @@
 #include "engine/ui/widgets/ScrollView.h"
+#include "game/locale/LocalizationManager.h"
 #include "game/state/GamePause.h"
 #include "game/store/purchase/IapProducts.h"
 #include "game/store/shop/DiamondPackPanel.h"
@@ -169,6 +170,27 @@ TEST_F(ShopPanelTest, AnActiveSubscriptionIsMarkedAndCannotBeBoughtAgain) {
   EXPECT_EQ(subscriptions.weeklyPriceLabel->Text(),
             fmt::format("${:.2f}", IapProducts::DefaultPriceUsd(SubscriptionPanel::WEEKLY)));
   EXPECT_FALSE(subscriptions.weeklyProPriceLabel->Text().empty());
+}
+
+// The marks and prices are written by the panel itself, so they must follow a change of language made with the shop
+// open (from its settings button) at once, not at the next opening.
+TEST_F(ShopPanelTest, ALanguageChangeWithTheShopOpenRewritesTheSubscribedMark) {
+  Node& node = SceneManager::Get().Active()->Root().AddChild("LocalizationManager", false);
+  auto& loc = node.Add<LocalizationManager>();
+  loc.languageDefinitions = LanguageDefinitions{};
+  loc.languageDefinitions->languages = {{LanguageCode::FR, "Français", false, std::nullopt}};
+  loc.commonLocalization = CommonLocalizationSO{};
+  loc.commonLocalization->entries = {{std::string(SubscriptionPanel::SUBSCRIBED_KEY), {{LanguageCode::FR, "ABONNÉ"}}}};
+  node.SetActive(true);
+  Subscribe(SubscriptionPanel::WEEKLY);
+  Open();
+  const Label& mark = *Section<SubscriptionPanel>().weeklySubscribedIndicator->FindChildPath("text")->Get<Label>();
+  ASSERT_EQ(mark.Text(), "SUBSCRIBED");
+
+  loc.SetLanguage(LanguageCode::FR);
+  EXPECT_EQ(mark.Text(), "ABONNÉ");
+  loc.SetLanguage(LanguageCode::EN_US);
+  EXPECT_EQ(mark.Text(), "SUBSCRIBED");
 }
 
 }  // namespace
