@@ -1,8 +1,9 @@
 #pragma once
 // The pieces the pop-up cards of the economy share, over the widgets: the hidden full-screen root with its scrim that
 // the panel manager shows, the picture heading a card, rows of text in a size and colour of their own, a one-line
-// text that shrinks to fit the pill it sits on, and the icons a pill button carries at its ends with its caption
-// kept clear of them. The gates, the mission pop-ups, the shop and the limited-time offer are built from them.
+// text that shrinks to fit the pill it sits on, the icons a pill button carries at its ends with its caption kept
+// clear of them, a card's face inside a coloured rim, and a node that is one button. The gates, the mission pop-ups,
+// the shop, the limited-time offer and the side offers are built from them.
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
