@@ -11,6 +11,7 @@
 #include "game/content/loader/ActorPortraitCatalog.h"
 #include "game/content/loader/R2ChapterLoader.h"
 #include "game/content/loader/SdkProvidersInit.h"
+#include "game/display/RuntimeDisplayQualityController.h"
 #include "game/panels/FtuePanel.h"
 #include "game/store/ads/BannerAdBoot.h"
 #include "services/consent/ConsentPlatformBridge.h"
@@ -28,9 +29,13 @@ void AddStartupHooks() {
                     &ActorPortraitCatalog::ResetStaticsOnPlayModeEnter);
   StartupHooks::Add(StartupStage::Registration, "LibraryRouter", &LibraryRouter::Reset);
   StartupHooks::Add(StartupStage::Registration, "FtuePanel", &FtuePanel::ResetCounters);
+  StartupHooks::Add(StartupStage::Registration, "RuntimeDisplayQualityController",
+                    &RuntimeDisplayQualityController::ResetStatics);
 
   StartupHooks::Add(StartupStage::AfterCodeLoad, "ConsentPlatformBridge", &services::ConsentPlatformBridge::Register);
   StartupHooks::Add(StartupStage::BeforeFirstScene, "SdkProvidersInit", &SdkProvidersInit::Register);
+  StartupHooks::Add(StartupStage::BeforeFirstScene, "RuntimeDisplayQualityController",
+                    &RuntimeDisplayQualityController::Install);
 
   StartupHooks::Add(StartupStage::AfterFirstScene, "LibraryBootPrep", &LibraryBootPrep::AutoStart);
   StartupHooks::Add(StartupStage::AfterFirstScene, "CommonRemoteConfigRouter",

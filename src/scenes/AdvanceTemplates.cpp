@@ -11,6 +11,7 @@
 #include "game/hud/AutoPlayController.h"
 #include "game/hud/NextButton.h"
 #include "game/playback/ZB_EpisodePlayer.h"
+#include "scenes/PolishTemplates.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
@@ -48,6 +49,8 @@ constexpr const char* NEXT_TEXT = "Next";
 constexpr const char* CONTINUE_TEXT = "Continue";
 constexpr const char* HAND_POINTING_LEFT_ART = "hint-hand-left.svg";
 constexpr const char* HAND_POINTING_RIGHT_ART = "hint-hand-right.svg";
+constexpr const char* HAND_POINTING_LEFT_PRESSED_ART = "hint-hand-left-pressed.svg";
+constexpr const char* HAND_POINTING_RIGHT_PRESSED_ART = "hint-hand-right-pressed.svg";
 constexpr const char* CHEVRON_ART = "next-chevron.svg";
 constexpr const char* PAUSE_ART = "autoplay-pause.svg";
 constexpr const char* PLAY_ART = "autoplay-play.svg";
@@ -132,7 +135,7 @@ NextButton& BuildNextButton(Node& dock) {
 RoundButtonParts AutoPlayButton(Node& parent, std::string name, float x, const Color& color) {
   Node& node = parent.AddChild(std::move(name));
   node.Place({0.5f, 0.5f}, {Style::AUTO_PLAY_BUTTON_SIZE, Style::AUTO_PLAY_BUTTON_SIZE}, {x, 0});
-  RoundButtonParts parts = RoundButton(node, Style::AUTO_PLAY_BUTTON_SIZE, color);
+  RoundButtonParts parts = RoundButton(node, Style::AUTO_PLAY_BUTTON_SIZE, color, PressFeedback::Own);
   parts.button.SetTransition(Transition::None);
   return parts;
 }
@@ -179,8 +182,7 @@ Node& BuildContinue(Node& dock, CanvasGroup*& group, Button*& button) {
   Node& face = root.AddChild("chapterEndContinueButton");
   face.Stretch();
   Rounded(face, Style::NEXT_BUTTON_HEIGHT / 2, Style::ACCENT);
-  button = &face.Add<Button>();
-  button->SetTransition(Transition::Scale);
+  button = &TactileButton(face);
   Node& caption = face.AddChild("text");
   caption.Stretch({CAPTION_INSET, CAPTION_INSET, 0, 0});
   Caption(caption, CONTINUE_TEXT, Style::ON_ACCENT);
@@ -194,8 +196,9 @@ Node& BuildHand(Node& dock, std::string name, float x, bool pointsLeft) {
   hand.SetAnchors({0.5f, 0}, {0.5f, 0});
   hand.SetSizeDelta(size);
   hand.SetAnchoredPosition({x, Style::NEXT_BUTTON_HEIGHT / 2});
-  Image& art =
-      ArtImage(hand, "art", pointsLeft ? HAND_POINTING_LEFT_ART : HAND_POINTING_RIGHT_ART, size, Color::White());
+  const char* normal = pointsLeft ? HAND_POINTING_LEFT_ART : HAND_POINTING_RIGHT_ART;
+  Image& art = ArtImage(hand, "art", normal, size, Color::White());
+  TapByTurns(art, normal, pointsLeft ? HAND_POINTING_LEFT_PRESSED_ART : HAND_POINTING_RIGHT_PRESSED_ART, size);
   TweenX(art.GetNode(), pointsLeft ? -HAND_BOB : HAND_BOB, HAND_BOB_SECONDS)
       .Ease(InOutSine)
       .Loops(-1, LoopType::Yoyo)

@@ -121,7 +121,8 @@ ResponseSlot BuildTile(Node& panel, std::string_view name, float anchorX) {
   tile.SetAnchoredPosition({(inner - outer) / 2, PANEL_PADDING});
   Image& face = Rounded(tile, Style::CARD_RADIUS, Style::CHOICE_BUTTON_FACE);
   face.SetOutline(Image::Outline{.color = Style::CHOICE_BUTTON_EDGE, .width = BUTTON_EDGE_WIDTH});
-  auto& button = tile.Add<Button>();
+  Button& button = TactileButton(tile);
+  button.SetTransition(Transition::Tint);
   button.SetTintTarget(face);
   slot.root = tile;
   slot.button = button;
@@ -188,7 +189,8 @@ ZB_ChoiceButton& BuildChoiceButton(Node& parent) {
   // The pick's outline brightens and thickens as it is held.
   face.SetOutline(Image::Outline{.color = Style::CHOICE_BUTTON_EDGE, .width = BUTTON_EDGE_WIDTH});
   root.Add<CanvasGroup>();
-  auto& button = root.Add<Button>();
+  Button& button = TactileButton(root);
+  button.SetTransition(Transition::Tint);
   button.SetTintTarget(face);
   auto& choice = root.Add<ZB_ChoiceButton>();
   choice.button = button;

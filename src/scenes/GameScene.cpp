@@ -33,6 +33,7 @@
 #include "scenes/HudTemplates.h"
 #include "scenes/MissionTemplates.h"
 #include "scenes/PanelTemplates.h"
+#include "scenes/PolishTemplates.h"
 #include "scenes/ShopTemplates.h"
 #include "scenes/StatTemplates.h"
 #include "scenes/StoryVideo.h"
@@ -46,6 +47,7 @@ namespace {
 constexpr float CHAT_SHARE = 0.47f;
 constexpr float CHOICE_HAND_SIZE = 16 * Style::GRID;
 constexpr const char* CHOICE_HAND_ART = "hint-hand-left.svg";
+constexpr const char* CHOICE_HAND_PRESSED_ART = "hint-hand-left-pressed.svg";
 
 constexpr const char* AUTO_PLAY_HINT = "Tap Auto to let the story play on by itself";
 constexpr const char* VOICE_OVER_HINT = "Turn on the voice to hear every line";
@@ -58,7 +60,8 @@ const std::vector<ZB_VariableSystem::VariableBinding> STAT_FIELDS = {
 HandTutorialAnimationChoice& BuildChoiceHand(Node& chat, Node& choiceColumn) {
   Node& node = chat.AddChild("choiceHand", false);
   node.Place({1.f, 0.5f}, {CHOICE_HAND_SIZE, CHOICE_HAND_SIZE}, {-CHOICE_HAND_SIZE, 0});
-  ArtImage(node, "art", CHOICE_HAND_ART, {CHOICE_HAND_SIZE, CHOICE_HAND_SIZE}, Color::White());
+  Image& art = ArtImage(node, "art", CHOICE_HAND_ART, {CHOICE_HAND_SIZE, CHOICE_HAND_SIZE}, Color::White());
+  TapByTurns(art, CHOICE_HAND_ART, CHOICE_HAND_PRESSED_ART, {CHOICE_HAND_SIZE, CHOICE_HAND_SIZE});
   auto& hand = node.Add<HandTutorialAnimationChoice>();
   hand.choiceContainer = &choiceColumn;
   node.SetActive(true);

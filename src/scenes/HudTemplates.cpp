@@ -47,8 +47,7 @@ std::pair<Counter*, Button*> CounterPill(Node& row, std::string_view name, std::
   Rounded(face, Style::COUNTER_PILL_HEIGHT / 2, Style::COUNTER_PILL_FACE);
   face.Add<ThemeImageBind>().slotKey = pillSlot;
   auto& counter = pill.Add<Counter>();
-  auto& button = pill.Add<Button>();
-  button.SetTransition(Transition::Scale);
+  Button& button = TactileButton(pill);
   // The whole touch target takes the tap.
   auto& target = pill.Add<Image>();
   target.SetColor(Color::Rgb(0x000000, 0));

@@ -11,6 +11,7 @@
 #include "game/missions/MissionDisplayerPanel.h"
 #include "game/missions/MissionStartPanel.h"
 #include "scenes/PanelCards.h"
+#include "scenes/PolishTemplates.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
@@ -164,6 +165,8 @@ Node& BuildMissionStartPanel(Node& container) {
   Localized(BodyText(card, "goalsHint", "Reach a goal to earn its reward"));
   panel.startButton = &PrimaryButton(card, "startButton", "Accept mission");
   LocalizedCaption(*panel.startButton);
+  AddStartWobble(*panel.startButton);
+  BuildStartHand(*panel.startButton);
   return panel.GetNode();
 }
 

@@ -65,9 +65,7 @@ void RimmedCard(Node& node, float radius, float rimWidth, const Color& rim, cons
 
 Button& WholeNodeButton(Node& node) {
   node.Add<Image>().SetColor(Color::Clear());
-  auto& button = node.Add<Button>();
-  button.SetTransition(Transition::Scale);
-  return button;
+  return TactileButton(node);
 }
 
 Label& ButtonCaption(Button& button) { return *button.GetNode().FindChildPath("text")->Get<Label>(); }

@@ -38,7 +38,7 @@ Node& PillRow(Node& column, std::string_view name, Vec2 size, const Color& face)
 // A card's rounded face inside a rim of another colour that shows this thick around it, over a soft shadow. The
 // layers fill the node outside its flow and let touches through.
 void RimmedCard(Node& node, float radius, float rimWidth, const Color& rim, const Color& face);
-// The node becomes a button that takes a tap anywhere on it, whatever it shows; it scales when pressed.
+// The node becomes a button that takes a tap anywhere on it, whatever it shows, with the game's press.
 Button& WholeNodeButton(Node& node);
 
 // The caption of a primary or secondary button.

@@ -138,9 +138,7 @@ Button& LanguageOption(Node& list, const std::string& text, Vec2 size) {
   label.SetColor(Style::TEXT);
   label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
   label.SetRaycastTarget(false);
-  auto& button = row.Add<Button>();
-  button.SetTransition(Transition::Scale);
-  return button;
+  return TactileButton(row);
 }
 
 void LanguageRow(Node& group) {

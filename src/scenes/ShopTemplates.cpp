@@ -415,7 +415,8 @@ void BuildHeader(Node& root, ShopPanel& panel) {
   balances.Add<RightToLeftRow>();
   Balance(balances, "diamondBalance", "choice-gem.svg", CurrencyType::Diamond, Style::DIAMOND);
   Balance(balances, "ticketBalance", "hud-ticket.svg", CurrencyType::Ticket, Style::TICKET);
-  Button& close = CloseButton(header);
+  // The shop plays its own click as it closes.
+  Button& close = CloseButton(header, PressFeedback::Silent);
   close.GetNode().SetAnchors({1, 0.5f}, {1, 0.5f});
   close.GetNode().SetPivot({1, 0.5f});
   close.GetNode().SetAnchoredPosition({-Style::SHOP_PADDING / 2, 0});
@@ -516,8 +517,7 @@ LimitedTimerDisplayer& BuildLimitedTimerBadge(Node& parent) {
   Node& face = badge.AddChild("face");
   face.Stretch();
   Rounded(face, Style::OFFER_BADGE_HEIGHT / 2, Style::ACCENT);
-  auto& button = badge.Add<Button>();
-  button.SetTransition(Transition::Scale);
+  Button& button = TactileButton(badge);
   Node& icon = badge.AddChild("icon");
   icon.Place({0, 0.5f}, {Style::INLINE_ICON, Style::INLINE_ICON}, {Style::OFFER_BADGE_ICON_X, 0});
   ArtImage(icon, "image", "offer-hourglass.svg", {Style::INLINE_ICON, Style::INLINE_ICON}, Color::White());

@@ -289,4 +289,20 @@ inline constexpr float OFFER_BADGE_MARGIN = 3 * GRID;
 inline constexpr float OFFER_BADGE_TOP = 34 * GRID;
 inline constexpr float OFFER_SLIDE_SECONDS = 0.7f;
 
+// ---- Button, panel and hand polish
+// The tutorial hands tap twice a second or so.
+inline constexpr float HAND_TAP_SECONDS = 0.35f;
+inline constexpr float START_HAND_WIDTH = 16 * GRID;
+inline constexpr float START_HAND_HEIGHT = 20 * GRID;
+// Where across the start button the hand points.
+inline constexpr float START_HAND_ACROSS = 0.78f;
+// How far up into the button the fingertip reaches, and how far it draws back.
+inline constexpr float START_HAND_REACH = 3 * GRID;
+inline constexpr float START_HAND_BOB = 4 * GRID;
+inline constexpr float START_HAND_BOB_SECONDS = 0.6f;
+// Titles lifted off their card by a soft ink shadow.
+inline constexpr Color TEXT_SHADOW = Color::Rgb(0x05040A, 0.9f);
+inline constexpr float TITLE_SHADOW_DISTANCE = 4;
+inline constexpr float TITLE_SHADOW_BLUR = 6;
+
 }  // namespace lorimend::Style

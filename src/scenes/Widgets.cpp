@@ -11,8 +11,10 @@
 #include "engine/ui/layout/FlexItem.h"
 #include "engine/ui/layout/FlexLayout.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/effects/polish/BtnClickEffect.h"
 #include "game/locale/LocalizedText.h"
 #include "game/themes/ThemeImageBind.h"
+#include "scenes/PolishTemplates.h"
 #include "scenes/Style.h"
 
 #include <map>
@@ -57,8 +59,7 @@ Button& PillButton(Node& parent, std::string_view name, std::string_view text, c
   // A little more air above the action than between the lines of text.
   item.SetMargin({0, 0, 0, BUTTON_LEAD});
   Rounded(node, Style::BUTTON_RADIUS, fill);
-  auto& button = node.Add<Button>();
-  button.SetTransition(Transition::Scale);
+  Button& button = TactileButton(node);
   Node& caption = node.AddChild("text");
   caption.Stretch({Style::CARD_GAP, Style::CARD_GAP, 0, 0});
   Label& label = AddLabel(caption, text, Style::BODY_SIZE, textColor, HorizontalAlign::Center);
@@ -115,7 +116,9 @@ Node& ModalCard(Node& root, std::string_view name, std::string_view title) {
 
 Label& Heading(Node& parent, std::string_view name, std::string_view text) {
   Node& node = parent.AddChild(std::string(name));
-  return AddLabel(node, text, Style::HEADING_SIZE, Style::TEXT, HorizontalAlign::Center);
+  Label& label = AddLabel(node, text, Style::HEADING_SIZE, Style::TEXT, HorizontalAlign::Center);
+  TitleLook(label);
+  return label;
 }
 
 Label& BodyText(Node& parent, std::string_view name, std::string_view text) {
@@ -131,13 +134,13 @@ Button& SecondaryButton(Node& parent, std::string_view name, std::string_view te
   return PillButton(parent, name, text, Style::SURFACE_RAISED, Style::TEXT);
 }
 
-Button& CloseButton(Node& card) {
+Button& CloseButton(Node& card, PressFeedback feedback) {
   Node& node = CardLayer(card, "closeButton");
   node.SetAnchors({1, 1}, {1, 1});
   node.SetPivot({1, 1});
   node.SetSizeDelta({CLOSE_SIZE, CLOSE_SIZE});
   node.SetAnchoredPosition({-CLOSE_INSET, -CLOSE_INSET});
-  RoundButtonParts parts = RoundButton(node, CLOSE_SIZE - 2 * CLOSE_INSET, Style::SURFACE_RAISED);
+  RoundButtonParts parts = RoundButton(node, CLOSE_SIZE - 2 * CLOSE_INSET, Style::SURFACE_RAISED, feedback);
   for (float degrees : {CROSS_DEGREES, -CROSS_DEGREES}) {
     Node& arm = parts.face.AddChild("arm");
     arm.Place({0.5f, 0.5f}, {CLOSE_ARM, CLOSE_STROKE});
@@ -147,12 +150,19 @@ Button& CloseButton(Node& card) {
   return parts.button;
 }
 
-RoundButtonParts RoundButton(Node& node, float faceSize, const Color& faceColor) {
+Button& TactileButton(Node& node, PressFeedback feedback) {
+  auto& button = node.GetOrAdd<Button>();
+  if (feedback == PressFeedback::Own) return button;
+  button.SetTransition(Transition::None);
+  node.GetOrAdd<BtnClickEffect>().useAudioEffect = feedback == PressFeedback::Click;
+  return button;
+}
+
+RoundButtonParts RoundButton(Node& node, float faceSize, const Color& faceColor, PressFeedback feedback) {
   // The whole node takes the tap; only the round face shows.
   auto& target = node.Add<Image>();
   target.SetColor(Color::Clear());
-  auto& button = node.Add<Button>();
-  button.SetTransition(Transition::Scale);
+  Button& button = TactileButton(node, feedback);
   Node& face = node.AddChild("face");
   face.Place({0.5f, 0.5f}, {faceSize, faceSize});
   auto& image = face.Add<Image>();

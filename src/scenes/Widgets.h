@@ -19,6 +19,11 @@ class Label;
 class Node;
 class Sprite;
 
+// How a button answers a press. Click: it squashes while held and pops back on release, with the click sound and its
+// cue. Silent: the same squash, for a button whose code plays its own sound. Own: the button's code animates and
+// sounds it; nothing is added.
+enum class PressFeedback { Click, Silent, Own };
+
 // A full-screen image under a panel that takes every touch meant for what lies below.
 Image& Scrim(Node& root, const Color& color);
 // A card centred in root; answers its content column, where rows are added top to bottom. Without a title the
@@ -29,15 +34,20 @@ Label& BodyText(Node& parent, std::string_view name, std::string_view text);
 Button& PrimaryButton(Node& parent, std::string_view name, std::string_view text);
 Button& SecondaryButton(Node& parent, std::string_view name, std::string_view text);
 // In the card's top right corner, outside the flow of its rows.
-Button& CloseButton(Node& card);
+Button& CloseButton(Node& card, PressFeedback feedback = PressFeedback::Click);
+
+// The press every button of the game has, on unscaled time. Adds the button when the node has none; the press
+// effect replaces the button's own press transition.
+Button& TactileButton(Node& node, PressFeedback feedback = PressFeedback::Click);
 
 struct RoundButtonParts {
   Button& button;
   Node& face;
 };
 // A round face of that size and colour centred in the node, which is the touch target: a tap anywhere on the node
-// takes, even where the face is smaller. The button scales when pressed; what it shows goes on the face.
-RoundButtonParts RoundButton(Node& node, float faceSize, const Color& faceColor);
+// takes, even where the face is smaller. The button squashes when pressed; what it shows goes on the face.
+RoundButtonParts RoundButton(Node& node, float faceSize, const Color& faceColor,
+                             PressFeedback feedback = PressFeedback::Click);
 
 // A rounded rectangle filling its node, sliced so that any size keeps the radius.
 Image& Rounded(Node& node, float radius, const Color& color);

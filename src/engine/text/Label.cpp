@@ -140,6 +140,23 @@ void Label::SetOutline(const TextOutline& outline) {
   CharactersChanged();
 }
 
+void Label::SetSecondOutline(const TextOutline& outline) {
+  if (outline == _secondOutline) return;
+  if (!std::isfinite(outline.width) || outline.width < 0) {
+    Log::Error("[Label] {}: second outline width {} is not a number of units", GetNode().Path(), outline.width);
+    return;
+  }
+  if (outline.width != _secondOutline.width) _quadsDirty = true;
+  _secondOutline = outline;
+  CharactersChanged();
+}
+
+void Label::SetEffectsTakeColor(bool take) {
+  if (take == _effectsTakeColor) return;
+  _effectsTakeColor = take;
+  CharactersChanged();
+}
+
 void Label::SetShadow(const TextShadow& shadow) {
   if (shadow == _shadow) return;
   if (!std::isfinite(shadow.softness) || shadow.softness < 0 || !std::isfinite(shadow.offset.x) ||
@@ -308,10 +325,13 @@ void Label::EnsureQuads(float rasterScale) {
     return;
   }
   bool outlined = _outline.width > 0;
+  bool ringed = _secondOutline.width > 0;
+  float outerWidth = _outline.width + _secondOutline.width;
   GlyphLook fill{rasterScale, GlyphLayer::Fill, 0, 0};
   GlyphLook outline{rasterScale, GlyphLayer::Outline, _outline.width * rasterScale, 0};
-  GlyphLook shadow{rasterScale, GlyphLayer::Shadow, outlined ? _outline.width * rasterScale : 0,
-                   _shadow.softness * rasterScale};
+  GlyphLook ring{rasterScale, GlyphLayer::Outline, outerWidth * rasterScale, 0};
+  // The shadow is cast by everything drawn above it, rings included.
+  GlyphLook shadow{rasterScale, GlyphLayer::Shadow, outerWidth * rasterScale, _shadow.softness * rasterScale};
   // A full atlas starts over while glyphs are being found; those found before it are gone, so find them all again,
   // once: a text whose glyphs alone overfill the atlas would go round for ever.
   for (int pass = 0; pass < 2; ++pass) {
@@ -323,7 +343,7 @@ void Label::EnsureQuads(float rasterScale) {
       // The phase nearest to where the pen falls between pixels; its outline and shadow take the same one.
       float pen = penShift + glyph.origin.x * rasterScale;
       int phase = static_cast<int>(std::lround((pen - std::floor(pen)) * GlyphAtlas::PHASES)) % GlyphAtlas::PHASES;
-      auto add = [&](GlyphLook look) {
+      auto add = [&](GlyphLook look, bool outer = false) {
         look.phase = phase;
         AtlasGlyph found = atlas.Find(font, glyph.glyph, look);
         if (found.page < 0) return;
@@ -334,11 +354,13 @@ void Label::EnsureQuads(float rasterScale) {
                           nullptr,
                           found.color,
                           look.layer,
+                          outer,
                           glyph.character,
                           glyph.color});
       };
       add(fill);
       if (outlined) add(outline);
+      if (ringed) add(ring, true);
       if (_shadow.enabled) add(shadow);
     }
   }
@@ -355,24 +377,32 @@ void Label::EnsureQuads(float rasterScale) {
                       sprite.sprite.texture.get(),
                       true,
                       GlyphLayer::Fill,
+                      false,
                       sprite.character,
                       std::nullopt});
   }
-  // Shadows under outlines under fills, and by character within each, keeping a cluster's glyphs in their order.
+  // Shadows under second outlines under outlines under fills, and by character within each, keeping a cluster's
+  // glyphs in their order.
   std::vector<Quad> ordered;
   ordered.reserve(_quads.size());
   std::vector<int> firstOfCharacter(shaped.characters.size() + 1);
-  for (GlyphLayer layer : {GlyphLayer::Shadow, GlyphLayer::Outline, GlyphLayer::Fill}) {
+  struct Tier {
+    GlyphLayer layer;
+    bool outer;
+  };
+  for (Tier tier : {Tier{GlyphLayer::Shadow, false}, Tier{GlyphLayer::Outline, true}, Tier{GlyphLayer::Outline, false},
+                    Tier{GlyphLayer::Fill, false}}) {
+    auto inTier = [&](const Quad& quad) { return quad.layer == tier.layer && quad.outer == tier.outer; };
     std::fill(firstOfCharacter.begin(), firstOfCharacter.end(), 0);
     for (const Quad& quad : _quads) {
-      if (quad.layer == layer) ++firstOfCharacter[quad.character + 1];
+      if (inTier(quad)) ++firstOfCharacter[quad.character + 1];
     }
     for (size_t index = 1; index < firstOfCharacter.size(); ++index)
       firstOfCharacter[index] += firstOfCharacter[index - 1];
     size_t start = ordered.size();
     ordered.resize(start + firstOfCharacter.back());
     for (const Quad& quad : _quads) {
-      if (quad.layer == layer) ordered[start + firstOfCharacter[quad.character]++] = quad;
+      if (inTier(quad)) ordered[start + firstOfCharacter[quad.character]++] = quad;
     }
   }
   _quads = std::move(ordered);
@@ -419,14 +449,18 @@ void Label::BuildVertices(const Affine& toWorld) {
                                 : base;
         if (effect) color = quad.color ? color.WithAlpha(color.a * tintAlpha) : color * effect->color;
         break;
-      case GlyphLayer::Outline:
-        color = _outline.color.WithAlpha(_outline.color.a * alpha * tintAlpha);
+      case GlyphLayer::Outline: {
+        const Color& own = quad.outer ? _secondOutline.color : _outline.color;
+        color = own.WithAlpha(own.a * alpha * tintAlpha);
         break;
+      }
       case GlyphLayer::Shadow:
         color = _shadow.color.WithAlpha(_shadow.color.a * alpha * tintAlpha);
         origin += _shadow.offset;
         break;
     }
+    if (_effectsTakeColor && quad.layer != GlyphLayer::Fill)
+      color = {color.r * base.r, color.g * base.g, color.b * base.b, color.a};
     if (color.a <= 0) continue;
 
     Vec2 corners[4];

@@ -67,6 +67,12 @@ class Label : public Graphic, public ILayoutElement {
   void SetOutline(const TextOutline& outline);
   const TextShadow& Shadow() const { return _shadow; }
   void SetShadow(const TextShadow& shadow);
+  // A second ring outside the outline (or round the glyphs when there is none), its width beyond the first.
+  const TextOutline& SecondOutline() const { return _secondOutline; }
+  void SetSecondOutline(const TextOutline& outline);
+  // Whether the outlines and the shadow take the label's colour too, multiplying their own.
+  bool EffectsTakeColor() const { return _effectsTakeColor; }
+  void SetEffectsTakeColor(bool take);
 
   // ---- For layout, at the label's font size.
   float PreferredWidth();
@@ -117,6 +123,7 @@ class Label : public Graphic, public ILayoutElement {
     const Texture* sprite;
     bool color;  // keeps its own colours
     GlyphLayer layer;
+    bool outer;  // of the second outline
     int character;
     std::optional<Color> ownColor;
   };
@@ -149,6 +156,8 @@ class Label : public Graphic, public ILayoutElement {
   ShapeStyle _style;
   std::optional<std::string> _fontOverride;
   TextOutline _outline;
+  TextOutline _secondOutline;
+  bool _effectsTakeColor = false;
   TextShadow _shadow;
   int _maxVisible = INT_MAX;
 

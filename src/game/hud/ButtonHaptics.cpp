@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/audio/AudioManager.h"
+#include "game/effects/polish/BtnClickEffect.h"
 
 #include <array>
 #include <vector>
@@ -39,6 +40,11 @@ std::string ButtonHaptics::SourcePath(const Node* node) {
 
 void ButtonHaptics::Play(HapticCue cue, const Button* sourceButton) {
   std::string path = SourcePath(sourceButton ? &sourceButton->GetNode() : nullptr);
+  const BtnClickEffect* effect = sourceButton ? sourceButton->GetNode().Get<BtnClickEffect>() : nullptr;
+  if (effect && effect->useAudioEffect) {
+    Log::Info("[Haptics] routed-via BtnClickEffect source={} cue={}", path, CueName(effect->hapticCue));
+    return;
+  }
   Log::Info("[Haptics] direct source={} cue={}", path, CueName(cue));
   if (auto* audio = DependencyResolver::Resolve<AudioManager>()) audio->PlayHaptic(cue);
 }

@@ -39,6 +39,7 @@ class Selectable : public Component,
   void SetTransition(Transition transition);
   // Takes the target's colour as its colour at rest.
   void SetTintTarget(Graphic& target);
+  Graphic* TintTarget() const { return _tintTarget.Get(); }
   // For code that recolours a tinted graphic: the new colour at rest.
   void SetRestColor(const Color& color);
   void SetTintColors(const TintColors& colors);

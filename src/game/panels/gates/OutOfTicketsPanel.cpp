@@ -11,6 +11,7 @@
 #include "game/analytics/AnalyticsLocal.h"
 #include "game/content/ConfigContainer.h"
 #include "game/content/Containers.h"
+#include "game/effects/polish/UIFadePanel.h"
 #include "game/hud/ButtonHaptics.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/panels/GenericPopUp.h"
@@ -187,6 +188,11 @@ Task<> OutOfTicketsPanel::DismissAfterPopUp(int showing) {
 
 void OutOfTicketsPanel::Dismiss() {
   _dismissRequested = true;
+  // A panel that fades out is closed by whoever hears the fade end.
+  if (auto* fade = GetNode().Get<UIFadePanel>()) {
+    fade->ClosePanel();
+    return;
+  }
   CloseUIPanel();
 }
 

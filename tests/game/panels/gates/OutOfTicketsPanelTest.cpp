@@ -1,5 +1,6 @@
 #include "GateScene.h"
 
+#include "game/effects/polish/UIFadePanel.h"
 #include "game/state/currency/TicketManager.h"
 #include "game/store/ads/TicketRvDailyCap.h"
 #include "testing/LogCapture.h"
@@ -77,6 +78,21 @@ TEST_F(OutOfTicketsPanelTest, ARisingBalanceClosesThePanelAndHomeClosesItToo) {
   ASSERT_TRUE(panel);
   Tap(panel->homeButton.Get());
   frames.StepSeconds(GATE_SETTLE_SECONDS);
+  EXPECT_FALSE(Showing());
+}
+
+TEST_F(OutOfTicketsPanelTest, APanelThatFadesClosesWhenItsFadeEnds) {
+  OutOfTicketsPanel* panel = Open();
+  ASSERT_TRUE(panel);
+  panel->useCascadeEffect = false;
+  auto& fade = panel->GetNode().Add<UIFadePanel>();
+  fade.OnPanelClosed.Connect(*panel, [panel] { panel->CloseUIPanel(); });
+  frames.StepSeconds(UIFadePanel::SLIDE_DURATION);
+  Tap(panel->homeButton.Get());
+  frames.StepSeconds(UIFadePanel::FADE_OUT_DURATION / 2);
+  EXPECT_TRUE(Showing());
+  EXPECT_TRUE(panel->DismissRequested());
+  frames.StepSeconds(UIFadePanel::FADE_OUT_DURATION);
   EXPECT_FALSE(Showing());
 }
 
