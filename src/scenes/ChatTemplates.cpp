@@ -18,6 +18,7 @@
 #include "game/chat/ZB_MessageSpawner.h"
 #include "game/chat/ZB_VarBadgeView.h"
 #include "game/themes/ThemeBinding.h"
+#include "scenes/PanelCards.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
@@ -80,14 +81,6 @@ Label& AddLabel(Node& node, float size, const Color& color, HorizontalAlign alig
   label.SetAlignment(align, VerticalAlign::Middle);
   label.SetRaycastTarget(false);
   return label;
-}
-
-// A layer of a laid-out node that the layout leaves alone: it fills the node.
-Node& Layer(Node& parent, std::string_view name) {
-  Node& node = parent.AddChild(std::string(name));
-  node.Add<FlexItem>().SetIgnoreLayout(true);
-  node.Stretch();
-  return node;
 }
 
 struct BubbleParts {

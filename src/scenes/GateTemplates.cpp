@@ -30,10 +30,11 @@ constexpr const char* STAT_ART = "stat_spark.svg";
 
 // A gate's card over the scrim: the panel, and the card's column headed by the gate's picture when it has one.
 template <class Panel>
-std::pair<Panel&, Node&> GateCard(Node& container, std::string_view name, std::string_view headArt) {
+std::pair<Panel&, Node&> GateCard(Node& container, std::string_view name, std::string_view headArt,
+                                  bool cascades = true) {
   Node& root = PanelRoot(container, name, Style::SCRIM);
   auto& panel = root.Add<Panel>();
-  panel.useCascadeEffect = true;
+  panel.useCascadeEffect = cascades;
   Node& card = ModalCard(root, "card", "");
   if (!headArt.empty()) EmblemHead(card, "art", headArt, Style::EMBLEM_SIZE);
   return {panel, card};
@@ -46,12 +47,10 @@ Label& QuietLine(Node& card, std::string_view name) {
 }  // namespace
 
 Node& BuildOutOfTicketsPanel(Node& container) {
-  auto [panel, card] = GateCard<OutOfTicketsPanel>(container, "OutOfTicketsPanel", "gate-ticket-empty.svg");
   // It fades and slides in and out instead of cascading; the end of the fade out closes it.
-  OutOfTicketsPanel& tickets = panel;
-  tickets.useCascadeEffect = false;
-  auto& fade = tickets.GetNode().Add<UIFadePanel>();
-  fade.OnPanelClosed.Connect(tickets, [&tickets] { tickets.CloseUIPanel(); });
+  auto [panel, card] = GateCard<OutOfTicketsPanel>(container, "OutOfTicketsPanel", "gate-ticket-empty.svg", false);
+  auto& fade = panel.GetNode().Add<UIFadePanel>();
+  fade.OnPanelClosed.Connect(panel, [&panel] { panel.CloseUIPanel(); });
   Localized(Heading(card, "title", "Out of tickets"));
   panel.ticketCountText = &TextRow(card, "ticketCountText", "", Style::GATE_COUNT_SIZE, Style::TICKET);
   panel.timerText = &QuietLine(card, "timerText");
@@ -154,8 +153,7 @@ Node& BuildRateUsPanel(Node& container) {
     item.SetWidth(Style::GATE_STAR);
     item.SetHeight(Style::GATE_STAR);
     // The whole touch target takes the tap; the star drawn inside it is smaller.
-    star.Add<Image>().SetColor(Color::Clear());
-    Button& button = TactileButton(star);
+    Button& button = WholeNodeButton(star);
     ArtImage(star, "empty", "gate-star-empty.svg", STAR_ART, Color::White());
     Image& fill = ArtImage(star, "fill", "gate-star-filled.svg", STAR_ART, Color::White());
     fill.SetEnabled(false);

@@ -1,8 +1,9 @@
 #pragma once
 // The pieces the pop-up cards of the economy share, over the widgets: the hidden full-screen root with its scrim that
 // the panel manager shows, the picture heading a card, rows of text in a size and colour of their own, a one-line
-// text that shrinks to fit the pill it sits on, and the icons a pill button carries at its ends with its caption
-// kept clear of them. The gates, the mission pop-ups, the shop and the limited-time offer are built from them.
+// text that shrinks to fit the pill it sits on, the icons a pill button carries at its ends with its caption kept
+// clear of them, a card's face inside a coloured rim, and a node that is one button. The gates, the mission pop-ups,
+// the shop, the limited-time offer and the side offers are built from them.
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
@@ -37,7 +38,7 @@ Node& PillRow(Node& column, std::string_view name, Vec2 size, const Color& face)
 // A card's rounded face inside a rim of another colour that shows this thick around it, over a soft shadow. The
 // layers fill the node outside its flow and let touches through.
 void RimmedCard(Node& node, float radius, float rimWidth, const Color& rim, const Color& face);
-// The node becomes a button that takes a tap anywhere on it, whatever it shows; it squashes when pressed.
+// The node becomes a button that takes a tap anywhere on it, whatever it shows, with the game's press.
 Button& WholeNodeButton(Node& node);
 
 // The caption of a primary or secondary button.

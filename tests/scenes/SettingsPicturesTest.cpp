@@ -3,7 +3,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Dropdown.h"
 #include "engine/ui/widgets/Slider.h"
-#include "game/panels/UIManager.h"
+#include "game/panels/PlainPanels.h"
 #include "game/panels/settings/SettingPanel.h"
 #include "game/panels/settings/ToggleButton.h"
 #include "scenes/Pictures.h"
@@ -31,13 +31,7 @@ constexpr Language LANGUAGES[] = {{"en", LanguageCode::EN_US}, {"de", LanguageCo
 
 // The panel as a player with music off and the rest on sees it, the voice-over row shown.
 SettingPanel& ShowSettings(Node& canvas) {
-  Node& host = canvas.AddChild("panels", false);
-  host.Stretch();
-  auto& manager = host.Add<UIManager>();
-  manager.keepAcrossScenes = false;
-  manager.panelTemplates = SettingsPanelTemplates();
-  host.SetActive(true);
-  auto* panel = manager.ShowPanel<SettingPanel>();
+  auto* panel = testing::AddPanelManager(canvas, SettingsPanelTemplates()).ShowPanel<SettingPanel>();
   EXPECT_TRUE(panel);
   panel->voiceOverObject->SetActive(true);
   panel->audioToggle->SetToggle(false);
@@ -56,22 +50,13 @@ void ShowLanguageList(Node& canvas, testing::Pictures& pictures) {
   panel.GetNode().FindChildPath("card/content/reading/languageRow/languageDropdown")->Get<Dropdown>()->Open();
 }
 
-struct Picture {
-  const char* name;
-  std::function<void(Node&, testing::Pictures&)> show;
-};
-
-// Textures belong to the renderer that made them, so each aspect draws in a test of its own.
 void Draw(int height, const std::string& aspect) {
   testing::Pictures pictures(height);
-  for (const Picture& picture : {Picture{"settings", [](Node& canvas, testing::Pictures&) { ShowSettings(canvas); }},
-                                 Picture{"settings-languages", ShowLanguageList}}) {
-    for (const Language& language : LANGUAGES) {
-      picture.show(pictures.Open(language.code), pictures);
-      pictures.Render(std::string(picture.name) + "-" + language.name + "-" + aspect, SETTLE_SECONDS);
-      testing::Pictures::Close();
-    }
-  }
+  pictures.DrawAll(
+      aspect, LANGUAGES,
+      {{"settings", [](Node& canvas, const Language&) { ShowSettings(canvas); }},
+       {"settings-languages", [&pictures](Node& canvas, const Language&) { ShowLanguageList(canvas, pictures); }}},
+      SETTLE_SECONDS);
 }
 
 TEST(SettingsPicturesTest, NineBySixteen) { Draw(testing::PICTURE_HEIGHT_9_16, "9x16"); }

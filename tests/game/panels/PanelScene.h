@@ -4,7 +4,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/scene/SceneManager.h"
-#include "game/panels/UIManager.h"
+#include "game/panels/PlainPanels.h"
 #include "testing/SteppedFrames.h"
 
 #include <gtest/gtest.h>
@@ -51,15 +51,8 @@ class PanelScene : public ::testing::Test {
     canvasNode->Add<Canvas>();
   }
 
-  // A manager as a scene places it: built inactive, given its templates, then woken.
   UIManager& AddManager(std::vector<PanelTemplate> templates) {
-    Node& node = canvasNode->AddChild("UIManager", false);
-    node.Stretch();
-    auto& manager = node.Add<UIManager>();
-    manager.keepAcrossScenes = false;
-    manager.panelTemplates = std::move(templates);
-    node.SetActive(true);
-    return manager;
+    return AddPanelManager(*canvasNode, std::move(templates));
   }
 
   SteppedFrames frames;

@@ -30,12 +30,6 @@ struct RewardedGate {
 
 class GateRewardedAdTest : public GateScene {
  protected:
-  void SetUp() override {
-    config.outOfGemRvAmount = 4;
-    config.outOfGemRvDailyCap = 2;
-    GateScene::SetUp();
-  }
-
   std::vector<RewardedGate> Gates() {
     return {
         {"out of diamonds",

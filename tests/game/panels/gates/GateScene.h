@@ -109,6 +109,8 @@ class GateScene : public SaveFixture {
     config.ticketMax = 5;
     config.ticketRefillRvAmount = 2;
     config.ticketRefillRvDailyCap = 3;
+    config.outOfGemRvAmount = 4;
+    config.outOfGemRvDailyCap = 2;
     config.notEnoughStatsCost = 3;
     config.rateUsChapters = {3, 7};
     StartUp();

@@ -14,8 +14,6 @@ constexpr int PRICE = 100;
 class OutOfDiamondPanelTest : public GateScene {
  protected:
   void SetUp() override {
-    config.outOfGemRvAmount = 4;
-    config.outOfGemRvDailyCap = 2;
     GateScene::SetUp();
     SetBalance(CurrencyType::Diamond, 0);
   }
