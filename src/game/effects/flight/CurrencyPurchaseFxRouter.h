@@ -150,14 +150,12 @@ class CurrencyPurchaseFxRouter final : public Component {
   Task<> Expire(double deadline);
   Task<> FlushNextFrame(int64_t token);
   void PlayFlight(Flight flight);
-  Task<> FlyIcon(Ref<Node> icon, Vec2 start, Vec2 control, Vec2 end, float delay, float popScale, float endScale,
-                 float travel, Ref<UIValueChangeFeedback> feedback, float delta, bool impact, Action onArrived);
-  Task<> ArriveAfter(float delay, Ref<UIValueChangeFeedback> feedback, float delta, Action onArrived);
+  static Task<> ArriveAfter(float delay, Ref<UIValueChangeFeedback> feedback, float delta, Action onArrived);
 
-  static inline PendingPurchase s_Pending;
-  static inline PendingSpendFlight s_PendingSpendFlight;
-  static inline PendingEarnFlight s_PendingEarnFlight;
-  static inline std::vector<DeferredCurrencyFx> s_Deferred;
+  static PendingPurchase s_Pending;
+  static PendingSpendFlight s_PendingSpendFlight;
+  static PendingEarnFlight s_PendingEarnFlight;
+  static std::vector<DeferredCurrencyFx> s_Deferred;
   static inline Ref<CurrencyPurchaseFxRouter> s_Instance;
   static inline int64_t s_NextPurchaseToken = 0;
   static inline std::shared_ptr<Sprite> s_DiamondFallbackSprite;
