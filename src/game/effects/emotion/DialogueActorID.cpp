@@ -1,0 +1,83 @@
+#include "game/effects/emotion/DialogueActorID.h"
+
+#include <array>
+
+namespace lorimend {
+namespace {
+
+constexpr std::array<DialogueActorIDName, 68> NAMES{{
+    {DialogueActorID::You, "You"},
+    {DialogueActorID::ExGirlfriend, "ExGirlfriend"},
+    {DialogueActorID::NPC, "NPC"},
+    {DialogueActorID::Commuter, "Commuter"},
+    {DialogueActorID::Rowan, "Rowan"},
+    {DialogueActorID::StaffMember, "StaffMember"},
+    {DialogueActorID::Mara, "Mara"},
+    {DialogueActorID::Elias, "Elias"},
+    {DialogueActorID::Staffer, "Staffer"},
+    {DialogueActorID::TVCommentatorA, "TVCommentatorA"},
+    {DialogueActorID::TVCommentatorB, "TVCommentatorB"},
+    {DialogueActorID::Isla, "Isla"},
+    {DialogueActorID::OnlineComment, "OnlineComment"},
+    {DialogueActorID::LegalCounsel, "LegalCounsel"},
+    {DialogueActorID::Ferryman, "Ferryman"},
+    {DialogueActorID::Pundit, "Pundit"},
+    {DialogueActorID::StadiumAnnouncer, "StadiumAnnouncer"},
+    {DialogueActorID::SponsorRep, "SponsorRep"},
+    {DialogueActorID::Fixer, "Fixer"},
+    {DialogueActorID::SecondPundit, "SecondPundit"},
+    {DialogueActorID::OppositionCaptain, "OppositionCaptain"},
+    {DialogueActorID::Captain, "Captain"},
+    {DialogueActorID::BroadcastDirector, "BroadcastDirector"},
+    {DialogueActorID::Actor, "Actor"},
+    {DialogueActorID::Aide, "Aide"},
+    {DialogueActorID::CampaignManager, "CampaignManager"},
+    {DialogueActorID::Harbourmaster, "Harbourmaster"},
+    {DialogueActorID::DebateDirector, "DebateDirector"},
+    {DialogueActorID::Guest, "Guest"},
+    {DialogueActorID::GuestA, "GuestA"},
+    {DialogueActorID::GuestB, "GuestB"},
+    {DialogueActorID::Deckhand, "Deckhand"},
+    {DialogueActorID::NewsAnchor, "NewsAnchor"},
+    {DialogueActorID::Innkeeper, "Innkeeper"},
+    {DialogueActorID::Fisherwoman, "Fisherwoman"},
+    {DialogueActorID::TVCommentator, "TVCommentator"},
+    {DialogueActorID::Agent, "Agent"},
+    {DialogueActorID::Analyst, "Analyst"},
+    {DialogueActorID::CommunicationsLead, "CommunicationsLead"},
+    {DialogueActorID::ContentDirector, "ContentDirector"},
+    {DialogueActorID::Crowd, "Crowd"},
+    {DialogueActorID::ExecutiveA, "ExecutiveA"},
+    {DialogueActorID::ExecutiveB, "ExecutiveB"},
+    {DialogueActorID::ExecutiveC, "ExecutiveC"},
+    {DialogueActorID::FinancialAlert, "FinancialAlert"},
+    {DialogueActorID::MALead, "MALead"},
+    {DialogueActorID::WexborneLinesRadio, "WexborneLinesRadio"},
+    {DialogueActorID::Researcher, "Researcher"},
+    {DialogueActorID::PrincipalA, "PrincipalA"},
+    {DialogueActorID::PrincipalB, "PrincipalB"},
+    {DialogueActorID::PrincipalC, "PrincipalC"},
+    {DialogueActorID::WexborneLinesNotice, "WexborneLinesNotice"},
+    {DialogueActorID::BackstageDirector, "BackstageDirector"},
+    {DialogueActorID::CulturalCommentator, "CulturalCommentator"},
+    {DialogueActorID::CulturalWriter, "CulturalWriter"},
+    {DialogueActorID::DistributionLead, "DistributionLead"},
+    {DialogueActorID::WexborneLinesFeed, "WexborneLinesFeed"},
+    {DialogueActorID::EntertainmentEditor, "EntertainmentEditor"},
+    {DialogueActorID::MusicCritic, "MusicCritic"},
+    {DialogueActorID::Poet, "Poet"},
+    {DialogueActorID::UnknownCaller, "UnknownCaller"},
+    {DialogueActorID::Violinist, "Violinist"},
+    {DialogueActorID::BoardMember2, "BoardMember2"},
+    {DialogueActorID::BoardMember3, "BoardMember3"},
+    {DialogueActorID::Receptionist, "Receptionist"},
+    {DialogueActorID::WexborneLinesDesk, "WexborneLinesDesk"},
+    {DialogueActorID::CreatorA, "CreatorA"},
+    {DialogueActorID::Unknown, "Unknown"},
+}};
+
+}  // namespace
+
+std::span<const DialogueActorIDName> DialogueActorIDNames() { return NAMES; }
+
+}  // namespace lorimend
