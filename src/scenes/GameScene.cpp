@@ -19,6 +19,7 @@
 #include "game/playback/video/ZB_VideoController.h"
 #include "game/state/GameManager.h"
 #include "game/state/currency/TicketManager.h"
+#include "game/stats/ConfidenceTracker.h"
 #include "game/stats/ZB_VariableSystem.h"
 #include "game/store/ads/BannerClearance.h"
 #include "game/store/ads/RvCooldown.h"
@@ -29,6 +30,11 @@
 #include "scenes/AdvanceTemplates.h"
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
+<<<<<<< HEAD
+#include "scenes/FeedbackTemplates.h"
+=======
+#include "scenes/ConfidenceTemplates.h"
+>>>>>>> fxemotion
 #include "scenes/GateTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/MissionTemplates.h"
@@ -101,8 +107,13 @@ void BuildGameScene(Scene& scene) {
   // ---- Missions: the bar over the chat's top, refreshed by the player on every mission change.
   MissionDisplayerPanel& missionBar = BuildMissionBar(chatRegion, chat.textArea);
 
+  // ---- Confidence: Wexborne's meter rests on the chat's top edge, over the video's melt.
+  BuildConfidenceBar(root, CHAT_SHARE);
+
   TopBar bar = BuildTopBar(root);
   BuildStatHud(bar.statsSlot);
+  // ---- Value feedback: every change of a stat or a balance plays on the HUD, its emoji flying in from the cause.
+  BuildValueFeedback(root, bar);
 
   // ---- Ads: the side offer tabs slide out from the left edge during a chapter; the banner controller comes with
   // the scene's load (BannerAdBoot).
@@ -117,6 +128,14 @@ void BuildGameScene(Scene& scene) {
   auto& variables = managers.AddChild("VariableSystem").Add<ZB_VariableSystem>();
   variables.bindings = STAT_FIELDS;
   ZB_ChoiceHandler& choices = BuildChoiceHandler(managers, chat.contentRect);
+
+  // ---- Confidence: the tracker drives every meter from the save; its edge glow also answers mission progress, and
+  // each chapter is a conversation of its own.
+  ConfidenceTracker& confidence = BuildConfidenceTracker(managers);
+  missionBar.screenFeedback = confidence.screenFeedback;
+  ZB_EpisodePlayer::OnEpisodeStarted.Connect(confidence, [&confidence](float chapter) {
+    confidence.NotifyConversationContext(ConfidenceTracker::ConversationTitleOf(chapter));
+  });
 
   // ---- Purchases: what each product gives, and the manager that buys, grants and restores.
   Node& purchases = managers.AddChild("Purchases");

@@ -11,6 +11,7 @@
 #include "game/hud/CurrentChapterNameDisplayer.h"
 #include "game/hud/TicketDisplayUI.h"
 #include "game/hud/VoiceOverDisplayer.h"
+#include "game/stats/ZB_LocalHudFeedbackBridge.h"
 #include "game/themes/ThemeImageBind.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
@@ -192,7 +193,7 @@ TopBar BuildTopBar(Node& parent) {
       rowNode, "ticketCounter", "hud-ticket.svg", Style::TICKET, ThemeSpriteSlotKey::TicketIcon,
       ThemeSpriteSlotKey::TicketPill, ThemeSpriteSlotKey::TicketPlus);
   auto [diamonds, diamondsButton] = CounterPill<CurrencyDisplayUI>(
-      rowNode, "diamondCounter", "choice-gem.svg", Style::DIAMOND, ThemeSpriteSlotKey::DiamondIcon,
+      rowNode, ZB_LocalHudFeedbackBridge::DIAMOND_COUNTER_NAME, "choice-gem.svg", Style::DIAMOND, ThemeSpriteSlotKey::DiamondIcon,
       ThemeSpriteSlotKey::DiamondPill, ThemeSpriteSlotKey::DiamondPlus);
   diamonds->currencyType = CurrencyType::Diamond;
   Button& shop =

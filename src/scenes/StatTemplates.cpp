@@ -14,6 +14,7 @@
 #include "game/state/GameManager.h"
 #include "game/stats/ZB_StatHud.h"
 #include "game/stats/ZB_VariableDisplay.h"
+#include "scenes/FeedbackTemplates.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
@@ -99,6 +100,7 @@ ZB_VariableDisplay& BuildStatDisplay(Node& parent) {
   display.statValuePillBg = pillImage;
   display.iconTarget = iconRing;
   display.shakeTarget = text;
+  AddStatFeedback(root);
   return display;
 }
 

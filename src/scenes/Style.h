@@ -292,4 +292,45 @@ inline constexpr float OFFER_BADGE_MARGIN = 3 * GRID;
 inline constexpr float OFFER_BADGE_TOP = 34 * GRID;
 inline constexpr float OFFER_SLIDE_SECONDS = 0.7f;
 
+// ---- Value feedback: emoji streams, counter flashes and the diamond pulse.
+inline constexpr float FEEDBACK_EMOJI = 9 * GRID;
+inline constexpr float DIAMOND_PULSE_SPARK = 5 * GRID;
+inline constexpr float DIAMOND_PULSE_GLOW = 28 * GRID;
+inline constexpr Color DIAMOND_PULSE_LIGHT = Color::Rgb(0xF3EEFF);
+inline constexpr Color DIAMOND_PULSE_VIOLET = Color::Rgb(0x9B7BFF);
+inline constexpr Color DIAMOND_PULSE_GLOW_TINT = Color::Rgb(0xB9A4FF, 0.75f);
+
+// ---- Emotion effects: the line emoji, the stat panel's glow, the tap ripple.
+inline constexpr Vec2 EMOTION_EMOJI_ART{72, 72};
+// The glow reaches past the stat panel, more below it than into the counters above.
+inline constexpr float STAT_GLOW_SPREAD_X = 12 * GRID;
+inline constexpr float STAT_GLOW_SPREAD_UP = 2 * GRID;
+inline constexpr float STAT_GLOW_SPREAD_DOWN = 12 * GRID;
+// A round halo, stretched over the glow's rectangle.
+inline constexpr Vec2 STAT_GLOW_ART{256, 256};
+inline constexpr float TAP_RIPPLE_SIZE = 22 * GRID;
+
+// ---- Confidence: the meter over the video's lower edge and the screen's edge glow
+inline constexpr float CONFIDENCE_CARD_HEIGHT = 15 * GRID;
+inline constexpr float CONFIDENCE_CARD_SIDE = 2 * GRID;
+inline constexpr float CONFIDENCE_CARD_LIFT = GRID;
+inline constexpr float CONFIDENCE_CARD_RADIUS = 4 * GRID;
+inline constexpr float CONFIDENCE_PADDING = 2 * GRID;
+inline constexpr float CONFIDENCE_EMBLEM = 8 * GRID;
+inline constexpr float CONFIDENCE_LABEL_WIDTH = 20 * GRID;
+inline constexpr float CONFIDENCE_LABEL_HEIGHT = 5 * GRID;
+inline constexpr float CONFIDENCE_LABEL_SIZE = 30;
+inline constexpr float CONFIDENCE_LABEL_Y = -4 * GRID;
+// The track's art is drawn at exactly this size, so its rounded ends stay round.
+inline constexpr float CONFIDENCE_TRACK_WIDTH = 97 * GRID;
+inline constexpr float CONFIDENCE_TRACK_HEIGHT = 3 * GRID;
+inline constexpr float CONFIDENCE_TRACK_Y = 2 * GRID;
+inline constexpr float CONFIDENCE_TICKER = 7 * GRID;
+inline constexpr float CONFIDENCE_HALO = 16 * GRID;
+// A wide meter swells less than a small one would, so that it stays inside its card.
+inline constexpr float CONFIDENCE_SWELL = 1.06f;
+inline constexpr Color CONFIDENCE_FACE = Color::Rgb(0x14111F, 0.94f);
+inline constexpr Color CONFIDENCE_LABEL_ACTIVE = ACCENT;
+inline constexpr Color CONFIDENCE_LABEL_INACTIVE = TEXT_MUTED;
+
 }  // namespace lorimend::Style

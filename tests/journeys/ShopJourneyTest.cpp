@@ -14,7 +14,7 @@ namespace lorimend::testing {
 namespace {
 
 constexpr const char* SHOP_BUTTON = "TopBar/row/shopButton";
-constexpr const char* DIAMOND_COUNTER = "TopBar/row/diamondCounter";
+constexpr const char* DIAMOND_COUNTER = "TopBar/row/DiamondCurrency";
 constexpr const char* TICKET_COUNTER = "TopBar/row/ticketCounter";
 constexpr const char* SHOP_CLOSE = "ShopPanel/header/closeButton";
 constexpr const char* OFFER_CLOSE = "LimitedTimeOffersPanel/card/closeButton";

@@ -13,6 +13,7 @@
 #include "game/chat/ZB_VarBadgeView.h"
 #include "game/effects/ZB_TextMotion.h"
 #include "game/locale/LocalizationManager.h"
+#include "game/stats/ZB_LocalHudFeedbackBridge.h"
 #include "game/stats/ZB_VariableDisplay.h"
 #include "game/stats/ZB_VariableSystem.h"
 #include "game/themes/ThemeService.h"
@@ -424,8 +425,16 @@ void ZB_MessageElement::FireCollectFromBadge(size_t badgeIndex) {
   const ZB_VarBadge& badge = varBadges[badgeIndex];
   if (!badge.root || !badge.root->ActiveSelf() || badge.currentDelta == 0) return;
   if (badge.currentDelta < 0) return;
+  // The emoji fly from the badge into the HUD; the held count goes on when the last of them has landed.
+  auto delta = static_cast<float>(badge.currentDelta);
+  float releaseDelay = MINIMUM_RELEASE_DELAY;
+  if (ZB_LocalHudFeedbackBridge* bridge = ZB_LocalHudFeedbackBridge::Find()) {
+    bridge->PlayStatFeedback(badge.variableName, delta, *badge.root);
+    float estimate = bridge->EstimateStatFeedbackDuration(badge.variableName, delta);
+    if (estimate > 0) releaseDelay = estimate;
+  }
   Sequence::Create(*this)
-      .AppendInterval(MINIMUM_RELEASE_DELAY)
+      .AppendInterval(releaseDelay)
       .AppendCallback([this, badgeIndex] { ReleaseCount(badgeIndex); })
       .Unscaled();
 }

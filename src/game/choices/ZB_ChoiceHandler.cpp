@@ -21,6 +21,7 @@
 #include "game/panels/gates/OutOfDiamondPanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/currency/CurrencyManager.h"
+#include "game/stats/ZB_LocalHudFeedbackBridge.h"
 #include "game/stats/ZB_VariableSystem.h"
 #include "game/store/ads/RvCooldown.h"
 #include "services/bootstrap/TarsidoGame.h"
@@ -332,7 +333,7 @@ Task<> ZB_ChoiceHandler::HandleChoiceSelected(Ref<Node> clicked, int optionIndex
     }
   }
   if (!PayStatCosts(*option)) co_return;
-  if (option->gems > 0) PayDiamonds(*option);
+  if (option->gems > 0) PayDiamonds(*option, clicked.Get());
   CommitSelection(clicked.Get(), option, optionIndex + 1);
 }
 
@@ -364,7 +365,9 @@ void ZB_ChoiceHandler::OfferStatRemedy(const std::string& stat, int current, int
   if (auto* panel = UIManager::Instance().ShowPanel<NotEnoughStatsPanel>()) panel->Show(stat, current, required, {});
 }
 
-void ZB_ChoiceHandler::PayDiamonds(const ChoiceOption& option) {
+void ZB_ChoiceHandler::PayDiamonds(const ChoiceOption& option, Node* clicked) {
+  Node* source = ResolveDiamondFeedbackSource(clicked);
+  PlayLocalDiamondPulse(source);
   auto* currency = DependencyResolver::Resolve<CurrencyManager>();
   if (!currency) return;
   // A spend that fails after the check does not stop the pick.
@@ -477,6 +480,11 @@ void ZB_ChoiceHandler::CleanupAfterSelection(Node* keep) {
   if (keep) {
     if (auto* button = keep->Get<ZB_ChoiceButton>()) button->SetInteractable(false);
   }
+}
+
+void ZB_ChoiceHandler::PlayLocalDiamondPulse(Node* source) {
+  if (!source) return;
+  if (ZB_LocalHudFeedbackBridge* bridge = ZB_LocalHudFeedbackBridge::Find()) bridge->PlayDiamondPulse(source);
 }
 
 Node* ZB_ChoiceHandler::ResolveDiamondFeedbackSource(Node* clicked) const {

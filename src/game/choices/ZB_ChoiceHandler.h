@@ -97,7 +97,9 @@ class ZB_ChoiceHandler final : public Component {
   bool PayStatCosts(const ChoiceOption& option);
   // The not-enough-stats panel for the first stat the option lacks.
   void OfferStatRemedy(const std::string& stat, int current, int required);
-  void PayDiamonds(const ChoiceOption& option);
+  void PayDiamonds(const ChoiceOption& option, Node* clicked);
+  // A sparkle at the picked button as its diamonds leave.
+  static void PlayLocalDiamondPulse(Node* source);
   void CommitSelection(Node* clicked, const ChoiceOption* option, int optionNumber);
   void PlayExitSequence(Node* clicked, const ChoiceOption* option);
   void PlayIconExitSequence(Node* clicked, const ChoiceOption* option);

@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/ui/layout/Layout.h"
+#include "game/effects/confidence/ConfidenceScreenFeedback.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/missions/MissionFillColors.h"
 #include "game/missions/MissionLoc.h"

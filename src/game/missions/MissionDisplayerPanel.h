@@ -14,31 +14,17 @@
 #include "game/missions/MissionGoalMarkers.h"
 #include "game/state/MissionState.h"
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace lorimend {
 
 class Button;
+class ConfidenceScreenFeedback;
 class Image;
 class Label;
 class LocalizationManager;
 class Node;
-
-// The shared full-screen glow that lights for a gain or a loss; filled by whoever owns the glow.
-struct ConfidenceScreenFeedback {
-  std::function<void(bool positive)> begin;
-  std::function<void()> end;
-
-  void Begin(bool positive) const {
-    if (begin) begin(positive);
-  }
-  void End() const {
-    if (end) end();
-  }
-};
 
 class MissionDisplayerPanel : public Component {
  public:
@@ -64,7 +50,8 @@ class MissionDisplayerPanel : public Component {
   Easing fillEase = OutCubic;
   float trackScaleUp = 1.08f;
   float trackScaleDuration = 0.18f;
-  std::optional<ConfidenceScreenFeedback> screenFeedback;
+  // The shared full-screen glow: the colour of a gain or of a loss while the fill moves.
+  Ref<ConfidenceScreenFeedback> screenFeedback;
   Ref<Node> persistentFillGlow;
   Ref<Node> spikeyGlow;
   float debugProgressStep = 20;

@@ -13,6 +13,7 @@
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/GameData.h"
 #include "game/state/save/UserDataManager.h"
+#include "game/stats/ConfidenceTracker.h"
 #include "game/stats/ZB_VariableDisplay.h"
 #include "game/stats/ZB_VariableSystem.h"
 #include "story/ChoiceOption.h"
@@ -189,8 +190,8 @@ void EpisodeSceneFlow::OnNextPressed() {
   next();
 }
 
-std::string EpisodeSceneFlow::AppliedKey(const StoryClip* choiceClip, const ChoiceOption& option) {
-  if (!choiceClip) return {};
+std::optional<int> EpisodeSceneFlow::OptionIndex(const StoryClip* choiceClip, const ChoiceOption& option) {
+  if (!choiceClip) return std::nullopt;
   const auto& options = choiceClip->options;
   // The pick hands back the beat's own option, or a copy of it that keeps its id and label.
   auto found = std::find_if(options.begin(), options.end(),
@@ -200,8 +201,13 @@ std::string EpisodeSceneFlow::AppliedKey(const StoryClip* choiceClip, const Choi
       return candidate.id == option.id && candidate.label == option.label;
     });
   }
-  if (found == options.end()) return {};
-  return ZB_VariableSystem::OptionClipId(choiceClip->id, static_cast<int>(found - options.begin()));
+  if (found == options.end()) return std::nullopt;
+  return static_cast<int>(found - options.begin());
+}
+
+std::string EpisodeSceneFlow::AppliedKey(const StoryClip* choiceClip, const ChoiceOption& option) {
+  const std::optional<int> index = OptionIndex(choiceClip, option);
+  return index ? ZB_VariableSystem::OptionClipId(choiceClip->id, *index) : std::string();
 }
 
 void EpisodeSceneFlow::OnChoicePicked(const StoryClip* choiceClip, const ChoiceOption& option) {
@@ -216,6 +222,7 @@ void EpisodeSceneFlow::OnChoicePicked(const StoryClip* choiceClip, const ChoiceO
     variables->EnqueueVisualOutcomes(option.varDeltas);
   }
   _player._missions.OptionPicked(choiceClip, option, key);
+  if (firstTime) ApplyConfidenceRule(choiceClip, option);
 
   if (option.toChapterId > 0) {
     AnalyticsLocal::ForkChoicePicked(_player._currentEpisode, option.toChapterId, option.isRv);
@@ -232,6 +239,13 @@ void EpisodeSceneFlow::OnChoicePicked(const StoryClip* choiceClip, const ChoiceO
     return;
   }
   if (_player._grpNext) std::exchange(_player._grpNext, nullptr)();
+}
+
+// Confidence moves once for a pick, as the stats do: a chapter played again leaves it where it is.
+void EpisodeSceneFlow::ApplyConfidenceRule(const StoryClip* choiceClip, const ChoiceOption& option) {
+  auto* tracker = DependencyResolver::Resolve<ConfidenceTracker>();
+  const std::optional<int> index = OptionIndex(choiceClip, option);
+  if (tracker && index && _player._episode) tracker->ApplyChoice(*_player._episode, *choiceClip, *index);
 }
 
 void EpisodeSceneFlow::StartExternalCounts(const std::vector<VarDelta>& deltas) {

@@ -6,6 +6,7 @@
 #include "engine/core/Task.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,12 @@ class EpisodeSceneFlow {
 
   // "opt:<beat id>:<index>" when the option is among the beat's options; empty otherwise.
   static std::string AppliedKey(const StoryClip* choiceClip, const ChoiceOption& option);
+  // The option's place among the beat's options: the beat's own entry, or a copy that keeps its id and label.
+  static std::optional<int> OptionIndex(const StoryClip* choiceClip, const ChoiceOption& option);
 
  private:
   void StartExternalCounts(const std::vector<VarDelta>& deltas);
+  void ApplyConfidenceRule(const StoryClip* choiceClip, const ChoiceOption& option);
   void EnterSceneAt(int32_t index);
   // The step from one scene to another meets a scene already entered within the same frame, with nothing in between
   // that waited: a cycle of empty scenes.

@@ -20,6 +20,8 @@ namespace lorimend {
 
 class ConfidenceBarController;
 class ConfidenceScreenFeedback;
+struct StoryClip;
+struct StoryCreatorData;
 
 struct WexborneConfidenceOptionRule {
   int choiceEntryId = 0;
@@ -88,6 +90,8 @@ class ConfidenceTracker final : public Component {
   static constexpr float FALLBACK_MAX_CONFIDENCE = 100;
   static constexpr float FALLBACK_DEFAULT_CONFIDENCE = 40;
   static constexpr float MIN_SWEEP_STEP_SECONDS = 0.05f;
+  // A choice's entry id is its beat's number times this, plus the option's number.
+  static constexpr int ENTRIES_PER_CHOICE = 100;
 
   std::vector<Ref<ConfidenceBarController>> confidenceBars;
   bool autoDiscoverBars = true;
@@ -113,6 +117,16 @@ class ConfidenceTracker final : public Component {
   std::optional<int> TryGetDelta(std::string_view conversationTitle, int choiceEntryId) const;
   // A new conversation brings the shown value back to the stored one.
   void NotifyConversationContext(std::string_view conversationTitle);
+
+  // The conversation a chapter is told in, as the rules name it: "EP" and the chapter's number ("EP1", "EP2.5").
+  static std::string ConversationTitleOf(float chapterId);
+  // How the rules name an option of a choice beat: the beat's number among the chapter's choices in story order
+  // (scenes, segments, beats), from 1, times ENTRIES_PER_CHOICE, plus the option's number from 1. The second option
+  // of the chapter's first choice is 102. None for a beat that is not one of the chapter's choices.
+  static std::optional<int> ChoiceEntryIdOf(const StoryCreatorData& chapter, const StoryClip& choice, int optionIndex);
+  // A picked option: the chapter's conversation becomes the current one, and the option's rule, when one was
+  // authored, moves confidence.
+  void ApplyChoice(const StoryCreatorData& chapter, const StoryClip& choice, int optionIndex);
 
   float CurrentConfidence() const { return _currentConfidence; }
   float DisplayedConfidence() const { return _displayedConfidence; }

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "engine/scene/Component.h"
+#include "game/playback/FeedbackPreviewTarget.h"
 #include "game/state/currency/CurrencyType.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ class LocalizationManager;
 class UIValueChangeFeedback;
 class ZB_VariableSystem;
 
-class DialogueVariableDisplay final : public Component {
+class DialogueVariableDisplay final : public Component, public FeedbackPreviewTarget {
  public:
   static constexpr std::string_view TICKET_ID = "CASH";
   static constexpr std::string_view DIAMOND_ID = "DIAMOND";
@@ -49,7 +50,7 @@ class DialogueVariableDisplay final : public Component {
   void UpdateValue(int32_t delta, bool playFeedback);
   void SetValueDirect(int32_t value);
   // Plays the feedback of a change without touching any value.
-  void PreviewFeedback(float delta);
+  void PreviewFeedback(float signedDelta) override;
   void Show();
   void Hide();
   // A red flash and a shake of the value; with feedback, a change of -1 plays too.
@@ -71,7 +72,7 @@ class DialogueVariableDisplay final : public Component {
   void OnCurrencyChanged(CurrencyType type, float oldValue, float newValue);
   void OnVariableChanged(const std::string& name, int32_t oldValue, int32_t newValue);
   void FollowChange(float delta);
-  void SubscribeLanguage();
+  void ConnectLanguage();
   LocalizationManager* Localization();
 
   Ref<CurrencyManager> _currencyManager;
@@ -79,9 +80,7 @@ class DialogueVariableDisplay final : public Component {
   bool _isCurrencyBound = false;
   CurrencyType _currencyType = CurrencyType::Ticket;
   int32_t _suppressedFeedbackEvents = 0;
-  bool _skinSubscribed = false;
   Ref<LocalizationManager> _loc;
-  bool _locSubscribed = false;
   ScopedConnection _currencyConnection;
   ScopedConnection _variableConnection;
   ScopedConnection _skinConnection;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lorimend {
 
@@ -100,7 +101,8 @@ class ZB_LocalHudFeedbackBridge final : public Component {
 
  private:
   void ResetSlotLabels();
-  void AutoWireRuntimeStatSlots(const StoryCreatorData* chapter);
+  // With the chapter's variable names, else from the scene's widgets.
+  void AutoWireRuntimeStatSlots(const std::vector<std::string>* chapterVariables);
   void AutoWireStat(StatSlot& slot, std::string_view name);
   void AutoWireCurrency();
   void ResolveAll();
@@ -112,11 +114,14 @@ class ZB_LocalHudFeedbackBridge final : public Component {
   UIValueChangeFeedback* LiveFeedback(std::string_view statName);
   void PlaySlot(StatSlot& slot, float delta);
   void OnStoryInitialized(const StoryCreatorData& chapter);
-  static Task<> RewireAfterFrame(Ref<ZB_LocalHudFeedbackBridge> bridge, std::shared_ptr<StoryCreatorData> chapter);
+  static Task<> RewireAfterFrame(Ref<ZB_LocalHudFeedbackBridge> bridge, std::vector<std::string> chapterVariables);
+  static Task<> DestroyAfter(Ref<Node> node, float seconds);
+  void GiveStatEmoji(UIValueChangeFeedback& feedback, std::string_view statName, std::shared_ptr<Sprite> sprite);
   static Task<> Sweep(Ref<ZB_LocalHudFeedbackBridge> bridge);
 
   Ref<ReactionImageSpawner> _localEmojiSpawner;
   ScopedConnection _storyInitialized;
+  TaskHandle _sweep;
 
   static inline Ref<ZB_LocalHudFeedbackBridge> s_instance;
 };

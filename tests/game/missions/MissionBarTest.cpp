@@ -3,10 +3,12 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Label.h"
+#include "game/effects/confidence/ConfidenceScreenFeedback.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/missions/MissionDisplayerPanel.h"
 #include "game/missions/MissionManager.h"
 #include "game/missions/ZB_MissionHud.h"
+#include "testing/OffscreenRenderer.h"
 #include "testing/SteppedFrames.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,9 @@ namespace lorimend::testing {
 namespace {
 
 constexpr float FILL_SECONDS = 0.6f;
+constexpr float GLOW_FADE_SECONDS = 0.42f;
+// The glow's frame is generated on the graphics device.
+constexpr int RENDER_SIDE = 64;
 
 MissionState Mission(float progress, std::vector<float> goals = {25, 50, 100}) {
   MissionState s;
@@ -47,9 +52,8 @@ class MissionBarTest : public ::testing::Test {
     bar->progressFill = &track.Add<Image>();
     bar->milestonesRoot = &track;
     bar->milestoneTemplate = [](Node& root) -> Node& { return root.AddChild("marker"); };
-    bar->screenFeedback =
-        ConfidenceScreenFeedback{.begin = [this](bool positive) { feedback.push_back(positive ? "gain" : "loss"); },
-                                 .end = [this] { feedback.push_back("end"); }};
+    glow = &canvas.AddChild("glow").Add<ConfidenceScreenFeedback>();
+    bar->screenFeedback = glow;
     node.SetActive(true);
   }
 
@@ -59,7 +63,15 @@ class MissionBarTest : public ::testing::Test {
 
   SteppedFrames frames;
   MissionDisplayerPanel* bar = nullptr;
-  std::vector<std::string> feedback;
+  // What the shared glow shows: the colour of a gain or of a loss, or nothing once it has faded out.
+  std::string Glow() const {
+    const Image* image = glow->overlayImage.Get();
+    if (!image || !image->GetNode().ActiveSelf()) return "";
+    return image->GetColor().g > image->GetColor().r ? "gain" : "loss";
+  }
+
+  OffscreenRenderer device{RENDER_SIDE, RENDER_SIDE};
+  ConfidenceScreenFeedback* glow = nullptr;
 };
 
 TEST_F(MissionBarTest, TheFirstSightShowsTheValueAtOnce) {
@@ -72,14 +84,14 @@ TEST_F(MissionBarTest, TheFirstSightShowsTheValueAtOnce) {
   EXPECT_TRUE(Popped(0) && Popped(1));
   EXPECT_FALSE(Popped(2));
   EXPECT_FALSE(Popping(1));
-  EXPECT_TRUE(feedback.empty());
+  EXPECT_EQ(Glow(), "");
 }
 
 TEST_F(MissionBarTest, AGainEasesTheFillAndPopsTheGoalsItPasses) {
   Show(Mission(40));
   Show(Mission(60));
   EXPECT_TRUE(bar->IsAnimating());
-  EXPECT_EQ(feedback, (std::vector<std::string>{"gain"}));
+  EXPECT_EQ(Glow(), "gain");
   // The eased fill passes 50 early.
   frames.StepSeconds(FILL_SECONDS / 3);
   EXPECT_TRUE(Popped(1));
@@ -87,17 +99,20 @@ TEST_F(MissionBarTest, AGainEasesTheFillAndPopsTheGoalsItPasses) {
   EXPECT_FALSE(Popped(2));
   frames.StepSeconds(FILL_SECONDS);
   EXPECT_FLOAT_EQ(bar->progressFill->FillAmount(), 0.6f);
-  EXPECT_EQ(feedback, (std::vector<std::string>{"gain", "end"}));
+  // The fill's end fades the glow out and stops its pulse.
+  frames.StepSeconds(GLOW_FADE_SECONDS);
+  EXPECT_EQ(Glow(), "");
+  EXPECT_FALSE(glow->IsPulsing());
   // The same value again shows nothing new.
   Show(Mission(60));
   EXPECT_FALSE(bar->IsAnimating());
-  EXPECT_EQ(feedback.size(), 2u);
+  EXPECT_EQ(Glow(), "");
 }
 
 TEST_F(MissionBarTest, ALossUnmarksTheGoalsAndRisingAgainPopsThemAgain) {
   Show(Mission(60));
   Show(Mission(30));
-  EXPECT_EQ(feedback.front(), "loss");
+  EXPECT_EQ(Glow(), "loss");
   EXPECT_FALSE(Popped(1));
   frames.StepSeconds(FILL_SECONDS + 1);
   EXPECT_FALSE(Popping(1));
@@ -111,7 +126,7 @@ TEST_F(MissionBarTest, ATinyChangeUpdatesWithoutFeedback) {
   Show(Mission(40));
   Show(Mission(40.005f));
   EXPECT_FALSE(bar->IsAnimating());
-  EXPECT_TRUE(feedback.empty());
+  EXPECT_EQ(Glow(), "");
 }
 
 TEST_F(MissionBarTest, GoalsEqualToOneDecimalKeepTheirMarkers) {

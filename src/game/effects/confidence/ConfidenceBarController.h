@@ -8,6 +8,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "engine/motion/Easing.h"
 #include "engine/motion/Sequence.h"
 #include "engine/motion/Tween.h"
@@ -31,6 +32,9 @@ class ConfidenceBarController final : public Component {
   static constexpr float MID_VALUE = 50;
   static constexpr float MAX_VALUE = 100;
 
+  // Raised with the direction each time a bar claims the shared move feedback: where a sound of the move belongs.
+  static inline Signal<bool> OnMoveFeedback;
+
   std::string storageKey{DEFAULT_STORAGE_KEY};
   // What a blank key or an empty store reads as.
   float defaultSavedValue = 0;
@@ -48,7 +52,7 @@ class ConfidenceBarController final : public Component {
   Easing moveEase = OutCubic;
   Easing scaleUpEase = OutBack{};
   Easing scaleDownEase = InOutSine;
-  // Settings of the move-feedback hook, kept for authors; the glow does not read them.
+  // Settings for a sound of the move (see OnMoveFeedback); the bar itself does not read them.
   bool playMoveFeedback = true;
   float moveSfxVolume = 0.7f;
   Ref<Label> leftText;
@@ -99,10 +103,11 @@ class ConfidenceBarController final : public Component {
   float GetDistanceToLabel(const Label* label) const;
   static void SetLabelColor(Label* label, const Color& color);
   void BeginMoveFeedbackWithTicker(bool isIncreasing);
-  // The move-feedback hook: a place for a sound, which the glow does not need.
   void PlayMoveFeedback(bool isIncreasing);
   void OnMoveComplete();
   void KillTweens();
+  // Ends the glow when this bar lit it and nothing has ended it since.
+  void EndOwnGlow();
   void RestoreRestScales();
 
   static inline double _lastMoveFeedbackTime = -10;
@@ -116,6 +121,7 @@ class ConfidenceBarController final : public Component {
   Ref<ConfidenceScreenFeedback> _screenFeedback;
   // Whether a caller set the value before the first frame: the saved copy must not replace it then.
   bool _valueSetByCaller = false;
+  bool _glowLit = false;
 };
 
 }  // namespace lorimend

@@ -7,6 +7,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
 #include "game/effects/emotion/ActorDialogueFX.h"
@@ -34,7 +35,7 @@ class Image;
 class Node;
 class ReactionImageSpawner;
 class Sprite;
-struct StoryActor;
+class StoryActor;
 struct StoryCreatorData;
 
 class EmotionFXManager final : public Component {
@@ -47,6 +48,8 @@ class EmotionFXManager final : public Component {
   static constexpr std::string_view EMOJIS_PARENT = "Emojis Parent";
   static constexpr std::string_view RESPONSE_IMAGE_TEMPLATE = "Dialogue Response Panel Image Prefab";
   static constexpr float RESPONSE_IMAGE_SIZE = 42;
+  // Frames the chat takes to lay a new message out.
+  static constexpr int LINE_LAYOUT_FRAMES = 2;
 
   // ---- Authored. Lengths of the response emoji are local units of their parent, angles degrees, times seconds of
   // game time. Positions are world space (window pixels, y up).
@@ -87,6 +90,9 @@ class EmotionFXManager final : public Component {
   bool skipTapSpawnFlow = true;
   bool enableTapSpawn = true;
   bool ignorePointerWhenOverUI = true;
+  // The view a tap addresses, in place of a camera: the input area is stretched over its rectangle. The whole
+  // screen when absent.
+  Ref<Node> tapSpawnCamera;
   // Copied by a tap; its marker is the placed object whose depth plane, rotation, scale and parent the copies take.
   EffectTemplate tapSpawnTemplate;
   Ref<Node> tapSpawnParent;
@@ -132,6 +138,22 @@ class EmotionFXManager final : public Component {
   void TriggerStatFx(std::string_view statId, bool positive, int overrideSpawnCount = 0);
   // Window pixels, origin bottom left. True when a copy was made.
   bool SpawnTapObjectAtScreenPosition(Vec2 screenPosition);
+
+  // ---- Lines of the chat
+  struct LineLinkKey {
+    std::string conversationKey;
+    int dialogueEntryId;
+  };
+  // A line the chat shows: once the message is laid out, the emotion linked to it plays from the message, and the
+  // line's own effect at it. A line shown twice in a row plays once.
+  void PlayLineEffects(const StoryClip& clip, ContentType contentType,
+                       std::shared_ptr<const StoryCreatorData> storyData, Node& message);
+  // The same through the registry's manager; nothing without one.
+  static void CueLine(const StoryClip& clip, ContentType contentType,
+                      const std::shared_ptr<const StoryCreatorData>& storyData, Node& message);
+  // What links a line to an emotion: "chapter/scene" as the conversation key, and the line's number among the
+  // dialogue and narration lines of its scene, from 1. None for a clip of no scene of the chapter.
+  static std::optional<LineLinkKey> LinkKeyOf(const StoryClip& clip, const StoryCreatorData& storyData);
 
   // ---- Developer actions, for the developer tools
   void DebugTriggerEmotion(Emotion emotion) { TriggerEmotion(emotion); }
@@ -191,7 +213,7 @@ class EmotionFXManager final : public Component {
                                 std::optional<Vec2> startWorldPosition);
   Task<> PlayResponseEmojiBurst(std::shared_ptr<Sprite> sprite, std::optional<int> countOverride, float delay);
   void SpawnResponseEmoji(const std::shared_ptr<Sprite>& sprite);
-  Task<> AnimateResponseEmoji(Ref<Node> emoji);
+  static Task<> AnimateResponseEmoji(Ref<Node> emoji, float rise, float drift, float duration);
   bool TryResolveDialogueResponseMenuSetup();
   Task<> PlaySceneFxBurst(EffectTemplate fx, std::optional<int> countOverride, float delay);
 
@@ -208,6 +230,10 @@ class EmotionFXManager final : public Component {
   Node& AnchorNode();
   ReactionImageSpawner* ResolveProductionSpawner();
 
+  Task<> PlayLineEffectsWhenLaidOut(StoryClip clip, ContentType contentType,
+                                    std::shared_ptr<const StoryCreatorData> storyData, Ref<Node> message,
+                                    std::optional<Emotion> emotion);
+
   // Actors.
   void RefreshActorFxCache();
   const EffectTemplate* TryResolveActorFx(const StoryActor* actor);
@@ -222,6 +248,7 @@ class EmotionFXManager final : public Component {
   int32_t _lastTriggeredEntryId = std::numeric_limits<int32_t>::min();
   bool _usePerPointStatFxSpawnOverride = true;
   std::mt19937 _random{std::random_device{}()};
+  ScopedConnection _continueClicked;
 };
 
 }  // namespace lorimend

@@ -6,6 +6,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Task.h"
 #include "engine/motion/Easing.h"
 #include "engine/motion/Sequence.h"
 #include "engine/scene/Component.h"
@@ -49,6 +50,7 @@ class ReactionImageFloatingItem final : public Component {
   void CacheReferences();
   void ReportArrival();
   void ReturnToPool();
+  static Task<> ReturnNextFrame(Ref<ReactionImageFloatingItem> item);
 
   std::function<void()> _onArrived;
   bool _arrivalReported = false;

@@ -22,6 +22,7 @@
 namespace lorimend {
 
 class CurrencyDisplayUI;
+class EmotionFXManager;
 class DialogueVariableDisplay;
 class Image;
 class ReactionImageSpawner;
@@ -102,8 +103,10 @@ class UIValueChangeFeedback final : public Component {
 
   // The highlight deadline shared by every instance, in unscaled seconds.
   static double GlobalStatHighlightActiveUntil() { return s_GlobalStatHighlightActiveUntil; }
-  // Forgets what the instances found and built together; for a scene that goes away.
-  static void ResetShared();
+  // Approximately zero in single precision, relative to the larger magnitude.
+  static bool IsApproximatelyZero(float delta);
+  // Emoji images of a change of this magnitude.
+  int32_t EmojiStreamCount(float magnitude) const;
 
  protected:
   void OnCreate() override;
@@ -111,7 +114,7 @@ class UIValueChangeFeedback final : public Component {
   void OnDestroy() override;
 
  private:
-  struct OneShot;
+  class OneShot;
 
   void Play(float delta);
   bool TryPlayEmojiStreams(float magnitude, bool positive, float intensity);
@@ -119,16 +122,17 @@ class UIValueChangeFeedback final : public Component {
   void PlayFlash(const Color& color, float length);
   void SpawnFloatingText(float magnitude, bool positive, float intensity);
   void HoldStatHighlight(float seconds);
-  static Task<> HoldStatHighlightRoutine(Ref<UIValueChangeFeedback> owner);
-  static void EndStatHighlight();
+  static Task<> HoldStatHighlightRoutine(Ref<EmotionFXManager> manager, Ref<UIValueChangeFeedback> holder);
 
   void ResolveValueOwners();
   void EnsureFxRoot();
   UIValueFeedbackPoolItem* ResolveTemplate();
   ReactionImageSpawner* ResolveSpawner();
   Node* ResolveStreamSource();
-  Vec2 StreamStart(Node* source) const;
+  Vec2 StreamStart(const Node* source) const;
   std::shared_ptr<Sprite> ResolveEmojiSprite(bool positive);
+  // None when the name is not one of the three stats.
+  std::optional<std::shared_ptr<Sprite>> StatEmojiSprite(std::string_view statName, bool ignoreCase, bool positive);
   std::shared_ptr<Sprite> FallbackEmojiSprite(bool positive, bool preferLove);
   std::optional<std::string> LabelFont() const;
   void RestoreRestPose();

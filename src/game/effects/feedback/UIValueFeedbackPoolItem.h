@@ -29,6 +29,7 @@ class UIValueFeedbackPoolItem final : public Component {
   static constexpr std::string_view TEXT_HOST_NAME = "TextHost";
   static constexpr std::string_view IMAGE_HOST_NAME = "ImageHost";
   static constexpr Vec2 DEFAULT_SIZE{200, 72};
+  static constexpr std::string_view SHARED_COPY_NAME = "ValueFeedbackLabel";
 
   // The plain white sprite of the image mode, made once.
   static std::shared_ptr<Sprite> DefaultSprite();
@@ -56,7 +57,6 @@ class UIValueFeedbackPoolItem final : public Component {
 
  protected:
   void OnCreate() override;
-  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -64,7 +64,6 @@ class UIValueFeedbackPoolItem final : public Component {
   Node& EnsureHost(std::string_view name);
   void KillTweens();
   void ReturnToPool();
-  NodePool& Pool();
 
   Ref<Node> _rectTransform;
   Ref<Graphic> _graphic;
