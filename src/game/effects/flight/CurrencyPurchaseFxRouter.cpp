@@ -339,7 +339,7 @@ bool CurrencyPurchaseFxRouter::TryPlayCurrencyChange(CurrencyType type, float de
                     .delta = delta,
                     .onArrived = std::move(onVisualArrived)};
       if (router) {
-        router->PlayFlight(std::move(flight));
+        router->PlayFlight(flight);
       } else {
         if (fallbackFeedback) fallbackFeedback->PlayChange(delta);
         if (flight.onArrived) flight.onArrived();
@@ -469,7 +469,7 @@ bool CurrencyPurchaseFxRouter::TryPlayIconFlightOnly(Node* source, Node* target,
   return true;
 }
 
-void CurrencyPurchaseFxRouter::PlayFlight(Flight flight) {
+void CurrencyPurchaseFxRouter::PlayFlight(const Flight& flight) {
   Node* source = flight.source.Get();
   Node* target = flight.target.Get();
   Canvas* canvas = target ? target->GetInParent<Canvas>() : nullptr;
