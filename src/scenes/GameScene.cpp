@@ -34,6 +34,7 @@
 #include "scenes/ConfidenceTemplates.h"
 #include "scenes/EmotionTemplates.h"
 #include "scenes/FeedbackTemplates.h"
+#include "scenes/FlightTemplates.h"
 #include "scenes/GateTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/MissionTemplates.h"
@@ -180,6 +181,9 @@ void BuildGameScene(Scene& scene) {
 
   // ---- Gates: the remove-ads offer after the chapter-end interstitial.
   WireGateOffers(root);
+
+  // ---- Flights of value: the stat collect burst over the story (currency flights need nothing placed).
+  BuildStatCollectEffect(root);
 
   managers.SetActive(true);
   root.SetActive(true);

@@ -193,8 +193,8 @@ TopBar BuildTopBar(Node& parent) {
       rowNode, "ticketCounter", "hud-ticket.svg", Style::TICKET, ThemeSpriteSlotKey::TicketIcon,
       ThemeSpriteSlotKey::TicketPill, ThemeSpriteSlotKey::TicketPlus);
   auto [diamonds, diamondsButton] = CounterPill<CurrencyDisplayUI>(
-      rowNode, ZB_LocalHudFeedbackBridge::DIAMOND_COUNTER_NAME, "choice-gem.svg", Style::DIAMOND, ThemeSpriteSlotKey::DiamondIcon,
-      ThemeSpriteSlotKey::DiamondPill, ThemeSpriteSlotKey::DiamondPlus);
+      rowNode, ZB_LocalHudFeedbackBridge::DIAMOND_COUNTER_NAME, "choice-gem.svg", Style::DIAMOND,
+      ThemeSpriteSlotKey::DiamondIcon, ThemeSpriteSlotKey::DiamondPill, ThemeSpriteSlotKey::DiamondPlus);
   diamonds->currencyType = CurrencyType::Diamond;
   Button& shop =
       IconButton(rowNode, "shopButton", "hud-shop.svg", ThemeSpriteSlotKey::ShopButton, ThemeSpriteSlotKey::ShopIcon);

@@ -333,4 +333,8 @@ inline constexpr Color CONFIDENCE_FACE = Color::Rgb(0x14111F, 0.94f);
 inline constexpr Color CONFIDENCE_LABEL_ACTIVE = ACCENT;
 inline constexpr Color CONFIDENCE_LABEL_INACTIVE = TEXT_MUTED;
 
+// ---- Flights of value
+inline constexpr float STAT_COLLECT_PARTICLE = 9 * GRID;
+inline constexpr float STAT_COLLECT_ARC = 8 * GRID;
+
 }  // namespace lorimend::Style

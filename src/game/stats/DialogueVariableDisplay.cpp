@@ -54,8 +54,8 @@ void DialogueVariableDisplay::OnEnable() {
     _currencyConnection = CurrencyManager::OnCurrencyChanged.Connect(
         [this](CurrencyType type, float oldValue, float newValue) { OnCurrencyChanged(type, oldValue, newValue); });
   }
-  _variableConnection = ZB_VariableSystem::OnVariableChanged.Connect(
-      [this](const std::string& name, int32_t oldValue, int32_t newValue) {
+  _variableConnection =
+      ZB_VariableSystem::OnVariableChanged.Connect([this](const std::string& name, int32_t oldValue, int32_t newValue) {
         OnVariableChanged(name, oldValue, newValue);
       });
   _skinConnection = ThemeService::ActiveThemeChanged().Connect([this] { ApplyTextStyle(); });
@@ -191,12 +191,11 @@ void DialogueVariableDisplay::Hide() {
 void DialogueVariableDisplay::ShakeFx(bool playFeedback) {
   if (valueText) {
     Label& label = *valueText;
-    std::ignore = TweenColor(label, SHAKE_COLOR, SHAKE_COLOR_SECONDS).Owner(*this).OnComplete([this] {
-      ApplyTextStyle();
-    });
-    std::ignore = ShakePosition(label.GetNode(), Vec2(SHAKE_STRENGTH), SHAKE_SECONDS, SHAKE_VIBRATO, SHAKE_RANDOMNESS,
-                                true)
-                      .Owner(*this);
+    std::ignore =
+        TweenColor(label, SHAKE_COLOR, SHAKE_COLOR_SECONDS).Owner(*this).OnComplete([this] { ApplyTextStyle(); });
+    std::ignore =
+        ShakePosition(label.GetNode(), Vec2(SHAKE_STRENGTH), SHAKE_SECONDS, SHAKE_VIBRATO, SHAKE_RANDOMNESS, true)
+            .Owner(*this);
   }
   if (playFeedback && valueFeedback) valueFeedback->PlayChange(SHAKE_FEEDBACK_DELTA);
 }

@@ -18,16 +18,16 @@
 #include "game/stats/ZB_VariableSystem.h"
 
 #include <algorithm>
-#include <tuple>
 #include <array>
 #include <cctype>
+#include <tuple>
 #include <utility>
 
 namespace lorimend {
 namespace {
 
 constexpr std::array<std::string_view, ZB_LocalHudFeedbackBridge::STAT_SLOT_COUNT> SLOT_LABELS{"Stat 0", "Stat 1",
-                                                                                                 "Stat 2"};
+                                                                                               "Stat 2"};
 constexpr std::array<std::string_view, 6> STAT_ICON_WORDS{"icon", "power", "heat", "image", "reputation", "bond"};
 constexpr std::array<std::string_view, 2> DIAMOND_ICON_WORDS{"gem", "diamond"};
 constexpr int PATH_INDEX_DIGITS = 4;

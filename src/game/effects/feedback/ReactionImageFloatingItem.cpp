@@ -42,8 +42,8 @@ void ReactionImageFloatingItem::Play(std::shared_ptr<Sprite> sprite, Vec2 startL
   _onArrived = std::move(onArrived);
   _arrivalReported = false;
   Sequence flight = Sequence::Create(*this);
-  flight.Insert(0, TweenPath(node, {midLocalPosition, endLocalPosition}, duration, PathType::CatmullRom)
-                       .Ease(moveEase));
+  flight.Insert(0,
+                TweenPath(node, {midLocalPosition, endLocalPosition}, duration, PathType::CatmullRom).Ease(moveEase));
   flight.Insert(0, TweenRotation(node, endRotationZ, duration));
   flight.Insert(FADE_START_NORMALIZED_TIME * duration,
                 TweenAlpha(*canvasGroup, 0, (1 - FADE_START_NORMALIZED_TIME) * duration).Ease(fadeEase));

@@ -39,7 +39,7 @@ class ReactionImageFloatingItem final : public Component {
   bool IsFlying() const { return activeTween.IsActive(); }
 
   // The pool the item returns to; set by whoever takes it from one.
-  void SetPool(std::shared_ptr<NodePool> pool) { _pool = std::move(pool); }
+  void SetPool(const std::shared_ptr<NodePool>& pool) { _pool = pool; }
 
  protected:
   void OnCreate() override;

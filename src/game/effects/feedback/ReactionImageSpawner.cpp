@@ -12,9 +12,9 @@
 #include "game/effects/feedback/ReactionImageFloatingItem.h"
 
 #include <algorithm>
-#include <tuple>
 #include <array>
 #include <random>
+#include <tuple>
 
 namespace lorimend {
 namespace {
@@ -121,7 +121,7 @@ void ReactionImageSpawner::Spawn(ReactionType type, std::optional<Vec2> override
   SpawnInternal(SpriteOf(type), overrideSpawnWorldPosition, std::nullopt, TypeName(type), 1, {});
 }
 
-void ReactionImageSpawner::Spawn(std::shared_ptr<Sprite> sprite, std::optional<Vec2> overrideSpawnWorldPosition,
+void ReactionImageSpawner::Spawn(const std::shared_ptr<Sprite>& sprite, std::optional<Vec2> overrideSpawnWorldPosition,
                                  std::optional<Vec2> overrideEndWorldPosition, float startOpacity) {
   SpawnInternal(sprite, overrideSpawnWorldPosition, overrideEndWorldPosition, "", startOpacity, {});
 }
@@ -137,7 +137,7 @@ void ReactionImageSpawner::SpawnRandomBurst() {
 void ReactionImageSpawner::SpawnBurst(ReactionType type, int amount, std::optional<Vec2> overrideSpawnWorldPosition) {
   if (amount <= 0) return;
   std::ignore = Run(BurstRoutine(Ref<ReactionImageSpawner>(this), SpriteOf(type), amount, overrideSpawnWorldPosition,
-                   std::nullopt, 1, {}, std::string(TypeName(type))));
+                                 std::nullopt, 1, {}, std::string(TypeName(type))));
 }
 
 void ReactionImageSpawner::SpawnBurst(std::shared_ptr<Sprite> sprite, int amount,
@@ -146,13 +146,12 @@ void ReactionImageSpawner::SpawnBurst(std::shared_ptr<Sprite> sprite, int amount
                                       std::function<void()> onItemArrived) {
   if (amount <= 0 || !sprite) return;
   std::ignore = Run(BurstRoutine(Ref<ReactionImageSpawner>(this), std::move(sprite), amount, overrideSpawnWorldPosition,
-                   overrideEndWorldPosition, startOpacity, std::move(onItemArrived), ""));
+                                 overrideEndWorldPosition, startOpacity, std::move(onItemArrived), ""));
 }
 
-Task<> ReactionImageSpawner::BurstRoutine(Ref<ReactionImageSpawner> spawner, std::shared_ptr<Sprite> sprite,
-                                          int amount, std::optional<Vec2> start, std::optional<Vec2> end,
-                                          float startOpacity, std::function<void()> onItemArrived,
-                                          std::string label) {
+Task<> ReactionImageSpawner::BurstRoutine(Ref<ReactionImageSpawner> spawner, std::shared_ptr<Sprite> sprite, int amount,
+                                          std::optional<Vec2> start, std::optional<Vec2> end, float startOpacity,
+                                          std::function<void()> onItemArrived, std::string label) {
   float interval = spawner->spawnInterval;
   for (int index = 0; index < amount; ++index) {
     if (index > 0) co_await Seconds(interval);
@@ -186,8 +185,8 @@ void ReactionImageSpawner::SpawnInternal(const std::shared_ptr<Sprite>& sprite,
   auto& item = node.GetOrAdd<ReactionImageFloatingItem>();
   item.SetPool(_pool);
 
-  Vec2 startWorld = overrideSpawnWorldPosition.value_or(spawnPoint ? WorldPosition(*spawnPoint)
-                                                                   : WorldPosition(GetNode()));
+  Vec2 startWorld =
+      overrideSpawnWorldPosition.value_or(spawnPoint ? WorldPosition(*spawnPoint) : WorldPosition(GetNode()));
   Vec2 endWorld = overrideEndWorldPosition.value_or(finalPoint ? WorldPosition(*finalPoint) : Vec2{0, 0});
   Vec2 localStart = AnchoredIn(*parent, startWorld);
   Vec2 localEnd = AnchoredIn(*parent, endWorld);

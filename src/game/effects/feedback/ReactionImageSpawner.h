@@ -85,7 +85,7 @@ class ReactionImageSpawner final : public Component {
   void SpawnSad();
   void SpawnLove();
   void Spawn(ReactionType type, std::optional<Vec2> overrideSpawnWorldPosition = std::nullopt);
-  void Spawn(std::shared_ptr<Sprite> sprite, std::optional<Vec2> overrideSpawnWorldPosition = std::nullopt,
+  void Spawn(const std::shared_ptr<Sprite>& sprite, std::optional<Vec2> overrideSpawnWorldPosition = std::nullopt,
              std::optional<Vec2> overrideEndWorldPosition = std::nullopt, float startOpacity = 1);
   void SpawnRandomBurst();
   void SpawnBurst(ReactionType type, int amount, std::optional<Vec2> overrideSpawnWorldPosition = std::nullopt);

@@ -289,8 +289,8 @@ void UIValueChangeFeedback::SpawnFloatingText(float magnitude, bool positive, fl
   if (!itemTemplate) return;
   UIValueFeedbackPoolItem* item = UIValueFeedbackPoolItem::Spawn(*itemTemplate, *fxRoot);
   if (!item) return;
-  std::string number = magnitude >= WHOLE_NUMBER_LABEL_FROM ? std::to_string(RoundToInt(magnitude))
-                                                            : OptionalDecimalsText(magnitude, 1);
+  std::string number =
+      magnitude >= WHOLE_NUMBER_LABEL_FROM ? std::to_string(RoundToInt(magnitude)) : OptionalDecimalsText(magnitude, 1);
   std::string text = (positive ? positivePrefix : negativePrefix) + number;
   if (!positive && !text.starts_with('-')) text = "-" + number;
   item->PrepareText(text, positive ? positiveTextColor : negativeTextColor, floatingTextFontSize,
@@ -318,8 +318,8 @@ void UIValueChangeFeedback::HoldStatHighlight(float seconds) {
   _statHighlightRoutine.Stop();
   // The manager owns the hold, not this display: a display that goes away before its emoji land must not leave the
   // highlight on for good.
-  _statHighlightRoutine = manager->Run(
-      HoldStatHighlightRoutine(Ref<EmotionFXManager>(manager), Ref<UIValueChangeFeedback>(this)));
+  _statHighlightRoutine =
+      manager->Run(HoldStatHighlightRoutine(Ref<EmotionFXManager>(manager), Ref<UIValueChangeFeedback>(this)));
 }
 
 Task<> UIValueChangeFeedback::HoldStatHighlightRoutine(Ref<EmotionFXManager> manager,
@@ -442,7 +442,7 @@ std::shared_ptr<Sprite> UIValueChangeFeedback::ResolveEmojiSprite(bool positive)
 }
 
 std::optional<std::shared_ptr<Sprite>> UIValueChangeFeedback::StatEmojiSprite(std::string_view statName,
-                                                                               bool ignoreCase, bool positive) {
+                                                                              bool ignoreCase, bool positive) {
   if (ExactStat(statName, POWER, ignoreCase)) {
     return powerEmojiSprite ? powerEmojiSprite : FallbackEmojiSprite(positive, false);
   }

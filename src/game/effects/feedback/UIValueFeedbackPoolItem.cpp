@@ -23,8 +23,8 @@ std::shared_ptr<Sprite> UIValueFeedbackPoolItem::DefaultSprite() {
   static const std::shared_ptr<Sprite> sprite = [] {
     Bitmap white(DEFAULT_SPRITE_PIXELS, DEFAULT_SPRITE_PIXELS);
     white.Fill([](int, int) { return Color::White(); });
-    return Sprite::FromBitmap(white, {.pixelsPerUnit = Sprite::DEFAULT_PIXELS_PER_UNIT,
-                                      .name = std::string(DEFAULT_SPRITE_NAME)});
+    return Sprite::FromBitmap(
+        white, {.pixelsPerUnit = Sprite::DEFAULT_PIXELS_PER_UNIT, .name = std::string(DEFAULT_SPRITE_NAME)});
   }();
   return sprite;
 }

@@ -107,7 +107,8 @@ TEST_F(ReactionImageSpawnerTest, AnAddedSpawnerBuildsItsOwnTemplateAndNeedsAnEnd
   added.SpawnBurst(spawner->happySprite, 2, START);
   frames.StepSeconds(INTERVAL * 2);
   size_t warned = 0;
-  for (const auto& line : log.Lines()) warned += line.find("ReactionImageSpawner needs a final point.") != std::string::npos;
+  for (const auto& line : log.Lines())
+    warned += line.find("ReactionImageSpawner needs a final point.") != std::string::npos;
   EXPECT_EQ(warned, 2u) << "once for each image";
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/render/Image.h"
 #include "engine/text/Label.h"
-#include "game/effects/feedback/FeedbackScene.h"
 #include "game/effects/emotion/EmotionFXManager.h"
+#include "game/effects/feedback/FeedbackScene.h"
 #include "game/playback/EpisodeScriptRegistry.h"
 #include "game/stats/ZB_VariableDisplay.h"
 
