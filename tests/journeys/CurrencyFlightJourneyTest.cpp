@@ -1,9 +1,11 @@
 // Currency flights played through taps alone: packs bought on the sandbox store's sheet fly from their buttons into
 // the shop's counter once the success pop-up has closed, a premium option's diamonds fly from the top bar's counter
 // to the option, and however the flights overlap or their targets go (the shop closed, the program ended mid-flight)
-// every counter ends on the balance the save holds, with nothing left in the air.
+// every counter ends on the balance the save holds, with nothing left in the air and every pooled effect returned.
 
 #include "engine/scene/SceneManager.h"
+#include "game/effects/feedback/ReactionImageFloatingItem.h"
+#include "game/effects/feedback/UIValueFeedbackPoolItem.h"
 #include "game/effects/flight/CurrencyPurchaseFxRouter.h"
 #include "game/hud/CurrencyDisplayUI.h"
 #include "game/panels/UIManager.h"
@@ -36,6 +38,8 @@ constexpr double SHEET_SECONDS = 1;
 constexpr double INTO_FLIGHT_SECONDS = 0.4;
 // Nine icons and the impact after the last, with room to spare.
 constexpr double LANDED_SECONDS = 2.5;
+// The counters' impacts with their floating numbers and emoji.
+constexpr double FEEDBACK_SECONDS = 4;
 
 class CurrencyFlightJourneyTest : public StoryJourney {
  protected:
@@ -102,6 +106,17 @@ class CurrencyFlightJourneyTest : public StoryJourney {
       if (counter->Currency() != CurrencyType::Diamond) continue;
       if (counter->IsActiveAndEnabled()) EXPECT_EQ(counter->DisplayedValue(), saved) << counter->GetNode().Path();
       EXPECT_FALSE(counter->IsExternallyDriven()) << counter->GetNode().Path();
+    }
+    // Once the impacts have played, every pooled floating number and emoji is back in its pool.
+    driver->Step(FEEDBACK_SECONDS);
+    ExpectAllReturned<UIValueFeedbackPoolItem>();
+    ExpectAllReturned<ReactionImageFloatingItem>();
+  }
+
+  template <typename Pooled>
+  static void ExpectAllReturned() {
+    for (Pooled* item : SceneManager::Get().FindAll<Pooled>(true)) {
+      EXPECT_FALSE(item->GetNode().ActiveSelf()) << item->GetNode().Path();
     }
   }
 
