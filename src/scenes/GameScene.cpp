@@ -20,6 +20,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/currency/TicketManager.h"
 #include "game/stats/ConfidenceTracker.h"
+#include "game/stats/ZB_StatHud.h"
 #include "game/stats/ZB_VariableSystem.h"
 #include "game/store/ads/BannerClearance.h"
 #include "game/store/ads/RvCooldown.h"
@@ -31,6 +32,7 @@
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
 #include "scenes/ConfidenceTemplates.h"
+#include "scenes/EmotionTemplates.h"
 #include "scenes/FeedbackTemplates.h"
 #include "scenes/FlightTemplates.h"
 #include "scenes/GateTemplates.h"
@@ -109,9 +111,12 @@ void BuildGameScene(Scene& scene) {
   BuildConfidenceBar(root, CHAT_SHARE);
 
   TopBar bar = BuildTopBar(root);
-  BuildStatHud(bar.statsSlot);
+  ZB_StatHud& statHud = BuildStatHud(bar.statsSlot);
   // ---- Value feedback: every change of a stat or a balance plays on the HUD, its emoji flying in from the cause.
   BuildValueFeedback(root, bar);
+
+  // ---- Emotion effects: the widget registry, line emoji flying to the stats, their glow, taps on the picture.
+  BuildEmotionEffects(scene.Root(), root, {statHud.GetNode(), bar.diamonds, CHAT_SHARE, bar.root.SizeDelta().y});
 
   // ---- Ads: the side offer tabs slide out from the left edge during a chapter; the banner controller comes with
   // the scene's load (BannerAdBoot).

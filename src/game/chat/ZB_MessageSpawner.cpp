@@ -9,6 +9,7 @@
 #include "engine/ui/widgets/ScrollView.h"
 #include "game/chat/ZB_MessageElement.h"
 #include "game/chat/ZB_MessageScrollInputGuard.h"
+#include "game/effects/emotion/EmotionFXManager.h"
 #include "game/panels/ComingSoonPanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/GameManager.h"
@@ -57,6 +58,7 @@ void ZB_MessageSpawner::SpawnClipImmediate(const StoryClip& clip, ContentType co
   if (!messageTemplate) return;
   const bool follow = ShouldFollowAutoScroll();
   ZB_MessageElement& element = Instantiate();
+  EmotionFXManager::CueLine(clip, contentType, storyData, element.GetNode());
   element.Setup(clip, contentType, std::move(storyData), nullptr);
   _history.emplace_back(element.GetNode());
   RequestScrollToBottom(DialogueScrollReason::AutoMessage, follow);
@@ -76,6 +78,7 @@ void ZB_MessageSpawner::PlayJob(ClipJob job) {
   ZB_MessageElement& element = Instantiate();
   _history.emplace_back(element.GetNode());
   RequestScrollToBottom(DialogueScrollReason::AutoMessage, follow);
+  EmotionFXManager::CueLine(job.clip, job.contentType, job.storyData, element.GetNode());
   Ref<ZB_MessageSpawner> self(*this);
   element.Setup(job.clip, job.contentType, std::move(job.storyData), [self, onDone = std::move(job.onDone)] {
     if (onDone) onDone();

@@ -295,9 +295,9 @@ void EmotionFXManager::SpawnFx(const EffectTemplate& fx, Vec2 worldPosition, flo
                                float despawnDelay) {
   if (!fx) return;
   Node& copy = fx.build(parent);
-  copy.SetActive(true);
   SetWorldPosition(copy, worldPosition);
   SetWorldRotation(copy, rotation);
+  copy.SetActive(true);
   copy.SetScale(copy.Scale() * spawnScaleMultiplier);
   RestartParticles(copy);
   if (autoDespawn) std::ignore = Run(DestroyAfter(copy, std::max(0.f, despawnDelay)));
