@@ -35,6 +35,7 @@
 #include "scenes/ConfidenceTemplates.h"
 #include "scenes/EmotionTemplates.h"
 #include "scenes/FeedbackTemplates.h"
+#include "scenes/FlightTemplates.h"
 #include "scenes/FxTemplates.h"
 #include "scenes/GateTemplates.h"
 #include "scenes/HudTemplates.h"
@@ -197,6 +198,9 @@ void BuildGameScene(Scene& scene) {
   SceneFx fx = BuildSceneFx(scene);
   choices.choiceClickFxSpawner = &fx.choiceBurst;
   choices.premiumChoiceClickFxSpawner = &fx.premiumChoiceBurst;
+
+  // ---- Flights of value: the stat collect burst over the story (currency flights need nothing placed).
+  BuildStatCollectEffect(root);
 
   managers.SetActive(true);
   root.SetActive(true);

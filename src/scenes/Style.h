@@ -365,4 +365,8 @@ inline constexpr float BANNER_CLEARANCE_MARGIN = 80;
 inline constexpr float SETTINGS_BUILD_SIZE = 24;
 inline constexpr Color SETTINGS_BUILD_COLOR = Color::Rgb(0xB8B0CC, 0.6f);
 
+// ---- Flights of value
+inline constexpr float STAT_COLLECT_PARTICLE = 9 * GRID;
+inline constexpr float STAT_COLLECT_ARC = 8 * GRID;
+
 }  // namespace lorimend::Style

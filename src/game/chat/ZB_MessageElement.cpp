@@ -14,6 +14,7 @@
 #include "game/effects/ZB_TextMotion.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/stats/ZB_LocalHudFeedbackBridge.h"
+#include "game/stats/ZB_StatFeedbackFx.h"
 #include "game/stats/ZB_VariableDisplay.h"
 #include "game/stats/ZB_VariableSystem.h"
 #include "game/themes/ThemeService.h"
@@ -424,7 +425,10 @@ void ZB_MessageElement::FireCollectFromBadge(size_t badgeIndex) {
   if (badgeIndex >= varBadges.size()) return;
   const ZB_VarBadge& badge = varBadges[badgeIndex];
   if (!badge.root || !badge.root->ActiveSelf() || badge.currentDelta == 0) return;
-  if (badge.currentDelta < 0) return;
+  if (badge.currentDelta < 0) {
+    ZB_StatFeedbackFx::PlayHudImpactOnly(badge.variableName, static_cast<float>(badge.currentDelta));
+    return;
+  }
   // The emoji fly from the badge into the HUD; the held count goes on when the last of them has landed.
   auto delta = static_cast<float>(badge.currentDelta);
   float releaseDelay = MINIMUM_RELEASE_DELAY;

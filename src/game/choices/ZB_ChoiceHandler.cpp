@@ -16,6 +16,7 @@
 #include "game/choices/ChoiceStory.h"
 #include "game/choices/ZB_ChoiceButton.h"
 #include "game/choices/ZB_ChoiceIconPanel.h"
+#include "game/effects/flight/CurrencyPurchaseFxRouter.h"
 #include "game/effects/particles/ChoiceClickFxSpawner.h"
 #include "game/panels/UIManager.h"
 #include "game/panels/gates/NotEnoughStatsPanel.h"
@@ -23,6 +24,7 @@
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/stats/ZB_LocalHudFeedbackBridge.h"
+#include "game/stats/ZB_StatFeedbackFx.h"
 #include "game/stats/ZB_VariableSystem.h"
 #include "game/store/ads/RvCooldown.h"
 #include "services/bootstrap/TarsidoGame.h"
@@ -346,12 +348,12 @@ Task<> ZB_ChoiceHandler::HandleChoiceSelected(Ref<Node> clicked, int optionIndex
       co_return;
     }
   }
-  if (!PayStatCosts(*option)) co_return;
+  if (!PayStatCosts(*option, clicked.Get())) co_return;
   if (option->gems > 0) PayDiamonds(*option, clicked.Get());
   CommitSelection(clicked.Get(), option, optionIndex + 1);
 }
 
-bool ZB_ChoiceHandler::PayStatCosts(const ChoiceOption& option) {
+bool ZB_ChoiceHandler::PayStatCosts(const ChoiceOption& option, Node* clicked) {
   if (option.varCosts.empty()) return true;
   auto* variables = DependencyResolver::Resolve<ZB_VariableSystem>();
   const ChoiceStory story = ChoiceStory::Current();
@@ -366,8 +368,17 @@ bool ZB_ChoiceHandler::PayStatCosts(const ChoiceOption& option) {
       return false;
     }
   }
-  for (const StatCost& cost : costs) variables->Add(cost.variable->name, -cost.required);
+  for (const StatCost& cost : costs) {
+    PreviewLocalHudStatCost(cost.variable->name, -cost.required, clicked);
+    variables->Add(cost.variable->name, -cost.required);
+  }
   return true;
+}
+
+void ZB_ChoiceHandler::PreviewLocalHudStatCost(std::string_view name, int signedDelta, Node* clicked) const {
+  if (name.empty() || signedDelta == 0) return;
+  ZB_StatFeedbackFx::PlaySpendToChoice(name, static_cast<float>(signedDelta),
+                                       ResolveStatCostFeedbackTarget(name, clicked));
 }
 
 void ZB_ChoiceHandler::OfferStatRemedy(const std::string& stat, int current, int required) {
@@ -380,7 +391,9 @@ void ZB_ChoiceHandler::OfferStatRemedy(const std::string& stat, int current, int
 }
 
 void ZB_ChoiceHandler::PayDiamonds(const ChoiceOption& option, Node* clicked) {
+  // Registered before the balance changes, so that the counters' change news plays the flight.
   Node* source = ResolveDiamondFeedbackSource(clicked);
+  CurrencyPurchaseFxRouter::RegisterPendingSpendFlight(CurrencyType::Diamond, source);
   PlayLocalDiamondPulse(source);
   auto* currency = DependencyResolver::Resolve<CurrencyManager>();
   if (!currency) return;

@@ -99,13 +99,15 @@ class ZB_ChoiceHandler final : public Component {
   void SpawnEntryBurst(size_t index);
   // Started by a tap and awaited by nobody.
   Task<> HandleChoiceSelected(Ref<Node> clicked, int optionIndex, uint64_t showId);
-  // False, with nothing charged, when a stat is short.
-  bool PayStatCosts(const ChoiceOption& option);
+  // False, with nothing charged, when a stat is short. Each stat paid flies from its HUD widget to the clicked button.
+  bool PayStatCosts(const ChoiceOption& option, Node* clicked);
   // The not-enough-stats panel for the first stat the option lacks.
   void OfferStatRemedy(const std::string& stat, int current, int required);
+  // The diamonds fly from the counter to the clicked button's gem.
   void PayDiamonds(const ChoiceOption& option, Node* clicked);
   // A sparkle at the picked button as its diamonds leave.
   static void PlayLocalDiamondPulse(Node* source);
+  void PreviewLocalHudStatCost(std::string_view name, int signedDelta, Node* clicked) const;
   void CommitSelection(Node* clicked, const ChoiceOption* option, int optionNumber);
   void PlayExitSequence(Node* clicked, const ChoiceOption* option);
   void PlayIconExitSequence(Node* clicked, const ChoiceOption* option);

@@ -7,6 +7,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
+#include "game/effects/feedback/UIValueChangeFeedback.h"
+#include "game/effects/flight/CurrencyPurchaseFxRouter.h"
 #include "game/state/currency/CurrencyManager.h"
 
 #include <algorithm>
@@ -31,6 +33,14 @@ void CurrencyDisplayUI::ResolveDependencies() {
 }
 
 CurrencyManager* CurrencyDisplayUI::Manager() { return _currency.Get(); }
+
+void CurrencyDisplayUI::OnCreate() {
+  if (!valueFeedback) valueFeedback = GetNode().GetOrAdd<UIValueChangeFeedback>();
+}
+
+void CurrencyDisplayUI::PreviewFeedback(float signedDelta) {
+  if (valueFeedback) valueFeedback->PlayChange(signedDelta);
+}
 
 void CurrencyDisplayUI::OnEnable() {
   _changed = CurrencyManager::OnCurrencyChanged.Connect(
@@ -62,11 +72,8 @@ void CurrencyDisplayUI::OnBalanceChanged(CurrencyType type, float oldValue, floa
   auto arrived = [self = Ref<CurrencyDisplayUI>(this), count, delta] {
     if (self) self->OnFlightArrived(count, delta);
   };
-  if (flightRouter) {
-    flightRouter(*this, delta, arrived);
-  } else {
-    arrived();
-  }
+  CurrencyPurchaseFxRouter::TryPlayCurrencyChange(currencyType, delta, &PurchaseFxTarget(), GetPurchaseFxIcon(),
+                                                  valueFeedback.Get(), arrived);
 }
 
 void CurrencyDisplayUI::BeginExternalCount(float oldValue) {

@@ -1,15 +1,15 @@
 #pragma once
 // A balance counter of the top bar. It follows the currency manager's balance of its currency and hands every change
-// to the currency flights, holding the old number while icons fly and counting to the balance when they land; a
+// to the currency flight router, holding the old number while icons fly and counting to the balance when they land; a
 // safety of a few seconds catches the number up when no landing comes. It always ends on the balance as it is then,
 // and shows the current balance whenever it is enabled, so a counter never reopens or settles on a stale number.
 
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
+#include "game/playback/FeedbackPreviewTarget.h"
 #include "game/state/currency/CurrencyType.h"
 
-#include <functional>
 #include <string_view>
 
 namespace lorimend {
@@ -18,31 +18,32 @@ class CurrencyManager;
 class Image;
 class Label;
 class Node;
+class UIValueChangeFeedback;
 
-class CurrencyDisplayUI : public Component {
+class CurrencyDisplayUI : public Component, public FeedbackPreviewTarget {
  public:
   static constexpr double EXTERNAL_SAFETY_SECONDS = 5;
   // Changes this small count as none.
   static constexpr float ZERO_DELTA = 1e-4f;
 
-  // Hands a balance change to the currency flights, which call onArrived when the icons land (at once when nothing
-  // flies). Unset, every change arrives at once. Filled by the flights' router.
-  using FlightRouter = std::function<void(CurrencyDisplayUI& counter, float delta, std::function<void()> onArrived)>;
-  static inline FlightRouter flightRouter;
-
   CurrencyType currencyType = CurrencyType::Diamond;
   Ref<Label> valueText;
   // The landing point of icon flights; found among the children at first need when unset.
   Ref<Image> iconImage;
+  // The counter's value-change feedback; taken from its node, or added to it, at creation when unset.
+  Ref<UIValueChangeFeedback> valueFeedback;
 
   CurrencyType Currency() const { return currencyType; }
   // The rectangle icon flights aim at.
   Node& PurchaseFxTarget() const { return GetNode(); }
   Image* GetPurchaseFxIcon();
   int DisplayedValue() const { return _displayedValue; }
+  // Plays the value-change feedback for the change, leaving the balance and the number alone.
+  void PreviewFeedback(float signedDelta) override;
   bool IsExternallyDriven() const { return _externallyDriven; }
 
  protected:
+  void OnCreate() override;
   void OnEnable() override;
   void OnStart() override;
   void OnDisable() override;

@@ -1,7 +1,9 @@
+#include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Label.h"
+#include "game/effects/flight/CurrencyPurchaseFxRouter.h"
 #include "game/hud/CurrencyDisplayUI.h"
 #include "game/hud/TicketDisplayUI.h"
 #include "game/state/SaveFixture.h"
@@ -21,26 +23,37 @@ class CountersTest : public testing::SaveFixture {
     Launch({.currency = true, .tickets = true});
     currency = DependencyResolver::Resolve<CurrencyManager>();
     currency->SetCurrency(CurrencyType::Diamond, 10);
-  }
-  void TearDown() override {
-    CurrencyDisplayUI::flightRouter = nullptr;
-    SaveFixture::TearDown();
+    canvas = &SceneManager::Get().Active()->Root().AddChild("canvas");
+    canvas->Stretch();
+    canvas->Add<Canvas>();
   }
 
   template <typename T>
-  T& AddCounter(CurrencyType type) {
-    Node& node = SceneManager::Get().Active()->Root().AddChild("counter", false);
+  T& AddCounter(CurrencyType type, bool withIcon = true) {
+    Node& node = canvas->AddChild("counter", false);
+    node.Place({0.5f, 1}, {200, 80}, {0, -60});
     auto& counter = node.Add<T>();
     counter.currencyType = type;
     counter.valueText = &node.AddChild("value").Add<Label>();
+    if (withIcon) {
+      counter.iconImage = &node.AddChild("icon").Add<Image>();
+      counter.iconImage->SetSprite(Sprite::Create(std::make_shared<Texture>(nullptr, TextureFormat::Rgba, 2, 2)));
+    }
     node.SetActive(true);
     frames.Step();
     return counter;
   }
 
+  Node& AddButton(Node& parent, Vec2 position) {
+    Node& button = parent.AddChild("button");
+    button.Place({0.5f, 0.5f}, {160, 120}, position);
+    return button;
+  }
+
   std::string Shown(const CurrencyDisplayUI& counter) const { return counter.valueText->Text(); }
 
   CurrencyManager* currency = nullptr;
+  Node* canvas = nullptr;
 };
 
 TEST_F(CountersTest, TheNumberIsTheBalanceRoundedHalfToEven) {
@@ -54,47 +67,50 @@ TEST_F(CountersTest, TheNumberIsTheBalanceRoundedHalfToEven) {
 
 TEST_F(CountersTest, WithNothingFlyingAChangeShowsAtOnce) {
   auto& counter = AddCounter<CurrencyDisplayUI>(CurrencyType::Diamond);
-  int handed = 0;
-  CurrencyDisplayUI::flightRouter = [&handed](CurrencyDisplayUI&, float, std::function<void()> arrived) {
-    ++handed;
-    arrived();
-  };
+  ASSERT_TRUE(counter.valueFeedback) << "a counter brings its own feedback";
   currency->AddCurrency(CurrencyType::Diamond, 5);
   EXPECT_EQ(Shown(counter), "15");
-  EXPECT_EQ(handed, 1);
-  // The ticket balance is not this counter's.
-  currency->AddCurrency(CurrencyType::Ticket, 1);
-  EXPECT_EQ(handed, 1);
+  EXPECT_FALSE(counter.IsExternallyDriven());
+  EXPECT_EQ(CurrencyPurchaseFxRouter::FlyingIconCount(), 0);
 }
 
-TEST_F(CountersTest, ALateLandingEndsOnTheBalanceAsItIsThen) {
+TEST_F(CountersTest, OverlappingFlightsEndOnTheBalanceAsItIsThen) {
   auto& counter = AddCounter<CurrencyDisplayUI>(CurrencyType::Diamond);
-  std::vector<std::function<void()>> landings;
-  CurrencyDisplayUI::flightRouter = [&landings](CurrencyDisplayUI&, float, std::function<void()> arrived) {
-    landings.push_back(std::move(arrived));
-  };
+  Node& button = AddButton(*canvas, {0, -300});
+  CurrencyPurchaseFxRouter::RegisterPendingEarnFlight(CurrencyType::Diamond, 5, &button);
   currency->AddCurrency(CurrencyType::Diamond, 5);
   EXPECT_EQ(Shown(counter), "10");
   EXPECT_TRUE(counter.IsExternallyDriven());
+  frames.Step(10);
+  CurrencyPurchaseFxRouter::RegisterPendingEarnFlight(CurrencyType::Diamond, 3, &button);
   currency->AddCurrency(CurrencyType::Diamond, 3);
   EXPECT_EQ(Shown(counter), "15");
-  // The second flight lands first; the first, late, must not pull the number back.
-  landings[1]();
-  EXPECT_EQ(Shown(counter), "18");
-  landings[0]();
+  EXPECT_GT(CurrencyPurchaseFxRouter::FlyingIconCount(), 0);
+  // Whichever flight lands first, the earlier one must not end the count of the later one.
+  frames.StepSeconds(1);
+  EXPECT_EQ(Shown(counter), "15");
+  frames.StepSeconds(1.5);
   EXPECT_EQ(Shown(counter), "18");
   EXPECT_FALSE(counter.IsExternallyDriven());
+  EXPECT_EQ(CurrencyPurchaseFxRouter::FlyingIconCount(), 0);
 }
 
 TEST_F(CountersTest, WhenNoLandingComesTheSafetyCatchesUp) {
   auto& counter = AddCounter<CurrencyDisplayUI>(CurrencyType::Diamond);
-  CurrencyDisplayUI::flightRouter = [](CurrencyDisplayUI&, float, std::function<void()>) {};
+  // The spend flies to a choice on a screen of its own, which goes while the icons are in the air.
+  Node& choices = SceneManager::Get().Active()->Root().AddChild("choices");
+  choices.Stretch();
+  choices.Add<Canvas>();
+  CurrencyPurchaseFxRouter::RegisterPendingSpendFlight(CurrencyType::Diamond, &AddButton(choices, {0, 0}));
   currency->SpendCurrency(CurrencyType::Diamond, 4);
+  frames.Step(5);
+  choices.Destroy();
   frames.StepSeconds(CurrencyDisplayUI::EXTERNAL_SAFETY_SECONDS - 0.5);
   EXPECT_EQ(Shown(counter), "10");
   frames.StepSeconds(1);
   EXPECT_EQ(Shown(counter), "6");
   EXPECT_FALSE(counter.IsExternallyDriven());
+  EXPECT_EQ(CurrencyPurchaseFxRouter::FlyingIconCount(), 0);
 }
 
 TEST_F(CountersTest, ACounterReopensOnTheCurrentBalance) {
@@ -114,7 +130,7 @@ TEST_F(CountersTest, TheFlightIconIsFoundByItsName) {
   for (const auto& [type, names, expected] :
        {Case{CurrencyType::Diamond, {"frame", "GemIcon"}, 1}, Case{CurrencyType::Ticket, {"frame", "Cash"}, 1},
         Case{CurrencyType::Diamond, {"frame", "ticket"}, 0}, Case{CurrencyType::Diamond, {"frame", "plain"}, 1}}) {
-    auto& counter = AddCounter<CurrencyDisplayUI>(type);
+    auto& counter = AddCounter<CurrencyDisplayUI>(type, false);
     std::vector<Image*> images;
     for (const std::string& name : names) {
       auto& image = counter.GetNode().AddChild(name).Add<Image>();

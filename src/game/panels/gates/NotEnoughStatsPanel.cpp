@@ -17,6 +17,7 @@
 #include "game/panels/UIManager.h"
 #include "game/panels/gates/OutOfDiamondPanel.h"
 #include "game/state/currency/CurrencyManager.h"
+#include "game/stats/ZB_StatFeedbackFx.h"
 #include "game/stats/ZB_VariableSystem.h"
 #include "game/store/ads/RvCooldown.h"
 #include "services/bootstrap/TarsidoGame.h"
@@ -135,7 +136,7 @@ Task<> NotEnoughStatsPanel::RvFlow() {
   AnalyticsLocal::RvWatched(PLACEMENT_RV);
   RvCooldown::Stamp();
   // A watched ad is always paid, also when the panel began closing meanwhile.
-  Grant(statKey, amount);
+  Grant(statKey, amount, SourceOf(rvStatIcon, rvButton));
   if (!_closing) Close();
 }
 
@@ -159,15 +160,19 @@ void NotEnoughStatsPanel::OnGemClicked() {
   GrantAndClose(SourceOf(gemStatIcon, gemButton));
 }
 
-void NotEnoughStatsPanel::GrantAndClose(Node* /*source*/) {
+void NotEnoughStatsPanel::GrantAndClose(Node* source) {
   if (_closing) return;
-  Grant(_statKey, _grantAmount);
+  Grant(_statKey, _grantAmount, source);
   Close();
 }
 
-void NotEnoughStatsPanel::Grant(const std::string& statKey, int amount) {
+void NotEnoughStatsPanel::Grant(const std::string& statKey, int amount, Node* source) {
   ResolveDependencies();
-  if (_variables && !statKey.empty() && amount > 0) _variables->Add(statKey, amount);
+  if (!_variables || statKey.empty() || amount <= 0) return;
+  // The icon flies from the panel into the stat's widget, which counts up when it lands.
+  const bool flying = ZB_StatFeedbackFx::PlayRewardFromPanel(statKey, amount, source);
+  _variables->Add(statKey, amount);
+  if (!flying) ZB_StatFeedbackFx::PlayHudImpactOnly(statKey, static_cast<float>(amount));
 }
 
 void NotEnoughStatsPanel::OnCloseClicked() {

@@ -76,7 +76,7 @@ class NotEnoughStatsPanel : public UIPanel {
   std::string Common(std::string_view key) const;
   Task<> RvFlow();
   // Adds the stat a remedy bought; the panel may already be closing.
-  void Grant(const std::string& statKey, int amount);
+  void Grant(const std::string& statKey, int amount, Node* source);
 
   Ref<ZB_VariableSystem> _variables;
   Ref<CurrencyManager> _currency;

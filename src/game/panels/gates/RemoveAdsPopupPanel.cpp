@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/effects/flight/CurrencyPurchaseFxRouter.h"
 #include "game/hud/ButtonHaptics.h"
 #include "game/panels/UIManager.h"
 #include "game/store/purchase/IAPManager.h"
@@ -59,6 +60,7 @@ void RemoveAdsPopupPanel::OnBuyClicked() {
     Log::Warning("[RemoveAdsPopupPanel] No purchase manager; the offer stays.");
     return;
   }
+  CurrencyPurchaseFxRouter::RegisterPendingPack(ID_REMOVE_ADS, buyButton ? &buyButton->GetNode() : nullptr);
   _iap->PurchasePack(std::string(ID_REMOVE_ADS));
 }
 

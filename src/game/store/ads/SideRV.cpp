@@ -8,6 +8,7 @@
 #include "game/analytics/AnalyticsLocal.h"
 #include "game/audio/AudioManager.h"
 #include "game/content/Containers.h"
+#include "game/effects/flight/CurrencyPurchaseFxRouter.h"
 #include "game/hud/ButtonHaptics.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/store/ads/RvCooldown.h"
@@ -76,6 +77,9 @@ Task<> SideRV::OnRVClicked() {
 void SideRV::GrantReward() {
   int amount = GemAmount();
   if (_currencyManager) {
+    // Registered before the balance changes, so that the counter's change news flies the diamonds from the button.
+    CurrencyPurchaseFxRouter::RegisterPendingEarnFlight(CurrencyType::Diamond, amount,
+                                                        sideRVBtn ? &sideRVBtn->GetNode() : &GetNode());
     _currencyManager->AddCurrency(CurrencyType::Diamond, static_cast<float>(amount));
     AnalyticsLocal::GemEarn(PLACEMENT, amount, SaturatingInt(_currencyManager->Diamond()));
     if (auto* audio = DependencyResolver::Resolve<AudioManager>()) {

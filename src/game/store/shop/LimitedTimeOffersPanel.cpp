@@ -8,6 +8,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "game/content/ConfigContainer.h"
 #include "game/content/Containers.h"
+#include "game/effects/flight/CurrencyPurchaseFxRouter.h"
 #include "game/hud/ButtonHaptics.h"
 #include "game/panels/UIManager.h"
 #include "game/state/save/UserDataManager.h"
@@ -150,6 +151,7 @@ Task<> LimitedTimeOffersPanel::RefreshOffersLater() {
 void LimitedTimeOffersPanel::Buy(std::string_view id, const Button* sourceButton) {
   ButtonHaptics::Play(HapticCue::Selection, sourceButton);
   if (!_iap) _iap = DependencyResolver::Resolve<IAPManager>();
+  CurrencyPurchaseFxRouter::RegisterPendingPack(id, sourceButton ? &sourceButton->GetNode() : nullptr);
   if (_iap) _iap->PurchasePack(std::string(id));
 }
 

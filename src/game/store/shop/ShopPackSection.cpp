@@ -4,6 +4,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/effects/flight/CurrencyPurchaseFxRouter.h"
 #include "game/hud/ButtonHaptics.h"
 #include "game/store/purchase/IAPManager.h"
 
@@ -31,7 +32,10 @@ IAPManager* ShopPackSection::Iap() {
 
 void ShopPackSection::Buy(std::string_view localId, const Button* button) {
   ButtonHaptics::Play(HapticCue::Selection, button);
-  if (IAPManager* iap = Iap()) iap->PurchasePack(std::string(localId));
+  IAPManager* iap = Iap();
+  // The granted currencies fly from the button into the shop's counters.
+  CurrencyPurchaseFxRouter::RegisterPendingPack(localId, button ? &button->GetNode() : nullptr);
+  if (iap) iap->PurchasePack(std::string(localId));
 }
 
 void ShopPackSection::RefreshPrices() {

@@ -8,6 +8,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/content/ConfigContainer.h"
 #include "game/content/Containers.h"
+#include "game/effects/flight/CurrencyPurchaseFxRouter.h"
 #include "game/hud/ButtonHaptics.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/store/ads/RvCooldown.h"
@@ -52,6 +53,9 @@ Task<> ShopRvSection::WatchForDiamonds() {
   int amount = _cfg ? _cfg->GemShopRvAmount() : 0;
   CurrencyManager* currency = _currency.Get();
   if (amount <= 0 || !currency) co_return;
+  Node* source = gemCard.fxSource.Get();
+  if (!source && gemCard.button) source = &gemCard.button->GetNode();
+  CurrencyPurchaseFxRouter::RegisterPendingEarnFlight(CurrencyType::Diamond, amount, source);
   currency->AddCurrency(CurrencyType::Diamond, static_cast<float>(amount));
   AnalyticsLocal::GemEarn(PLACEMENT_GEM_RV, amount, static_cast<int>(currency->Diamond()));
   if (auto* audio = DependencyResolver::Resolve<AudioManager>()) audio->PlayProgressionSound(1, HapticCue::None);

@@ -9,6 +9,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiScene.h"
 #include "game/effects/feedback/ReactionImageSpawner.h"
+#include "game/hud/CurrencyDisplayUI.h"
+#include "game/hud/TicketDisplayUI.h"
 #include "game/playback/EpisodeScriptRegistry.h"
 #include "story/StoryActor.h"
 #include "story/StoryCreatorData.h"
@@ -382,6 +384,24 @@ TEST_F(EmotionFXManagerTest, PreviewsWithoutADisplayWarnWithTheSign) {
   manager->DebugPreviewGemsNegativeFeedback();
   EXPECT_TRUE(log.Contains("[EmotionFXManager] Missing HUD feedback display for 'CASH' (+)."));
   EXPECT_TRUE(log.Contains("[EmotionFXManager] Missing HUD feedback display for 'HEAT' (-)."));
+  EXPECT_TRUE(log.Contains("[EmotionFXManager] Missing HUD currency feedback display for 'Diamond'."));
+}
+
+TEST_F(EmotionFXManagerTest, TheGemsPreviewLooksPastARegistryCounterOfAnotherCurrency) {
+  Node& hidden = canvasNode->AddChild("hud", false);
+  auto& registry = canvasNode->AddChild("REGISTRY").Add<EpisodeScriptRegistry>();
+  registry.DiamondCurrencyDisplay = hidden.AddChild("tickets").Add<TicketDisplayUI>();
+  Node& diamonds = hidden.AddChild("diamonds");
+  diamonds.Add<CurrencyDisplayUI>().currencyType = CurrencyType::Diamond;
+  {
+    testing::LogCapture log;
+    manager->DebugPreviewGemsPositiveFeedback();
+    EXPECT_FALSE(log.Contains("Missing HUD currency feedback display"));
+  }
+  diamonds.Destroy();
+  frames.Step();
+  testing::LogCapture log;
+  manager->DebugPreviewGemsNegativeFeedback();
   EXPECT_TRUE(log.Contains("[EmotionFXManager] Missing HUD currency feedback display for 'Diamond'."));
 }
 
