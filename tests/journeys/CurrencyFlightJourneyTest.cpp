@@ -1,10 +1,10 @@
 // Currency flights played through taps alone: packs bought on the sandbox store's sheet fly from their buttons into
 // the shop's counter once the success pop-up has closed, a premium option's diamonds fly from the top bar's counter
 // to the option, and however the flights overlap or their targets go (the shop closed, the program ended mid-flight)
-// every counter ends on the balance the save holds, with nothing left in the air and every pooled effect returned.
+// every counter ends on the balance the save holds, with nothing left in the air and every pooled floating number
+// returned.
 
 #include "engine/scene/SceneManager.h"
-#include "game/effects/feedback/ReactionImageFloatingItem.h"
 #include "game/effects/feedback/UIValueFeedbackPoolItem.h"
 #include "game/effects/flight/CurrencyPurchaseFxRouter.h"
 #include "game/hud/CurrencyDisplayUI.h"
@@ -107,15 +107,10 @@ class CurrencyFlightJourneyTest : public StoryJourney {
       if (counter->IsActiveAndEnabled()) EXPECT_EQ(counter->DisplayedValue(), saved) << counter->GetNode().Path();
       EXPECT_FALSE(counter->IsExternallyDriven()) << counter->GetNode().Path();
     }
-    // Once the impacts have played, every pooled floating number and emoji is back in its pool.
+    // Once the impacts have played, every pooled floating number of the counters is back in its pool. (Emoji
+    // pools also serve the story's emotion effects, which go on meanwhile.)
     driver->Step(FEEDBACK_SECONDS);
-    ExpectAllReturned<UIValueFeedbackPoolItem>();
-    ExpectAllReturned<ReactionImageFloatingItem>();
-  }
-
-  template <typename Pooled>
-  static void ExpectAllReturned() {
-    for (Pooled* item : SceneManager::Get().FindAll<Pooled>(true)) {
+    for (UIValueFeedbackPoolItem* item : SceneManager::Get().FindAll<UIValueFeedbackPoolItem>(true)) {
       EXPECT_FALSE(item->GetNode().ActiveSelf()) << item->GetNode().Path();
     }
   }

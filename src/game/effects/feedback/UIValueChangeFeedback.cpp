@@ -84,6 +84,7 @@ constexpr int ROUNDED_TEXTURE_SIZE = 32;
 constexpr int ROUNDED_CORNER_MIN = 9;
 constexpr int ROUNDED_CORNER_MAX = 22;
 constexpr int ROUNDED_RADIUS = 9;
+constexpr float ROUNDED_EDGE_SOFTNESS = 0.5f;
 
 float Lerp(float from, float to, float t) { return from + (to - from) * std::clamp(t, 0.f, 1.f); }
 
@@ -368,10 +369,14 @@ std::shared_ptr<Sprite> UIValueChangeFeedback::DefaultFlashSprite() {
   if (!made) {
     made = true;
     Bitmap pixels(ROUNDED_TEXTURE_SIZE, ROUNDED_TEXTURE_SIZE);
+    // The corners' edge pixels take their share of cover: a pill's round ends draw these corners several times
+    // larger, where a hard edge would show its steps.
     pixels.Fill([](int x, int y) {
       int dx = x - std::clamp(x, ROUNDED_CORNER_MIN, ROUNDED_CORNER_MAX);
       int dy = y - std::clamp(y, ROUNDED_CORNER_MIN, ROUNDED_CORNER_MAX);
-      return dx * dx + dy * dy <= ROUNDED_RADIUS * ROUNDED_RADIUS ? Color::White() : Color::Clear();
+      float distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+      float cover = std::clamp(static_cast<float>(ROUNDED_RADIUS) + ROUNDED_EDGE_SOFTNESS - distance, 0.f, 1.f);
+      return Color::White().WithAlpha(cover);
     });
     auto border = static_cast<float>(ROUNDED_RADIUS);
     s_DefaultFlashSprite = Sprite::FromBitmap(pixels, {.pixelsPerUnit = Sprite::DEFAULT_PIXELS_PER_UNIT,

@@ -125,6 +125,26 @@ const Canvas* RootCanvasOf(const Node& node) {
   return root;
 }
 
+// The canvas a node is drawn with: its nearest canvas that is a root or sorts itself.
+const Canvas* DrawingCanvasOf(const Canvas& canvas) {
+  for (const Node* at = &canvas.GetNode(); at; at = at->Parent()) {
+    if (const auto* found = at->Get<Canvas>(); found && (found->IsRoot() || found->OverrideSorting())) return found;
+  }
+  return &canvas;
+}
+
+// Whether a draws over b.
+bool DrawsOver(const Canvas& a, const Canvas& b) {
+  const Canvas* drawnA = DrawingCanvasOf(a);
+  const Canvas* drawnB = DrawingCanvasOf(b);
+  if (drawnA == drawnB) return false;
+  for (const Canvas* canvas : Canvas::InDrawOrder()) {
+    if (canvas == drawnA) return false;
+    if (canvas == drawnB) return true;
+  }
+  return false;
+}
+
 bool IsTicketCounter(const CurrencyDisplayUI& counter) { return dynamic_cast<const TicketDisplayUI*>(&counter); }
 
 struct FoundTarget {
@@ -339,7 +359,7 @@ bool CurrencyPurchaseFxRouter::TryPlayCurrencyChange(CurrencyType type, float de
                     .delta = delta,
                     .onArrived = std::move(onVisualArrived)};
       if (router) {
-        router->PlayFlight(std::move(flight));
+        router->PlayFlight(flight);
       } else {
         if (fallbackFeedback) fallbackFeedback->PlayChange(delta);
         if (flight.onArrived) flight.onArrived();
@@ -469,11 +489,13 @@ bool CurrencyPurchaseFxRouter::TryPlayIconFlightOnly(Node* source, Node* target,
   return true;
 }
 
-void CurrencyPurchaseFxRouter::PlayFlight(Flight flight) {
+void CurrencyPurchaseFxRouter::PlayFlight(const Flight& flight) {
   Node* source = flight.source.Get();
   Node* target = flight.target.Get();
   Canvas* canvas = target ? target->GetInParent<Canvas>() : nullptr;
-  if (!canvas && source) canvas = source->GetInParent<Canvas>();
+  Canvas* sourceCanvas = source ? source->GetInParent<Canvas>() : nullptr;
+  // Icons leaving a panel drawn over the target's canvas fly over that panel, not hidden beneath it.
+  if (!canvas || (sourceCanvas && DrawsOver(*sourceCanvas, *canvas))) canvas = sourceCanvas;
   std::shared_ptr<Sprite> sprite = flight.sprite;
   if (flight.currency && !sprite) sprite = FindCurrencySprite(target, flight.type);
   if (flight.currency && !sprite) sprite = FindCurrencySprite(source, flight.type);

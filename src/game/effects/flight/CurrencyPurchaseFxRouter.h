@@ -149,7 +149,7 @@ class CurrencyPurchaseFxRouter final : public Component {
   void RestartExpiry();
   Task<> Expire(double deadline);
   Task<> FlushNextFrame(int64_t token);
-  void PlayFlight(Flight flight);
+  void PlayFlight(const Flight& flight);
   static Task<> ArriveAfter(float delay, Ref<UIValueChangeFeedback> feedback, float delta, Action onArrived);
 
   static PendingPurchase s_Pending;

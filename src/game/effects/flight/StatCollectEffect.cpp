@@ -333,12 +333,10 @@ void StatCollectEffect::CreateTrailParticle(ParticleData& p, Vec2 pos) {
 
 void StatCollectEffect::Collect(const Particle& p) {
   if (!p || p->destroyed) return;
-  // The batch list may hold the last owner of p; keep it alive through its own kill.
-  Particle keep = p;
-  keep->Kill();
-  auto batch = _activeBatches.find(keep->effectId);
+  p->Kill();
+  auto batch = _activeBatches.find(p->effectId);
   if (batch == _activeBatches.end()) return;
-  std::erase(batch->second, keep);
+  std::erase(batch->second, p);
   if (batch->second.empty()) _activeBatches.erase(batch);
 }
 

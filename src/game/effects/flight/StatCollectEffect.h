@@ -103,6 +103,7 @@ class StatCollectEffect final : public Component {
   void SpawnParticle(int index, int total, const std::shared_ptr<Sprite>& icon, bool useSelfAsStart, Node& target,
                      const std::string& effectId, Vec2 startPos, const std::function<void()>& onLanded);
   void CreateTrailParticle(ParticleData& p, Vec2 pos);
+  // p is held by the caller, not only by its batch, so it outlives its removal.
   void Collect(const Particle& p);
   void PlayTargetBounce(Node& target);
   void PlayHapticLight();

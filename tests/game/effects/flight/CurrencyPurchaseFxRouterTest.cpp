@@ -247,5 +247,22 @@ TEST_F(CurrencyPurchaseFxRouterTest, IconFlightsNeedBothEndsAndASpriteAndCountWi
   EXPECT_EQ(arrived, 3);
 }
 
+TEST_F(CurrencyPurchaseFxRouterTest, IconsFlyOnTheCanvasDrawnOverTheOther) {
+  auto sprite = Sprite::Create(std::make_shared<Texture>(nullptr, TextureFormat::Rgba, 2, 2));
+  Node& panel = SceneManager::Get().Active()->Root().AddChild("panel");
+  panel.Stretch();
+  panel.Add<Canvas>().SetSortOrder(10);
+  Node& offer = panel.AddChild("offerButton");
+  offer.Place({0.5f, 0.5f}, {300, 120});
+  frames.Step();
+  Node& counter = hud->PurchaseFxTarget();
+  for (auto [from, to] : {std::pair{&offer, &counter}, {&counter, &offer}}) {
+    ASSERT_TRUE(Router::TryPlayIconFlightOnly(from, to, sprite));
+    EXPECT_NE(panel.FindDescendant(Router::FLIGHT_ICON_NAME), nullptr) << from->Name() << " to " << to->Name();
+    EXPECT_EQ(canvas->FindDescendant(Router::FLIGHT_ICON_NAME), nullptr) << from->Name() << " to " << to->Name();
+    frames.StepSeconds(2);
+  }
+}
+
 }  // namespace
 }  // namespace lorimend
