@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/effects/confidence/ConfidenceBarController.h"
 #include "game/effects/confidence/ConfidenceScreenFeedback.h"
+#include "game/playback/EpisodeScriptRegistry.h"
 #include "game/state/save/UserDataManager.h"
 #include "story/StoryClip.h"
 #include "story/StoryCreatorData.h"
@@ -85,6 +86,9 @@ void ConfidenceTracker::OnCreate() {
   if (!screenFeedback && autoCreateScreenFeedback) screenFeedback = &GetNode().GetOrAdd<ConfidenceScreenFeedback>();
   _currentConfidence = _displayedConfidence = LoadSavedValue();
   UpdateBars(false);
+  if (EpisodeScriptRegistry* registry = EpisodeScriptRegistry::Instance(); registry && !registry->confidenceTracker) {
+    registry->confidenceTracker = this;
+  }
   DependencyResolver::Register(*this);
 }
 

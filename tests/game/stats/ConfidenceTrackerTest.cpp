@@ -3,6 +3,7 @@
 #include "engine/core/DependencyResolver.h"
 #include "game/effects/confidence/ConfidenceScene.h"
 #include "game/effects/confidence/ConfidenceScreenFeedback.h"
+#include "game/playback/EpisodeScriptRegistry.h"
 #include "game/state/SaveFixture.h"
 #include "story/StoryClip.h"
 #include "story/StoryCreatorData.h"
@@ -45,6 +46,12 @@ class ConfidenceTrackerTest : public SaveFixture {
     std::filesystem::create_directories(folder / "assets" / "WexborneConfidence");
   }
 
+  // The gameplay widget registry lives across scenes; a tracker takes its place there while it holds none.
+  static void PlaceRegistry() {
+    if (EpisodeScriptRegistry::Instance()) return;
+    SceneManager::Get().Persistent().Root().AddChild("REGISTRY").Add<EpisodeScriptRegistry>();
+  }
+
   void WriteBuiltInRules(const std::string& text) {
     WriteFile(folder / "assets/WexborneConfidence/wexborne_confidence_rules.json", text);
   }
@@ -79,6 +86,7 @@ TEST_F(ConfidenceTrackerTest, MissingOrBrokenRulesLeaveItInertOnItsDefaultsAndCr
                                                    {R"({"version": 1, "maxConfidence": 100})", std::nullopt, BROKEN},
                                                    {R"({"episodes": 3})", std::nullopt, BROKEN}}) {
     Relaunch({});
+    PlaceRegistry();
     if (builtIn) WriteBuiltInRules(*builtIn);
     LogCapture log;
     ConfidenceTracker& tracker = Track(override);
@@ -92,6 +100,7 @@ TEST_F(ConfidenceTrackerTest, MissingOrBrokenRulesLeaveItInertOnItsDefaultsAndCr
     EXPECT_FLOAT_EQ(bar->fillProgress, 40);
     EXPECT_EQ(tracker.screenFeedback.Get(), tracker.GetNode().Get<ConfidenceScreenFeedback>());
     EXPECT_EQ(DependencyResolver::Resolve<ConfidenceTracker>(), &tracker);
+    EXPECT_EQ(EpisodeScriptRegistry::Instance()->confidenceTracker.Get(), &tracker);
     std::filesystem::remove(folder / "assets/WexborneConfidence/wexborne_confidence_rules.json");
   }
 }
