@@ -10,6 +10,9 @@
 namespace lorimend::testing {
 namespace {
 
+// Long enough for a whole burst of the sample's size to leave and land.
+constexpr double SWARM_SECONDS = 4;
+
 class EmotionJourneyTest : public StoryJourney {
  protected:
   static EmotionFXManager* Manager() {
@@ -38,6 +41,9 @@ TEST_F(EmotionJourneyTest, ChapterOnesLinkedLinesFlyTheirEmojiAndStatChangesLigh
 
   // The chapter's first line carries Tension: its emoji fly from the line to the stats.
   ASSERT_TRUE(PlayUntil([] { return Flying() > 0; })) << DescribeScreen();
+  // They land and go back to the swarm's pool.
+  Linger(SWARM_SECONDS);
+  EXPECT_EQ(Flying(), 0);
   // A pick changes a stat; while its change streams in, the panel glows, and it goes out after.
   ASSERT_TRUE(PlayUntil(Glowing)) << DescribeScreen();
   ASSERT_TRUE(PlayUntil([] { return !Glowing(); })) << DescribeScreen();
