@@ -8,7 +8,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Label.h"
 #include "game/effects/feedback/UIValueChangeFeedback.h"
+#include "game/effects/feedback/UIValueFeedbackPoolItem.h"
 #include "game/effects/flight/CurrencyPurchaseFxRouter.h"
+#include "game/stats/ZB_LocalHudFeedbackBridge.h"
 #include "game/stats/ZB_VariableDisplay.h"
 #include "game/stats/ZB_VariableSystem.h"
 #include "testing/SteppedFrames.h"
@@ -93,6 +95,17 @@ TEST_F(ZB_StatFeedbackFxTest, ARewardCountsUpWhenTheIconLands) {
   EXPECT_FALSE(widget->IsExternallyDriven());
   // Without a bridge the impact plays on the widget's own feedback.
   EXPECT_NE(widget->GetNode().Get<UIValueChangeFeedback>(), nullptr);
+}
+
+TEST_F(ZB_StatFeedbackFxTest, WithABridgeTheImpactPlaysOnceThroughIt) {
+  auto& bridge = SceneManager::Get().Active()->Root().AddChild("bridge").Add<ZB_LocalHudFeedbackBridge>();
+  frames.Step();
+  ZB_StatFeedbackFx::PlayHudImpactOnly("POWER", 2);
+  const auto* feedback = widget->GetNode().Get<UIValueChangeFeedback>();
+  ASSERT_NE(feedback, nullptr);
+  EXPECT_EQ(feedback->emojiSpawner.Get(), bridge.LocalEmojiSpawner());
+  ASSERT_TRUE(feedback->fxRoot);
+  EXPECT_EQ(feedback->fxRoot->FindAllInChildren<UIValueFeedbackPoolItem>().size(), 1u) << "one change, one label";
 }
 
 TEST_F(ZB_StatFeedbackFxTest, WhatCannotFlyLeavesTheWidgetAlone) {

@@ -103,6 +103,8 @@ class UIValueChangeFeedback final : public Component {
 
   // The highlight deadline shared by every instance, in unscaled seconds.
   static double GlobalStatHighlightActiveUntil() { return s_GlobalStatHighlightActiveUntil; }
+  // The animated root's scale at creation, which every impact returns to.
+  Vec2 RestScale() const { return _baseScale; }
   // Approximately zero in single precision, relative to the larger magnitude.
   static bool IsApproximatelyZero(float delta);
   // Emoji images of a change of this magnitude.

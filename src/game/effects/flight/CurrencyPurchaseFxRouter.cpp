@@ -33,9 +33,6 @@ namespace lorimend {
 
 namespace {
 
-// The same test as the value-change feedback's: smaller changes count as none.
-constexpr float ZERO_DELTA = 1e-4f;
-
 // ---- The timeline of one flying icon
 constexpr float START_SCATTER_X = 0.2f;
 constexpr float START_SCATTER_DOWN = 0.12f;
@@ -88,8 +85,6 @@ Vec2 InsideUnitDisc() {
   float radius = std::sqrt(Uniform(0, 1));
   return {radius * std::cos(angle), radius * std::sin(angle)};
 }
-
-bool IsZero(float delta) { return std::abs(delta) < ZERO_DELTA; }
 
 bool Contains(std::string_view text, std::string_view part) {
   std::string lower(text);
@@ -320,7 +315,7 @@ bool CurrencyPurchaseFxRouter::TryPlayCurrencyChange(CurrencyType type, float de
   };
   std::shared_ptr<Sprite> iconSprite = targetIcon ? targetIcon->GetSprite() : nullptr;
 
-  if (targetRoot && !IsZero(delta)) {
+  if (targetRoot && !UIValueChangeFeedback::IsApproximatelyZero(delta)) {
     if (delta < 0 && s_PendingSpendFlight.IsPresent() && s_PendingSpendFlight.type == type) {
       Ref<Node> target = std::exchange(s_PendingSpendFlight, {}).target;
       playWithoutStreams();

@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/audio/AudioManager.h"
+#include "game/effects/feedback/UIValueChangeFeedback.h"
 #include "game/state/GameManager.h"
 #include "game/stats/ZB_VariableDisplay.h"
 #include "game/stats/ZB_VariableSystem.h"
@@ -123,6 +124,7 @@ void StatCollectEffect::StartStatCollection(int count, std::string statName, Nod
         statName);
     return;
   }
+  if (Node* panel = target->Parent()) RestScaleOf(*panel);
   std::shared_ptr<Sprite> icon = ResolveStatIcon(statName);
   const bool useSelfAsStart = start == nullptr;
   const Vec2 startPos = start ? GetPos(*start) : Vec2{};
@@ -216,7 +218,7 @@ void StatCollectEffect::SpawnParticle(int index, int total, const std::shared_pt
   PlaceAt(rect, start);
   rect.SetScale(0);
   rect.SetRotation(0);
-  if (p->img) p->img->SetColor(p->img->GetColor().WithAlpha(0));
+  if (p->img) p->img->SetColor(Color::White().WithAlpha(0));
 
   const float b = p->baseScale;
   const float a = glowColor.a;
@@ -345,11 +347,7 @@ void StatCollectEffect::PlayTargetBounce(Node& target) {
   if (!panel) return;
   // Ending the running bounce puts its panel back to rest before this one's rest is read.
   _targetBounceSeq.Kill();
-  if (_bouncePanel.Get() != panel) {
-    _bouncePanel = panel;
-    _bounceRest = panel->Scale();
-  }
-  const Vec2 rest = _bounceRest;
+  const Vec2 rest = RestScaleOf(*panel);
   panel->SetScale(rest);
   Ref<Node> panelRef = panel;
   auto toRest = [panelRef, rest] {
@@ -364,6 +362,17 @@ void StatCollectEffect::PlayTargetBounce(Node& target) {
                            toRest();
                          })
                          .OnKill(toRest);
+}
+
+Vec2 StatCollectEffect::RestScaleOf(Node& panel) {
+  if (const auto* feedback = panel.Get<UIValueChangeFeedback>(); feedback && feedback->animatedRoot.Get() == &panel) {
+    return feedback->RestScale();
+  }
+  std::erase_if(_panelRests, [](const auto& entry) { return !entry.first; });
+  for (const auto& [known, rest] : _panelRests) {
+    if (known.Get() == &panel) return rest;
+  }
+  return _panelRests.emplace_back(panel, panel.Scale()).second;
 }
 
 void StatCollectEffect::PlayHapticLight() {

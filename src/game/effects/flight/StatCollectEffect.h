@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lorimend {
@@ -106,6 +107,9 @@ class StatCollectEffect final : public Component {
   // p is held by the caller, not only by its batch, so it outlives its removal.
   void Collect(const Particle& p);
   void PlayTargetBounce(Node& target);
+  // The scale a bounced panel returns to. Its value feedback squash-pops it too, so a scale read mid-impact would
+  // shrink or swell the panel for good; the feedback's own rest is taken when there is one.
+  Vec2 RestScaleOf(Node& panel);
   void PlayHapticLight();
 
   std::map<std::string, std::vector<Particle>> _activeBatches;
@@ -113,9 +117,8 @@ class StatCollectEffect final : public Component {
   TaskHandle _spawnRoutine;
   int _bounceTriggered = 0;
   Sequence _targetBounceSeq;
-  // The panel bounced last and its rest scale, taken when it was first bounced.
-  Ref<Node> _bouncePanel;
-  Vec2 _bounceRest{1, 1};
+  // Rest scales of panels without a value feedback, read at the effect's first sight of each, before it bounces it.
+  std::vector<std::pair<Ref<Node>, Vec2>> _panelRests;
 };
 
 }  // namespace lorimend

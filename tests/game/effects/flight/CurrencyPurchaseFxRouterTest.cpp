@@ -8,8 +8,11 @@
 #include "game/hud/CurrencyDisplayUI.h"
 #include "game/hud/TicketDisplayUI.h"
 #include "game/panels/GenericPopUp.h"
+#include "game/panels/Popup.h"
 #include "game/store/purchase/RewardService.h"
 #include "game/store/shop/ShopFixture.h"
+#include "game/store/shop/ShopPanel.h"
+#include "testing/OffscreenRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,13 @@ using Router = CurrencyPurchaseFxRouter;
 constexpr std::string_view PACK = "diamondpack1";
 constexpr std::string_view OTHER_PACK = "diamondpack2";
 constexpr std::string_view TICKET_PACK = "ticketpack1";
+constexpr std::string_view MIXED_PACK = "starterpack";
+
+std::shared_ptr<Sprite> NewSprite() {
+  return Sprite::Create(std::make_shared<Texture>(nullptr, TextureFormat::Rgba, 2, 2));
+}
+
+bool AtRest(const Node& node) { return node.Scale().x == 1 && node.Scale().y == 1; }
 
 // Two diamond counters, one on the buy button's canvas and one on a canvas of its own (enabled first, so it hears
 // every change first), and a ticket counter beside the button.
@@ -53,7 +63,7 @@ class CurrencyPurchaseFxRouterTest : public testing::ShopFixture {
     counter.currencyType = type;
     counter.valueText = &node.AddChild("value").Add<Label>();
     counter.iconImage = &node.AddChild("icon").Add<Image>();
-    counter.iconImage->SetSprite(Sprite::Create(std::make_shared<Texture>(nullptr, TextureFormat::Rgba, 2, 2)));
+    counter.iconImage->SetSprite(NewSprite());
     node.SetActive(true);
     frames.Step();
     return counter;
@@ -65,6 +75,24 @@ class CurrencyPurchaseFxRouterTest : public testing::ShopFixture {
     } else {
       currency->AddCurrency(type, amount);
     }
+  }
+
+  // The sprite of the first icon in the air.
+  const Sprite* FlyingSprite() const {
+    const Node* icon = SceneManager::Get().Active()->Root().FindDescendant(Router::FLIGHT_ICON_NAME);
+    return icon ? icon->Get<Image>()->GetSprite().get() : nullptr;
+  }
+
+  // A message pop-up whose window is on screen.
+  Node& ShowPopUpWindow() {
+    Node& root = canvas->AddChild("popUp");
+    root.Stretch();
+    auto& popUp = root.Add<GenericPopUp>();
+    Node& window = root.AddChild("window");
+    popUp.popup = &window.Add<Popup>();
+    frames.Step();
+    EXPECT_TRUE(popUp.IsShowing());
+    return window;
   }
 
   CurrencyManager* currency = nullptr;
@@ -223,7 +251,7 @@ TEST_F(CurrencyPurchaseFxRouterTest, APurchaseErrorDropsWaitingFlightsAndTheSafe
 }
 
 TEST_F(CurrencyPurchaseFxRouterTest, IconFlightsNeedBothEndsAndASpriteAndCountWithinTheRange) {
-  auto sprite = Sprite::Create(std::make_shared<Texture>(nullptr, TextureFormat::Rgba, 2, 2));
+  auto sprite = NewSprite();
   Node& target = hud->PurchaseFxTarget();
   int arrived = 0;
   EXPECT_FALSE(Router::TryPlayIconFlightOnly(nullptr, &target, sprite, [&] { ++arrived; }));
@@ -248,7 +276,7 @@ TEST_F(CurrencyPurchaseFxRouterTest, IconFlightsNeedBothEndsAndASpriteAndCountWi
 }
 
 TEST_F(CurrencyPurchaseFxRouterTest, IconsFlyOnTheCanvasDrawnOverTheOther) {
-  auto sprite = Sprite::Create(std::make_shared<Texture>(nullptr, TextureFormat::Rgba, 2, 2));
+  auto sprite = NewSprite();
   Node& panel = SceneManager::Get().Active()->Root().AddChild("panel");
   panel.Stretch();
   panel.Add<Canvas>().SetSortOrder(10);
@@ -262,6 +290,150 @@ TEST_F(CurrencyPurchaseFxRouterTest, IconsFlyOnTheCanvasDrawnOverTheOther) {
     EXPECT_EQ(canvas->FindDescendant(Router::FLIGHT_ICON_NAME), nullptr) << from->Name() << " to " << to->Name();
     frames.StepSeconds(2);
   }
+}
+
+TEST_F(CurrencyPurchaseFxRouterTest, OnlyAnExactlyZeroChangeSkipsTheRecords) {
+  // Far below a whole diamond, yet a change: the counters count it as none, a direct caller does not.
+  for (auto [delta, flies] : {std::pair{-5e-5f, true}, {0.f, false}}) {
+    SCOPED_TRACE(delta);
+    Router::RegisterPendingSpendFlight(CurrencyType::Diamond, button);
+    int arrived = 0;
+    Router::TryPlayCurrencyChange(CurrencyType::Diamond, delta, &hud->PurchaseFxTarget(), hud->GetPurchaseFxIcon(),
+                                  nullptr, [&] { ++arrived; });
+    EXPECT_EQ(Router::FlyingIconCount() > 0, flies);
+    EXPECT_EQ(Router::PendingSpend().IsPresent(), !flies);
+    EXPECT_EQ(arrived, flies ? 0 : 1);
+    frames.StepSeconds(2);
+    EXPECT_EQ(arrived, 1);
+  }
+}
+
+TEST_F(CurrencyPurchaseFxRouterTest, ACurrencyFlightTakesTheTargetsIconThenTheSourcesThenTheGeneratedOne) {
+  // The generated icons are painted and sent to a device.
+  testing::OffscreenRenderer device{64, 64};
+  ASSERT_NE(Router::FallbackSprite(CurrencyType::Diamond), nullptr);
+  ASSERT_NE(Router::FallbackSprite(CurrencyType::Ticket), nullptr);
+  const auto gem = NewSprite();
+  const auto diamond = NewSprite();
+  struct Case {
+    std::string name;
+    CurrencyType type;
+    std::shared_ptr<Sprite> onTarget, onSource, flies;
+  };
+  const std::vector<Case> cases{
+      {"the target's currency image", CurrencyType::Diamond, gem, diamond, gem},
+      {"the source's currency image", CurrencyType::Diamond, nullptr, diamond, diamond},
+      {"an image of the other currency is no match", CurrencyType::Ticket, gem, diamond,
+       Router::FallbackSprite(CurrencyType::Ticket)},
+      {"no image anywhere", CurrencyType::Diamond, nullptr, nullptr, Router::FallbackSprite(CurrencyType::Diamond)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node& source = canvas->AddChild("spentFrom");
+    source.Place({0.5f, 0.5f}, {100, 100}, {-200, 0});
+    Node& target = canvas->AddChild("spentOn");
+    target.Place({0.5f, 0.5f}, {100, 100}, {200, 0});
+    if (c.onTarget) target.AddChild("gemBadge").Add<Image>().SetSprite(c.onTarget);
+    if (c.onSource) source.AddChild("diamondBadge").Add<Image>().SetSprite(c.onSource);
+    Router::RegisterPendingSpendFlight(c.type, &target);
+    Router::TryPlayCurrencyChange(c.type, -1, &source, nullptr, nullptr);
+    EXPECT_EQ(FlyingSprite(), c.flies.get());
+    frames.StepSeconds(2);
+    source.Destroy();
+    target.Destroy();
+    frames.Step();
+  }
+  EXPECT_EQ(Router::FallbackSprite(CurrencyType::Diamond)->Name(), Router::DIAMOND_ICON_NAME);
+  EXPECT_EQ(Router::FallbackSprite(CurrencyType::Ticket)->Name(), Router::TICKET_ICON_NAME);
+}
+
+TEST_F(CurrencyPurchaseFxRouterTest, InTheShopOnlyTheShopsCounterFliesWhileTheHudCounterJumpsWithoutFeedback) {
+  Node& shopNode = canvas->AddChild("shop", false);
+  shopNode.Stretch();
+  shopNode.Add<ShopPanel>();
+  auto& shopCounter = AddCounter<CurrencyDisplayUI>(shopNode, CurrencyType::Diamond);
+  Node& shopButton = shopNode.AddChild("packButton");
+  shopButton.Place({0.5f, 0.5f}, {300, 120}, {0, -300});
+  shopNode.SetActive(true);
+  frames.Step();
+
+  Router::RegisterPendingPack(PACK, &shopButton);
+  EXPECT_EQ(Router::Pending().diamondTarget.Get(), &shopCounter.PurchaseFxTarget());
+  Add(CurrencyType::Diamond, static_cast<float>(RewardService::Diamonds(PACK)));
+  const int balance = RoundToInt(currency->Diamond());
+  EXPECT_TRUE(shopCounter.IsExternallyDriven());
+  for (CurrencyDisplayUI* counter : {hud, otherHud}) {
+    EXPECT_FALSE(counter->IsExternallyDriven());
+    EXPECT_EQ(counter->DisplayedValue(), balance);
+  }
+  frames.Step();
+  ASSERT_GT(Router::FlyingIconCount(), 0);
+  for (int frame = 0; frame < 3 * 60 && shopCounter.IsExternallyDriven(); ++frame) {
+    frames.Step();
+    EXPECT_TRUE(AtRest(hud->GetNode()) && AtRest(otherHud->GetNode())) << "a HUD counter played feedback";
+  }
+  EXPECT_FALSE(shopCounter.IsExternallyDriven());
+  EXPECT_EQ(shopCounter.DisplayedValue(), balance);
+  frames.Step();
+  EXPECT_FALSE(AtRest(shopCounter.GetNode())) << "the shop's counter pops as its icons land";
+}
+
+TEST_F(CurrencyPurchaseFxRouterTest, AnEarnedCounterPopsAndCountsOnlyAfterTheArrivalDelay) {
+  Router::RegisterPendingEarnFlight(CurrencyType::Diamond, 20, button);
+  Add(CurrencyType::Diamond, 20);
+  ASSERT_GT(Router::FlyingIconCount(), 0);
+  // Icons are added to the layer in flight order; the last one carries the arrival.
+  Node& layer = *canvas;
+  Ref<Node> last;
+  for (size_t index = 0; index < layer.ChildCount(); ++index) {
+    if (layer.Child(index).Name() == Router::FLIGHT_ICON_NAME) last = layer.Child(index);
+  }
+  ASSERT_TRUE(last);
+  for (int frame = 0; frame < 3 * 60 && last && !last->IsDestroying(); ++frame) frames.Step();
+  ASSERT_TRUE(!last || last->IsDestroying());
+
+  const float delay = Router::EnsureInstance()->arrivalImpactDelay;
+  frames.StepSeconds(delay * 0.6);
+  EXPECT_TRUE(hud->IsExternallyDriven());
+  EXPECT_EQ(hud->DisplayedValue(), 100);
+  EXPECT_TRUE(AtRest(hud->GetNode()));
+  frames.StepSeconds(delay * 0.6);
+  EXPECT_FALSE(hud->IsExternallyDriven());
+  EXPECT_EQ(hud->DisplayedValue(), 120);
+  frames.Step();
+  EXPECT_FALSE(AtRest(hud->GetNode())) << "the counter pops on arrival";
+}
+
+TEST_F(CurrencyPurchaseFxRouterTest, APackOfDiamondsAndTicketsWaitsForThePopUpThenBothFly) {
+  Node& window = ShowPopUpWindow();
+  Router::RegisterPendingPack(MIXED_PACK, button);
+  Add(CurrencyType::Diamond, static_cast<float>(RewardService::Diamonds(MIXED_PACK)));
+  Add(CurrencyType::Ticket, static_cast<float>(RewardService::Tickets(MIXED_PACK)));
+  frames.StepSeconds(1);
+  EXPECT_EQ(Router::FlyingIconCount(), 0);
+  EXPECT_EQ(Router::DeferredCount(), 2u);
+  EXPECT_TRUE(hud->IsExternallyDriven());
+  EXPECT_TRUE(tickets->IsExternallyDriven());
+
+  window.SetActive(false);
+  GenericPopUp::PopUpClosed().Emit();
+  EXPECT_EQ(Router::DeferredCount(), 0u);
+  const Node* toDiamonds = nullptr;
+  const Node* toTickets = nullptr;
+  for (size_t index = 0; index < canvas->ChildCount(); ++index) {
+    const Node& icon = canvas->Child(index);
+    if (icon.Name() != Router::FLIGHT_ICON_NAME) continue;
+    const Sprite* sprite = icon.Get<Image>()->GetSprite().get();
+    if (sprite == hud->GetPurchaseFxIcon()->GetSprite().get()) toDiamonds = &icon;
+    if (sprite == tickets->GetPurchaseFxIcon()->GetSprite().get()) toTickets = &icon;
+  }
+  EXPECT_NE(toDiamonds, nullptr);
+  EXPECT_NE(toTickets, nullptr);
+  frames.StepSeconds(2);
+  EXPECT_FALSE(hud->IsExternallyDriven());
+  EXPECT_FALSE(tickets->IsExternallyDriven());
+  EXPECT_EQ(hud->DisplayedValue(), RoundToInt(currency->Diamond()));
+  EXPECT_EQ(tickets->DisplayedValue(), RoundToInt(currency->Ticket()));
 }
 
 }  // namespace

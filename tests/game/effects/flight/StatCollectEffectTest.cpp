@@ -7,6 +7,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "game/effects/feedback/UIValueChangeFeedback.h"
 #include "game/stats/ZB_VariableSystem.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedFrames.h"
@@ -132,13 +133,47 @@ TEST_F(StatCollectEffectTest, ParticlesShowTheStatsOwnIcon) {
   chapter.variables = {bond};
   variables.Initialise(chapter);
   DependencyResolver::Register(variables);
+  // A tinted template: the icon shows in its own colours, fading in from clear white, and so do its trails.
+  auto untinted = effect->particleTemplate;
+  effect->particleTemplate = [untinted](Node& parent) -> Node& {
+    Node& particle = untinted(parent);
+    particle.Get<Image>()->SetColor({0.2f, 0.4f, 0.9f, 1});
+    return particle;
+  };
   effect->StartStatCollection(1, "bond", nullptr, icon);
   const Node* particle = canvas->FindDescendant("particle");
   ASSERT_NE(particle, nullptr);
   EXPECT_EQ(particle->Get<Image>()->GetSprite(), bondIcon);
+  EXPECT_EQ(particle->Get<Image>()->GetColor(), Color::White().WithAlpha(0));
   // Without a start the particle starts where its copy was made: the canvas's centre.
   frames.Step();
   EXPECT_LT(std::hypot(particle->AnchoredPosition().x, particle->AnchoredPosition().y), 1.f);
+  frames.StepSeconds(2);
+  const Node* trail = canvas->FindDescendant("Trail");
+  ASSERT_NE(trail, nullptr);
+  const Color ghost = trail->Get<Image>()->GetColor();
+  EXPECT_EQ(ghost.r + ghost.g + ghost.b, 3);
+}
+
+TEST_F(StatCollectEffectTest, ABounceDuringTheFeedbacksSquashLeavesThePanelAtItsRest) {
+  // The stat widget's own feedback squashes the same panel; a long one is still squashing at the first bounce.
+  auto& feedback = panel->Add<UIValueChangeFeedback>();
+  feedback.useEmojiStreams = false;
+  feedback.negativeDuration = 20;
+  effect->bounceEveryNParticles = 1;
+  feedback.PlayChange(-3);
+  frames.StepSeconds(0.5);
+  ASSERT_LT(panel->Scale().x, 1);
+  effect->StartStatCollection(1, "BOND", start, icon);
+  frames.StepSeconds(BATCH_SECONDS);
+  ASSERT_EQ(effect->BounceCount(), 1);
+  frames.StepSeconds(feedback.negativeDuration);
+  // A later bounce, with the panel idle, returns it to the rest the panel had before anything played.
+  effect->StartStatCollection(1, "BOND", start, icon);
+  frames.StepSeconds(BATCH_SECONDS);
+  ASSERT_EQ(effect->BounceCount(), 1);
+  EXPECT_FLOAT_EQ(panel->Scale().x, 1);
+  EXPECT_FLOAT_EQ(panel->Scale().y, 1);
 }
 
 }  // namespace
