@@ -31,7 +31,8 @@ TEST(DialogueEmotionLinkDatabase, NormalizesKeysByTrimmingAndUpperCasing) {
     std::string key, expected;
   };
   for (const auto& [key, expected] :
-       {Case{"prologue", "PROLOGUE"}, {"  1/Dock \t", "1/DOCK"}, {"", ""}, {" \n ", ""}, {"Straße", "STRAßE"}}) {
+       {Case{"prologue", "PROLOGUE"}, {"  1/Dock \t", "1/DOCK"}, {"", ""}, {" \n ", ""}, {"Straße", "STRAßE"},
+        {"élan/ωmega", "ÉLAN/ΩMEGA"}}) {
     EXPECT_EQ(DialogueEmotionLinkDatabase::NormalizeKey(key), expected) << key;
   }
 }

@@ -117,6 +117,18 @@ TEST_F(EmotionFXManagerTest, TheLaterOfTwoEntriesForAnEmotionIsUsed) {
   EXPECT_EQ(Count("fx"), 5);
 }
 
+TEST_F(EmotionFXManagerTest, AnEntryEditedInPlaceIsReadAsItNowStands) {
+  manager->emotionPresentationFlow = EmotionPresentationFlow::ScreenSpecificSceneFx;
+  manager->emotionBurstMinInterval = manager->emotionBurstMaxInterval = 0;
+  manager->autoDespawn = false;
+  AddEmotion(Emotion::Dread, true, 2);
+  manager->TriggerEmotion(Emotion::Dread);
+  ASSERT_EQ(Count("fx"), 2);
+  manager->emotionFx[0].maxSpawnAmt = 4;
+  manager->TriggerEmotion(Emotion::Dread);
+  EXPECT_EQ(Count("fx"), 6);
+}
+
 TEST_F(EmotionFXManagerTest, TheSwarmStartsAtOnceFromTheGivenPointAndFindsItsSpawner) {
   manager->spawnDelay = 0.5f;
   AddEmotion(Emotion::Romance, true, 3);
@@ -224,6 +236,29 @@ TEST_F(EmotionFXManagerTest, SceneBurstsDespawnOnTheirJitteredTimerOrStay) {
   manager->TriggerEmotion(Emotion::Conflict);
   frames.StepSeconds(10);
   EXPECT_EQ(Count("fx"), 12);
+}
+
+TEST_F(EmotionFXManagerTest, ACopyElsewhereGoesOnItsTimerEvenWhenTheManagerWentFirst) {
+  Node& elsewhere = canvasNode->AddChild("elsewhere");
+  manager->spawnedFxParent = elsewhere;
+  manager->autoDespawnDelay = 1;
+  manager->choiceSelectFx.build = BuildFx;
+  manager->TriggerChoiceSelectFx();
+  ASSERT_EQ(elsewhere.ChildCount(), 1u);
+  Ref<Node> copy(elsewhere.Child(0));
+  manager->GetNode().Destroy();
+  frames.StepSeconds(1.1);
+  EXPECT_FALSE(copy);
+}
+
+TEST_F(EmotionFXManagerTest, AMarkerWithoutAParentSpawnsAtItsScenesRoot) {
+  Node& sceneRoot = SceneManager::Get().Active()->Root();
+  manager->autoDespawn = false;
+  manager->decisionGateFx = {BuildFx, sceneRoot};
+  manager->DebugTriggerDecisionGateFx();
+  Node* fx = Find("fx");
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->Parent(), &sceneRoot);
 }
 
 TEST_F(EmotionFXManagerTest, LineEffectsFollowTheSpeaker) {
@@ -450,11 +485,19 @@ class EmotionLinesTest : public EmotionFXManagerTest {
 };
 
 TEST_F(EmotionLinesTest, LinesAreKeyedByChapterSceneAndLineNumber) {
-  auto key = EmotionFXManager::LinkKeyOf(Line("d1", ContentType::Dialogue), *chapter);
-  ASSERT_TRUE(key);
-  EXPECT_EQ(key->conversationKey, "1/dock");
-  EXPECT_EQ(key->dialogueEntryId, 2);
+  for (const auto& [chapterId, expected] : {std::pair{1.f, "1/dock"}, {1.5f, "1.5/dock"}, {12.25f, "12.25/dock"}}) {
+    chapter->chapterId = chapterId;
+    auto key = EmotionFXManager::LinkKeyOf(Line("d1", ContentType::Dialogue), *chapter);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->conversationKey, expected);
+    EXPECT_EQ(key->dialogueEntryId, 2);
+  }
   EXPECT_FALSE(EmotionFXManager::LinkKeyOf(Line("elsewhere", ContentType::Dialogue), *chapter));
+}
+
+TEST_F(EmotionLinesTest, AnInBetweenChapterDoesNotTakeTheLinksOfTheChapterBefore) {
+  chapter->chapterId = 1.5f;
+  EXPECT_EQ(Show("d1"), 0);
 }
 
 TEST_F(EmotionLinesTest, ALinkedLinePlaysItsEmotionOnceEvenWhenShownAgain) {
