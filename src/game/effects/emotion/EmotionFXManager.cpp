@@ -84,9 +84,7 @@ void RestartParticles(Node& copy) {
 bool IsPlacedMarker(const EffectTemplate& fx) { return fx.marker && !fx.marker->IsDestroying(); }
 
 // Copies go beside the marker; beside a scene's root means into that root.
-Node& ParentOrSceneRoot(const Node& marker) {
-  return marker.Parent() ? *marker.Parent() : marker.GetScene().Root();
-}
+Node& ParentOrSceneRoot(const Node& marker) { return marker.Parent() ? *marker.Parent() : marker.GetScene().Root(); }
 
 Task<> DestroyAfter(Ref<Node> node, float seconds) {
   co_await Seconds(seconds);
@@ -536,8 +534,7 @@ std::optional<EmotionFXManager::LineLinkKey> EmotionFXManager::LinkKeyOf(const S
         if (candidate.contentType != ContentType::Dialogue && candidate.contentType != ContentType::Narration) continue;
         ++line;
         if (candidate.id == clip.id) {
-          return LineLinkKey{fmt::format("{}/{}", R2CloudConfig::ChapterIdString(storyData.chapterId), scene.id),
-                             line};
+          return LineLinkKey{fmt::format("{}/{}", R2CloudConfig::ChapterIdString(storyData.chapterId), scene.id), line};
         }
       }
     }

@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiScene.h"
+#include "engine/ui/widgets/Button.h"
 #include "game/effects/feedback/ReactionImageSpawner.h"
 #include "game/hud/CurrencyDisplayUI.h"
 #include "game/hud/TicketDisplayUI.h"
@@ -357,6 +358,31 @@ TEST_F(EmotionFXManagerTest, TapsInTheLowerHalfAddressTheWholeView) {
   }
 }
 
+TEST_F(EmotionFXManagerTest, AnInputAreaTakesOnlyTapsInsideItAndPlacesThemOverItsView) {
+  Node& area = canvasNode->AddChild("area");
+  area.Place({0, 0}, {1080, 500}, {0, 1000});
+  Node& view = canvasNode->AddChild("view");
+  view.Place({0, 0}, {540, 250}, {0, 0});
+  manager->tapInputRect = area;
+  manager->tapSpawnCamera = view;
+  manager->tapSpawnTemplate.build = BuildFx;
+  const Rect input = area.WorldRect(), shown = view.WorldRect();
+  struct Case {
+    Vec2 share;  // of the input area
+    bool spawns;
+  };
+  for (const auto& [share, spawns] : {Case{{0.5f, 0.5f}, true}, {{0.25f, 0.9f}, true}, {{0.5f, -0.2f}, false}}) {
+    const int before = Count("fx");
+    EXPECT_EQ(manager->SpawnTapObjectAtScreenPosition(input.Min() + share * input.Size()), spawns);
+    ASSERT_EQ(Count("fx") - before, spawns ? 1 : 0);
+    if (!spawns) continue;
+    Node& copy = manager->GetNode().Child(manager->GetNode().ChildCount() - 1);
+    const Vec2 world = Apply(copy.LocalToWorld(), {0, 0});
+    EXPECT_NEAR(world.x, shown.Min().x + share.x * shown.Size().x, 0.01f);
+    EXPECT_NEAR(world.y, shown.Min().y + share.y * shown.Size().y, 0.01f);
+  }
+}
+
 TEST_F(EmotionFXManagerTest, TheFrameTapCheckSkipsInterfaceAndMakesOneCopyAFrame) {
   manager->tapSpawnTemplate.build = BuildFx;
   AddBox(*canvasNode, "button", {0, 0, 200, 200});
@@ -410,6 +436,64 @@ TEST_F(EmotionFXManagerTest, DeveloperSpawnsUseTheAnchorAndTheirOwnOffset) {
   Node& copy = anchor.Child(0);
   const Vec2 world = Apply(copy.LocalToWorld(), {0, 0});
   EXPECT_NEAR(world.x, Apply(anchor.LocalToWorld(), {0, 0}).x + 20, 0.01f);
+}
+
+TEST_F(EmotionFXManagerTest, CopiesTakeTheAnchorsTurnAndPlaceWithTheOffsetsUnderTheChosenParent) {
+  Node& anchor = canvasNode->AddChild("anchor");
+  anchor.Place({0, 0}, {10, 10}, {100, 200});
+  anchor.SetRotation(30);
+  manager->spawnAnchor = anchor;
+  manager->localEulerOffset = 15;
+  manager->spawnScaleMultiplier = {2, 3};
+  manager->autoDespawn = false;
+  manager->choiceSelectFx.build = BuildFx;
+  const Vec2 anchorAt = Apply(anchor.LocalToWorld(), {0, 0});
+  Node& elsewhere = canvasNode->AddChild("elsewhere");
+  elsewhere.SetRotation(-10);
+  for (Node* parent : {&anchor, &elsewhere}) {
+    manager->spawnedFxParent = parent == &elsewhere ? Ref<Node>(elsewhere) : Ref<Node>();
+    manager->TriggerChoiceSelectFx();
+    ASSERT_EQ(parent->ChildCount(), 1u) << parent->Name();
+    Node& copy = parent->Child(0);
+    EXPECT_NEAR(copy.Rotation() + parent->Rotation(), 45, 0.01f) << parent->Name();
+    EXPECT_EQ(copy.Scale(), Vec2(2, 3));
+    const Vec2 at = Apply(copy.LocalToWorld(), {0, 0});
+    EXPECT_NEAR(at.x, anchorAt.x, 0.01f);
+    EXPECT_NEAR(at.y, anchorAt.y, 0.01f);
+  }
+}
+
+TEST_F(EmotionFXManagerTest, ButtonEffectsSpawnAtOnceOrAfterTheSpawnDelay) {
+  manager->autoDespawn = false;
+  manager->choiceSelectFx.build = manager->advanceButtonFx.build = manager->continueButtonFX.build = BuildFx;
+  using Trigger = void (EmotionFXManager::*)();
+  for (Trigger trigger : {&EmotionFXManager::TriggerChoiceSelectFx, &EmotionFXManager::TriggerAdvanceButtonFx,
+                          &EmotionFXManager::TriggerContinueButtonFx}) {
+    for (float delay : {0.f, 0.3f}) {
+      manager->spawnDelay = delay;
+      const int before = Count("fx");
+      (manager->*trigger)();
+      EXPECT_EQ(Count("fx") - before, delay > 0 ? 0 : 1) << delay;
+      frames.StepSeconds(0.35);
+      EXPECT_EQ(Count("fx") - before, 1) << delay;
+    }
+  }
+}
+
+TEST_F(EmotionFXManagerTest, TheContinueButtonIsHeardOnlyWhileTheManagerIsEnabled) {
+  Node& face = AddBox(*canvasNode, "continue", {0, 0, 200, 200});
+  manager->continueButtonForFX = face.Add<Button>();
+  manager->continueButtonFX.build = BuildFx;
+  manager->autoDespawn = false;
+  Tap({100, 100});
+  EXPECT_EQ(Count("fx"), 0) << "set after the manager was enabled";
+  manager->SetEnabled(false);
+  manager->SetEnabled(true);
+  Tap({100, 100});
+  EXPECT_EQ(Count("fx"), 1);
+  manager->SetEnabled(false);
+  Tap({100, 100});
+  EXPECT_EQ(Count("fx"), 1);
 }
 
 TEST_F(EmotionFXManagerTest, PreviewsWithoutADisplayWarnWithTheSign) {
@@ -505,6 +589,12 @@ TEST_F(EmotionLinesTest, ALinkedLinePlaysItsEmotionOnceEvenWhenShownAgain) {
   EXPECT_EQ(Show("d1"), 0);
   EXPECT_EQ(Show("d2"), 0) << "disabled";
   EXPECT_EQ(Show("n1"), 0) << "not linked";
+  EXPECT_EQ(Show("d1"), 2);
+}
+
+TEST_F(EmotionLinesTest, AfterAResetTheLastLinePlaysAgain) {
+  EXPECT_EQ(Show("d1"), 2);
+  manager->ResetRuntimeState();
   EXPECT_EQ(Show("d1"), 2);
 }
 
