@@ -108,6 +108,7 @@ EmotionFXManager& BuildEmotionEffects(Node& sceneRoot, Node& root, const Emotion
   auto& registry = registryNode.Add<EpisodeScriptRegistry>();
   registry.emotionFXManager = manager;
   registry.DiamondCurrencyDisplay = targets.diamonds;
+  // The story's stats are Courage and Trust and it keeps no CASH: the POWER, HEAT, IMAGE and CASH links stay empty.
 
   layer.SetActive(true);
   registryNode.SetActive(true);

@@ -60,7 +60,13 @@ ConfidenceTracker* EpisodeScriptRegistry::GetConfidenceTracker() {
 
 void EpisodeScriptRegistry::ResolveOptionalDisplays() {
   GetConfidenceTracker();
-  if (!DiamondCurrencyDisplay) DiamondCurrencyDisplay = SceneManager::Get().FindFirst<CurrencyDisplayUI>(true);
+  if (!DiamondCurrencyDisplay) {
+    // The ticket counter is a currency counter too, and the top bar builds it first.
+    auto counters = SceneManager::Get().FindAll<CurrencyDisplayUI>(true);
+    auto diamonds = std::ranges::find_if(
+        counters, [](const CurrencyDisplayUI* counter) { return counter->Currency() == CurrencyType::Diamond; });
+    if (diamonds != counters.end()) DiamondCurrencyDisplay = *diamonds;
+  }
   if (!CashCurrencyDisplay) {
     auto displays = SceneManager::Get().FindAll<DialogueVariableDisplay>(true);
     auto cash = std::ranges::find_if(displays, [](const DialogueVariableDisplay* d) { return d->id == CASH_ID; });

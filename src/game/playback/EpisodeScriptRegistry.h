@@ -49,7 +49,7 @@ class EpisodeScriptRegistry final : public Component {
   DialogueVariableDisplay* GetVariableDisplay(std::string_view id) const;
   // The authored tracker, else the first one in the loaded scenes (kept).
   ConfidenceTracker* GetConfidenceTracker();
-  // Fills the tracker, the diamond counter and the CASH display when they were not set.
+  // Fills the tracker, the first counter of diamonds and the CASH display when they were not set.
   void ResolveOptionalDisplays();
   // The developer sweep: every linked display plays a rise, then a fall. Stops an earlier sweep.
   void DebugValueFxSweep();

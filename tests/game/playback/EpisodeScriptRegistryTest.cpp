@@ -4,6 +4,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/effects/emotion/EmotionFXManager.h"
+#include "game/hud/CurrencyDisplayUI.h"
+#include "game/hud/TicketDisplayUI.h"
 #include "game/playback/FeedbackPreviewTarget.h"
 #include "game/stats/DialogueVariableDisplay.h"
 #include "testing/LogCapture.h"
@@ -87,14 +89,19 @@ TEST_F(EpisodeScriptRegistryTest, VariableDisplaysAreFoundByExactId) {
 TEST_F(EpisodeScriptRegistryTest, OptionalDisplaysAreFoundInTheScenesInactiveOnesIncluded) {
   EpisodeScriptRegistry& registry = AddRegistry();
   Node& hidden = Root().AddChild("hidden", false);
+  // The ticket counter is a currency counter too, and comes first as in the top bar.
+  hidden.AddChild("tickets").Add<TicketDisplayUI>();
+  auto& diamonds = hidden.AddChild("diamonds").Add<CurrencyDisplayUI>();
+  diamonds.currencyType = CurrencyType::Diamond;
   auto& lowerCash = hidden.AddChild("lower").Add<DialogueVariableDisplay>();
   lowerCash.id = "cash";
   auto& cash = hidden.AddChild("cash").Add<DialogueVariableDisplay>();
   cash.id = "CASH";
   registry.ResolveOptionalDisplays();
   EXPECT_EQ(registry.CashCurrencyDisplay.Get(), &cash);
+  EXPECT_EQ(registry.DiamondCurrencyDisplay.Get(), &diamonds);
   EXPECT_EQ(registry.GetConfidenceTracker(), nullptr);
-  EXPECT_TRUE(registry.GetLinkedFeedbackTargets().size() == 1);
+  EXPECT_EQ(registry.GetLinkedFeedbackTargets().size(), 2u);
 }
 
 // POWER without feedback, then the diamond counter: the pause between them shows in when the counter plays.

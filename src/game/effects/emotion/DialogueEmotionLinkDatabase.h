@@ -26,7 +26,7 @@ class DialogueEmotionLinkDatabase {
   // The link stored for the pair; it carries its disabled flag for the caller to respect.
   std::optional<EmotionLink> TryGetLink(std::string_view conversationKey, int dialogueEntryId);
 
-  // Empty for a blank key; otherwise trimmed and upper-cased (ASCII, whatever the process's locale).
+  // Empty for a blank key; otherwise trimmed and upper-cased in any script, whatever the process's locale.
   static std::string NormalizeKey(std::string_view key);
 
  private:

@@ -6,10 +6,12 @@
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/input/PointerInput.h"
 #include "engine/ui/input/Raycaster.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/content/cloud/R2CloudConfig.h"
 #include "game/effects/feedback/ReactionImageSpawner.h"
 #include "game/effects/feedback/UIValueChangeFeedback.h"
 #include "game/hud/CurrencyDisplayUI.h"
@@ -81,6 +83,9 @@ void RestartParticles(Node& copy) {
 
 bool IsPlacedMarker(const EffectTemplate& fx) { return fx.marker && !fx.marker->IsDestroying(); }
 
+// Copies go beside the marker; beside a scene's root means into that root.
+Node& ParentOrSceneRoot(const Node& marker) { return marker.Parent() ? *marker.Parent() : marker.GetScene().Root(); }
+
 Task<> DestroyAfter(Ref<Node> node, float seconds) {
   co_await Seconds(seconds);
   if (node) node->Destroy();
@@ -140,12 +145,15 @@ int EmotionFXManager::BurstCount(std::optional<int> countOverride) {
 const EmotionFX* EmotionFXManager::TryGetEmotionFxConfig(Emotion emotion) {
   if (_emotionFxByEmotion.size() != emotionFx.size()) {
     _emotionFxByEmotion.clear();
-    for (const EmotionFX& entry : emotionFx) {
-      if (!entry.Empty()) _emotionFxByEmotion[entry.emotion] = entry;
+    for (size_t index = 0; index < emotionFx.size(); ++index) {
+      if (!emotionFx[index].Empty()) _emotionFxByEmotion[emotionFx[index].emotion] = index;
     }
   }
+  // The cache keeps places in the table, so an entry edited in place is read as it now stands.
   auto found = _emotionFxByEmotion.find(emotion);
-  return found == _emotionFxByEmotion.end() ? nullptr : &found->second;
+  if (found == _emotionFxByEmotion.end() || found->second >= emotionFx.size()) return nullptr;
+  const EmotionFX& entry = emotionFx[found->second];
+  return entry.emotion == emotion && !entry.Empty() ? &entry : nullptr;
 }
 
 void EmotionFXManager::TriggerEmotion(Emotion emotion, std::optional<Vec2> productionEmojiSpawnWorldPosition) {
@@ -286,7 +294,7 @@ Node& EmotionFXManager::AnchorNode() { return spawnAnchor ? *spawnAnchor : GetNo
 EmotionFXManager::SpawnState EmotionFXManager::BuildSpawnStateForFx(const EffectTemplate& fx, Vec2 offset) {
   Node& basis = IsPlacedMarker(fx) ? *fx.marker : AnchorNode();
   Ref<Node> parent = spawnedFxParent;
-  if (!parent) parent = IsPlacedMarker(fx) ? Ref<Node>(basis.Parent()) : Ref<Node>(basis);
+  if (!parent) parent = IsPlacedMarker(fx) ? Ref<Node>(&ParentOrSceneRoot(basis)) : Ref<Node>(basis);
   return {WorldPosition(basis) + TransformedOffset(basis, offset), WorldRotation(basis) + localEulerOffset,
           std::move(parent)};
 }
@@ -300,7 +308,8 @@ void EmotionFXManager::SpawnFx(const EffectTemplate& fx, Vec2 worldPosition, flo
   copy.SetActive(true);
   copy.SetScale(copy.Scale() * spawnScaleMultiplier);
   RestartParticles(copy);
-  if (autoDespawn) std::ignore = Run(DestroyAfter(copy, std::max(0.f, despawnDelay)));
+  // The copy belongs to the scene: its timer runs on the copy, so it goes even when the manager went first.
+  if (autoDespawn) std::ignore = copy.Run(DestroyAfter(copy, std::max(0.f, despawnDelay)));
 }
 
 void EmotionFXManager::SpawnEmotionFx(const EffectTemplate& fx) {
@@ -501,7 +510,7 @@ bool EmotionFXManager::SpawnTapObjectAtScreenPosition(Vec2 screenPosition) {
   if (view.Empty()) return false;
   const Vec2 point = view.Min() + *normalized * view.Size();
   const Node* marker = IsPlacedMarker(tapSpawnTemplate) ? tapSpawnTemplate.marker.Get() : nullptr;
-  Node* parent = tapSpawnParent ? tapSpawnParent.Get() : (marker ? marker->Parent() : &GetNode());
+  Node* parent = tapSpawnParent ? tapSpawnParent.Get() : (marker ? &ParentOrSceneRoot(*marker) : &GetNode());
   if (!parent) return false;
   Node& copy = tapSpawnTemplate.build(*parent);
   SetWorldPosition(copy, point);
@@ -525,7 +534,7 @@ std::optional<EmotionFXManager::LineLinkKey> EmotionFXManager::LinkKeyOf(const S
         if (candidate.contentType != ContentType::Dialogue && candidate.contentType != ContentType::Narration) continue;
         ++line;
         if (candidate.id == clip.id) {
-          return LineLinkKey{fmt::format("{}/{}", static_cast<int>(storyData.chapterId), scene.id), line};
+          return LineLinkKey{fmt::format("{}/{}", R2CloudConfig::ChapterIdString(storyData.chapterId), scene.id), line};
         }
       }
     }

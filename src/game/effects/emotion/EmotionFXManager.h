@@ -242,7 +242,8 @@ class EmotionFXManager final : public Component {
   bool ShouldProcessPointer(Vec2 screenPosition, int pointerId = -1) const;
   std::optional<Vec2> TryGetTapInputNormalizedPosition(Vec2 screenPosition) const;
 
-  std::map<Emotion, EmotionFX> _emotionFxByEmotion;
+  // Where each emotion's entry stands in emotionFx.
+  std::map<Emotion, size_t> _emotionFxByEmotion;
   std::map<int, EffectTemplate> _actorFxLookup;
   std::string _lastConversationKey;
   int32_t _lastTriggeredEntryId = std::numeric_limits<int32_t>::min();

@@ -3,6 +3,7 @@
 #include "engine/core/Wait.h"
 #include "engine/render/OffscreenLayer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/input/PointerInput.h"
 
@@ -14,8 +15,21 @@ void ScreenTapFxSpawner::Update() {
   if (!spawnOnAnyPointerDown) return;
   // Every finger that came down this frame, the mouse among them, wherever it landed.
   for (const Touch& touch : PointerInput::Touches()) {
-    if (touch.phase == TouchPhase::Began) SpawnAtScreenPosition(touch.position);
+    if (touch.phase == TouchPhase::Began && !InYieldArea(touch.position)) SpawnAtScreenPosition(touch.position);
   }
+}
+
+bool ScreenTapFxSpawner::InYieldArea(Vec2 screenPosition) {
+  if (!yieldArea) {
+    for (Scene* scene : SceneManager::Get().Scenes()) {
+      if (Node* area = scene->Root().FindChildPath(EMOTION_TAP_AREA_PATH)) {
+        yieldArea = area;
+        break;
+      }
+    }
+  }
+  if (!yieldArea || !yieldArea->ActiveInHierarchy()) return false;
+  return yieldArea->LocalRect().Contains(Apply(yieldArea->WorldToLocal(), screenPosition));
 }
 
 void ScreenTapFxSpawner::SpawnAtScreenPosition(Vec2 screenPosition) {

@@ -30,8 +30,12 @@ TEST(DialogueEmotionLinkDatabase, NormalizesKeysByTrimmingAndUpperCasing) {
   struct Case {
     std::string key, expected;
   };
-  for (const auto& [key, expected] :
-       {Case{"prologue", "PROLOGUE"}, {"  1/Dock \t", "1/DOCK"}, {"", ""}, {" \n ", ""}, {"Straße", "STRAßE"}}) {
+  for (const auto& [key, expected] : {Case{"prologue", "PROLOGUE"},
+                                      {"  1/Dock \t", "1/DOCK"},
+                                      {"", ""},
+                                      {" \n ", ""},
+                                      {"Straße", "STRAßE"},
+                                      {"élan/ωmega", "ÉLAN/ΩMEGA"}}) {
     EXPECT_EQ(DialogueEmotionLinkDatabase::NormalizeKey(key), expected) << key;
   }
 }

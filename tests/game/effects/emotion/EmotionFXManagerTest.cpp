@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiScene.h"
+#include "engine/ui/widgets/Button.h"
 #include "game/effects/feedback/ReactionImageSpawner.h"
 #include "game/hud/CurrencyDisplayUI.h"
 #include "game/hud/TicketDisplayUI.h"
@@ -115,6 +116,18 @@ TEST_F(EmotionFXManagerTest, TheLaterOfTwoEntriesForAnEmotionIsUsed) {
   AddEmotion(Emotion::Dread, true, 5);
   manager->TriggerEmotion(Emotion::Dread);
   EXPECT_EQ(Count("fx"), 5);
+}
+
+TEST_F(EmotionFXManagerTest, AnEntryEditedInPlaceIsReadAsItNowStands) {
+  manager->emotionPresentationFlow = EmotionPresentationFlow::ScreenSpecificSceneFx;
+  manager->emotionBurstMinInterval = manager->emotionBurstMaxInterval = 0;
+  manager->autoDespawn = false;
+  AddEmotion(Emotion::Dread, true, 2);
+  manager->TriggerEmotion(Emotion::Dread);
+  ASSERT_EQ(Count("fx"), 2);
+  manager->emotionFx[0].maxSpawnAmt = 4;
+  manager->TriggerEmotion(Emotion::Dread);
+  EXPECT_EQ(Count("fx"), 6);
 }
 
 TEST_F(EmotionFXManagerTest, TheSwarmStartsAtOnceFromTheGivenPointAndFindsItsSpawner) {
@@ -226,6 +239,29 @@ TEST_F(EmotionFXManagerTest, SceneBurstsDespawnOnTheirJitteredTimerOrStay) {
   EXPECT_EQ(Count("fx"), 12);
 }
 
+TEST_F(EmotionFXManagerTest, ACopyElsewhereGoesOnItsTimerEvenWhenTheManagerWentFirst) {
+  Node& elsewhere = canvasNode->AddChild("elsewhere");
+  manager->spawnedFxParent = elsewhere;
+  manager->autoDespawnDelay = 1;
+  manager->choiceSelectFx.build = BuildFx;
+  manager->TriggerChoiceSelectFx();
+  ASSERT_EQ(elsewhere.ChildCount(), 1u);
+  Ref<Node> copy(elsewhere.Child(0));
+  manager->GetNode().Destroy();
+  frames.StepSeconds(1.1);
+  EXPECT_FALSE(copy);
+}
+
+TEST_F(EmotionFXManagerTest, AMarkerWithoutAParentSpawnsAtItsScenesRoot) {
+  Node& sceneRoot = SceneManager::Get().Active()->Root();
+  manager->autoDespawn = false;
+  manager->decisionGateFx = {BuildFx, sceneRoot};
+  manager->DebugTriggerDecisionGateFx();
+  Node* fx = Find("fx");
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->Parent(), &sceneRoot);
+}
+
 TEST_F(EmotionFXManagerTest, LineEffectsFollowTheSpeaker) {
   StoryCreatorData chapter;
   chapter.actors = {Actor("you", "Rowan", true),     Actor("staff1", "Staff-Member"), Actor("staff2", "staff member"),
@@ -322,6 +358,31 @@ TEST_F(EmotionFXManagerTest, TapsInTheLowerHalfAddressTheWholeView) {
   }
 }
 
+TEST_F(EmotionFXManagerTest, AnInputAreaTakesOnlyTapsInsideItAndPlacesThemOverItsView) {
+  Node& area = canvasNode->AddChild("area");
+  area.Place({0, 0}, {1080, 500}, {0, 1000});
+  Node& view = canvasNode->AddChild("view");
+  view.Place({0, 0}, {540, 250}, {0, 0});
+  manager->tapInputRect = area;
+  manager->tapSpawnCamera = view;
+  manager->tapSpawnTemplate.build = BuildFx;
+  const Rect input = area.WorldRect(), shown = view.WorldRect();
+  struct Case {
+    Vec2 share;  // of the input area
+    bool spawns;
+  };
+  for (const auto& [share, spawns] : {Case{{0.5f, 0.5f}, true}, {{0.25f, 0.9f}, true}, {{0.5f, -0.2f}, false}}) {
+    const int before = Count("fx");
+    EXPECT_EQ(manager->SpawnTapObjectAtScreenPosition(input.Min() + share * input.Size()), spawns);
+    ASSERT_EQ(Count("fx") - before, spawns ? 1 : 0);
+    if (!spawns) continue;
+    Node& copy = manager->GetNode().Child(manager->GetNode().ChildCount() - 1);
+    const Vec2 world = Apply(copy.LocalToWorld(), {0, 0});
+    EXPECT_NEAR(world.x, shown.Min().x + share.x * shown.Size().x, 0.01f);
+    EXPECT_NEAR(world.y, shown.Min().y + share.y * shown.Size().y, 0.01f);
+  }
+}
+
 TEST_F(EmotionFXManagerTest, TheFrameTapCheckSkipsInterfaceAndMakesOneCopyAFrame) {
   manager->tapSpawnTemplate.build = BuildFx;
   AddBox(*canvasNode, "button", {0, 0, 200, 200});
@@ -375,6 +436,64 @@ TEST_F(EmotionFXManagerTest, DeveloperSpawnsUseTheAnchorAndTheirOwnOffset) {
   Node& copy = anchor.Child(0);
   const Vec2 world = Apply(copy.LocalToWorld(), {0, 0});
   EXPECT_NEAR(world.x, Apply(anchor.LocalToWorld(), {0, 0}).x + 20, 0.01f);
+}
+
+TEST_F(EmotionFXManagerTest, CopiesTakeTheAnchorsTurnAndPlaceWithTheOffsetsUnderTheChosenParent) {
+  Node& anchor = canvasNode->AddChild("anchor");
+  anchor.Place({0, 0}, {10, 10}, {100, 200});
+  anchor.SetRotation(30);
+  manager->spawnAnchor = anchor;
+  manager->localEulerOffset = 15;
+  manager->spawnScaleMultiplier = {2, 3};
+  manager->autoDespawn = false;
+  manager->choiceSelectFx.build = BuildFx;
+  const Vec2 anchorAt = Apply(anchor.LocalToWorld(), {0, 0});
+  Node& elsewhere = canvasNode->AddChild("elsewhere");
+  elsewhere.SetRotation(-10);
+  for (Node* parent : {&anchor, &elsewhere}) {
+    manager->spawnedFxParent = parent == &elsewhere ? Ref<Node>(elsewhere) : Ref<Node>();
+    manager->TriggerChoiceSelectFx();
+    ASSERT_EQ(parent->ChildCount(), 1u) << parent->Name();
+    Node& copy = parent->Child(0);
+    EXPECT_NEAR(copy.Rotation() + parent->Rotation(), 45, 0.01f) << parent->Name();
+    EXPECT_EQ(copy.Scale(), Vec2(2, 3));
+    const Vec2 at = Apply(copy.LocalToWorld(), {0, 0});
+    EXPECT_NEAR(at.x, anchorAt.x, 0.01f);
+    EXPECT_NEAR(at.y, anchorAt.y, 0.01f);
+  }
+}
+
+TEST_F(EmotionFXManagerTest, ButtonEffectsSpawnAtOnceOrAfterTheSpawnDelay) {
+  manager->autoDespawn = false;
+  manager->choiceSelectFx.build = manager->advanceButtonFx.build = manager->continueButtonFX.build = BuildFx;
+  using Trigger = void (EmotionFXManager::*)();
+  for (Trigger trigger : {&EmotionFXManager::TriggerChoiceSelectFx, &EmotionFXManager::TriggerAdvanceButtonFx,
+                          &EmotionFXManager::TriggerContinueButtonFx}) {
+    for (float delay : {0.f, 0.3f}) {
+      manager->spawnDelay = delay;
+      const int before = Count("fx");
+      (manager->*trigger)();
+      EXPECT_EQ(Count("fx") - before, delay > 0 ? 0 : 1) << delay;
+      frames.StepSeconds(0.35);
+      EXPECT_EQ(Count("fx") - before, 1) << delay;
+    }
+  }
+}
+
+TEST_F(EmotionFXManagerTest, TheContinueButtonIsHeardOnlyWhileTheManagerIsEnabled) {
+  Node& face = AddBox(*canvasNode, "continue", {0, 0, 200, 200});
+  manager->continueButtonForFX = face.Add<Button>();
+  manager->continueButtonFX.build = BuildFx;
+  manager->autoDespawn = false;
+  Tap({100, 100});
+  EXPECT_EQ(Count("fx"), 0) << "set after the manager was enabled";
+  manager->SetEnabled(false);
+  manager->SetEnabled(true);
+  Tap({100, 100});
+  EXPECT_EQ(Count("fx"), 1);
+  manager->SetEnabled(false);
+  Tap({100, 100});
+  EXPECT_EQ(Count("fx"), 1);
 }
 
 TEST_F(EmotionFXManagerTest, PreviewsWithoutADisplayWarnWithTheSign) {
@@ -450,11 +569,19 @@ class EmotionLinesTest : public EmotionFXManagerTest {
 };
 
 TEST_F(EmotionLinesTest, LinesAreKeyedByChapterSceneAndLineNumber) {
-  auto key = EmotionFXManager::LinkKeyOf(Line("d1", ContentType::Dialogue), *chapter);
-  ASSERT_TRUE(key);
-  EXPECT_EQ(key->conversationKey, "1/dock");
-  EXPECT_EQ(key->dialogueEntryId, 2);
+  for (const auto& [chapterId, expected] : {std::pair{1.f, "1/dock"}, {1.5f, "1.5/dock"}, {12.25f, "12.25/dock"}}) {
+    chapter->chapterId = chapterId;
+    auto key = EmotionFXManager::LinkKeyOf(Line("d1", ContentType::Dialogue), *chapter);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->conversationKey, expected);
+    EXPECT_EQ(key->dialogueEntryId, 2);
+  }
   EXPECT_FALSE(EmotionFXManager::LinkKeyOf(Line("elsewhere", ContentType::Dialogue), *chapter));
+}
+
+TEST_F(EmotionLinesTest, AnInBetweenChapterDoesNotTakeTheLinksOfTheChapterBefore) {
+  chapter->chapterId = 1.5f;
+  EXPECT_EQ(Show("d1"), 0);
 }
 
 TEST_F(EmotionLinesTest, ALinkedLinePlaysItsEmotionOnceEvenWhenShownAgain) {
@@ -462,6 +589,12 @@ TEST_F(EmotionLinesTest, ALinkedLinePlaysItsEmotionOnceEvenWhenShownAgain) {
   EXPECT_EQ(Show("d1"), 0);
   EXPECT_EQ(Show("d2"), 0) << "disabled";
   EXPECT_EQ(Show("n1"), 0) << "not linked";
+  EXPECT_EQ(Show("d1"), 2);
+}
+
+TEST_F(EmotionLinesTest, AfterAResetTheLastLinePlaysAgain) {
+  EXPECT_EQ(Show("d1"), 2);
+  manager->ResetRuntimeState();
   EXPECT_EQ(Show("d1"), 2);
 }
 

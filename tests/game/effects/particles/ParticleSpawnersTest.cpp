@@ -1,3 +1,4 @@
+#include "engine/render/Canvas.h"
 #include "engine/render/OffscreenLayer.h"
 #include "engine/ui/input/PointerInput.h"
 #include "game/effects/particles/ChoiceClickFxSpawner.h"
@@ -153,6 +154,32 @@ TEST_F(ParticleSpawnersTest, TapBurstsReturnToThePoolAfterTheirDelayInRealTime) 
   EXPECT_EQ(Bursts(*spawner.effectTemplate).size(), 1u);
   // The template, the spawner and the two bursts made at first.
   EXPECT_EQ(spawner.effectTemplate->Parent()->ChildCount(), 4u);
+}
+
+TEST_F(ParticleSpawnersTest, TapsOverTheEmotionTapAreaAreLeftToItWhileItIsShown) {
+  ScreenTapFxSpawner& spawner = TapSpawner();
+  Node& game = SceneManager::Get().Active()->Root().AddChild("GameCanvas");
+  game.Add<Canvas>();
+  Node& layer = game.AddChild("EmotionFX");
+  layer.Stretch();
+  Node& area = layer.AddChild("emotionTapArea");
+  area.Stretch();
+  area.SetAnchors({0, 0.5f}, {1, 1});
+  frames.Step();
+
+  struct Case {
+    bool areaShown;
+    Vec2 press;  // window pixels, from the top
+    size_t bursts;
+  };
+  for (const auto& [areaShown, press, bursts] :
+       {Case{true, {540, 400}, 0}, Case{true, {540, 1500}, 1}, Case{false, {540, 400}, 1}}) {
+    layer.SetActive(areaShown);
+    const size_t before = Bursts(*spawner.effectTemplate).size();
+    PointerInput::Tap(press);
+    frames.Step();
+    EXPECT_EQ(Bursts(*spawner.effectTemplate).size() - before, bursts) << areaShown << " " << press.y;
+  }
 }
 
 }  // namespace
