@@ -6,6 +6,7 @@
 #include "game/effects/confidence/ConfidenceScreenFeedback.h"
 #include "game/hud/MissionBarSlim.h"
 #include "game/missions/MissionDisplayerPanel.h"
+#include "game/state/MissionState.h"
 #include "game/state/SaveFixture.h"
 #include "game/stats/ConfidenceTracker.h"
 #include "scenes/GameScene.h"
@@ -39,10 +40,10 @@ MissionState Mission(float progress) {
 class GameSceneConfidenceTest : public testing::SaveFixture {
  protected:
   void Build(float screenHeight) {
-    SceneManager::Get().SetScreenSize({SCREEN_WIDTH, screenHeight});
     std::string error;
     ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
     Launch({.containers = true});
+    SceneManager::Get().SetScreenSize({SCREEN_WIDTH, screenHeight});
     BuildGameScene(*SceneManager::Get().Active());
     frames.Step();
     missionBar = SceneManager::Get().FindFirst<MissionDisplayerPanel>(true);
