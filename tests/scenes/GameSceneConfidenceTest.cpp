@@ -24,7 +24,8 @@ namespace {
 // The glow's frame is generated on the graphics device.
 constexpr int RENDER_SIDE = 64;
 constexpr float SCREEN_WIDTH = 540;
-constexpr float FILL_STARTED = 0.1f;
+// Past the glow's fade-in, with the fill still moving.
+constexpr float FILL_STARTED = 0.3f;
 constexpr float FILL_AND_FADE_DONE = 1.5f;
 
 MissionState Mission(float progress) {
@@ -59,7 +60,7 @@ class GameSceneConfidenceTest : public testing::SaveFixture {
     return *node;
   }
 
-  OffscreenRenderer device{RENDER_SIDE, RENDER_SIDE};
+  testing::OffscreenRenderer device{RENDER_SIDE, RENDER_SIDE};
   MissionDisplayerPanel* missionBar = nullptr;
   ConfidenceTracker* tracker = nullptr;
 };
