@@ -49,12 +49,12 @@ Label& PointLabel(Node& meter, std::string_view name, std::string_view text, flo
 
 }  // namespace
 
-ConfidenceBarController& BuildConfidenceBar(Node& root, float bottomShare) {
+ConfidenceBarController& BuildConfidenceBar(Node& root, float topInset) {
   Node& card = root.AddChild("confidenceCard");
-  card.SetAnchors({0, bottomShare}, {1, bottomShare});
-  card.SetPivot({0.5f, 0});
+  card.SetAnchors({0, 1}, {1, 1});
+  card.SetPivot({0.5f, 1});
   card.SetSizeDelta({-2 * Style::CONFIDENCE_CARD_SIDE, Style::CONFIDENCE_CARD_HEIGHT});
-  card.SetAnchoredPosition({0, Style::CONFIDENCE_CARD_LIFT});
+  card.SetAnchoredPosition({0, -(topInset + Style::CONFIDENCE_CARD_GAP)});
   ShadowBehind(card, Style::CONFIDENCE_CARD_RADIUS);
   Node& surface = card.AddChild("surface");
   surface.Stretch();

@@ -112,10 +112,9 @@ void BuildGameScene(Scene& scene) {
   // ---- Missions: the bar over the chat's top, refreshed by the player on every mission change.
   MissionDisplayerPanel& missionBar = BuildMissionBar(chatRegion, chat.textArea);
 
-  // ---- Confidence: Wexborne's meter rests on the chat's top edge, over the video's melt.
-  BuildConfidenceBar(root, CHAT_SHARE);
-
   TopBar bar = BuildTopBar(root);
+  // ---- Confidence: Wexborne's meter hangs under the top bar, clear of the chat and the mission bar over it.
+  BuildConfidenceBar(root, bar.root.SizeDelta().y);
   ZB_StatHud& statHud = BuildStatHud(bar.statsSlot);
   // ---- Value feedback: every change of a stat or a balance plays on the HUD, its emoji flying in from the cause.
   BuildValueFeedback(root, bar);
@@ -142,6 +141,7 @@ void BuildGameScene(Scene& scene) {
   // each chapter is a conversation of its own.
   ConfidenceTracker& confidence = BuildConfidenceTracker(managers);
   missionBar.screenFeedback = confidence.screenFeedback;
+  // Each chapter opens its conversation in play, so that the story's rules for "EP<chapter>" apply to its picks.
   ZB_EpisodePlayer::OnEpisodeStarted.Connect(confidence, [&confidence](float chapter) {
     confidence.NotifyConversationContext(ConfidenceTracker::ConversationTitleOf(chapter));
   });

@@ -338,7 +338,7 @@ inline constexpr float TAP_RIPPLE_SIZE = 22 * GRID;
 // ---- Confidence: the meter over the video's lower edge and the screen's edge glow
 inline constexpr float CONFIDENCE_CARD_HEIGHT = 15 * GRID;
 inline constexpr float CONFIDENCE_CARD_SIDE = 2 * GRID;
-inline constexpr float CONFIDENCE_CARD_LIFT = GRID;
+inline constexpr float CONFIDENCE_CARD_GAP = 2 * GRID;
 inline constexpr float CONFIDENCE_CARD_RADIUS = 4 * GRID;
 inline constexpr float CONFIDENCE_PADDING = 2 * GRID;
 inline constexpr float CONFIDENCE_EMBLEM = 8 * GRID;

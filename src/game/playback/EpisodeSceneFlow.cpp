@@ -243,7 +243,9 @@ void EpisodeSceneFlow::OnChoicePicked(const StoryClip* choiceClip, const ChoiceO
   if (_player._grpNext) std::exchange(_player._grpNext, nullptr)();
 }
 
-// Confidence moves once for a pick, as the stats do: a chapter played again leaves it where it is.
+// Confidence moves once for a pick, as the stats do: a chapter played again leaves it where it is. Picks drive the
+// tracker in play so that the sample story's confidence rules (keyed "EP<chapter>", entry = choice number x 100 +
+// option number) move the meter as the reader chooses.
 void EpisodeSceneFlow::ApplyConfidenceRule(const StoryClip* choiceClip, const ChoiceOption& option) {
   auto* tracker = DependencyResolver::Resolve<ConfidenceTracker>();
   const std::optional<int> index = OptionIndex(choiceClip, option);

@@ -165,6 +165,28 @@ TEST_F(ConfidenceTrackerTest, ADeltaMovesTheStoredValueAndNudgesTheShownOneWithi
   EXPECT_FALSE(store->Has(KEY));
 }
 
+// The debug commands step by the size of debugDelta whatever its sign, and every command keeps what it sets.
+TEST_F(ConfidenceTrackerTest, TheDebugCommandsAndTheResetSetAndKeepTheValue) {
+  Launch();
+  ConfidenceTracker& tracker = Track(RULES);
+  tracker.debugDelta = -10;
+  tracker.debugAnimateBars = false;
+  struct Case {
+    void (ConfidenceTracker::*command)();
+    float expected;
+  };
+  for (auto [command, expected] : {Case{&ConfidenceTracker::DebugApplyDeltaUp, 50},
+                                   {&ConfidenceTracker::DebugApplyDeltaDown, 40},
+                                   {&ConfidenceTracker::DebugSetLow, 15},
+                                   {&ConfidenceTracker::DebugSetHigh, 85},
+                                   {&ConfidenceTracker::DebugSetMid, 50},
+                                   {&ConfidenceTracker::ResetConfidence, 40}}) {
+    (tracker.*command)();
+    EXPECT_FLOAT_EQ(tracker.CurrentConfidence(), expected) << expected;
+    EXPECT_FLOAT_EQ(Save().GetTrackerValue(KEY, -1), expected) << expected;
+  }
+}
+
 TEST_F(ConfidenceTrackerTest, TheStoredValueSurvivesARelaunchClampedToTheBounds) {
   Launch();
   Track(RULES).ApplyDelta(6);

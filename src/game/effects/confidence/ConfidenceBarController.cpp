@@ -1,6 +1,8 @@
 #include "game/effects/confidence/ConfidenceBarController.h"
 
 #include "engine/core/Clock.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "engine/motion/TweenTargets.h"
 #include "engine/scene/Node.h"
@@ -61,6 +63,11 @@ void ConfidenceBarController::SetFillProgress(float value) { SetFillProgress(val
 void ConfidenceBarController::SetFillProgress(float value, bool animate) { SetFillProgress(value, animate, true); }
 
 void ConfidenceBarController::SetFillProgress(float value, bool animate, bool persistValue) {
+  if (std::isnan(value)) {
+    Log::Error("[ConfidenceBarController] Ignored a confidence value that is not a number; the bar keeps {}.",
+               ShortestText(fillProgress));
+    return;
+  }
   _valueSetByCaller = true;
   fillProgress = ClampValue(value);
   ApplyFillProgress(fillProgress, animate);
@@ -82,7 +89,8 @@ void ConfidenceBarController::RefreshFromSavedValue() {
 float ConfidenceBarController::LoadSavedProgress() const {
   Preferences* store = Store();
   if (IsBlank(storageKey) || !store) return ClampValue(defaultSavedValue);
-  return ClampValue(store->GetFloat(storageKey, defaultSavedValue));
+  const float stored = store->GetFloat(storageKey, defaultSavedValue);
+  return ClampValue(std::isnan(stored) ? defaultSavedValue : stored);
 }
 
 void ConfidenceBarController::SaveFillProgress(float value) {
@@ -111,6 +119,10 @@ void ConfidenceBarController::OnStart() {
 }
 
 void ConfidenceBarController::Update() {
+  // A move whose ticker went away dies without completing: what its end would have undone is undone here.
+  if (_moveRunning && !_moveTween.IsActive()) SettleInterruptedMove();
+  // Not a number never compares as applied, and would restart the move every frame.
+  if (std::isnan(fillProgress)) fillProgress = _lastAppliedFill < 0 ? ClampValue(defaultSavedValue) : _lastAppliedFill;
   // Compared as it would be applied: a value written outside 0..100 would otherwise restart the move every frame.
   if (!Approximately(ClampValue(fillProgress), _lastAppliedFill)) ApplyFillProgress(fillProgress, true);
 }
@@ -139,7 +151,10 @@ Vec2 ConfidenceBarController::TargetFor(float value) const {
 }
 
 void ConfidenceBarController::ApplyFillProgress(float value, bool animate) {
-  if (!tickerToMove || !leftPoint || !middlePoint || !rightPoint) return;
+  if (!tickerToMove || !leftPoint || !middlePoint || !rightPoint) {
+    if (_moveRunning || _glowLit || IsFeedbackPending()) SettleInterruptedMove();
+    return;
+  }
   const float previous = _lastAppliedFill;
   _lastAppliedFill = ClampValue(value);
   const Vec2 target = TargetFor(_lastAppliedFill);
@@ -151,11 +166,12 @@ void ConfidenceBarController::ApplyFillProgress(float value, bool animate) {
   const bool immediate = !animate || Approximately(distance, 0);
 
   KillTweens();
-  // A glow this bar lit belongs to the move just cut short; left alone it would pulse with nothing to end it.
-  EndOwnGlow();
   RestoreRestScales();
 
   if (immediate) {
+    // A glow this bar lit belongs to the move just cut short; left alone it would pulse with nothing to end it. A new
+    // move keeps it, and its own end puts it out.
+    EndOwnGlow();
     ticker.SetAnchoredPosition(anchoredTarget);
     RestoreRestScales();
     SyncUpdatingIndicatorToTicker();
@@ -183,9 +199,11 @@ void ConfidenceBarController::ApplyFillProgress(float value, bool animate) {
                      UpdateLabelColors();
                    })
                    .OnComplete([this] { OnMoveComplete(); });
+  _moveRunning = true;
 }
 
 void ConfidenceBarController::OnMoveComplete() {
+  _moveRunning = false;
   _scaleTween.Kill();
   _scaleTween =
       TweenScale(GetNode(), _widgetBaseScale, scaleDownDuration).Ease(scaleDownEase).Owner(*this).OnComplete([this] {
@@ -198,9 +216,17 @@ void ConfidenceBarController::OnMoveComplete() {
 }
 
 void ConfidenceBarController::KillTweens() {
+  _moveRunning = false;
   _moveTween.Kill();
   _scaleTween.Kill();
   _screenFeedbackStartTween.Kill();
+}
+
+void ConfidenceBarController::SettleInterruptedMove() {
+  KillTweens();
+  EndOwnGlow();
+  SetUpdatingIndicatorVisible(false);
+  RestoreRestScales();
 }
 
 void ConfidenceBarController::EndOwnGlow() {

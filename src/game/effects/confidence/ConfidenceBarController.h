@@ -108,6 +108,8 @@ class ConfidenceBarController final : public Component {
   void KillTweens();
   // Ends the glow when this bar lit it and nothing has ended it since.
   void EndOwnGlow();
+  // Ends what a move cut short without its end leaves behind: the swell, the indicator and the glow it lit.
+  void SettleInterruptedMove();
   void RestoreRestScales();
 
   static inline double _lastMoveFeedbackTime = -10;
@@ -122,6 +124,8 @@ class ConfidenceBarController final : public Component {
   // Whether a caller set the value before the first frame: the saved copy must not replace it then.
   bool _valueSetByCaller = false;
   bool _glowLit = false;
+  // A move was started and neither completed nor was killed.
+  bool _moveRunning = false;
 };
 
 }  // namespace lorimend

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace lorimend::testing {
@@ -219,18 +220,62 @@ TEST_F(ConfidenceBarControllerTest, AValueWrittenStraightInAnimatesOnceEvenOutOf
   EXPECT_FALSE(bar.IsMoving());
 }
 
-TEST_F(ConfidenceBarControllerTest, DestroyingTheTickerOrTheBarMidMoveIsClean) {
+// A move whose ticker goes away dies without its end: the bar must still put out its glow and settle the swell.
+TEST_F(ConfidenceBarControllerTest, DestroyingTheTickerMidMoveSettlesTheBarAndEndsItsGlow) {
   ConfidenceBarController& bar = Bar();
   bar.SetFillProgress(50, false);
   bar.SetFillProgress(90);
   frames.StepSeconds(1.1);
+  ASSERT_EQ(Glow(), "rise");
   bar.tickerToMove->Destroy();
-  frames.StepSeconds(0.5);
+  frames.StepSeconds(GLOW_FADE);
+  EXPECT_EQ(Glow(), "");
+  EXPECT_FALSE(glow->IsPulsing());
+  EXPECT_FLOAT_EQ(bar.GetNode().Scale().x, 1);
+  EXPECT_FALSE(bar.sliderValueUpdating->ActiveSelf());
+  // Without a ticker nothing moves, but the value is still kept.
   bar.SetFillProgress(10);
-  frames.StepSeconds(1.1);
+  frames.StepSeconds(SETTLED);
+  EXPECT_EQ(Glow(), "");
+  EXPECT_FLOAT_EQ(bar.LoadSavedProgress(), 10);
   bar.GetNode().Destroy();
   frames.StepSeconds(SETTLED);
   EXPECT_EQ(Glow(), "");
+}
+
+// Only a snap puts the glow out; a new move keeps it pulsing and turns it to its own direction once it starts.
+TEST_F(ConfidenceBarControllerTest, AnAnimatedChangeDuringTheGlowKeepsItPulsing) {
+  ConfidenceBarController& bar = Bar();
+  bar.SetFillProgress(50, false);
+  bar.SetFillProgress(90);
+  frames.StepSeconds(1.1);
+  ASSERT_EQ(Glow(), "rise");
+  bar.SetFillProgress(20);
+  frames.StepSeconds(GLOW_FADE);
+  EXPECT_EQ(Glow(), "rise");
+  EXPECT_TRUE(glow->IsPulsing());
+  frames.StepSeconds(1.1 - GLOW_FADE);
+  EXPECT_EQ(Glow(), "fall");
+  frames.StepSeconds(SETTLED);
+  EXPECT_EQ(Glow(), "");
+  EXPECT_FLOAT_EQ(TickerX(bar), -60);
+}
+
+TEST_F(ConfidenceBarControllerTest, NotANumberLeavesTheBarWhereItIs) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  ConfidenceBarController& bar = Bar();
+  bar.SetFillProgress(70, false);
+  bar.SetFillProgress(nan);
+  bar.SetFillProgress(nan, false, true);
+  EXPECT_FLOAT_EQ(bar.fillProgress, 70);
+  EXPECT_FLOAT_EQ(bar.LoadSavedProgress(), 70);
+  bar.fillProgress = nan;
+  frames.Step();
+  EXPECT_FLOAT_EQ(bar.fillProgress, 70);
+  EXPECT_FALSE(bar.IsFeedbackPending());
+  frames.StepSeconds(MOVE_DONE);
+  EXPECT_FLOAT_EQ(TickerX(bar), 40);
+  EXPECT_FALSE(bar.IsMoving());
 }
 
 }  // namespace

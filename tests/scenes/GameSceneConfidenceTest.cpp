@@ -1,0 +1,108 @@
+#include "engine/io/Folders.h"
+#include "engine/io/Settings.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "game/effects/confidence/ConfidenceScreenFeedback.h"
+#include "game/hud/MissionBarSlim.h"
+#include "game/missions/MissionDisplayerPanel.h"
+#include "game/state/MissionState.h"
+#include "game/state/SaveFixture.h"
+#include "game/stats/ConfidenceTracker.h"
+#include "scenes/GameScene.h"
+#include "scenes/Style.h"
+#include "testing/OffscreenRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace lorimend {
+namespace {
+
+// The glow's frame is generated on the graphics device.
+constexpr int RENDER_SIDE = 64;
+constexpr float SCREEN_WIDTH = 540;
+// Past the glow's fade-in, with the fill still moving.
+constexpr float FILL_STARTED = 0.3f;
+constexpr float FILL_AND_FADE_DONE = 1.5f;
+
+MissionState Mission(float progress) {
+  MissionState s;
+  s.active = true;
+  s.missionId = "7";
+  s.missionName = "The green seal";
+  s.currentProgress = s.highestProgress = progress;
+  for (float goal : {25.f, 50.f, 100.f}) s.rewardTiers.push_back({.goalPercent = goal, .gems = 1, .stats = {}});
+  return s;
+}
+
+class GameSceneConfidenceTest : public testing::SaveFixture {
+ protected:
+  void Build(float screenHeight) {
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
+    Launch({.containers = true});
+    SceneManager::Get().SetScreenSize({SCREEN_WIDTH, screenHeight});
+    BuildGameScene(*SceneManager::Get().Active());
+    frames.Step();
+    missionBar = SceneManager::Get().FindFirst<MissionDisplayerPanel>(true);
+    tracker = SceneManager::Get().FindFirst<ConfidenceTracker>(true);
+    ASSERT_TRUE(missionBar && tracker && tracker->screenFeedback);
+  }
+
+  void ExpectMeterClear(float height);
+
+  Node& Find(std::string_view path) const {
+    Node* node = SceneManager::Get().Active()->Root().FindChildPath(path);
+    EXPECT_TRUE(node) << path;
+    return *node;
+  }
+
+  testing::OffscreenRenderer device{RENDER_SIDE, RENDER_SIDE};
+  MissionDisplayerPanel* missionBar = nullptr;
+  ConfidenceTracker* tracker = nullptr;
+};
+
+// The mission bar shares the tracker's edge glow: progress lights it while the fill moves, and it goes out after.
+TEST_F(GameSceneConfidenceTest, MissionProgressGlowsAtTheScreensEdges) {
+  Build(960);
+  const MissionState start = Mission(40);
+  missionBar->Refresh(&start);
+  frames.StepSeconds(FILL_AND_FADE_DONE);
+  ASSERT_FALSE(tracker->screenFeedback->IsPulsing());
+  const MissionState gain = Mission(60);
+  missionBar->Refresh(&gain);
+  frames.StepSeconds(FILL_STARTED);
+  EXPECT_TRUE(tracker->screenFeedback->IsPulsing());
+  frames.StepSeconds(FILL_AND_FADE_DONE);
+  EXPECT_FALSE(tracker->screenFeedback->IsPulsing());
+}
+
+// The meter overlaps neither the top bar nor the mission bar, even once a banner lifts the chat with the mission bar
+// towards it.
+void GameSceneConfidenceTest::ExpectMeterClear(float height) {
+  Build(height);
+  const MissionState shown = Mission(40);
+  missionBar->Refresh(&shown);
+  frames.Step();
+  Canvas::FitAll();
+  const Canvas& canvas = *Find("GameCanvas").Get<Canvas>();
+  const Rect meter = Find("GameCanvas/confidenceCard").WorldRect();
+  const Rect top = Find("GameCanvas/TopBar").WorldRect();
+  const Rect mission = missionBar->GetNode().WorldRect();
+  const float lift =
+      (MissionBarSlim::BannerHeightUnits(SCREEN_WIDTH, 0, canvas.ScaleFactor()) + Style::BANNER_CLEARANCE_MARGIN) *
+      canvas.ScaleFactor();
+  // World y grows upwards.
+  EXPECT_LE(meter.Max().y, top.Min().y);
+  EXPECT_GE(meter.Min().y, mission.Max().y + lift);
+}
+
+TEST_F(GameSceneConfidenceTest, TheMeterStaysClearOfTheBarsNineBySixteen) { ExpectMeterClear(960); }
+
+TEST_F(GameSceneConfidenceTest, TheMeterStaysClearOfTheBarsNineByTwentyOne) { ExpectMeterClear(1260); }
+
+}  // namespace
+}  // namespace lorimend
