@@ -50,7 +50,6 @@ Node& BuildOutOfTicketsPanel(Node& container) {
   // It fades and slides in and out instead of cascading; the end of the fade out closes it.
   auto [panel, card] = GateCard<OutOfTicketsPanel>(container, "OutOfTicketsPanel", "gate-ticket-empty.svg", false);
   auto& fade = panel.GetNode().Add<UIFadePanel>();
-  fade.slideTarget = card;
   fade.OnPanelClosed.Connect(panel, [&panel] { panel.CloseUIPanel(); });
   Localized(Heading(card, "title", "Out of tickets"));
   panel.ticketCountText = &TextRow(card, "ticketCountText", "", Style::GATE_COUNT_SIZE, Style::TICKET);
