@@ -85,7 +85,8 @@ ToggleButton& ToggleRow(Node& group, std::string_view rowName, std::string_view 
   Node& node = Item(row, name, Style::SETTINGS_SWITCH_WIDTH, Style::SETTINGS_ROW_HEIGHT);
   // The whole touch target takes the tap; only the track shows.
   node.Add<Image>().SetColor(Color::Clear());
-  node.Add<Button>().SetTransition(Transition::None);
+  // The switch squashes under the finger; its toggle plays the sound.
+  TactileButton(node, PressFeedback::Silent);
   Node& track = node.AddChild("track");
   track.Place({0.5f, 0.5f}, {Style::SETTINGS_TRACK_WIDTH, Style::SETTINGS_TRACK_HEIGHT});
   auto& toggle = node.Add<ToggleButton>();
@@ -139,7 +140,8 @@ Button& LanguageOption(Node& list, const std::string& text, Vec2 size) {
   label.SetColor(Style::TEXT);
   label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
   label.SetRaycastTarget(false);
-  return TactileButton(row);
+  // The language dropdown plays the pick's click and haptic itself.
+  return TactileButton(row, PressFeedback::Silent);
 }
 
 void LanguageRow(Node& group) {

@@ -3,6 +3,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Dropdown.h"
 #include "engine/ui/widgets/Slider.h"
+#include "game/effects/polish/BtnClickEffect.h"
 #include "game/panels/PlainPanels.h"
 #include "game/panels/settings/SettingPanel.h"
 #include "game/panels/settings/ToggleButton.h"
@@ -44,10 +45,11 @@ SettingPanel& ShowSettings(Node& canvas) {
 }
 
 // The list opens under a laid-out panel, as it does under a finger.
-void ShowLanguageList(Node& canvas, testing::Pictures& pictures) {
+SettingPanel& ShowLanguageList(Node& canvas, testing::Pictures& pictures) {
   SettingPanel& panel = ShowSettings(canvas);
   pictures.frames.Step();
   panel.GetNode().FindChildPath("card/content/reading/languageRow/languageDropdown")->Get<Dropdown>()->Open();
+  return panel;
 }
 
 void Draw(int height, const std::string& aspect) {
@@ -72,6 +74,36 @@ TEST(SettingsPicturesTest, TheBuildLineNamesTheVersionAndItsCode) {
   ASSERT_TRUE(build);
   EXPECT_EQ(build->Get<Label>()->Text(),
             fmt::format("v{} ({})", DeviceInfo::AppVersion(), DeviceInfo::AppVersionCode()));
+  testing::Pictures::Close();
+}
+
+// The switches squash under the finger as the other buttons do, quietly, as their toggles play the sound; a language
+// row is quiet too, as the dropdown plays the pick's click and haptic itself.
+TEST(SettingsPicturesTest, SwitchesAndLanguageRowsPressWithoutAClickOfTheirOwn) {
+  testing::Pictures pictures;
+  SettingPanel& panel = ShowLanguageList(pictures.Open(LanguageCode::EN_US), pictures);
+  pictures.frames.StepSeconds(SETTLE_SECONDS);
+  for (const Ref<ToggleButton>& toggle :
+       {panel.audioToggle, panel.soundToggle, panel.vibrationToggle, panel.voiceOverToggle, panel.autoPlayToggle}) {
+    SCOPED_TRACE(toggle->GetNode().Name());
+    const auto* effect = toggle->GetNode().Get<BtnClickEffect>();
+    ASSERT_TRUE(effect);
+    EXPECT_FALSE(effect->useAudioEffect);
+  }
+  const auto* dropdown =
+      panel.GetNode().FindChildPath("card/content/reading/languageRow/languageDropdown")->Get<Dropdown>();
+  const Node* list = dropdown->List();
+  ASSERT_TRUE(list);
+  size_t rows = 0;
+  for (size_t index = 0; index < list->ChildCount(); ++index) {
+    const Node& row = list->Child(index);
+    if (row.Name() != "option") continue;
+    ++rows;
+    const auto* effect = row.Get<BtnClickEffect>();
+    ASSERT_TRUE(effect);
+    EXPECT_FALSE(effect->useAudioEffect);
+  }
+  EXPECT_EQ(rows, dropdown->Options().size());
   testing::Pictures::Close();
 }
 

@@ -18,6 +18,7 @@
 #include "game/choices/ZB_ChoiceIconPanel.h"
 #include "game/effects/flight/CurrencyPurchaseFxRouter.h"
 #include "game/effects/particles/ChoiceClickFxSpawner.h"
+#include "game/effects/polish/BtnClickEffect.h"
 #include "game/panels/UIManager.h"
 #include "game/panels/gates/NotEnoughStatsPanel.h"
 #include "game/panels/gates/OutOfDiamondPanel.h"
@@ -422,6 +423,8 @@ void ZB_ChoiceHandler::PlayExitSequence(Node* clicked, const ChoiceOption* optio
   _exitSequence = Sequence::Create(*this).Unscaled();
   if (clicked) {
     KillTweensOf(*clicked);
+    // The press effect's own pop would otherwise write the same scale while the pick squashes and swells.
+    if (auto* press = clicked->Get<BtnClickEffect>()) press->CancelTransientScaleAnimation();
     _exitSequence.Append(Sequence::Create(*this)
                              .Append(TweenScale(*clicked, HOLD_SQUASH_SCALE, HOLD_SQUASH_SECONDS).Ease(OutQuad))
                              .Append(TweenScale(*clicked, SELECTED_CHOICE_HOLD_SCALE, HOLD_SWELL_SECONDS)

@@ -1,6 +1,7 @@
 #include "ChoiceScene.h"
 
 #include "engine/core/Log.h"
+#include "game/effects/polish/BtnClickEffect.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/store/ads/SandboxAdsModule.h"
 #include "testing/LogCapture.h"
@@ -214,6 +215,28 @@ TEST_F(ChoiceHandlerTest, APickIsReportedOnlyWhenItsExitHasPlayedAndAClearDuring
     frames.StepSeconds(SETTLE_SECONDS);
     EXPECT_TRUE(picks.empty());
   }
+}
+
+// The pick's squash is the handler's alone: the press effect's pop, which would stretch the button the other way,
+// stops at the click.
+TEST_F(ChoiceHandlerTest, APickedButtonSquashesWithoutThePressEffectsPop) {
+  handler->choiceTemplate = [](Node& parent) -> ZB_ChoiceButton& {
+    ZB_ChoiceButton& choice = PlainButton(parent);
+    choice.GetNode().Add<BtnClickEffect>();
+    return choice;
+  };
+  ShowAndSettle(Choice("choice", {Option("a"), Option("b")}));
+  Node& picked = *handler->SpawnedButtons()[0];
+  TapOption(0);
+  EXPECT_FALSE(picked.Get<BtnClickEffect>()->IsAnimating());
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_GE(picked.Scale().x, 1);
+    EXPECT_LE(picked.Scale().y, 1);
+    frames.Step();
+  }
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_EQ(picks, Picks{"a"});
 }
 
 TEST_F(ChoiceHandlerTest, WithoutAnIconTemplateAnIllustratedChoiceShowsAsClassicButtons) {

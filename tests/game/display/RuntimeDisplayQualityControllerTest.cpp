@@ -12,11 +12,16 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/panels/FtuePanel.h"
 #include "game/playback/video/ZB_VideoController.h"
 #include "services/core/ServicePreferences.h"
+#include "testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,7 +102,7 @@ class DisplayQualityTest : public testing::MediaTest {
     video.playerA = players[0];
     video.playerB = players[1];
     holder.SetActive(true);
-    std::shared_ptr<VideoClip> clip = Await(VideoClip::LoadAsync(MediaPath("counted.mp4")));
+    clip = Await(VideoClip::LoadAsync(MediaPath("counted.mp4")));
     players[0]->SetClip(clip);
     players[0]->SetLooping(true);
     players[0]->Play();
@@ -127,6 +132,7 @@ class DisplayQualityTest : public testing::MediaTest {
   testing::TempFolder folder;
   Preferences store{folder.Path() / "preferences.db"};
   VideoPlayer* players[2] = {};
+  std::shared_ptr<VideoClip> clip;
   std::vector<int> tiers;
   std::vector<std::string> statuses;
 };
@@ -154,8 +160,17 @@ TEST_F(DisplayQualityTest, StartsFromTheTierLastProvenForThisVersion) {
 }
 
 TEST_F(DisplayQualityTest, AForcedModeIsKeptAndPinsItsTier) {
+  // A stored value that is no mode reads as Auto.
+  store.SetInt(Controller::OverrideKey, 17);
+  Controller::Install();
+  EXPECT_EQ(Controller::SelectedMode(), OverrideMode::Auto);
+  EXPECT_EQ(Controller::AutoStatus(), "Auto · starting at full quality");
+
+  testing::LogCapture log;
   Controller::SetOverride(OverrideMode::Force85);
   EXPECT_EQ(store.GetInt(Controller::OverrideKey), 85);
+  const std::vector<std::string> lines = log.Lines();
+  EXPECT_NE(std::ranges::find(lines, "[DisplayQuality] Force 85% -> 85% (918x2040)"), lines.end());
   EXPECT_EQ(Controller::RunningPercent(), 85);
   // 85 % of the portrait base.
   EXPECT_EQ(Controller::RunningWidth(), 918);
@@ -250,22 +265,69 @@ TEST_F(DisplayQualityTest, OnlySteadyVideoIsMeasured) {
   EXPECT_EQ(Controller::AutoStatus(), "Auto · discarded loading/frame interruption");
   Frames(16 * MS, 1);
   EXPECT_EQ(Controller::AutoStatus(), "Auto · warming up stable video gameplay");
-  // The developer panel and losing focus stop the measurement too.
-  bool panelOpen = true;
+
+  // Whatever holds the story up, or covers it, stops the measurement until it goes.
+  bool panelOpen = false;
   Controller::developerPanelOpen = [&] { return panelOpen; };
-  Frames(16 * MS, 0.1);
-  EXPECT_EQ(Controller::AutoStatus(), "Auto · waiting for stable video gameplay");
-  panelOpen = false;
-  SceneManager::Get().NotifyFocus(false);
-  Frames(16 * MS, 0.1);
-  EXPECT_EQ(Controller::AutoStatus(), "Auto · waiting for stable video gameplay");
-  SceneManager::Get().NotifyFocus(true);
-  // At 75 % even very slow windows only hold.
-  Frames(50 * MS, Controller::WarmupSeconds + 2 * Controller::SampleWindowSeconds + 0.1);
-  EXPECT_EQ(Controller::AutoStatus(), "Auto · sampling a five-second frame-time window");
-  EXPECT_EQ(Controller::RunningPercent(), 75);
-  EXPECT_FLOAT_EQ(Controller::LastMedianFrameMs(), 50);
+  Node& hintNode = Root().AddChild("hint");
+  auto& hint = hintNode.Add<FtuePanel>();
+  hint.dismissMode = DismissMode::AfterDelay;
+  hint.autoHideSeconds = 60;
+  auto* video = ZB_VideoController::Instance();
+  ASSERT_TRUE(video);
+  struct Case {
+    const char* name;
+    std::function<void()> hold, release;
+  };
+  const Case cases[] = {
+      {"developer panel", [&] { panelOpen = true; }, [&] { panelOpen = false; }},
+      {"focus lost", [] { SceneManager::Get().NotifyFocus(false); }, [] { SceneManager::Get().NotifyFocus(true); }},
+      {"first-time hint", [&] { hint.Show(); }, [&] { hint.Hide(); }},
+      {"paused video", [&] { video->Pause(); }, [&] { video->Resume(); }},
+      {"crossfading standby",
+       [&] {
+         players[1]->SetClip(clip);
+         players[1]->Play();
+         for (int frame = 0; frame < testing::FRAME_LIMIT && !players[1]->IsPlaying(); ++frame) frames.Step();
+       },
+       [&] {
+         players[1]->Stop();
+         players[1]->SetClip(nullptr);
+       }},
+  };
+  for (const Case& guard : cases) {
+    SCOPED_TRACE(guard.name);
+    guard.hold();
+    Frames(16 * MS, 0.1);
+    EXPECT_EQ(Controller::AutoStatus(), "Auto · waiting for stable video gameplay");
+    guard.release();
+    Frames(16 * MS, 0.1);
+    EXPECT_EQ(Controller::AutoStatus(), "Auto · warming up stable video gameplay");
+  }
   Controller::developerPanelOpen = nullptr;
+}
+
+// At either end of the tiers a window that asks for a move only holds.
+TEST_F(DisplayQualityTest, AtTheEndOfTheTiersAWindowHolds) {
+  struct Case {
+    int stored;
+    double frameMs;
+    const char* status;
+  };
+  StartVideo();
+  Controller::Install();
+  Watch();
+  for (auto [stored, frameMs, status] : {Case{75, 50, "Auto · median 50.0ms · P90 50.0ms · holding 75%"},
+                                         Case{100, 20, "Auto · median 20.0ms · P90 20.0ms · holding 100%"}}) {
+    SCOPED_TRACE(stored);
+    store.SetInt(Controller::AutoPercentKey(), stored);
+    Controller::SetOverride(OverrideMode::Auto);
+    statuses.clear();
+    Frames(frameMs * MS, Controller::WarmupSeconds + 2 * Controller::SampleWindowSeconds + 0.1);
+    EXPECT_TRUE(Showed(status));
+    EXPECT_EQ(Controller::RunningPercent(), stored);
+    EXPECT_FLOAT_EQ(Controller::LastMedianFrameMs(), static_cast<float>(frameMs));
+  }
 }
 
 }  // namespace

@@ -8,8 +8,6 @@ namespace lorimend {
 
 void UIFadePanel::OnCreate() {
   _canvasGroup = GetNode().GetOrAdd<CanvasGroup>();
-  _rectTransform = GetNode();
-  CaptureBasePosition();
   _canvasGroup->SetAlpha(0);
 }
 
@@ -18,7 +16,9 @@ void UIFadePanel::OnEnable() { ShowPanel(); }
 void UIFadePanel::OnDestroy() { _animSequence.Kill(); }
 
 void UIFadePanel::CaptureBasePosition() {
-  if (_basePosCaptured || !_rectTransform) return;
+  if (_basePosCaptured) return;
+  // Taken at the first show or close rather than at creation, so that a slide target set after adding counts.
+  _rectTransform = slideTarget ? *slideTarget : GetNode();
   _basePos = _rectTransform->AnchoredPosition();
   _basePosCaptured = true;
 }

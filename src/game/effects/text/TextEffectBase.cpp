@@ -62,17 +62,18 @@ bool TextEffectBase::CanRender() {
 }
 
 void TextEffectBase::Show(std::shared_ptr<EffectMaterial> material) {
+  // Taken before any check, so that a font without a material never leaves a released pooled one named here.
+  _sharedMaterial = std::move(material);
   Label* label = Text();
   std::shared_ptr<TextFontAsset> font = Font();
-  if (!label || !font || !material) return;
-  _sharedMaterial = std::move(material);
+  if (!label || !font || !_sharedMaterial) return;
   if (font->pointSize <= 0 || font->atlasPadding <= 0) return;
   _sharedMaterial->ApplyTo(*label, label->FontSize() * static_cast<float>(font->atlasPadding) / font->pointSize);
 }
 
 void TextEffectBase::DoSetup(bool active) {
   std::shared_ptr<TextFontAsset> font = Font();
-  if (font) Show(font->material);
+  Show(font ? font->material : nullptr);
   if (!CanRender() || !active) return;
   std::shared_ptr<TextEffectMaterial> derived =
       TextEffectMaterial::LoadEffectMaterial(*_sharedMaterial, [this](EffectMaterial& mat) { DoSetMaterial(mat); });

@@ -89,19 +89,56 @@ TEST_F(TextEffectTest, DifferentSettingsMakeDifferentMaterials) {
   EXPECT_NE(dark.SharedMaterial(), warm.SharedMaterial());
   EXPECT_EQ(TextEffectMaterial::PooledCount(Shader()), 2u);
   EXPECT_EQ(warm.Text()->Outline().color, Color::Rgb(0xFF8A4C));
+  EXPECT_FALSE(warm.SharedMaterial()->IsKeywordEnabled(TextEffect::USE_VERTEX_COLOR));
+
+  TextEffect& tinted = Outlined(MakeLabel("tinted"), Color::Black());
+  tinted.useVertexColor = true;
+  tinted.GetNode().SetActive(true);
+  EXPECT_NE(tinted.SharedMaterial(), dark.SharedMaterial());
+  EXPECT_TRUE(tinted.SharedMaterial()->IsKeywordEnabled(TextEffect::USE_VERTEX_COLOR));
+}
+
+TEST_F(TextEffectTest, SettingUpByHandSwitchesTheEffectOffAndOn) {
+  TextEffect& effect = Outlined(MakeLabel("manual"), Color::Black());
+  effect.GetNode().SetActive(true);
+  effect.SetupEffect(false);
+  EXPECT_EQ(effect.SharedMaterial(), FontMaterial());
+  EXPECT_EQ(effect.Text()->Outline().width, 0);
+  EXPECT_EQ(TextEffectMaterial::PooledCount(Shader()), 0u);
+  effect.SetupEffect(true);
+  EXPECT_NE(effect.SharedMaterial(), FontMaterial());
+  EXPECT_NEAR(effect.Text()->Outline().width, 2, NEAR);
+  EXPECT_EQ(TextEffectMaterial::PooledCount(Shader()), 1u);
+}
+
+// A font that lost its material leaves no pooled material named as the label's after that was given back.
+TEST_F(TextEffectTest, AFontWithoutAMaterialNamesNoReleasedOne) {
+  TextEffect& effect = Outlined(MakeLabel("bare"), Color::Black());
+  effect.Text()->SetFontFamily("Materialless");
+  effect.GetNode().SetActive(true);
+  std::shared_ptr<EffectMaterial> pooled = effect.SharedMaterial();
+  ASSERT_TRUE(pooled);
+  TextFontAsset::ForFamily("Materialless")->material = nullptr;
+  effect.SetupEffect(true);
+  EXPECT_TRUE(pooled->IsDestroyed());
+  EXPECT_EQ(effect.SharedMaterial(), nullptr);
 }
 
 TEST_F(TextEffectTest, WidthsAndTheShadowAreWrittenAsClampedFractionsOfThePadding) {
   struct Case {
-    float angle, expectedX, expectedY;
+    float angle, distance, expectedX, expectedY;
   };
   const float d = 2 * A;
-  for (auto [angle, x, y] : {Case{0, -d, 0}, Case{90, 0, -d}, Case{180, d, 0}}) {
+  // A distance past the padding is written as the whole padding.
+  for (auto [angle, distance, x, y] :
+       {Case{0, 2, -d, 0}, Case{90, 2, 0, -d}, Case{180, 2, d, 0}, Case{180, 2 / A, 1, 0}}) {
+    SCOPED_TRACE(distance);
     SCOPED_TRACE(angle);
-    TextEffect& effect = MakeLabel("shadow" + std::to_string(static_cast<int>(angle)));
+    TextEffect& effect = MakeLabel("shadow" + std::to_string(static_cast<int>(angle)) + "-" +
+                                   std::to_string(static_cast<int>(distance)));
     effect.underlay = true;
     effect.shadowAngle = angle;
-    effect.shadowDis = 2;
+    effect.shadowDis = distance;
     effect.shadowBlur = 1;
     effect.GetNode().SetActive(true);
     EXPECT_NEAR(effect.UnderlayOffsetXWritten(), x, NEAR);
