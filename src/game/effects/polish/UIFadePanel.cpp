@@ -8,6 +8,8 @@ namespace lorimend {
 
 void UIFadePanel::OnCreate() {
   _canvasGroup = GetNode().GetOrAdd<CanvasGroup>();
+  _rectTransform = GetNode();
+  CaptureBasePosition();
   _canvasGroup->SetAlpha(0);
 }
 
@@ -16,9 +18,7 @@ void UIFadePanel::OnEnable() { ShowPanel(); }
 void UIFadePanel::OnDestroy() { _animSequence.Kill(); }
 
 void UIFadePanel::CaptureBasePosition() {
-  if (_basePosCaptured) return;
-  // Taken at the first show or close rather than at creation, so that a slide target set after adding counts.
-  _rectTransform = slideTarget ? *slideTarget : GetNode();
+  if (_basePosCaptured || !_rectTransform) return;
   _basePos = _rectTransform->AnchoredPosition();
   _basePosCaptured = true;
 }

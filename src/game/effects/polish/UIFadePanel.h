@@ -21,11 +21,6 @@ class UIFadePanel final : public Component {
   static constexpr float FADE_OUT_DURATION = 0.35f;
   static constexpr float BACK_OVERSHOOT = 1.1f;
 
-  // ---- Authored
-  // What slides: the panel's own node when unset. A panel whose root also draws its full-screen scrim slides only
-  // its card, so that the scrim keeps covering the screen edge to edge while the whole panel fades.
-  Ref<Node> slideTarget;
-
   Signal<> OnPanelShown;
   Signal<> OnPanelClosed;
 
@@ -34,7 +29,7 @@ class UIFadePanel final : public Component {
   void ClosePanel();
 
   bool IsAnimating() const { return _animSequence.IsActive(); }
-  // The sliding node's anchored rest position, captured once for the component's life.
+  // The anchored rest position, captured once for the component's life.
   Vec2 BasePosition() const { return _basePos; }
 
  protected:

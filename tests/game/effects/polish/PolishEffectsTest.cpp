@@ -240,45 +240,30 @@ TEST_F(PolishEffectsTest, TheStartButtonWobblesAfterEachEnableAndReturnsToItsRes
   EXPECT_FALSE(wobble.HasPlayed());
 }
 
-// A panel whose root draws the scrim slides only its card: the root, and so the scrim, never moves.
 TEST_F(PolishEffectsTest, AFadePanelComesInFromAboveItsFirstRestPlaceEachTime) {
-  for (bool slidesCard : {false, true}) {
-    SCOPED_TRACE(slidesCard ? "card" : "panel");
-    Node& panel = canvas->AddChild("panel", false);
-    panel.Place({0.5f, 0.5f}, {600, 400}, {0, 120});
-    Node& card = panel.AddChild("card");
-    card.Place({0.5f, 0.5f}, {300, 200}, {0, 120});
-    auto& fade = panel.Add<UIFadePanel>();
-    if (slidesCard) fade.slideTarget = card;
-    Node& sliding = slidesCard ? card : panel;
-    Node& still = slidesCard ? panel : card;
-    int shown = 0, closed = 0;
-    fade.OnPanelShown.Connect(fade, [&] { ++shown; });
-    fade.OnPanelClosed.Connect(fade, [&] { ++closed; });
-    panel.SetActive(true);
-    for (int round = 0; round < 2; ++round) {
-      SCOPED_TRACE(round);
-      if (round > 0) fade.ShowPanel();
-      EXPECT_EQ(sliding.AnchoredPosition(), Vec2(0, 120 + UIFadePanel::SLIDE_OFFSET));
-      EXPECT_EQ(panel.Get<CanvasGroup>()->Alpha(), 0);
-      frames.StepSeconds(UIFadePanel::SLIDE_DURATION / 2);
-      EXPECT_EQ(still.AnchoredPosition(), Vec2(0, 120));
-      frames.StepSeconds(UIFadePanel::SLIDE_DURATION / 2 + 0.05);
-      EXPECT_EQ(shown, round + 1);
-      EXPECT_NEAR(sliding.AnchoredPosition().y, 120, 1e-3f);
-      EXPECT_FLOAT_EQ(panel.Get<CanvasGroup>()->Alpha(), 1);
-      fade.ClosePanel();
-      frames.StepSeconds(UIFadePanel::FADE_OUT_DURATION / 2);
-      EXPECT_EQ(still.AnchoredPosition(), Vec2(0, 120));
-      frames.StepSeconds(UIFadePanel::FADE_OUT_DURATION / 2 + 0.05);
-      EXPECT_EQ(closed, round + 1);
-      EXPECT_NEAR(sliding.AnchoredPosition().y, 120 - UIFadePanel::SLIDE_OFFSET, 1e-3f);
-      EXPECT_FLOAT_EQ(panel.Get<CanvasGroup>()->Alpha(), 0);
-      // The component leaves the panel to whoever hears the close.
-      EXPECT_TRUE(panel.ActiveSelf());
-    }
-    panel.Destroy();
-    frames.Step();
+  Node& panel = canvas->AddChild("panel", false);
+  panel.Place({0.5f, 0.5f}, {600, 400}, {0, 120});
+  auto& fade = panel.Add<UIFadePanel>();
+  int shown = 0, closed = 0;
+  fade.OnPanelShown.Connect(fade, [&] { ++shown; });
+  fade.OnPanelClosed.Connect(fade, [&] { ++closed; });
+  panel.SetActive(true);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round > 0) fade.ShowPanel();
+    EXPECT_EQ(panel.AnchoredPosition(), Vec2(0, 120 + UIFadePanel::SLIDE_OFFSET));
+    EXPECT_EQ(panel.Get<CanvasGroup>()->Alpha(), 0);
+    frames.StepSeconds(UIFadePanel::SLIDE_DURATION + 0.05);
+    EXPECT_EQ(shown, round + 1);
+    EXPECT_NEAR(panel.AnchoredPosition().y, 120, 1e-3f);
+    EXPECT_FLOAT_EQ(panel.Get<CanvasGroup>()->Alpha(), 1);
+    fade.ClosePanel();
+    frames.StepSeconds(UIFadePanel::FADE_OUT_DURATION + 0.05);
+    EXPECT_EQ(closed, round + 1);
+    EXPECT_NEAR(panel.AnchoredPosition().y, 120 - UIFadePanel::SLIDE_OFFSET, 1e-3f);
+    EXPECT_FLOAT_EQ(panel.Get<CanvasGroup>()->Alpha(), 0);
+    // The component leaves the panel to whoever hears the close.
+    EXPECT_TRUE(panel.ActiveSelf());
   }
 }
 
