@@ -318,5 +318,54 @@ TEST_F(UIValueChangeFeedbackTest, TheStreamCountIsOneToTheLimitForAnyMagnitude) 
   EXPECT_EQ(feedback.EmojiStreamCount(5), 1);
 }
 
+TEST_F(UIValueChangeFeedbackTest, AStatWidgetsEmojiIsItsIconElseItsStatsElseAFallback) {
+  struct Case {
+    const char* variable;
+    float delta;
+    bool icon;
+    bool statSprites;
+    bool fallbacks;
+    const char* flies;
+  };
+  for (auto [variable, delta, icon, statSprites, fallbacks, flies] : {
+           Case{"heat", 1, true, true, true, "widget icon"},
+           {"heat", 1, false, true, true, "heat emoji"},
+           {"Power", -1, false, true, true, "power emoji"},
+           {"HEAT", 1, false, false, false, "love"},
+           {"POWER", 1, false, false, false, "happy"},
+           {"IMAGE", -1, false, false, false, "sad"},
+           {"IMAGE", -1, false, false, true, "fallback-"},
+           {"CHARM", 1, false, true, true, "fallback+"},
+           {"CHARM", 1, false, true, false, "happy"},
+       }) {
+    Node& node = canvas->AddChild("stat", false);
+    node.Place({0.5f, 0.9f}, {200, 80});
+    auto& widget = node.Add<ZB_VariableDisplay>();
+    widget.variableName = variable;
+    if (icon) {
+      widget.iconImage = node.AddChild("icon").Add<Image>();
+      widget.iconImage->SetSprite(testing::TestSprite("widget icon"));
+    }
+    auto& feedback = node.Add<UIValueChangeFeedback>();
+    if (statSprites) {
+      feedback.powerEmojiSprite = testing::TestSprite("power emoji");
+      feedback.heatEmojiSprite = testing::TestSprite("heat emoji");
+      feedback.imageEmojiSprite = testing::TestSprite("image emoji");
+    }
+    if (fallbacks) {
+      feedback.fallbackPositiveEmojiSprite = testing::TestSprite("fallback+");
+      feedback.fallbackNegativeEmojiSprite = testing::TestSprite("fallback-");
+    }
+    node.SetActive(true);
+    feedback.PlayChange(delta);
+    auto flying = Flying();
+    ASSERT_EQ(flying.size(), 1u) << variable;
+    EXPECT_EQ(flying[0]->GetNode().Get<Image>()->GetSprite()->Name(), flies) << variable << " " << delta;
+    frames.StepSeconds(TRAVEL + TRAVEL_JITTER + 0.1);
+    node.Destroy();
+    frames.Step();
+  }
+}
+
 }  // namespace
 }  // namespace lorimend
