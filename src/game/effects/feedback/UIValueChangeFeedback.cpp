@@ -291,10 +291,11 @@ void UIValueChangeFeedback::PlayFlash(const Color& color, float length) {
   _overlayFlashTween.Kill();
   KillTweensOf(overlay);
   overlay.SetColor(color);
-  _overlayFlashTween = Sequence::Create(*this)
-      .Unscaled()
-      .Append(TweenAlpha(overlay, OVERLAY_FLASH_PEAK * color.a, FLASH_RISE_SHARE * length).Ease(OutQuad))
-      .Append(TweenAlpha(overlay, 0, FLASH_FALL_SHARE * length).Ease(OutCubic));
+  _overlayFlashTween =
+      Sequence::Create(*this)
+          .Unscaled()
+          .Append(TweenAlpha(overlay, OVERLAY_FLASH_PEAK * color.a, FLASH_RISE_SHARE * length).Ease(OutQuad))
+          .Append(TweenAlpha(overlay, 0, FLASH_FALL_SHARE * length).Ease(OutCubic));
 }
 
 void UIValueChangeFeedback::SpawnFloatingText(float magnitude, bool positive, float intensity) {

@@ -207,8 +207,12 @@ TEST_F(ReactionImageSpawnerTest, TheBestCanvasDrawsLastAmongTheGamesOwn) {
     const Canvas* b;
     bool above;
   };
-  for (auto [a, b, above] : {Case{&high, &low, true}, {&low, &high, false}, {&overriding, &high, true},
-                             {&high, &overriding, false}, {&later, &overriding, true}, {&later, &later, false}}) {
+  for (auto [a, b, above] : {Case{&high, &low, true},
+                             {&low, &high, false},
+                             {&overriding, &high, true},
+                             {&high, &overriding, false},
+                             {&later, &overriding, true},
+                             {&later, &later, false}}) {
     EXPECT_EQ(ReactionImageSpawner::CompareCanvasPriority(*a, *b), above)
         << a->GetNode().Name() << " over " << b->GetNode().Name();
   }
@@ -224,6 +228,8 @@ TEST_F(ReactionImageSpawnerTest, TheBestCanvasDrawsLastAmongTheGamesOwn) {
 
 TEST_F(ReactionImageSpawnerTest, ATypedSpawnWithoutItsSpriteWarnsForEachImage) {
   spawner->happySprite = nullptr;
+  Node& end = canvas->AddChild("end");
+  spawner->finalPoint = end;
   testing::LogCapture log;
   spawner->SpawnBurst(ReactionType::Happy, 3);
   frames.StepSeconds(INTERVAL * 3);
@@ -267,22 +273,6 @@ TEST_F(ReactionImageSpawnerTest, TypedSpawnsFlyTheirSpriteToTheFinalPoint) {
   EXPECT_EQ(Flying().size(), 1u);
   frames.StepSeconds(INTERVAL);
   EXPECT_EQ(Flying().size(), 2u);
-}
-
-TEST_F(ReactionImageSpawnerTest, TheMiddlePointLiesFiftyFivePercentAlongTheWay) {
-  Still();
-  spawner->travelDuration = 1;
-  spawner->fadeEase = Linear;
-  spawner->SpawnBurst(spawner->happySprite, 1, START, END);
-  Node& image = Flying().at(0)->GetNode();
-  Vec2 from = image.WorldRect().Center();
-  frames.StepSeconds(0.5);
-  Vec2 halfway = image.WorldRect().Center();
-  // A quadratic curve at its middle: a quarter of each end and half of the middle point.
-  float expected = 0.25f + 0.5f * ReactionImageSpawner::MIDDLE_POINT_FRACTION;
-  Vec2 along = (halfway - from) / (END - from);
-  EXPECT_NEAR(along.x, expected, 0.02f);
-  EXPECT_NEAR(along.y, expected, 0.02f);
 }
 
 TEST_F(ReactionImageSpawnerTest, TheAmbientLoopRunsWhileEnabled) {

@@ -310,7 +310,14 @@ TEST_F(UIValueChangeFeedbackTest, TheStreamCountIsOneToTheLimitForAnyMagnitude) 
     float magnitude;
     int32_t count;
   };
-  for (auto [magnitude, count] : {Case{0.2f, 1}, {1.5f, 2}, {2.5f, 2}, {3, 3}, {7, 3}, {3e9f, 3}, {INF, 3}, {-INF, 1},
+  for (auto [magnitude, count] : {Case{0.2f, 1},
+                                  {1.5f, 2},
+                                  {2.5f, 2},
+                                  {3, 3},
+                                  {7, 3},
+                                  {3e9f, 3},
+                                  {INF, 3},
+                                  {-INF, 1},
                                   {std::numeric_limits<float>::quiet_NaN(), 1}}) {
     EXPECT_EQ(feedback.EmojiStreamCount(magnitude), count) << magnitude;
   }
