@@ -112,6 +112,7 @@ ZB_LocalHudFeedbackBridge& BuildValueFeedback(Node& canvas, const TopBar& bar) {
 
 UIValueChangeFeedback& AddStatFeedback(Node& widget) {
   auto& feedback = widget.GetOrAdd<UIValueChangeFeedback>();
+  feedback.floatingTextRise = Style::STAT_FEEDBACK_RISE;
   feedback.powerEmojiSprite = Emoji("emoji-stat-power.svg");
   feedback.heatEmojiSprite = Emoji("emoji-stat-heat.svg");
   feedback.imageEmojiSprite = Emoji("emoji-stat-image.svg");

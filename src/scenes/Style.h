@@ -319,6 +319,8 @@ inline constexpr float TITLE_SHADOW_BLUR = 6;
 
 // ---- Value feedback: emoji streams, counter flashes and the diamond pulse.
 inline constexpr float FEEDBACK_EMOJI = 9 * GRID;
+// A stat's floating number rises only this far: the counters sit right above the stats row.
+inline constexpr float STAT_FEEDBACK_RISE = 3 * GRID;
 inline constexpr float DIAMOND_PULSE_SPARK = 5 * GRID;
 inline constexpr float DIAMOND_PULSE_GLOW = 28 * GRID;
 inline constexpr Color DIAMOND_PULSE_LIGHT = Color::Rgb(0xF3EEFF);

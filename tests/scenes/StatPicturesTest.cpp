@@ -1,15 +1,21 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Label.h"
+#include "game/effects/feedback/UIValueChangeFeedback.h"
+#include "game/effects/feedback/UIValueFeedbackPoolItem.h"
+#include "game/hud/CurrencyDisplayUI.h"
+#include "game/hud/TicketDisplayUI.h"
 #include "game/stats/ZB_StatHud.h"
 #include "game/stats/ZB_VariableDisplay.h"
 #include "game/stats/ZB_VariableSystem.h"
+#include "scenes/HudTemplates.h"
 #include "scenes/Pictures.h"
 #include "scenes/StatTemplates.h"
 #include "scenes/Style.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace lorimend {
@@ -50,6 +56,43 @@ TEST(StatPicturesTest, TheStatRowShowsEachStatsNameAndValueInside) {
 
   pictures.Render("stat-hud-9x16", SETTLE_SECONDS);
   EXPECT_EQ(ZB_VariableDisplay::FindByStat("power")->valueText->Text(), "9");
+  testing::Pictures::Close();
+}
+
+// A stat's floating "+1" rises from its widget and fades out below the counters that sit right above the stats row.
+TEST(StatPicturesTest, AStatsFloatingNumberStaysClearOfTheCounters) {
+  testing::Pictures pictures;
+  Node& canvas = pictures.Open(LanguageCode::EN_US);
+  Node& root = SceneManager::Get().Active()->Root();
+  auto& variables = root.AddChild("Variables").Add<ZB_VariableSystem>();
+  TopBar bar = BuildTopBar(canvas);
+  BuildStatHud(bar.statsSlot);
+  pictures.frames.Step();
+  StoryCreatorData chapter;
+  chapter.chapterId = 1;
+  chapter.variables = {Stat("p", "POWER", "#FF6B6B", 12), Stat("h", "HEAT", "#FFB86B", 7)};
+  variables.Initialise(chapter);
+  pictures.frames.StepSeconds(SETTLE_SECONDS);
+
+  float countersBottom = std::min(bar.tickets.GetNode().WorldRect().y, bar.diamonds.GetNode().WorldRect().y);
+  auto& feedback = *ZB_VariableDisplay::FindByStat("POWER")->GetNode().Get<UIValueChangeFeedback>();
+  feedback.PlayChangeWithoutEmojiStreams(1);
+  float highest = 0;
+  bool seen = false;
+  for (int frame = 0; frame < 180; ++frame) {
+    pictures.frames.Step();
+    for (auto* item : canvas.FindAllInChildren<UIValueFeedbackPoolItem>(false)) {
+      if (!item->IsAnimating() || !item->GetLabel()) continue;
+      const Node& node = item->GetNode();
+      // The glyphs reach half the font size above the label's centre, as large as the label is drawn now.
+      Rect drawn = node.WorldRect();
+      float top = drawn.Center().y + 0.5f * item->GetLabel()->FontSize() * drawn.height / node.Size().y;
+      highest = std::max(highest, top);
+      seen = true;
+    }
+  }
+  ASSERT_TRUE(seen);
+  EXPECT_LT(highest, countersBottom);
   testing::Pictures::Close();
 }
 

@@ -238,8 +238,10 @@ void ZB_MessageElement::SetupNarration(const StoryClip& clip, const StoryCreator
   DestroyNode(panelPlayer);
   DestroyNode(panelNPC);
   if (narrationText) narrationText->SetText("");
-  if (narrationBG) narrationBG->SetActive(true);
   if (LocalizationManager* loc = FindLocalization()) loc->ApplyTextSettings(narrationText.Get(), true);
+  // A beat that only hosts badges (a picked option's price and outcome) shows them alone: an empty card would draw a
+  // bare bubble over the chat.
+  if (narrationBG) narrationBG->SetActive(!IsBlank(ResolveText(clip)));
   ThemeTextStyleApplier::Apply(narrationText.Get(), ThemeTextSlotKey::NarrationText, SKIN_LANGUAGE);
   _typeTarget = narrationText;
   SetupBadges(clip, storyData);

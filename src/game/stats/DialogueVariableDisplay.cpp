@@ -121,7 +121,7 @@ void DialogueVariableDisplay::RefreshWithoutEffects() {
 void DialogueVariableDisplay::UpdateValue(int32_t delta, bool playFeedback) {
   if (delta == 0) return;
   if (!IsTracked()) {
-    currentValue += delta;
+    currentValue = SaturatingInt(static_cast<double>(currentValue) + delta);
     UpdateDisplay();
     if (playFeedback && valueFeedback) valueFeedback->PlayChange(static_cast<float>(delta));
     return;
@@ -146,7 +146,8 @@ void DialogueVariableDisplay::SetValueDirect(int32_t value) {
   if (_isCurrencyBound && _currencyManager) {
     _currencyManager->SetCurrency(_currencyType, static_cast<float>(value));
   } else if (!_isCurrencyBound && _variableSystem && _variableSystem->Data(id)) {
-    _variableSystem->Add(id, value - _variableSystem->Get(id));
+    // The step between two far apart values may not fit; the variable system saturates from there.
+    _variableSystem->Add(id, SaturatingInt(static_cast<double>(value) - _variableSystem->Get(id)));
   } else {
     currentValue = value;
     UpdateDisplay();

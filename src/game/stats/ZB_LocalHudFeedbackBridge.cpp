@@ -388,7 +388,8 @@ void ZB_LocalHudFeedbackBridge::PlayDiamondPulse(Node* source) {
   } else {
     for (ParticleSystem* part : pulse.FindAllInChildren<ParticleSystem>()) part->Play(false);
   }
-  std::ignore = Run(DestroyAfter(Ref<Node>(pulse), std::max(diamondPulseLifetime, MIN_DIAMOND_PULSE_LIFETIME)));
+  // The pulse ends itself: its parent outlives the bridge when the bridge goes first.
+  std::ignore = pulse.Run(DestroyAfter(Ref<Node>(pulse), std::max(diamondPulseLifetime, MIN_DIAMOND_PULSE_LIFETIME)));
 }
 
 Task<> ZB_LocalHudFeedbackBridge::DestroyAfter(Ref<Node> node, float seconds) {

@@ -96,6 +96,7 @@ TEST_F(MessageElementTest, NarrationTypesFromMoreThanHalfAndOtherBeatsShowNothin
   EXPECT_FLOAT_EQ(narration.GetPrintSettings().initialVisibleFraction, 0.6f);
   frames.Step();
   EXPECT_TRUE(narration.panelNarration);
+  EXPECT_TRUE(narration.narrationBG->ActiveSelf());
   EXPECT_FALSE(narration.panelNPC);
 
   int done = 0;
@@ -180,6 +181,7 @@ TEST_F(MessageElementTest, ABadgeHostWithoutTextStaysForItsBadges) {
   frames.Step();
   EXPECT_TRUE(spawner->History().back());
   EXPECT_EQ(ShownBadges(host), (std::vector<std::string>{"POWER +1"}));
+  EXPECT_FALSE(host.narrationBG->ActiveSelf()) << "no empty card above its badges";
 }
 
 // Long enough for the badge to pop, collect and hand its change over.

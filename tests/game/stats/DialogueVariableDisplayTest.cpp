@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace lorimend {
@@ -111,6 +112,18 @@ TEST_F(DialogueVariableDisplayTest, AnUnknownVariableCountsLocally) {
   display.SetValueDirect(1200);
   EXPECT_EQ(display.valueText->Text(), "1.2K");
   EXPECT_EQ(variables->Get("LUCK"), 0);
+}
+
+TEST_F(DialogueVariableDisplayTest, ValuesAtTheLimitsSaturate) {
+  constexpr int32_t MOST = std::numeric_limits<int32_t>::max();
+  auto& local = Label("LUCK");
+  local.SetValueDirect(MOST);
+  local.UpdateValue(5, false);
+  EXPECT_EQ(local.currentValue, MOST);
+  auto& tracked = Label("POWER");
+  variables->Add("POWER", -10);
+  tracked.SetValueDirect(MOST);
+  EXPECT_GT(variables->Get("POWER"), 0);
 }
 
 }  // namespace

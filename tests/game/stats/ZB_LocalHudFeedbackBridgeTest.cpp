@@ -1,9 +1,15 @@
 #include "game/stats/ZB_LocalHudFeedbackBridge.h"
 
 #include "engine/motion/ParticleSystem.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/text/Label.h"
+#include "engine/ui/input/PointerInput.h"
 #include "game/effects/feedback/FeedbackScene.h"
+#include "game/effects/feedback/UIValueChangeFeedback.h"
 #include "game/stats/ZB_StatHud.h"
 #include "game/stats/ZB_VariableDisplay.h"
 #include "game/stats/ZB_VariableSystem.h"
@@ -129,6 +135,91 @@ TEST_F(ZB_LocalHudFeedbackBridgeTest, ADiamondPulsePlaysAtTheSourceAndGoesAfterI
   EXPECT_NE(canvas->FindChildPath(ZB_LocalHudFeedbackBridge::DIAMOND_PULSE_RUNTIME_NAME), nullptr);
   frames.StepSeconds(0.04);
   EXPECT_EQ(canvas->FindChildPath(ZB_LocalHudFeedbackBridge::DIAMOND_PULSE_RUNTIME_NAME), nullptr);
+
+  // A bridge that goes first leaves no pulse behind.
+  bridge->PlayDiamondPulse(&source);
+  bridge->GetNode().Destroy();
+  frames.StepSeconds(0.1);
+  EXPECT_EQ(canvas->FindChildPath(ZB_LocalHudFeedbackBridge::DIAMOND_PULSE_RUNTIME_NAME), nullptr);
+}
+
+TEST_F(ZB_LocalHudFeedbackBridgeTest, TheDiamondSlotTakesTheCountersGemAsItsEmoji) {
+  struct Case {
+    const char* iconNode;
+    const char* iconSprite;
+  };
+  for (auto [iconNode, iconSprite] : {Case{"GemIcon", "counter art"}, {"picture", "Diamond_Small"}}) {
+    Node& counter = canvas->AddChild(std::string(ZB_LocalHudFeedbackBridge::DIAMOND_COUNTER_NAME));
+    counter.AddChild("plate").Add<Image>().SetSprite(testing::TestSprite("plate"));
+    counter.AddChild(iconNode).Add<Image>().SetSprite(testing::TestSprite(iconSprite));
+    counter.AddChild("amount").Add<Label>();
+    bridge->diamonds = {};
+    bridge->AutoWireFromScene();
+    auto& slot = bridge->diamonds;
+    EXPECT_EQ(slot.feedbackHost.Get(), &counter);
+    ASSERT_TRUE(slot.iconImage);
+    EXPECT_EQ(slot.iconImage->GetNode().Name(), iconNode) << "the gem, not the first picture";
+    ASSERT_TRUE(slot.feedback);
+    EXPECT_EQ(slot.feedback->diamondEmojiSprite->Name(), iconSprite);
+    EXPECT_EQ(slot.feedback->emojiSpawner.Get(), bridge->LocalEmojiSpawner());
+    counter.Destroy();
+    frames.Step();
+  }
+}
+
+TEST_F(ZB_LocalHudFeedbackBridgeTest, RepairGivesAnEmptyIconItsKnownSprite) {
+  Node& counter = canvas->AddChild("counter");
+  auto& icon = counter.AddChild("gem").Add<Image>();
+  bridge->diamonds.feedbackHost = counter;
+  bridge->diamonds.iconImage = icon;
+  bridge->diamonds.localSprite = testing::TestSprite("remembered gem");
+  bridge->AutoWireFromScene();
+  ASSERT_TRUE(icon.GetSprite());
+  EXPECT_EQ(icon.GetSprite()->Name(), "remembered gem");
+  EXPECT_EQ(bridge->diamonds.feedback->diamondEmojiSprite->Name(), "remembered gem");
+
+  // A stat widget whose icon lost its sprite gets back the one the bridge knew.
+  StartChapter({"POWER"});
+  Image& statIcon = *ZB_VariableDisplay::FindByStat("POWER")->iconImage;
+  statIcon.SetSprite(nullptr);
+  bridge->RepairLocalSprites();
+  ASSERT_TRUE(statIcon.GetSprite());
+  EXPECT_EQ(statIcon.GetSprite()->Name(), "stat icon");
+}
+
+TEST_F(ZB_LocalHudFeedbackBridgeTest, APulseWithoutSourcePlaysAtTheTouchElseTheCentreAndOnTheGamesCanvas) {
+  Node& pulse = canvas->AddChild("Diamond Pulse", false);
+  ParticleSettings sparks;
+  sparks.looping = false;
+  sparks.playOnEnable = false;
+  pulse.AddChild("sparks").Add<ParticleSystem>(sparks);
+  // A layer kept across scenes that draws over everything must not take the pulse.
+  auto& vendorLayer = SceneManager::Get().Persistent().Root().AddChild("vendor layer").Add<Canvas>();
+  vendorLayer.SetSortOrder(30000);
+  auto played = [&]() -> Node& {
+    Node* node = canvas->FindChildPath(ZB_LocalHudFeedbackBridge::DIAMOND_PULSE_RUNTIME_NAME);
+    EXPECT_NE(node, nullptr);
+    Node& found = node ? *node : *canvas;
+    found.SetName("played");
+    return found;
+  };
+
+  bridge->PlayDiamondPulse(nullptr);
+  Vec2 centre = SceneManager::Get().ScreenSize() * 0.5f;
+  Vec2 atCentre = played().WorldRect().Center();
+  EXPECT_NEAR(atCentre.x, centre.x, 0.5f);
+  EXPECT_NEAR(atCentre.y, centre.y, 0.5f);
+
+  const Vec2 finger{120, 300};
+  PointerInput::Press(finger);
+  frames.Step();
+  bridge->PlayDiamondPulse(nullptr);
+  Vec2 atTouch = played().WorldRect().Center();
+  PointerInput::Release();
+  frames.Step();
+  EXPECT_NEAR(atTouch.x, PointerInput::ToWorld(finger).x, 0.5f);
+  EXPECT_NEAR(atTouch.y, PointerInput::ToWorld(finger).y, 0.5f);
+  EXPECT_EQ(vendorLayer.GetNode().ChildCount(), 0u);
 }
 
 }  // namespace

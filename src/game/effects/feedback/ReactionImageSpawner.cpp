@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Pool.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/effects/feedback/ReactionImageFloatingItem.h"
 
@@ -260,8 +261,12 @@ bool ReactionImageSpawner::CompareCanvasPriority(const Canvas& a, const Canvas& 
 }
 
 Canvas* ReactionImageSpawner::ResolveBestActiveCanvas() {
+  // Only the game's own canvases: layers kept across scenes (a vendor's screens among them) stay active once shown
+  // and draw over everything, and images parented there would outlive the scene that flew them.
+  Scene* scene = SceneManager::Get().Active();
+  if (!scene) return nullptr;
   Canvas* best = nullptr;
-  for (Canvas* canvas : SceneManager::Get().FindAll<Canvas>(false)) {
+  for (Canvas* canvas : scene->Root().FindAllInChildren<Canvas>(false)) {
     if (!canvas->IsActiveAndEnabled()) continue;
     if (!best || CompareCanvasPriority(*canvas, *best)) best = canvas;
   }

@@ -99,7 +99,8 @@ class ReactionImageSpawner final : public Component {
   // The parent images fly under; null when none is found.
   Node* ResolveSpawnParent();
   ReactionImageFloatingItem* ResolveReactionTemplate(Node* resolvedParent);
-  // The active, enabled canvas that draws last, by sort order, override flag and sibling index; null when none.
+  // The active, enabled canvas of the active scene that draws last, by sort order, override flag and sibling index;
+  // null when none.
   static Canvas* ResolveBestActiveCanvas();
   // Whether a ranks strictly above b.
   static bool CompareCanvasPriority(const Canvas& a, const Canvas& b);

@@ -15,6 +15,7 @@
 #include "game/effects/emotion/EmotionFXManager.h"
 #include "game/effects/feedback/ReactionImageSpawner.h"
 #include "game/effects/feedback/UIValueFeedbackPoolItem.h"
+#include "game/effects/polish/BtnClickEffect.h"
 #include "game/hud/CurrencyDisplayUI.h"
 #include "game/playback/EpisodeScriptRegistry.h"
 #include "game/stats/DialogueVariableDisplay.h"
@@ -138,12 +139,14 @@ void UIValueChangeFeedback::OnCreate() {
 
 void UIValueChangeFeedback::OnDisable() {
   _backgroundFlashTween.Kill();
+  _overlayFlashTween.Kill();
   _impactTween.Kill();
   RestoreRestPose();
 }
 
 void UIValueChangeFeedback::OnDestroy() {
   _backgroundFlashTween.Kill();
+  _overlayFlashTween.Kill();
   _impactTween.Kill();
   if (animatedRoot) KillTweensOf(*animatedRoot);
   RestoreRestPose();
@@ -151,7 +154,13 @@ void UIValueChangeFeedback::OnDestroy() {
 
 void UIValueChangeFeedback::RestoreRestPose() {
   if (!animatedRoot) return;
-  animatedRoot->SetScale(_baseScale);
+  // A press that began during the impact is still held: the impact ends on the press pose, not under it.
+  auto* click = animatedRoot->Get<BtnClickEffect>();
+  if (click && click->IsPressed() && click->useAnimEffect) {
+    animatedRoot->SetScale({BtnClickEffect::PressScaleX * _baseScale.x, BtnClickEffect::PressScaleY * _baseScale.y});
+  } else {
+    animatedRoot->SetScale(_baseScale);
+  }
   animatedRoot->SetRotation(_baseRotation);
 }
 
@@ -184,14 +193,13 @@ void UIValueChangeFeedback::Play(float delta) {
 }
 
 int32_t UIValueChangeFeedback::EmojiStreamCount(float magnitude) const {
-  auto rounded = static_cast<int32_t>(RoundHalfEven(magnitude));
-  return std::clamp(rounded, 1, std::max(1, maxEmojiStreamsPerFeedback));
+  return std::clamp(RoundToInt(magnitude), 1, std::max(1, maxEmojiStreamsPerFeedback));
 }
 
 float UIValueChangeFeedback::EstimateEmojiStreamCompletionDelay(float magnitude, bool positive) {
   if (_suppressEmojiStreamsOnce || !(magnitude > 0) || !useEmojiStreams || !animatedRoot) return 0;
   ReactionImageSpawner* spawner = ResolveSpawner();
-  if (!spawner || !ResolveEmojiSprite(positive)) return 0;
+  if (!spawner || !ResolveEmojiSprite(positive) || !spawner->ResolveSpawnParent()) return 0;
   auto later = static_cast<float>(EmojiStreamCount(magnitude) - 1);
   float delay = spawner->TravelDuration() + spawner->TravelDurationJitter() + spawner->SpawnInterval() * later;
   return std::max(delay, MIN_STREAM_COMPLETION_SECONDS);
@@ -220,11 +228,14 @@ void UIValueChangeFeedback::PlayImpact(bool positive, float intensity) {
   Node& root = *animatedRoot;
   _impactTween.Kill();
   KillTweensOf(root);
+  // A counter's press or pop writes the same scale: the impact takes over from it rather than fight it each frame.
+  if (auto* click = root.Get<BtnClickEffect>(); click && click->IsAnimating()) click->CancelTransientScaleAnimation();
   RestoreRestPose();
   Vec2 base = _baseScale;
   float tilt = _baseRotation;
   float length = positive ? positiveDuration : negativeDuration;
-  Sequence impact = Sequence::Create(*this).Unscaled();
+  // Owned by the root, so that whoever ends the root's tweens ends the impact too.
+  Sequence impact = Sequence::Create(root).Unscaled();
   auto stage = [&](Vec2 scale, float rotation, float seconds, Easing ease) {
     impact.Append(TweenScale(root, scale, seconds).Ease(ease));
     impact.Join(TweenRotation(root, rotation, seconds).Ease(ease));
@@ -276,12 +287,15 @@ void UIValueChangeFeedback::PlayFlash(const Color& color, float length) {
   }
   if (!_flashImage) return;
   Image& overlay = *_flashImage;
+  // Each flash replaces the previous one: a sequence is not among the overlay's own tweens, so it is ended by hand.
+  _overlayFlashTween.Kill();
   KillTweensOf(overlay);
   overlay.SetColor(color);
-  Sequence::Create(*this)
-      .Unscaled()
-      .Append(TweenAlpha(overlay, OVERLAY_FLASH_PEAK * color.a, FLASH_RISE_SHARE * length).Ease(OutQuad))
-      .Append(TweenAlpha(overlay, 0, FLASH_FALL_SHARE * length).Ease(OutCubic));
+  _overlayFlashTween =
+      Sequence::Create(*this)
+          .Unscaled()
+          .Append(TweenAlpha(overlay, OVERLAY_FLASH_PEAK * color.a, FLASH_RISE_SHARE * length).Ease(OutQuad))
+          .Append(TweenAlpha(overlay, 0, FLASH_FALL_SHARE * length).Ease(OutCubic));
 }
 
 void UIValueChangeFeedback::SpawnFloatingText(float magnitude, bool positive, float intensity) {

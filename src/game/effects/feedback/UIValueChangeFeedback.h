@@ -141,8 +141,8 @@ class UIValueChangeFeedback final : public Component {
   static std::shared_ptr<Sprite> DefaultFlashSprite();
 
   Ref<Image> _flashImage;
-  Ref<Node> _flashPill;
   TweenHandle _backgroundFlashTween;
+  TweenHandle _overlayFlashTween;
   TweenHandle _impactTween;
   Vec2 _baseScale{1, 1};
   float _baseRotation = 0;

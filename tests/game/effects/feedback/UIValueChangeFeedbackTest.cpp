@@ -1,9 +1,14 @@
 #include "game/effects/feedback/UIValueChangeFeedback.h"
 
+#include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/text/Label.h"
+#include "engine/ui/widgets/Button.h"
 #include "game/effects/emotion/EmotionFXManager.h"
 #include "game/effects/feedback/FeedbackScene.h"
+#include "game/effects/polish/BtnClickEffect.h"
 #include "game/playback/EpisodeScriptRegistry.h"
 #include "game/stats/ZB_VariableDisplay.h"
 
@@ -235,6 +240,138 @@ TEST_F(UIValueChangeFeedbackTest, DestroyingTheDisplayMidFlightLeavesThePoolWhol
   frames.StepSeconds(TRAVEL + TRAVEL_JITTER + 0.2);
   EXPECT_TRUE(Flying().empty());
   EXPECT_EQ(Pooled(), 3u);
+}
+
+TEST_F(UIValueChangeFeedbackTest, EachOverlayFlashReplacesThePreviousOne) {
+  auto& feedback = Display();
+  Image* overlay = feedback.GetNode().FindChildPath(UIValueChangeFeedback::FX_ROOT_NAME)->Get<Image>();
+  // A loss flash is the shorter one: once it is over nothing may still be writing the overlay.
+  feedback.PlayChangeWithoutEmojiStreams(2);
+  feedback.PlayChangeWithoutEmojiStreams(-2);
+  frames.StepSeconds(0.3);
+  EXPECT_GT(overlay->GetColor().a, 0);
+  EXPECT_EQ(overlay->GetColor().r, feedback.negativeFlashColor.r);
+  frames.StepSeconds(0.08);
+  for (int frame = 0; frame < 6; ++frame) {
+    frames.Step();
+    EXPECT_EQ(overlay->GetColor().a, 0) << frame;
+  }
+}
+
+TEST_F(UIValueChangeFeedbackTest, TheImpactAndACounterPressShareTheScale) {
+  Node& node = canvas->AddChild("counter", false);
+  node.Place({0.5f, 0.9f}, {200, 80});
+  node.Add<Button>();
+  auto& click = node.Add<BtnClickEffect>();
+  click.useAudioEffect = false;
+  auto& feedback = node.Add<UIValueChangeFeedback>();
+  node.SetActive(true);
+  frames.Step();
+  const Vec2 pressed{BtnClickEffect::PressScaleX, BtnClickEffect::PressScaleY};
+
+  // A press that begins during the impact is still held when it ends: the counter stays pressed.
+  feedback.PlayChangeWithoutEmojiStreams(2);
+  frames.Step(5);
+  click.OnPointerDown({});
+  frames.StepSeconds(1);
+  EXPECT_EQ(node.Scale(), pressed);
+  click.OnPointerUp({});
+  frames.StepSeconds(0.5);
+  EXPECT_EQ(node.Scale(), Vec2(1, 1));
+
+  // A release still popping gives way to the impact, which then ends at rest.
+  click.OnPointerDown({});
+  frames.Step(3);
+  click.OnPointerUp({});
+  frames.Step();
+  ASSERT_TRUE(click.IsAnimating());
+  feedback.PlayChangeWithoutEmojiStreams(-2);
+  EXPECT_FALSE(click.IsAnimating());
+  frames.StepSeconds(1);
+  EXPECT_EQ(node.Scale(), Vec2(1, 1));
+}
+
+TEST_F(UIValueChangeFeedbackTest, WithNowhereToFlyTheEstimateIsZeroAndTheImpactPlaysAtOnce) {
+  auto& loose = SceneManager::Get().Active()->Root().AddChild("loose").Add<ReactionImageSpawner>();
+  loose.happySprite = spawner->happySprite;
+  auto& feedback = Display();
+  feedback.emojiSpawner = loose;
+  canvas->Get<Canvas>()->SetEnabled(false);
+  EXPECT_EQ(feedback.EstimateEmojiStreamCompletionDelay(2, true), 0);
+  feedback.PlayChange(2);
+  frames.Step(3);
+  EXPECT_GT(feedback.GetNode().Scale().y, 1) << "no emoji to wait for";
+}
+
+TEST_F(UIValueChangeFeedbackTest, TheStreamCountIsOneToTheLimitForAnyMagnitude) {
+  auto& feedback = Display();
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  struct Case {
+    float magnitude;
+    int32_t count;
+  };
+  for (auto [magnitude, count] : {Case{0.2f, 1},
+                                  {1.5f, 2},
+                                  {2.5f, 2},
+                                  {3, 3},
+                                  {7, 3},
+                                  {3e9f, 3},
+                                  {INF, 3},
+                                  {-INF, 1},
+                                  {std::numeric_limits<float>::quiet_NaN(), 1}}) {
+    EXPECT_EQ(feedback.EmojiStreamCount(magnitude), count) << magnitude;
+  }
+  feedback.maxEmojiStreamsPerFeedback = 0;
+  EXPECT_EQ(feedback.EmojiStreamCount(5), 1);
+}
+
+TEST_F(UIValueChangeFeedbackTest, AStatWidgetsEmojiIsItsIconElseItsStatsElseAFallback) {
+  struct Case {
+    const char* variable;
+    float delta;
+    bool icon;
+    bool statSprites;
+    bool fallbacks;
+    const char* flies;
+  };
+  for (auto [variable, delta, icon, statSprites, fallbacks, flies] : {
+           Case{"heat", 1, true, true, true, "widget icon"},
+           {"heat", 1, false, true, true, "heat emoji"},
+           {"Power", -1, false, true, true, "power emoji"},
+           {"HEAT", 1, false, false, false, "love"},
+           {"POWER", 1, false, false, false, "happy"},
+           {"IMAGE", -1, false, false, false, "sad"},
+           {"IMAGE", -1, false, false, true, "fallback-"},
+           {"CHARM", 1, false, true, true, "fallback+"},
+           {"CHARM", 1, false, true, false, "happy"},
+       }) {
+    Node& node = canvas->AddChild("stat", false);
+    node.Place({0.5f, 0.9f}, {200, 80});
+    auto& widget = node.Add<ZB_VariableDisplay>();
+    widget.variableName = variable;
+    if (icon) {
+      widget.iconImage = node.AddChild("icon").Add<Image>();
+      widget.iconImage->SetSprite(testing::TestSprite("widget icon"));
+    }
+    auto& feedback = node.Add<UIValueChangeFeedback>();
+    if (statSprites) {
+      feedback.powerEmojiSprite = testing::TestSprite("power emoji");
+      feedback.heatEmojiSprite = testing::TestSprite("heat emoji");
+      feedback.imageEmojiSprite = testing::TestSprite("image emoji");
+    }
+    if (fallbacks) {
+      feedback.fallbackPositiveEmojiSprite = testing::TestSprite("fallback+");
+      feedback.fallbackNegativeEmojiSprite = testing::TestSprite("fallback-");
+    }
+    node.SetActive(true);
+    feedback.PlayChange(delta);
+    auto flying = Flying();
+    ASSERT_EQ(flying.size(), 1u) << variable;
+    EXPECT_EQ(flying[0]->GetNode().Get<Image>()->GetSprite()->Name(), flies) << variable << " " << delta;
+    frames.StepSeconds(TRAVEL + TRAVEL_JITTER + 0.1);
+    node.Destroy();
+    frames.Step();
+  }
 }
 
 }  // namespace
