@@ -65,8 +65,8 @@ TEST_F(SceneFxTest, TheChapterEndWakesTheLayerAndHidesEachPartOnlyOnceItsParticl
   const Node& sequence = fx.levelEnd.GetNode();
   // The brightest particle of each part in the last frame it was shown.
   std::vector<float> lastShown(sequence.ChildCount(), -1);
-  const float total = fx.levelEnd.childEnableDelay * static_cast<float>(sequence.ChildCount()) +
-                      fx.levelEnd.childActiveDuration;
+  const float total =
+      fx.levelEnd.childEnableDelay * static_cast<float>(sequence.ChildCount()) + fx.levelEnd.childActiveDuration;
   for (int frame = 0; frame * testing::SteppedFrames::FRAME_SECONDS < total + 1; ++frame) {
     for (size_t index = 0; index < sequence.ChildCount(); ++index) {
       const Node& part = sequence.Child(index);

@@ -280,7 +280,10 @@ TEST_F(ChoiceHandlerTest, EveryButtonGetsTheReferenceBurstAndADiamondPricedOneAl
   auto spawner = [&fx](const std::string& name, Vec2 at) -> ChoiceClickFxSpawner& {
     Node& effect = fx.AddChild(name, false);
     effect.Place({0, 0}, {0, 0}, at);
-    effect.AddChild("sparks").Add<ParticleSystem>(ParticleSettings{.looping = false, .playOnEnable = false});
+    ParticleSettings sparks;
+    sparks.looping = false;
+    sparks.playOnEnable = false;
+    effect.AddChild("sparks").Add<ParticleSystem>(sparks);
     auto& burst = fx.AddChild(name + "Spawner").Add<ChoiceClickFxSpawner>();
     burst.effectTemplate = effect;
     return burst;

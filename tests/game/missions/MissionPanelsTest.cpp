@@ -301,7 +301,9 @@ TEST_F(MissionPanelsTest, EachPopUpHoldsTheAmbienceWhileItShows) {
   Node& fx = SceneManager::Get().Active()->Root().AddChild("fx", false);
   fx.Add<Canvas>();
   Node& effect = fx.AddChild("motes", false);
-  effect.AddChild("glow").Add<ParticleSystem>(ParticleSettings{.playOnEnable = false});
+  ParticleSettings glow;
+  glow.playOnEnable = false;
+  effect.AddChild("glow").Add<ParticleSystem>(glow);
   auto& ambience = fx.Add<MissionPanelAmbientFx>();
   ambience.effectTemplate = effect;
   ambience.screenFxCamera = fx.Add<OffscreenLayer>();
