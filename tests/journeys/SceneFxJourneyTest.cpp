@@ -17,6 +17,8 @@ constexpr double FADED_SECONDS = 5;
 
 class SceneFxJourneyTest : public StoryJourney {
  protected:
+  // The game scene's, once it is loaded.
+  static ScreenFxCameraSync* Layer() { return SceneManager::Get().FindFirst<ScreenFxCameraSync>(true); }
   static bool Celebrating() {
     auto* sequence = SceneManager::Get().FindFirst<LevelEndFxSequence>(true);
     if (!sequence) return false;
@@ -30,17 +32,16 @@ class SceneFxJourneyTest : public StoryJourney {
 
 TEST_F(SceneFxJourneyTest, TheLayerWakesForTheChapterEndAndGoesIdleOnceItHasFaded) {
   Launch();
-  auto* layer = SceneManager::Get().FindFirst<ScreenFxCameraSync>(true);
-  ASSERT_NE(layer, nullptr);
   bool celebrated = false;
   ASSERT_TRUE(PlayUntil([&] {
-    celebrated = celebrated || (Celebrating() && layer->IsRendering());
+    celebrated = celebrated || (Celebrating() && Layer() && Layer()->IsRendering());
     return OnEndPanel();
   })) << DescribeScreen();
   EXPECT_TRUE(celebrated) << "the chapter ends with its celebration on the layer";
   Linger(FADED_SECONDS);
   EXPECT_FALSE(Celebrating());
-  EXPECT_FALSE(layer->IsRendering());
+  ASSERT_NE(Layer(), nullptr);
+  EXPECT_FALSE(Layer()->IsRendering());
 }
 
 }  // namespace
