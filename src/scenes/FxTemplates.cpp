@@ -44,9 +44,12 @@ constexpr Vec2 MISSION_AREA{1500, 1300};
 // The mission motes gather around the pop-up's card rather than under its button.
 constexpr Vec2 MISSION_OFFSET{0, 0.1f};
 
-// The celebration's layers follow each other closely and overlap, each on for as long as its longest particle.
+// The celebration's layers follow each other closely and overlap. Each stays on until its last particle has faded:
+// the shower, emitting longest and living longest, sets that time.
 constexpr float LEVEL_END_STAGGER = 0.3f;
-constexpr float LEVEL_END_LAYER_SECONDS = 1.8f;
+constexpr float SHOWER_SECONDS = 0.6f;
+constexpr FloatRange SHOWER_LIFETIME{1.2f, 1.5f};
+constexpr float LEVEL_END_LAYER_SECONDS = SHOWER_SECONDS + SHOWER_LIFETIME.max;
 constexpr Vec2 LEVEL_END_CENTRE{0.5f, 0.56f};
 constexpr float CONFETTI_AIM = 24;  // degrees inwards from straight up
 
@@ -350,11 +353,11 @@ void BuildStarsLayer(Node& layer) {
 
 void BuildShowerLayer(Node& layer) {
   ParticleSettings shower = OneShot(SPARK, false);
-  shower.duration = 0.6f;
+  shower.duration = SHOWER_SECONDS;
   shower.rate = 70;
   shower.shape = EmitterShape::Box;
   shower.boxSize = {1080, 10};
-  shower.lifetime = {1.2f, 1.5f};
+  shower.lifetime = SHOWER_LIFETIME;
   shower.speed = {-650, -350};
   shower.gravity = {0, -300};
   shower.size = {16, 32};

@@ -1,5 +1,6 @@
 #include "scenes/MissionTemplates.h"
 
+#include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
@@ -81,6 +82,10 @@ Panel& PopUp(Node& container, std::string_view name, Node*& card) {
   auto& panel = root.Add<Panel>();
   panel.useCascadeEffect = true;
   card = &ModalCard(root, "card", "");
+  // The pop-up's motes play on the effects layer: over the scrim, under the card, so they frame it.
+  auto& canvas = card->Parent()->Add<Canvas>();
+  canvas.SetOverrideSorting(true);
+  canvas.SetSortOrder(Style::MISSION_CARD_SORT_ORDER);
   return panel;
 }
 

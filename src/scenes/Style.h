@@ -291,6 +291,8 @@ inline constexpr float OFFER_SLIDE_SECONDS = 0.7f;
 
 // ---- Scene effects: the particle layer over the game, drawn at a third of the screen's pixels.
 inline constexpr int FX_SORT_ORDER = 550;  // over the panels, under the loading overlay
+// A mission pop-up's card lifts itself over the layer, which draws the pop-up's motes around it.
+inline constexpr int MISSION_CARD_SORT_ORDER = FX_SORT_ORDER + 1;
 inline constexpr float FX_RENDER_SCALE = 0.33f;
 inline constexpr Color FX_WARM = Color::Rgb(0xFFB27F);
 inline constexpr Color FX_WARM_DEEP = Color::Rgb(0xFF8A4C);

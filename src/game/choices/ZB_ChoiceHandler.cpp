@@ -290,12 +290,12 @@ void ZB_ChoiceHandler::PlayEntrySequence() {
 void ZB_ChoiceHandler::SpawnEntryBurst(size_t index) {
   Node* button = index < _spawnedButtons.size() ? _spawnedButtons[index].Get() : nullptr;
   if (!button) return;
+  if (choiceClickFxSpawner) choiceClickFxSpawner->SpawnAtReference();
+  // A diamond-priced option adds its own burst at the button, over the one every button gets.
   const ChoiceOption* option = OptionAt(static_cast<int>(index));
   if (option && ChoicePrice::ChoiceType(option) == "premium" && premiumChoiceClickFxSpawner) {
     premiumChoiceClickFxSpawner->SpawnAt(button);
-    return;
   }
-  if (choiceClickFxSpawner) choiceClickFxSpawner->SpawnAtReference();
 }
 
 Task<> ZB_ChoiceHandler::HandleChoiceSelected(Ref<Node> clicked, int optionIndex, uint64_t showId) {

@@ -1,6 +1,8 @@
 #include "ChoiceScene.h"
 
 #include "engine/core/Log.h"
+#include "engine/motion/ParticleSystem.h"
+#include "game/effects/particles/ChoiceClickFxSpawner.h"
 #include "game/effects/polish/BtnClickEffect.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/store/ads/SandboxAdsModule.h"
@@ -292,6 +294,47 @@ TEST_F(ChoiceHandlerTest, PicksAreReportedWithTheirNumberInTheChapterAndTheirKin
   TapOption(1);
   frames.StepSeconds(SETTLE_SECONDS);
   EXPECT_TRUE(log.Contains("choice=1 opt=2 type=free"));
+}
+
+TEST_F(ChoiceHandlerTest, EveryButtonGetsTheReferenceBurstAndADiamondPricedOneAlsoItsOwnAtTheButton) {
+  Currency().SetCurrency(CurrencyType::Diamond, 10);
+  Node& fx = SceneManager::Get().Active()->Root().AddChild("fx");
+  fx.Add<Canvas>();
+  auto spawner = [&fx](const std::string& name, Vec2 at) -> ChoiceClickFxSpawner& {
+    Node& effect = fx.AddChild(name, false);
+    effect.Place({0, 0}, {0, 0}, at);
+    ParticleSettings sparks;
+    sparks.looping = false;
+    sparks.playOnEnable = false;
+    effect.AddChild("sparks").Add<ParticleSystem>(sparks);
+    auto& burst = fx.AddChild(name + "Spawner").Add<ChoiceClickFxSpawner>();
+    burst.effectTemplate = effect;
+    return burst;
+  };
+  constexpr Vec2 REFERENCE{540, 400};
+  handler->choiceClickFxSpawner = spawner("choiceFx", REFERENCE);
+  handler->premiumChoiceClickFxSpawner = spawner("premiumFx", {0, 0});
+  auto copies = [&fx](const std::string& name) {
+    std::vector<const Node*> made;
+    for (size_t index = 0; index < fx.ChildCount(); ++index) {
+      const Node& child = fx.Child(index);
+      if (child.Name() == name && child.ActiveSelf()) made.push_back(&child);
+    }
+    return made;
+  };
+  auto pivot = [](const Node& node) { return Apply(node.LocalToWorld(), {0, 0}); };
+
+  const StoryClip& clip = clips.emplace_back(Choice("choice", {Option("free"), Option("priced", 2), Option("other")}));
+  handler->Show(clip, [](const ChoiceOption*) {});
+  // Every button has popped in; none of the bursts has gone back yet.
+  frames.StepSeconds(1);
+  std::vector<const Node*> reference = copies("choiceFx");
+  ASSERT_EQ(reference.size(), 3U);
+  for (const Node* burst : reference) EXPECT_EQ(pivot(*burst), REFERENCE);
+  std::vector<const Node*> premium = copies("premiumFx");
+  ASSERT_EQ(premium.size(), 1U);
+  EXPECT_EQ(pivot(*premium[0]), pivot(*handler->SpawnedButtons()[1]));
+  EXPECT_GT(premium[0]->SiblingIndex(), reference[1]->SiblingIndex()) << "the premium burst draws on top";
 }
 
 TEST_F(ChoiceHandlerTest, OnlyALandedChoiceTakesATapAndANewChoiceEndsTheOldOneUnpicked) {

@@ -1,9 +1,12 @@
+#include "engine/motion/ParticleSystem.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
+#include "engine/render/OffscreenLayer.h"
 #include "engine/render/Shapes.h"
 #include "engine/text/Label.h"
 #include "engine/ui/input/PointerInput.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/effects/particles/MissionPanelAmbientFx.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/missions/MissionCompletePanel.h"
 #include "game/missions/MissionFillColors.h"
@@ -292,6 +295,35 @@ TEST_F(MissionPanelsTest, APopUpPausesTheGameOnceWhileItShows) {
     frames.StepSeconds(SETTLE_SECONDS);
     EXPECT_EQ(GamePause::Requests(), 0) << round;
   }
+}
+
+TEST_F(MissionPanelsTest, EachPopUpHoldsTheAmbienceWhileItShows) {
+  Node& fx = SceneManager::Get().Active()->Root().AddChild("fx", false);
+  fx.Add<Canvas>();
+  Node& effect = fx.AddChild("motes", false);
+  ParticleSettings glow;
+  glow.playOnEnable = false;
+  effect.AddChild("glow").Add<ParticleSystem>(glow);
+  auto& ambience = fx.Add<MissionPanelAmbientFx>();
+  ambience.effectTemplate = effect;
+  ambience.screenFxCamera = fx.Add<OffscreenLayer>();
+  fx.SetActive(true);
+
+  auto* start = ui->ShowPanel<MissionStartPanel>();
+  start->Setup("1", "First", 0, nullptr, tiers);
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_EQ(ambience.OwnerPanel(), &start->GetNode());
+  ASSERT_TRUE(ambience.Spawned());
+  EXPECT_TRUE(ambience.Spawned()->ActiveInHierarchy());
+  Tap(start->startButton.Get());
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_FALSE(ambience.Spawned());
+
+  MissionCompletePanel& complete = ShowComplete(5);
+  EXPECT_EQ(ambience.OwnerPanel(), &complete.GetNode());
+  Tap(complete.claimButton.Get());
+  frames.StepSeconds(SETTLE_SECONDS);
+  EXPECT_FALSE(ambience.Spawned());
 }
 
 TEST_F(MissionPanelsTest, AMalformedTranslationShowsAsWritten) {

@@ -6,6 +6,7 @@
 #include "game/content/LibraryRouter.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
 #include "game/effects/ZB_TextMotion.h"
+#include "game/effects/particles/LevelEndFxSequence.h"
 #include "game/panels/EpisodeEndPanel.h"
 #include "game/panels/FtuePanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
@@ -234,6 +235,25 @@ TEST_F(EpisodeAdvanceTest, TheLastSceneEndWaitsForTheContinueButtonAlone) {
   EXPECT_FALSE(ContinueShown());
   EXPECT_FALSE(wave->IsAnimating());
   EXPECT_EQ(Stored().progress.lastUiState, LastUiState::OnEndPanel);
+}
+
+TEST_F(EpisodeAdvanceTest, OnlyTheChaptersLastSceneEndPlaysTheChapterEndSequence) {
+  Node& celebration = SceneManager::Get().Active()->Root().AddChild("celebration");
+  celebration.AddChild("burst");
+  auto& sequence = celebration.Add<LevelEndFxSequence>();
+  // Long enough to be seen playing however late in the frame the scene ended.
+  sequence.childEnableDelay = sequence.childActiveDuration = 10;
+  ZB_EpisodePlayer& player = AddPlayer();
+  Play(player, {Scene("A"), Scene("B")});
+  frames.StepSeconds(SHOT_DONE);
+  ASSERT_TRUE(next->IsAwaitingTap());
+  EXPECT_FALSE(sequence.IsPlaying());
+  frames.StepSeconds(READY);
+  Tap(NEXT_AT);
+  ASSERT_EQ(player.CurrentSceneIndex(), 1);
+  frames.StepSeconds(SHOT_DONE);
+  EXPECT_TRUE(sequence.IsPlaying());
+  EXPECT_EQ(ended, 0) << "the sequence plays before the chapter-end tap";
 }
 
 TEST_F(EpisodeAdvanceTest, AHalfAssignedContinueControlLeavesTheLastSceneToTheNextButton) {

@@ -3,23 +3,49 @@
 #include "engine/motion/ParticleSystem.h"
 #include "engine/scene/Node.h"
 
+#include <algorithm>
+
 namespace lorimend {
 
 Node& EffectPool::Take(Node& effectTemplate, Node& parent) {
   if (!_pool || _template.Get() != &effectTemplate || _parent.Get() != &parent) {
+    Retire();
     _template = effectTemplate;
     _parent = parent;
     Ref<Node> source = effectTemplate;
     // The template may go before the pool does; a copy asked for after that is an empty node, drawing nothing.
-    _pool.emplace(parent, [source](Node& under) -> Node& {
-      if (Node* from = source.Get()) return Copy(*from, under);
-      return under.AddChild("effect", false);
+    _pool.emplace(parent, [source, this](Node& under) -> Node& {
+      Node& made = source ? Copy(*source, under) : under.AddChild("effect", false);
+      _made.emplace_back(made);
+      return made;
     });
   }
   return _pool->Take();
 }
 
+void EffectPool::Retire() {
+  std::erase_if(_retired, [](const Ref<Node>& node) { return !node || node->IsDestroying(); });
+  for (Ref<Node>& made : _made) {
+    Node* node = made.Get();
+    if (!node || node->IsDestroying()) continue;
+    // Idle copies of the old template or under the old parent would never be taken again.
+    if (node->ActiveSelf()) {
+      _retired.push_back(std::move(made));
+    } else {
+      node->Destroy();
+    }
+  }
+  _made.clear();
+}
+
 void EffectPool::Return(Node& instance) {
+  auto retired = std::ranges::find_if(_retired, [&instance](const Ref<Node>& node) { return node.Get() == &instance; });
+  if (retired != _retired.end()) {
+    _retired.erase(retired);
+    StopAndClear(instance);
+    instance.Destroy();
+    return;
+  }
   if (_pool) _pool->Return(instance);
 }
 

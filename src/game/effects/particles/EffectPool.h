@@ -7,6 +7,7 @@
 #include "engine/scene/Pool.h"
 
 #include <optional>
+#include <vector>
 
 namespace lorimend {
 
@@ -14,7 +15,13 @@ class Node;
 
 class EffectPool {
  public:
-  // An active copy of the template under the parent; a fresh pool when either differs from the last take.
+  EffectPool() = default;
+  // The pool's builder records into this object.
+  EffectPool(const EffectPool&) = delete;
+  EffectPool& operator=(const EffectPool&) = delete;
+
+  // An active copy of the template under the parent; a fresh pool when either differs from the last take. The
+  // earlier pool's idle copies go then, and its copies still playing go when they are returned.
   Node& Take(Node& effectTemplate, Node& parent);
   // Back to the pool, deactivated; ignored for a node this pool did not make.
   void Return(Node& instance);
@@ -30,9 +37,14 @@ class EffectPool {
   static Node& Copy(const Node& effectTemplate, Node& parent);
 
  private:
+  void Retire();
+
   Ref<Node> _template;
   Ref<Node> _parent;
   std::optional<NodePool> _pool;
+  // The current pool's copies, and the earlier pools' copies that were still out when their pool went.
+  std::vector<Ref<Node>> _made;
+  std::vector<Ref<Node>> _retired;
 };
 
 }  // namespace lorimend

@@ -4,6 +4,7 @@
 #include "engine/motion/ParticleSystem.h"
 #include "engine/render/OffscreenLayer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureImage.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -79,7 +80,10 @@ bool ScreenFxCameraSync::HasLiveFxParticles() {
 
 void ScreenFxCameraSync::SyncRenderTexture() {
   if (!targetTexture) return;
-  Vec2 size = TextureSizeFor(SceneManager::Get().ScreenSize(), renderScale);
+  Vec2 screen = SceneManager::Get().ScreenSize();
+  // A display tier that draws the game at fewer pixels draws the layer at as many fewer.
+  if (const Renderer* renderer = Renderer::Current()) screen *= renderer->RenderScale();
+  Vec2 size = TextureSizeFor(screen, renderScale);
   targetTexture->SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Keeps the effects layer cheap: the "Scene FX" canvas is drawn into a texture at a fraction of the screen's pixels
-// and shown by an image over the game, and the layer, the image and the looping "FX BG" effect are switched off
-// while no effect particle lives, so an idle layer draws nothing.
+// Keeps the effects layer cheap: the "Scene FX" canvas is drawn into a texture at a fraction of the pixels the
+// game is drawn at (the screen's, times the renderer's render scale) and shown by an image over the game, and the
+// layer, the image and the looping "FX BG" effect are switched off while no effect particle lives, so an idle layer
+// draws nothing.
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Object.h"

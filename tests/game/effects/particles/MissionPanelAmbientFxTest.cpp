@@ -61,6 +61,11 @@ TEST_F(MissionPanelAmbientFxTest, APanelWithoutAnAnchorGetsItBelowItsCentreClamp
     EXPECT_NEAR(WorldPivot(*ambience->Spawned()).x, expected.x, NEAR);
     EXPECT_NEAR(WorldPivot(*ambience->Spawned()).y, expected.y, NEAR);
   }
+  // Without a panel at all: the screen's centre, then the offset.
+  ambience->DebugShow();
+  ASSERT_TRUE(ambience->Spawned());
+  EXPECT_NEAR(WorldPivot(*ambience->Spawned()).x, 0.5f * SCREEN.x, NEAR);
+  EXPECT_NEAR(WorldPivot(*ambience->Spawned()).y, 0.38f * SCREEN.y, NEAR);
 }
 
 TEST_F(MissionPanelAmbientFxTest, ASecondPanelTakesTheEffectAndOnlyItsOwnerOrNoOwnerHidesIt) {

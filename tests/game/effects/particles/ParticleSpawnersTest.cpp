@@ -91,6 +91,38 @@ TEST_F(ParticleSpawnersTest, ABurstSwitchedOffBeforeItsDelayIsLeftAloneAndNothin
   EXPECT_EQ(Bursts(effect).size(), 2u);
 }
 
+TEST_F(ParticleSpawnersTest, ANewSpawnParentLeavesNothingOfTheOldPoolBehind) {
+  Node& effect = EffectTemplate(*canvasNode, "choice");
+  auto& spawner = canvasNode->AddChild("choices").Add<ChoiceClickFxSpawner>();
+  spawner.effectTemplate = effect;
+  auto copies = [&effect](const Node& parent) {
+    size_t count = 0;
+    for (size_t index = 0; index < parent.ChildCount(); ++index) {
+      const Node& child = parent.Child(index);
+      count += &child != &effect && child.Name() == effect.Name() && !child.IsDestroying() ? 1 : 0;
+    }
+    return count;
+  };
+  const double pastDelay = spawner.despawnDelay + 0.1;
+  // Two copies made: one back in the pool, one still playing.
+  spawner.SpawnAtReference();
+  spawner.SpawnAtReference();
+  frames.StepSeconds(pastDelay);
+  spawner.SpawnAtReference();
+  ASSERT_EQ(copies(*canvasNode), 2u);
+  Ref<Node> playing = *Bursts(effect).at(0);
+
+  Node& other = canvasNode->AddChild("other");
+  spawner.spawnParent = other;
+  spawner.SpawnAtReference();
+  frames.Step();
+  EXPECT_EQ(copies(*canvasNode), 1u) << "the idle copy goes with its pool";
+  EXPECT_EQ(Particles(*playing), 4u) << "the playing one finishes";
+  frames.StepSeconds(pastDelay);
+  EXPECT_EQ(copies(*canvasNode), 0u);
+  EXPECT_EQ(copies(other), 1u);
+}
+
 TEST_F(ParticleSpawnersTest, EveryNewTouchGivesABurstInItsFrameAndAHeldTouchNoMore) {
   ScreenTapFxSpawner& spawner = TapSpawner();
   Node& effect = *spawner.effectTemplate;

@@ -1,7 +1,9 @@
 #include "game/effects/particles/ScreenFxCameraSync.h"
 
+#include "engine/platform/Window.h"
 #include "engine/render/OffscreenLayer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureImage.h"
 
 #include "ParticleFixture.h"
@@ -112,6 +114,25 @@ TEST_F(ScreenFxCameraSyncTest, WithoutIdleSwitchingItStaysOnAndWithoutALayerItDo
   EXPECT_TRUE(layer->Enabled());
   EXPECT_TRUE(image->Enabled());
   EXPECT_EQ(texture->Width(), 1);
+}
+
+TEST_F(ScreenFxCameraSyncTest, AReducedDisplayTierDrawsTheLayerAtItsShareOfThePixels) {
+  std::unique_ptr<Window> window =
+      Window::Open({.title = "fx", .width = 270, .height = 480, .resizable = false, .hidden = true});
+  ASSERT_TRUE(window);
+  std::unique_ptr<Renderer> renderer = Renderer::Create(*window, {.headless = true, .software = true});
+  ASSERT_TRUE(renderer);
+  SceneManager::Get().SetScreenSize(SCREEN);
+  renderer->SetRenderScale(0.5f);
+  Build();
+  burst->Play();
+  frames.Step();
+  EXPECT_EQ(texture->Width(), 178);
+  EXPECT_EQ(texture->Height(), 317);
+  // Textures go before the device they live on.
+  SceneManager::Get().UnloadAll();
+  texture.reset();
+  renderer.reset();
 }
 
 }  // namespace
