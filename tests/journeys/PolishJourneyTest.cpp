@@ -19,20 +19,13 @@
 namespace lorimend::testing {
 namespace {
 
-constexpr std::string_view CONSENT = "consentAcceptAllButton";
 constexpr std::string_view SETTINGS_BUTTON = "settingsButton";
 constexpr double OPEN_LIMIT_SECONDS = 30;
 constexpr double SETTLED_SECONDS = 1;
 
 class PolishJourneyTest : public StoryJourney {
  protected:
-  void ReachTheStory() {
-    for (double waited = 0; waited < OPEN_LIMIT_SECONDS && !Find(SETTINGS_BUTTON); waited += STEP_SECONDS) {
-      if (!TapItem(CONSENT)) TapWhateverPopsUp();
-      driver->Step(STEP_SECONDS);
-    }
-    ASSERT_TRUE(Find(SETTINGS_BUTTON)) << DescribeScreen();
-  }
+  void ReachTheStory() { ASSERT_TRUE(ReachItem(SETTINGS_BUTTON, OPEN_LIMIT_SECONDS)) << DescribeScreen(); }
   static Vec2 Centre(const playtest::ScreenItem& item) { return {item.x + item.width / 2, item.y + item.height / 2}; }
   static bool SettingsOpen() {
     auto* panel = UIManager::Instance().GetActivePanel<SettingPanel>();

@@ -32,7 +32,6 @@
 namespace lorimend::testing {
 namespace {
 
-constexpr std::string_view CONSENT = "consentAcceptAllButton";
 constexpr std::string_view SETTINGS_BUTTON = "settingsButton";
 constexpr double OPEN_LIMIT_SECONDS = 30;
 constexpr const char* COMMON_BUNDLE = "/common.json";
@@ -52,13 +51,7 @@ constexpr const char* PICKED_LANGUAGE = "العربية";
 class SettingsJourneyTest : public StoryJourney {
  protected:
   // Past the consent card (and the offer) into the story, until the top bar's settings button takes a tap.
-  void ReachTheStory() {
-    for (double waited = 0; waited < OPEN_LIMIT_SECONDS && !Find(SETTINGS_BUTTON); waited += STEP_SECONDS) {
-      if (!TapItem(CONSENT)) TapWhateverPopsUp();
-      driver->Step(STEP_SECONDS);
-    }
-    ASSERT_TRUE(Find(SETTINGS_BUTTON)) << DescribeScreen();
-  }
+  void ReachTheStory() { ASSERT_TRUE(ReachItem(SETTINGS_BUTTON, OPEN_LIMIT_SECONDS)) << DescribeScreen(); }
 
   SettingPanel* Panel() const {
     auto* panel = UIManager::Instance().GetActivePanel<SettingPanel>();

@@ -178,6 +178,14 @@ bool StoryJourney::TapWhateverPopsUp() {
   return TapItem(MISSION_START) || TapItem(MISSION_CLAIM) || TapItem(REMOVE_ADS_CLOSE) || TapItem(LIMITED_OFFER_CLOSE);
 }
 
+bool StoryJourney::ReachItem(std::string_view pathSuffix, double limitSeconds) {
+  for (double waited = 0; waited < limitSeconds && !Find(pathSuffix); waited += STEP_SECONDS) {
+    if (!TapItem(CONSENT)) TapWhateverPopsUp();
+    driver->Step(STEP_SECONDS);
+  }
+  return Find(pathSuffix).has_value();
+}
+
 bool StoryJourney::TapWhateverAdvances() {
   if (TapItem(CONSENT) || TapItem(AD_CLOSE) || TapWhateverPopsUp()) return true;
   if (TapChoice() || TapItem(CONTINUE) || TapItem(NEXT)) return true;

@@ -53,6 +53,8 @@ class StoryJourney : public ::testing::Test {
   // One tap that answers a pop-up the game opens over the story by itself: a mission's start or claim, the
   // remove-ads offer's close, the limited-time offer's close.
   bool TapWhateverPopsUp();
+  // Taps past the consent card and whatever pops up until an item with this path suffix shows; false at the limit.
+  bool ReachItem(std::string_view pathSuffix, double limitSeconds);
   // One tap of whatever moves the story on, if anything does: consent, an ad's close, a pop-up's answer, the chosen
   // option, the chapter-end continue, the next button, the auto-play toggle while it waits, fast-forward; the end
   // panel's play next only when `playNext` is set.

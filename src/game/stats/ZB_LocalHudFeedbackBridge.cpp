@@ -245,15 +245,23 @@ void ZB_LocalHudFeedbackBridge::ResolveAll() {
   ResolveCurrency();
 }
 
-void ZB_LocalHudFeedbackBridge::ResolveStat(StatSlot& slot) {
-  if (!slot.display) slot.display = ZB_VariableDisplay::FindByStat(slot.runtimeStatName);
+// The slot's host is its authored one, else its display's object, else its icon's; the feedback on it, added when
+// missing, plays with the shared emoji spawner.
+template <typename Slot>
+bool ZB_LocalHudFeedbackBridge::AttachFeedback(Slot& slot) {
   Node* host = slot.feedbackHost.Get();
   if (!host && slot.display) host = &slot.display->GetNode();
   if (!host && slot.iconImage) host = &slot.iconImage->GetNode();
-  if (!host) return;
+  if (!host) return false;
   slot.feedbackHost = host;
   slot.feedback = host->GetOrAdd<UIValueChangeFeedback>();
   slot.feedback->emojiSpawner = SharedEmojiSpawner();
+  return true;
+}
+
+void ZB_LocalHudFeedbackBridge::ResolveStat(StatSlot& slot) {
+  if (!slot.display) slot.display = ZB_VariableDisplay::FindByStat(slot.runtimeStatName);
+  if (!AttachFeedback(slot)) return;
   std::shared_ptr<Sprite> sprite = slot.display ? slot.display->CurrentIconSprite() : nullptr;
   if (!sprite) sprite = slot.localSprite;
   if (!sprite && slot.iconImage) sprite = slot.iconImage->GetSprite();
@@ -263,13 +271,7 @@ void ZB_LocalHudFeedbackBridge::ResolveStat(StatSlot& slot) {
 void ZB_LocalHudFeedbackBridge::ResolveCurrency() {
   CurrencySlot& slot = diamonds;
   if (!slot.display) slot.display = SceneManager::Get().FindFirst<CurrencyDisplayUI>(true);
-  Node* host = slot.feedbackHost.Get();
-  if (!host && slot.display) host = &slot.display->GetNode();
-  if (!host && slot.iconImage) host = &slot.iconImage->GetNode();
-  if (!host) return;
-  slot.feedbackHost = host;
-  slot.feedback = host->GetOrAdd<UIValueChangeFeedback>();
-  slot.feedback->emojiSpawner = SharedEmojiSpawner();
+  if (!AttachFeedback(slot)) return;
   std::shared_ptr<Sprite> sprite = slot.iconImage ? slot.iconImage->GetSprite() : nullptr;
   if (!sprite) sprite = slot.localSprite;
   if (sprite) slot.feedback->diamondEmojiSprite = std::move(sprite);

@@ -108,6 +108,8 @@ class ZB_LocalHudFeedbackBridge final : public Component {
   void ResolveAll();
   void ResolveStat(StatSlot& slot);
   void ResolveCurrency();
+  template <typename Slot>
+  bool AttachFeedback(Slot& slot);
   void RepairStat(StatSlot& slot);
   void RepairCurrency();
   ReactionImageSpawner& SharedEmojiSpawner();
