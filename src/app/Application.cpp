@@ -32,6 +32,8 @@ namespace {
 
 // The published sample story, beside the program.
 constexpr const char* SAMPLE_CONTENT_FOLDER = "content";
+// A developer scene keeps whatever it stores in a scratch store of its own, so the player's save stays as it was.
+constexpr const char* DEVELOPER_PREFERENCES = "developer-scene-preferences.db";
 
 std::atomic<bool> signalledQuit{false};
 
@@ -137,8 +139,15 @@ std::optional<int> Application::Start() {
     _contentUrl = _server.BaseUrl();
   }
 
-  // The one preference store, which the service modules and the game share.
-  _preferences.emplace(Folders::Get().Persistent() / Preferences::FILE_NAME);
+  // The one preference store, which the service modules and the game share. A developer scene gets a fresh scratch
+  // store instead: it never opens the player's save.
+  if (DeveloperScene()) {
+    const std::filesystem::path scratch = Folders::Get().Temp() / DEVELOPER_PREFERENCES;
+    for (const char* suffix : {"", "-wal", "-shm"}) Folders::RemoveAll(scratch.string() + suffix);
+    _preferences.emplace(scratch);
+  } else {
+    _preferences.emplace(Folders::Get().Persistent() / Preferences::FILE_NAME);
+  }
   services::ServicePreferences::Use(&*_preferences);
   InstallSandboxServices(_contentUrl);
 
@@ -156,7 +165,12 @@ std::optional<int> Application::Start() {
   RouteWindowInput();
 
   RegisterScenes(SceneManager::Get(), _contentUrl);
-  AddStartupHooks();
+  // The game's start-up hooks wipe, boot and load for the player; a developer scene runs only the tools' own.
+  if (DeveloperScene()) {
+    AddDeveloperStartupHooks();
+  } else {
+    AddStartupHooks();
+  }
   StartupHooks::Run(StartupStage::Registration);
   StartupHooks::Run(StartupStage::AfterCodeLoad);
   StartupHooks::Run(StartupStage::BeforeFirstScene);

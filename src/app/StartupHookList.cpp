@@ -1,5 +1,6 @@
 #include "app/StartupHookList.h"
 
+#include "devtools/panel/DevToolsHooks.h"
 #include "engine/scene/Startup.h"
 #include "game/analytics/FirstLaunchTelemetry.h"
 #include "game/boot/FreshInstallWipe.h"
@@ -18,7 +19,12 @@
 
 namespace lorimend {
 
+void AddDeveloperStartupHooks() {
+  StartupHooks::Add(StartupStage::Registration, "DevToolsPanel", &DevToolsHooks::Install);
+}
+
 void AddStartupHooks() {
+  AddDeveloperStartupHooks();
   // Every process starts without extracted chapters, staged packages or state left from an earlier run.
   StartupHooks::Add(StartupStage::Registration, "FreshInstallWipe", &FreshInstallWipe::WipeOnce);
   StartupHooks::Add(StartupStage::Registration, "R2ChapterLoader", &R2ChapterLoader::ResetSessionStaticsOnPlayMode);

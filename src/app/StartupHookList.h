@@ -5,5 +5,7 @@
 namespace lorimend {
 
 void AddStartupHooks();
+// The developer tools' own hooks, which developer scenes run without the game's; AddStartupHooks runs them first.
+void AddDeveloperStartupHooks();
 
 }  // namespace lorimend

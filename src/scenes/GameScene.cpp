@@ -1,5 +1,7 @@
 #include "scenes/GameScene.h"
 
+#include "devtools/DeveloperSettings.h"
+#include "devtools/local/LocalChapterTester.h"
 #include "engine/core/DependencyResolver.h"
 #include "engine/io/Settings.h"
 #include "engine/media/AudioSource.h"
@@ -12,6 +14,7 @@
 #include "game/choices/ZB_ChoiceHandler.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
 #include "game/effects/particles/ChoiceClickFxSpawner.h"
+#include "game/hud/CurrentChapterNameDisplayer.h"
 #include "game/hud/HandTutorialAnimationChoice.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/missions/MissionDisplayerPanel.h"
@@ -33,6 +36,7 @@
 #include "scenes/ChatTemplates.h"
 #include "scenes/ChoiceTemplates.h"
 #include "scenes/ConfidenceTemplates.h"
+#include "scenes/DevToolsTemplates.h"
 #include "scenes/EmotionTemplates.h"
 #include "scenes/FeedbackTemplates.h"
 #include "scenes/FlightTemplates.h"
@@ -166,6 +170,14 @@ void BuildGameScene(Scene& scene) {
       bubble->Add<BannerClearance>().margin = Style::BANNER_CLEARANCE_MARGIN;
   }
 
+  // ---- LocalChapterTester: inside the authoring editor, the named chapter folder plays through the episode player,
+  // under the running story. Made before the player, whose first start decision then waits for the folder.
+  if (DeveloperSettings developer = DeveloperSettings::Load(); !developer.authoringChapter.empty()) {
+    auto& tester = managers.AddChild("LocalChapterTester").Add<LocalChapterTester>();
+    tester.storyId.clear();
+    tester.chapterFolder = developer.authoringChapter;
+  }
+
   auto& player = managers.AddChild("EpisodePlayer").Add<ZB_EpisodePlayer>();
   player.videoController = &video;
   player.messageSpawner = &chat.spawner;
@@ -201,6 +213,13 @@ void BuildGameScene(Scene& scene) {
 
   // ---- Flights of value: the stat collect burst over the story (currency flights need nothing placed).
   BuildStatCollectEffect(root);
+
+  // ---- Developer tools: the hidden panel and what a long hold on the chapter title wakes; never in a store build.
+  if (!DeveloperSettings::Load().storeBuild) {
+    // The button and the readout sit under the confidence meter, clear of the HUD above the story.
+    const float hudBottom = bar.root.SizeDelta().y + Style::CONFIDENCE_CARD_GAP + Style::CONFIDENCE_CARD_HEIGHT;
+    BuildDevTools(scene, root, hudBottom, bar.chapterName.GetNode(), player);
+  }
 
   managers.SetActive(true);
   root.SetActive(true);

@@ -1,11 +1,15 @@
 #include "journeys/StoryJourney.h"
 
+#include "devtools/panel/DevToolsPanel.h"
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Json.h"
 #include "engine/core/Scheduler.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Zip.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/hud/AutoPlayController.h"
 #include "game/panels/ComingSoonPanel.h"
@@ -43,6 +47,14 @@ Vec2 Centre(const playtest::ScreenItem& item) { return {item.x + item.width / 2,
 ZB_EpisodePlayer* Player() { return DependencyResolver::Resolve<ZB_EpisodePlayer>(); }
 
 constexpr const char* MANIFEST = "pathrouter_internal.json";
+constexpr const char* DEV_TOOLS_PATCH = "tools/developer.json";
+constexpr const char* DEV_TOOLS_HOLD_AREA = "devToolsHoldArea";
+constexpr std::string_view DEV_TOOLS_BUTTON = "devToolsButton";
+// Shown once the consent card and the first pop-ups are out of the way.
+constexpr std::string_view SHOP_BUTTON = "TopBar/row/shopButton";
+constexpr double REACH_GAME_SECONDS = 60;
+// The first chapter's mission pop-up opens a few lines in, over the top bar; it is answered before the hold.
+constexpr double POP_UPS_SETTLE_SECONDS = 10;
 constexpr const char* CHAPTER_FILE = "chapter.json";
 constexpr const char* MEDIA_ROOT = "/legacy/development/wexborne/Chapter";
 
@@ -73,6 +85,35 @@ void StoryJourney::Close() {
   driver.reset();
   if (application) application->Shutdown();
   application.reset();
+}
+
+void StoryJourney::UseDevTools() {
+  settingsFile = std::filesystem::path(LORIMEND_SAMPLE_SOURCES).parent_path() / DEV_TOOLS_PATCH;
+}
+
+void StoryJourney::HoldDevToolsArea(double seconds) {
+  Scene* scene = SceneManager::Get().Active();
+  Node* area = scene ? scene->Root().FindDescendant(DEV_TOOLS_HOLD_AREA, true) : nullptr;
+  ASSERT_NE(area, nullptr) << "no " << DEV_TOOLS_HOLD_AREA << " in the game scene";
+  const Vec2 centre = area->WorldRect().Center();
+  driver->Press({centre.x, SceneManager::Get().ScreenSize().y - centre.y});
+  driver->Step(seconds);
+  driver->Release();
+}
+
+void StoryJourney::ReachStoryForDevTools() {
+  ASSERT_TRUE(ReachItem(SHOP_BUTTON, REACH_GAME_SECONDS)) << DescribeScreen();
+  Linger(POP_UPS_SETTLE_SECONDS);
+  ASSERT_TRUE(ReachItem(SHOP_BUTTON, REACH_GAME_SECONDS)) << DescribeScreen();
+}
+
+void StoryJourney::OpenDevTools() {
+  ReachStoryForDevTools();
+  HoldDevToolsArea(DEV_TOOLS_HOLD_SECONDS);
+  ASSERT_TRUE(TapItem(DEV_TOOLS_BUTTON)) << DescribeScreen();
+  auto* panel = DependencyResolver::Resolve<DevToolsPanel>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsOpen());
 }
 
 std::string StoryJourney::PackagePath(float chapter) {

@@ -76,6 +76,16 @@ class StoryJourney : public ::testing::Test {
   // The same with the driver's own commands before the quit; its answers, a line each.
   std::string RelaunchProgram(const std::string& name, const std::vector<std::string>& commands, std::string* answers);
 
+  // The developer tools in the game scene for the next launch: the store build turned off by tools/developer.json.
+  void UseDevTools();
+  // Past the consent card and the first pop-ups, with nothing over the top bar.
+  void ReachStoryForDevTools();
+  // A finger on the chapter title's hidden area for this long, then lifted.
+  void HoldDevToolsArea(double seconds);
+  // After UseDevTools and Launch: past the consent card, a full hold, then the DEV button; the panel is open.
+  void OpenDevTools();
+  static constexpr double DEV_TOOLS_HOLD_SECONDS = 15.1;
+
   // The labels of the options to pick, in the order the choices come.
   std::vector<std::string> picks;
   bool playNext = false;

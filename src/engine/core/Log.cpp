@@ -10,7 +10,12 @@ namespace {
 
 struct LogState {
   std::mutex mutex;
-  std::vector<std::pair<int, Log::Sink>> sinks;
+  struct Entry {
+    int id;
+    Log::Sink sink;
+    Log::SinkText text;
+  };
+  std::vector<Entry> sinks;
   int nextId = 1;
   LogLevel consoleLevel = LogLevel::Info;
 };
@@ -35,6 +40,7 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view line) {
+  const std::string_view written = line;
   // One entry, one line: line breaks inside a message are written as \n.
   std::string escaped;
   if (line.find_first_of("\r\n") != std::string_view::npos) {
@@ -55,20 +61,20 @@ void Log::Write(LogLevel level, std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
   }
-  for (auto& [id, sink] : state.sinks) sink(level, line);
+  for (auto& entry : state.sinks) entry.sink(level, entry.text == SinkText::AsWritten ? written : line);
 }
 
-int Log::AddSink(Sink sink) {
+int Log::AddSink(Sink sink, SinkText text) {
   auto& state = State();
   std::scoped_lock lock(state.mutex);
-  state.sinks.emplace_back(state.nextId, std::move(sink));
+  state.sinks.push_back({state.nextId, std::move(sink), text});
   return state.nextId++;
 }
 
 void Log::RemoveSink(int id) {
   auto& state = State();
   std::scoped_lock lock(state.mutex);
-  std::erase_if(state.sinks, [id](const auto& entry) { return entry.first == id; });
+  std::erase_if(state.sinks, [id](const auto& entry) { return entry.id == id; });
 }
 
 void Log::SetConsoleLevel(LogLevel level) {

@@ -17,6 +17,8 @@ std::string_view LogLevelName(LogLevel level);
 class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view line)>;
+  // What a sink is given: the entry as standard error shows it, on one line, or the message as it was written.
+  enum class SinkText { OneLine, AsWritten };
 
   static void Write(LogLevel level, std::string_view line);
 
@@ -34,7 +36,7 @@ class Log {
   }
 
   // Returns an id for RemoveSink. Sinks must not write to the log themselves.
-  static int AddSink(Sink sink);
+  static int AddSink(Sink sink, SinkText text = SinkText::OneLine);
   static void RemoveSink(int id);
 
   // Lines below this level are dropped before they reach standard error (sinks still see them).

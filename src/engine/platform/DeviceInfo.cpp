@@ -1,5 +1,6 @@
 #include "engine/platform/DeviceInfo.h"
 
+#include <malloc.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ constexpr size_t MIN_LANGUAGE_LETTERS = 2;
 constexpr size_t MAX_LANGUAGE_LETTERS = 3;
 constexpr size_t REGION_LETTERS = 2;
 constexpr size_t REGION_DIGITS = 3;
+constexpr std::string_view BUNDLE_ID = "com.lorimend.game";
 constexpr const char* DMI_PRODUCT_NAME = "/sys/devices/virtual/dmi/id/product_name";
 
 struct AppIdentity {
@@ -50,6 +52,18 @@ int64_t DeviceInfo::SystemMemoryMegabytes() {
   long pageSize = ::sysconf(_SC_PAGESIZE);
   if (pages <= 0 || pageSize <= 0) return 0;
   return static_cast<int64_t>(pages) * pageSize / BYTES_PER_MEGABYTE;
+}
+
+int64_t DeviceInfo::AllocatedBytes() {
+  // What the allocator has handed out and not taken back; an allocator of its own (the address sanitizer's)
+  // leaves that at 0, and the resident pages are the nearest measure then.
+  struct mallinfo2 info = ::mallinfo2();
+  if (info.uordblks + info.hblkhd > 0) return static_cast<int64_t>(info.uordblks + info.hblkhd);
+  std::ifstream statm("/proc/self/statm");
+  int64_t sizePages = 0, residentPages = 0;
+  long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (!(statm >> sizePages >> residentPages) || pageSize <= 0) return 0;
+  return residentPages * pageSize;
 }
 
 int DeviceInfo::ProcessorCount() {
@@ -115,5 +129,15 @@ void DeviceInfo::SetAppVersion(std::string version, int versionCode) {
 const std::string& DeviceInfo::AppVersion() { return Identity().version; }
 
 int DeviceInfo::AppVersionCode() { return Identity().versionCode; }
+
+std::string_view DeviceInfo::BundleId() { return BUNDLE_ID; }
+
+bool DeviceInfo::IsDevelopmentBuild() {
+#ifdef LORIMEND_DEVELOPMENT_BUILD
+  return true;
+#else
+  return false;
+#endif
+}
 
 }  // namespace lorimend

@@ -12,6 +12,8 @@ class DeviceInfo {
   static constexpr std::string_view DEFAULT_LANGUAGE = "en-US";
 
   static int64_t SystemMemoryMegabytes();
+  // The bytes the process has allocated now; 0 when the platform does not tell.
+  static int64_t AllocatedBytes();
   static int ProcessorCount();
   // The device language from LANG as a language tag: "de_DE.UTF-8" gives "de-DE".
   static std::string Language();
@@ -28,6 +30,10 @@ class DeviceInfo {
   static void SetAppVersion(std::string version, int versionCode);
   static const std::string& AppVersion();
   static int AppVersionCode();
+  // The app's identifier in the stores.
+  static std::string_view BundleId();
+  // True in every build but a release one.
+  static bool IsDevelopmentBuild();
 };
 
 }  // namespace lorimend

@@ -50,8 +50,7 @@ void FreshInstallWipe::WipeOnce() {
   store.DeleteAll();
   ClearCaches();
   if (chapter > 1) store.SetInt(LEGACY_OVRIN_CHAPTER_KEY, chapter);
-  store.SetInt(WIPE_DONE_KEY, WIPE_DONE);
-  store.Flush();
+  MarkDone();
   if (chapter < FIRST_CARRIED_CHAPTER) {
     Log::Info("[FreshInstallWipe] first launch of this build — wiped prefs + cached content.");
   } else {
@@ -60,6 +59,12 @@ void FreshInstallWipe::WipeOnce() {
         "chapter {} forward.",
         chapter);
   }
+}
+
+void FreshInstallWipe::MarkDone() {
+  Preferences& store = services::ServicePreferences::Get();
+  store.SetInt(WIPE_DONE_KEY, WIPE_DONE);
+  if (!store.Flush()) Log::Error("[FreshInstallWipe] could not commit the wipe-done flag.");
 }
 
 int32_t FreshInstallWipe::ReadLegacyOvrinChapterOrZero() {

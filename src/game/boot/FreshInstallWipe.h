@@ -21,6 +21,9 @@ class FreshInstallWipe {
 
   // The start-up hook of the registration stage; runs once per installation.
   static void WipeOnce();
+  // Records the wipe as done without wiping, for a store emptied within this run that then goes on as a first launch:
+  // a wipe at the next start would delete what was played since.
+  static void MarkDone();
   // The chapter to carry from the older save, or 0.
   static int32_t ReadLegacyOvrinChapterOrZero();
   // Deletes the content caches of older builds.

@@ -107,6 +107,8 @@ class ZB_MessageElement : public Component {
              const std::function<void()>& onComplete);
   // Stops the typewriter with every character shown.
   void CompleteReveal();
+  // The beat shown; none before Setup.
+  const std::optional<StoryClip>& Clip() const { return _clip; }
   PrintSettings GetPrintSettings() const;
   PrintStyle GetPrintStyle() const { return _printStyle; }
 

@@ -62,6 +62,13 @@ void UIManager::OnCreate() {
   if (!panelContainer) panelContainer = &GetNode();
   CacheTemplates();
   FindScenePanels();
+  SceneManager::Get().SceneLoaded.Connect(*this, [this](Scene&) { ReachLoadedScene(); });
+}
+
+void UIManager::ReachLoadedScene() {
+  std::erase_if(_registeredPanels, [](const auto& entry) { return !AliveEntry(entry.second); });
+  std::erase_if(_panelHistory, [](const Ref<UIPanel>& entry) { return !AliveEntry(entry); });
+  FindScenePanels();
 }
 
 void UIManager::OnDestroy() {

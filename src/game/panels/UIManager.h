@@ -1,7 +1,8 @@
 #pragma once
 // The one panel manager: callers show and hide panels by their type and never hold panels of their own. It keeps one
 // panel of each type, builds a panel from its template the first time one is asked for, and keeps the history of
-// shown panels for the back action. A second manager that wakes removes itself.
+// shown panels for the back action. A second manager that wakes removes itself. A manager that outlives its scene
+// forgets the panels that went with the old scene and takes up the ones placed in each scene that loads.
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -146,6 +147,7 @@ class UIManager : public Component {
   UIPanel* GetOrCreatePanel(std::type_index type);
   void CacheTemplates();
   void FindScenePanels();
+  void ReachLoadedScene();
   void RemoveFromHistory(const UIPanel* panel);
 
   static inline Ref<UIManager> _instance;

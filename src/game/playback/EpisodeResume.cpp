@@ -109,7 +109,7 @@ Task<> EpisodeResume::GameStart() {
 }
 
 Task<bool> EpisodeResume::Decide() {
-  while (!LibraryBootPrep::IsReady()) co_await RealSeconds(BOOT_POLL_MS / MS_PER_SECOND);
+  while (!LibraryBootPrep::IsReady() || _decisionHolds > 0) co_await RealSeconds(BOOT_POLL_MS / MS_PER_SECOND);
   const std::string storyId = ZB_EpisodePlayer::ActiveStoryId();
   UserDataManager* save = Save();
   ChapterProgress* progress = save ? save->GetStoryProgressOrNull(storyId) : nullptr;

@@ -39,12 +39,21 @@ class EpisodeResume {
   Task<> ResumeAttempt();
   bool IsPending() const { return _pendingResumeAfterInternet; }
 
+  // What must be in place before any decision (a chapter read from this machine) holds them back until released,
+  // so that the decision finds it rather than fetching the served chapter. Each holder releases its own hold.
+  static void HoldDecisions() { ++_decisionHolds; }
+  static void ReleaseDecisions() {
+    if (_decisionHolds > 0) --_decisionHolds;
+  }
+
  private:
   Task<> GameStart();
   Task<bool> EnsureManifest(std::string storyId);
   Task<> RetryLoop();
   // The saved chapter-end state: shows the end panel again when the chapter loads.
   Task<bool> RestoreEndPanel(float chapter, bool storyFinished);
+
+  static inline int _decisionHolds = 0;
 
   ZB_EpisodePlayer& _player;
   bool _gameStartRunning = false;

@@ -107,7 +107,7 @@ int ZB_EpisodePlayer::CurrentSceneIndex() const { return SceneIndexOf(_scene); }
 
 std::string ZB_EpisodePlayer::CurrentSceneName() const { return _scene ? _scene->name : std::string(); }
 
-void ZB_EpisodePlayer::BeginActiveStoryPlayback() { std::ignore = Run(_resume.Decide()); }
+void ZB_EpisodePlayer::BeginActiveStoryPlayback() { _resume.StartGame(); }
 
 void ZB_EpisodePlayer::PlayEpisode(float number) { std::ignore = Run(PlayChapter(number, false)); }
 
@@ -161,6 +161,11 @@ void ZB_EpisodePlayer::OpenSettingPanel() {
 void ZB_EpisodePlayer::OpenShop() { UIManager::Instance().ShowPanel<ShopPanel>(); }
 void ZB_EpisodePlayer::OpenShopGems() { std::ignore = Run(ShopPanel::OpenAt(ShopPanel::DIAMONDS_POSITION)); }
 void ZB_EpisodePlayer::OpenShopTickets() { std::ignore = Run(ShopPanel::OpenAt(ShopPanel::TICKETS_POSITION)); }
+
+void ZB_EpisodePlayer::OpenDebugPanel() {
+  if (developerPanelToggle && developerPanelToggle()) return;
+  Log::Warning("[ZB_EpisodePlayer] No developer panel found in the scene.");
+}
 
 // ---- Loading a chapter.
 
@@ -263,7 +268,16 @@ int ZB_EpisodePlayer::SceneIndexOf(const StoryScene* scene) const {
   return -1;
 }
 
+void ZB_EpisodePlayer::ClearLiveChoice() {
+  // A choice left on screen would keep its buttons live over the new scene, and a pick would apply an option of a
+  // scene no longer played. A pick already made has shown its controls again, so its kept button stays.
+  if (!_gate.IsHiddenForChoice()) return;
+  if (choiceHandler) choiceHandler->HardClear();
+  _gate.SetHiddenForChoice(false);
+}
+
 void ZB_EpisodePlayer::LoadScene(const StoryScene& scene) {
+  ClearLiveChoice();
   StopAllRuntimeState();
   _scene = &scene;
   ApplySceneMusic(scene);
@@ -367,11 +381,18 @@ void ZB_EpisodePlayer::ApplySceneMusic(const StoryScene& scene) {
   float volume = _episode->backgroundMusicVolume;
   float trimStart = _episode->backgroundMusicTrimStart;
   float trimEnd = _episode->backgroundMusicTrimEnd;
+  std::shared_ptr<AudioClip> clip = _episode->backgroundMusic;
   if (const SceneBgmEntry* entry = _episode->ResolveSceneBgm(scene.id)) {
     file = entry->fileName;
     volume = entry->volume;
     trimStart = entry->trimStart;
     trimEnd = entry->trimEnd;
+    clip = entry->clip;
+  }
+  // A chapter read from this machine carries its music; nothing is fetched for it.
+  if (clip) {
+    audio->PlayChapterMusic(clip, volume, trimStart, trimEnd);
+    return;
   }
   std::ignore = audio->Run(audio->PlayChapterMusic(ActiveStoryId(), _currentEpisode, file, volume, trimStart, trimEnd));
 }

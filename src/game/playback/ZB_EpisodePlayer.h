@@ -104,7 +104,8 @@ class ZB_EpisodePlayer final : public Component {
   bool IsWaitingForInternet() const { return _resume.IsPending(); }
 
   // ---- Playback.
-  // The start decision without the game-start guard.
+  // The start decision, unless the game start's own is still running: that one then plays, and the chapter does not
+  // start twice.
   void BeginActiveStoryPlayback();
   // Loads and starts a chapter at its saved or first scene.
   void PlayEpisode(float number);
@@ -134,6 +135,11 @@ class ZB_EpisodePlayer final : public Component {
   void OpenShop();
   void OpenShopGems();
   void OpenShopTickets();
+  // Toggles the developer panel of the loaded scenes; without one it logs a warning.
+  void OpenDebugPanel();
+  // Filled by the developer tools: finds their panel in the loaded scenes, inactive ones included, and toggles it;
+  // false when there is none.
+  static inline std::function<bool()> developerPanelToggle;
 
   // ---- Missions.
   // Moves the active mission's progress for the developer tools; false without an active mission.
@@ -157,6 +163,7 @@ class ZB_EpisodePlayer final : public Component {
   friend class EpisodeChapterEnd;
   friend class EpisodeHints;
   friend class EpisodeMissions;
+  friend class EpisodePlayerDevAccess;
 
   // What one start of a segment is: its callbacks compare their serial with the current one, so the callbacks of an
   // earlier start of the same or another segment do nothing.
@@ -172,7 +179,9 @@ class ZB_EpisodePlayer final : public Component {
   // Loads the chapter unless it is registered and starts it; hides the fetching panel when the load fails.
   Task<bool> TryLoadAndStart(float chapter);
   Task<bool> EnsureChapterLoaded(float chapter);
+  // Enters the scene; a choice still waiting for its pick is taken off the screen first.
   void LoadScene(const StoryScene& scene);
+  void ClearLiveChoice();
   void PlaySegment(const VideoSegment& segment);
   void StartSegmentVideo(SegmentStart start);
   void StopAllRuntimeState();

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace lorimend {
 namespace {
 
@@ -12,6 +15,15 @@ TEST(Log, AnEntryStaysOnOneLine) {
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0], "[Loader] bad chapter:\\nline two\\nline three");
   EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST(Log, ASinkAskingForTheWrittenTextKeepsItsLineBreaks) {
+  std::vector<std::string> seen;
+  int sink =
+      Log::AddSink([&seen](LogLevel, std::string_view line) { seen.emplace_back(line); }, Log::SinkText::AsWritten);
+  Log::Warning("first\r\nsecond");
+  Log::RemoveSink(sink);
+  EXPECT_EQ(seen, std::vector<std::string>{"first\r\nsecond"});
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ struct Child {
   float grow = 0, shrink = 1;
   std::optional<FlexAlign> alignSelf = {};
   std::optional<Vec2> maxSize = {};
+  std::optional<float> basisShare = {};
+  std::optional<float> widthShare = {};
+  std::optional<float> heightShare = {};
 };
 
 struct Flex {
@@ -67,6 +70,9 @@ class LayoutTest : public testing::UiScene {
     item.SetShrink(child.shrink);
     item.SetAlignSelf(child.alignSelf);
     item.SetMaxSize(child.maxSize);
+    item.SetBasisShare(child.basisShare);
+    item.SetWidthShare(child.widthShare);
+    item.SetHeightShare(child.heightShare);
     return node;
   }
   // x from the container's left edge, y down from its top edge.
@@ -141,6 +147,19 @@ TEST_F(LayoutTest, FlexBoxPlacesChildren) {
        {.justify = FlexJustify::Centre, .wrap = true, .gap = 10, .rightToLeft = true},
        {{wide}, {wide}, {wide}},
        {{155, 0, 100, 30}, {45, 0, 100, 30}, {100, 40, 100, 30}}},
+      // Shares of the inner size, inside padding 10 + 10 across and 0 + 40 down: 280 by 160.
+      {"a basis share grows from its part of the row",
+       {.padding = {10, 10, 40, 0}},
+       {{{0, 20}, 1, 1, {}, {}, 0.25f}, {{0, 20}, 0, 1, {}, {}, 0.5f}},
+       {{10, 0, 140, 20}, {150, 0, 140, 20}}},
+      {"width and height shares in a row",
+       {.padding = {10, 10, 40, 0}},
+       {{{5, 5}, 0, 1, {}, {}, {}, 0.5f, 1.f}, {{5, 5}, 0, 1, {}, {}, {}, 0.f}},
+       {{10, 0, 140, 160}, {150, 0, 0, 5}}},
+      {"a width share across a column",
+       {.direction = FlexDirection::Column, .padding = {10, 10, 40, 0}},
+       {{{5, 5}, 0, 1, {}, {}, {}, 0.5f, 0.25f}},
+       {{10, 0, 140, 40}}},
       {"a column ignores the reading direction",
        {.direction = FlexDirection::Column, .rightToLeft = true},
        {{small}, {wide}},

@@ -177,6 +177,30 @@ TEST_F(UIManagerTest, DestroyingAPanelThatWasReplacedInTheRegistryKeepsTheRegist
   EXPECT_EQ(manager.History(), std::vector<UIPanel*>{&replacing});
 }
 
+// The manager outlives its scene: a reload of the scene takes the old scene's panels away and brings new ones,
+// placed inactive as a scene places its panels.
+TEST_F(UIManagerTest, AfterASceneLoadTheKeptManagerReachesTheNewScenesPanels) {
+  auto placePanel = [](Scene& scene) { scene.Root().AddChild("placed", false).Add<PanelA>(); };
+  SceneManager::Get().Register("reloaded", placePanel);
+  SceneManager::Get().LoadNow("reloaded");
+  UIManager& manager = testing::AddPanelManager(SceneManager::Get().Active()->Root(), {TemplateOf<PanelA>()});
+  manager.keepAcrossScenes = true;
+  SceneManager::Get().KeepAcrossScenes(manager.GetNode());
+  PanelA* old = manager.ShowPanel<PanelA>();
+  ASSERT_NE(old, nullptr);
+  ASSERT_EQ(manager.History().size(), 1u);
+
+  SceneManager::Get().LoadNow("reloaded");
+
+  auto* placed = SceneManager::Get().Active()->Root().FindInChildren<PanelA>(true);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(manager.GetPanel<PanelA>(), placed);
+  EXPECT_TRUE(manager.History().empty()) << "the old scene's panel left the history with its scene";
+  EXPECT_EQ(manager.ShowPanel<PanelA>(), placed) << "shown from the scene, not built again from the template";
+  EXPECT_EQ(manager.GetNode().ChildCount(), 0u);
+  frames.Step();
+}
+
 TEST_F(UIManagerTest, DelayedShowAndHideWaitOnGameTime) {
   UIManager& manager = AddManager({TemplateOf<PanelA>()});
   std::ignore = manager.ShowPanelWithDelay<PanelA>(0.5f);

@@ -70,6 +70,29 @@ TEST_F(EpisodeScriptRegistryTest, ALaterRegistryRefillsWhatTheFirstLostWithItsSc
   frames.Step();
 }
 
+// A reload of the game scene, as the developer panel's resets do: the kept registry finds the new scene's widgets,
+// the ones it looked up itself included, and none of the old scene's.
+TEST_F(EpisodeScriptRegistryTest, AfterASceneReloadTheKeptRegistryReachesTheNewScenesWidgets) {
+  SceneManager::Get().Register("game", [](Scene& scene) {
+    Node& widgets = scene.Root().AddChild("widgets", false);
+    widgets.AddChild("diamonds").Add<CurrencyDisplayUI>().currencyType = CurrencyType::Diamond;
+    auto& manager = widgets.AddChild("EmotionFX").Add<EmotionFXManager>();
+    Node& registryNode = scene.Root().AddChild("REGISTRY", false);
+    registryNode.Add<EpisodeScriptRegistry>().emotionFXManager = manager;
+    registryNode.SetActive(true);
+  });
+  for (int load = 0; load < 2; ++load) {
+    SceneManager::Get().LoadNow("game");
+    EpisodeScriptRegistry* registry = EpisodeScriptRegistry::Instance();
+    ASSERT_NE(registry, nullptr);
+    registry->ResolveOptionalDisplays();
+    Node& root = SceneManager::Get().Active()->Root();
+    EXPECT_EQ(registry->emotionFXManager.Get(), root.FindInChildren<EmotionFXManager>(true)) << load;
+    EXPECT_EQ(registry->DiamondCurrencyDisplay.Get(), root.FindInChildren<CurrencyDisplayUI>(true)) << load;
+    frames.Step();
+  }
+}
+
 TEST_F(EpisodeScriptRegistryTest, VariableDisplaysAreFoundByExactId) {
   EpisodeScriptRegistry& registry = AddRegistry();
   auto& power = Root().AddChild("power").Add<DialogueVariableDisplay>();

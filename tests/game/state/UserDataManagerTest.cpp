@@ -106,6 +106,28 @@ TEST_F(UserDataManagerTest, GoingToTheBackgroundLosingFocusOrQuittingWritesWhatI
   }
 }
 
+// The store emptied under a running save manager, as the developer panel's Nuke All does: once it starts over, the
+// run goes on as a first launch and no later save brings the held document back.
+TEST_F(UserDataManagerTest, StartingOverOnAnEmptiedStoreReachesAFirstLaunchInTheSameRun) {
+  UserDataManager& save = Launch();
+  save.Data().currency.diamond = 777;
+  save.SaveProgress(3, 2);
+  store->DeleteAll();
+  store->Flush();
+  int started = 0;
+  ScopedConnection counting = UserDataManager::GameStart.Connect([&] { ++started; });
+
+  save.StartOver();
+  frames.StepSeconds(UserDataManager::STARTER_GRANT_WAIT_SECONDS + 1);
+  SceneManager::Get().NotifyQuit();
+
+  EXPECT_EQ(started, 1);
+  GameData stored = Stored();
+  EXPECT_EQ(stored.currency.diamond, 10);
+  EXPECT_EQ(stored.progress.lastEpisode, 1);
+  EXPECT_EQ(stored.firstTime.launchCount, 1);
+}
+
 TEST_F(UserDataManagerTest, AnUnreadableSaveIsKeptAsideAndReplacedByAFreshProfile) {
   const std::string unreadable = R"({"currency":{"diamond":"lots"},"progress":{"lastEpisode":9)";
   store->SetString(UserDataManager::SAVE_KEY, unreadable);

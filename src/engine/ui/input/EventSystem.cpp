@@ -87,6 +87,10 @@ PointerEvent EventSystem::EventFor(int pointerId, const Pointer& pointer, Vec2 w
   return event;
 }
 
+bool EventSystem::AnyPressed() const {
+  return std::any_of(_pointers.begin(), _pointers.end(), [](const auto& entry) { return entry.second.pressed; });
+}
+
 void EventSystem::UpdateHover(Pointer& pointer, PointerEvent& event) {
   std::vector<Ref<Node>> now;
   for (Node* node = event.hit; node; node = node->Parent()) now.emplace_back(node);

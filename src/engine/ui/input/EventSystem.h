@@ -22,6 +22,8 @@ class EventSystem {
 
   const std::vector<Touch>& Touches() const { return _touches; }
   std::optional<Vec2> PointerPosition(int pointerId) const;
+  // Whether any pointer is down now (between its press and its release).
+  bool AnyPressed() const;
 
   // Input waits here for the next input phase, pointer and text input alike, and is handled in the order it came.
   void Enqueue(std::function<void()> input) { _queue.push_back(std::move(input)); }

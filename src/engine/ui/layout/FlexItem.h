@@ -26,6 +26,14 @@ class FlexItem : public Component {
   void SetWidth(std::optional<float> width) { Change(_width, width); }
   const std::optional<float>& Height() const { return _height; }
   void SetHeight(std::optional<float> height) { Change(_height, height); }
+  // Shares (0..1) of the parent's inner size, for a basis, width or height that follows the parent. A share of a
+  // size that is not known yet (a parent still being measured) counts as nothing. A fixed size in units wins.
+  const std::optional<float>& BasisShare() const { return _basisShare; }
+  void SetBasisShare(std::optional<float> share) { Change(_basisShare, share); }
+  const std::optional<float>& WidthShare() const { return _widthShare; }
+  void SetWidthShare(std::optional<float> share) { Change(_widthShare, share); }
+  const std::optional<float>& HeightShare() const { return _heightShare; }
+  void SetHeightShare(std::optional<float> share) { Change(_heightShare, share); }
   const std::optional<Vec2>& MinSize() const { return _minSize; }
   void SetMinSize(std::optional<Vec2> size) { Change(_minSize, size); }
   const std::optional<Vec2>& MaxSize() const { return _maxSize; }
@@ -56,6 +64,9 @@ class FlexItem : public Component {
   std::optional<float> _basis;
   std::optional<float> _width;
   std::optional<float> _height;
+  std::optional<float> _basisShare;
+  std::optional<float> _widthShare;
+  std::optional<float> _heightShare;
   std::optional<Vec2> _minSize;
   std::optional<Vec2> _maxSize;
   std::optional<FlexAlign> _alignSelf;

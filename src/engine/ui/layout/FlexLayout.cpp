@@ -105,7 +105,7 @@ class FlexPlanner {
     const Node& container = layout.GetNode();
     for (size_t index = 0; index < container.ChildCount(); ++index) {
       Node& child = container.Child(index);
-      if (layout.Arranges(child)) plan.items.push_back(PlanItem(layout, child, row, innerCross));
+      if (layout.Arranges(child)) plan.items.push_back(PlanItem(layout, child, row, innerMain, innerCross));
     }
 
     size_t first = 0;
@@ -148,7 +148,8 @@ class FlexPlanner {
   }
 
  private:
-  static Planned PlanItem(const FlexLayout& layout, Node& child, bool row, std::optional<float> innerCross) {
+  static Planned PlanItem(const FlexLayout& layout, Node& child, bool row, float innerMain,
+                          std::optional<float> innerCross) {
     const FlexItem* item = child.Get<FlexItem>();
     if (item && !item->IsActiveAndEnabled()) item = nullptr;
     Insets margin = item ? item->Margin() : Insets{};
@@ -160,8 +161,12 @@ class FlexPlanner {
     planned.crossMarginStart = row ? margin.top : margin.left;
     planned.crossMarginEnd = row ? margin.bottom : margin.right;
 
+    std::optional<float> knownMain = innerMain != UNBOUNDED ? std::optional<float>(innerMain) : std::nullopt;
+    std::optional<float> innerWidth = row ? knownMain : innerCross, innerHeight = row ? innerCross : knownMain;
     std::optional<float> fixedWidth = item ? item->Width() : std::nullopt;
     std::optional<float> fixedHeight = item ? item->Height() : std::nullopt;
+    if (!fixedWidth && item && item->WidthShare()) fixedWidth = *item->WidthShare() * innerWidth.value_or(0);
+    if (!fixedHeight && item && item->HeightShare()) fixedHeight = *item->HeightShare() * innerHeight.value_or(0);
     Bounds widthBounds = BoundsOf(item, 0), heightBounds = BoundsOf(item, 1);
 
     LayoutSizes mainSizes;
@@ -190,7 +195,9 @@ class FlexPlanner {
     if (!(item && item->MinSize())) planned.mainBounds.min = mainSizes.min;
     if (fixedMain) planned.mainBounds = {*fixedMain, *fixedMain};
     planned.mainBounds.max = std::max(planned.mainBounds.max, planned.mainBounds.min);
-    planned.base = fixedMain ? *fixedMain : item && item->Basis() ? *item->Basis() : mainSizes.preferred;
+    std::optional<float> basis = item ? item->Basis() : std::nullopt;
+    if (!basis && item && item->BasisShare()) basis = *item->BasisShare() * knownMain.value_or(0);
+    planned.base = fixedMain ? *fixedMain : basis ? *basis : mainSizes.preferred;
     planned.hypothetical = planned.mainBounds.Clamp(planned.base);
     planned.grow = fixedMain ? 0 : item ? item->Grow() : mainSizes.flexible;
     planned.shrink = fixedMain ? 0 : item ? item->Shrink() : 1;

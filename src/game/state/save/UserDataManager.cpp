@@ -75,6 +75,16 @@ void UserDataManager::LoadData() {
   CreateNewData();
 }
 
+void UserDataManager::StartOver() {
+  StopTasks();
+  _data = GameData{};
+  _isDataLoaded = false;
+  _saveDue = false;
+  LoadData();
+  Log::Info("[UserDataManager] dropped the held save; starting over from the store.");
+  std::ignore = Run(InitializeGame());
+}
+
 void UserDataManager::CreateNewData() {
   _data = GameData{};
   ValidateData(_data);

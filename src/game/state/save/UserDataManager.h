@@ -49,6 +49,10 @@ class UserDataManager final : public Component {
 
   // Loads the document once per process; a later call does nothing.
   void LoadData();
+  // Drops the held document and runs the start-up again on what the store holds now: once the store has been
+  // emptied, this run reaches the fresh-install state (fresh profile, starter grant, first launch, GameStart), and no
+  // later save writes the dropped document back.
+  void StartOver();
   // Writes the whole document under SAVE_KEY and commits the store; a refused write is logged as an error. While a
   // hold is open it only notes that a save is due.
   void SaveData();
