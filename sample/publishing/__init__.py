@@ -1,0 +1,1 @@
+"""The steps that turn a story's sources into the media of its chapter packages."""
