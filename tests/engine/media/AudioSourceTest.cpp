@@ -62,7 +62,8 @@ class AudioSourceTest : public testing::MediaTest {
   std::shared_ptr<AudioClip> Clip(const std::string& file) { return Await(AudioClip::LoadAsync(MediaPath(file))); }
 
   // Steps until the sources are heard. Until then each one's time holds where it started; in the frame they are
-  // first heard, it has moved by that one frame.
+  // first heard, it has moved by at most that one frame: a stream whose decoder is still filling its first buffer
+  // when the frame is mixed is heard for less of it.
   void StepUntilHeard(const std::vector<AudioSource*>& sources) {
     std::vector<double> starts;
     for (AudioSource* source : sources) starts.push_back(source->Time());
@@ -72,8 +73,10 @@ class AudioSourceTest : public testing::MediaTest {
       frames.Step();
     } while (MixPeak() < AUDIBLE && ++frame < FRAME_LIMIT);
     ASSERT_GT(MixPeak(), AUDIBLE);
-    for (size_t index = 0; index < sources.size(); ++index)
-      EXPECT_NEAR(sources[index]->Time(), starts[index] + FRAME, MIX_TOLERANCE);
+    for (size_t index = 0; index < sources.size(); ++index) {
+      EXPECT_GT(sources[index]->Time(), starts[index]);
+      EXPECT_LE(sources[index]->Time(), starts[index] + FRAME + MIX_TOLERANCE);
+    }
   }
   void PlayUntilHeard(AudioSource& source) {
     source.Play();
