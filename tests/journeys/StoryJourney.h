@@ -7,6 +7,7 @@
 #include "app/PlaytestDriver.h"
 #include "engine/io/TempFolder.h"
 #include "game/content/ContentServer.h"
+#include "game/content/config/CommonRemoteConfigRouter.h"
 #include "game/state/GameData.h"
 #include "testing/LogCapture.h"
 #include "testing/ZipFiles.h"
@@ -23,6 +24,16 @@
 
 namespace lorimend::testing {
 
+// What the sandbox's remote configuration serves at /remote_config.json: a key, and its text.
+struct ServedRemoteConfig {
+  std::string commonConfigJson;
+
+  template <typename Visitor>
+  void Fields(Visitor& v) {
+    v(CommonRemoteConfigRouter::RC_COMMON_CONFIG_KEY, commonConfigJson);
+  }
+};
+
 // A published content tree as the loopback server serves it: path → body.
 std::map<std::string, std::string> ReadPublishedTree(const std::filesystem::path& root);
 // Sets a data folder to play the story that a served tree's remote configuration names, as a device plays it once an
@@ -33,6 +44,7 @@ class StoryJourney : public ::testing::Test {
  protected:
   // The fixture story's content root on the server, which the variant helpers below edit.
   static constexpr const char* STORY_ROOT = "/stories/wexborne/content/1.0/development/";
+  static constexpr const char* REMOTE_CONFIG = "/remote_config.json";
 
   void SetUp() override;
   void TearDown() override { Close(); }
