@@ -78,8 +78,8 @@ void ChooseServedStory(const std::filesystem::path& dataDir, const std::map<std:
   const std::filesystem::path kept = dataDir / "persistent" / CommonRemoteConfigCache::FOLDER /
                                      (std::string(CommonRemoteConfigRouter::RC_COMMON_CONFIG_KEY) + ".json");
   if (std::filesystem::exists(kept)) return;
-  auto served = tree.find(StoryJourney::REMOTE_CONFIG);
-  ASSERT_NE(served, tree.end()) << "the tree serves no " << StoryJourney::REMOTE_CONFIG;
+  auto served = tree.find(REMOTE_CONFIG);
+  ASSERT_NE(served, tree.end()) << "the tree serves no " << REMOTE_CONFIG;
   std::optional<ServedRemoteConfig> values = ParseJson<ServedRemoteConfig>(served->second);
   ASSERT_TRUE(values) << served->second;
   std::optional<CommonConfigDto> document = ParseJson<CommonConfigDto>(values->commonConfigJson);

@@ -24,7 +24,8 @@
 
 namespace lorimend::testing {
 
-// What the sandbox's remote configuration serves at /remote_config.json: a key, and its text.
+// Where the sandbox's remote configuration is served, and what it serves there: a key, and its text.
+inline constexpr const char* REMOTE_CONFIG = "/remote_config.json";
 struct ServedRemoteConfig {
   std::string commonConfigJson;
 
@@ -44,7 +45,6 @@ class StoryJourney : public ::testing::Test {
  protected:
   // The fixture story's content root on the server, which the variant helpers below edit.
   static constexpr const char* STORY_ROOT = "/stories/wexborne/content/1.0/development/";
-  static constexpr const char* REMOTE_CONFIG = "/remote_config.json";
 
   void SetUp() override;
   void TearDown() override { Close(); }
