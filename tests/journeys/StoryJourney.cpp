@@ -74,19 +74,23 @@ std::map<std::string, std::string> ReadPublishedTree(const std::filesystem::path
   return published;
 }
 
+std::string ServedStoryId(const std::map<std::string, std::string>& tree) {
+  auto served = tree.find(REMOTE_CONFIG);
+  if (served == tree.end()) return {};
+  std::optional<ServedRemoteConfig> values = ParseJson<ServedRemoteConfig>(served->second);
+  std::optional<CommonConfigDto> document =
+      values ? ParseJson<CommonConfigDto>(values->commonConfigJson) : std::nullopt;
+  return document ? document->config.story.storyId : std::string();
+}
+
 void ChooseServedStory(const std::filesystem::path& dataDir, const std::map<std::string, std::string>& tree) {
   const std::filesystem::path kept = dataDir / "persistent" / CommonRemoteConfigCache::FOLDER /
                                      (std::string(CommonRemoteConfigRouter::RC_COMMON_CONFIG_KEY) + ".json");
   if (std::filesystem::exists(kept)) return;
-  auto served = tree.find(REMOTE_CONFIG);
-  ASSERT_NE(served, tree.end()) << "the tree serves no " << REMOTE_CONFIG;
-  std::optional<ServedRemoteConfig> values = ParseJson<ServedRemoteConfig>(served->second);
-  ASSERT_TRUE(values) << served->second;
-  std::optional<CommonConfigDto> document = ParseJson<CommonConfigDto>(values->commonConfigJson);
-  ASSERT_TRUE(document && !document->config.story.storyId.empty()) << values->commonConfigJson;
   // The story alone, every other value at its default: the rest arrives with the live value, as on a first launch.
   CommonConfigDto story;
-  story.config.story.storyId = document->config.story.storyId;
+  story.config.story.storyId = ServedStoryId(tree);
+  ASSERT_FALSE(story.config.story.storyId.empty()) << "the served " << REMOTE_CONFIG << " names no story";
   std::filesystem::create_directories(kept.parent_path());
   ASSERT_TRUE(Files::WriteAtomically(kept, WriteJson(story)));
 }

@@ -37,6 +37,8 @@ struct ServedRemoteConfig {
 
 // A published content tree as the loopback server serves it: path → body.
 std::map<std::string, std::string> ReadPublishedTree(const std::filesystem::path& root);
+// The story that a served tree's remote configuration names; empty when it names none.
+std::string ServedStoryId(const std::map<std::string, std::string>& tree);
 // Sets a data folder to play the story that a served tree's remote configuration names, as a device plays it once an
 // earlier launch has been told so, whatever story the shipped catalog names. A value the folder already keeps stays.
 void ChooseServedStory(const std::filesystem::path& dataDir, const std::map<std::string, std::string>& tree);
