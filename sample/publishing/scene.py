@@ -1,0 +1,190 @@
+"""A layered illustration brought to life: each layer drawn on its own, moved at its own depth, composed into video.
+
+A scene is a folder in the story's art/ folder, named after the video, holding its layer SVGs and scene.json:
+
+    {
+      "seconds": 8,                      the clip's length
+      "once": false,                     true: a one-way move that plays once; false: every motion loops
+      "camera": {
+        "push": 0.05,                    how far the camera moves in (0.05: the nearest layer grows 5 %)
+        "pan": [40, 0],                  how far it travels sideways and up, in pixels at depth 1
+        "drift": [6, 10]                 a slow hand-held sway, in pixels at depth 1
+      },
+      "layers": [                        back to front
+        {"svg": "sky.svg", "depth": 0.1},                   depth 0 stands still, 1 is the focus plane
+        {"svg": "lamps.svg", "depth": 0.6, "flicker": 0.3}, its light breathes by this share
+        {"svg": "steam.svg", "depth": 0.7, "bob": [10, 24], "cycles": 2},   floats on its own
+        {"svg": "rain.svg", "fall": [-1, 6]}                slides across the lens, wrapping; a tiling drawing
+      ]
+    }
+
+Every layer is drawn on the same 1080x1920 stage. The camera never shows the stage's edges: the layers are
+rendered a little larger than the frame, so keep a margin of about 6 % around the stage for bleed.
+
+In a loop every motion is a whole number of cycles over the clip, so its last frame meets its first. A one-way
+clip eases from its first framing to its last.
+"""
+
+import json
+import math
+from pathlib import Path
+
+from publishing.ffmpeg import ffmpeg
+
+FRAME = (1080, 1920)
+FPS = 30
+# Glows are soft by nature: drawn at this fraction of the size, their breathing costs almost nothing.
+GLOW_SCALE = 8
+# Room left beyond the largest travel, so rounding never shows an edge.
+BLEED_MARGIN = 0.01
+FLICKER_HARMONICS = ((3, 0.55), (7, 0.3), (11, 0.15))
+
+
+class SceneError(ValueError):
+    """A scene folder that cannot be rendered; the message names the file and what is wrong."""
+
+
+def _number(value, where, lowest=None):
+    if not isinstance(value, (int, float)) or isinstance(value, bool) or (lowest is not None and value < lowest):
+        raise SceneError(f"{where}: expected a number{'' if lowest is None else f' of at least {lowest}'}")
+    return float(value)
+
+
+def _pair(value, where):
+    if not isinstance(value, list) or len(value) != 2:
+        raise SceneError(f"{where}: expected two numbers [x, y]")
+    return tuple(_number(v, where) for v in value)
+
+
+class Layer:
+    def __init__(self, record, folder, where):
+        if not isinstance(record, dict) or not isinstance(record.get("svg"), str):
+            raise SceneError(f"{where}: a layer needs \"svg\", the name of its drawing")
+        self.svg = folder / record["svg"]
+        if not self.svg.is_file():
+            raise SceneError(f"{where}: {self.svg} does not exist")
+        self.depth = _number(record.get("depth", 1), f"{where} depth", 0)
+        self.flicker = _number(record.get("flicker", 0), f"{where} flicker", 0)
+        self.bob = _pair(record.get("bob", [0, 0]), f"{where} bob")
+        self.cycles = int(_number(record.get("cycles", 1), f"{where} cycles", 1))
+        self.fall = tuple(int(v) for v in _pair(record.get("fall", [0, 0]), f"{where} fall"))
+
+    @property
+    def falls(self):
+        return self.fall != (0, 0)
+
+
+class Scene:
+    def __init__(self, folder):
+        path = folder / "scene.json"
+        try:
+            record = json.loads(path.read_text(encoding="utf-8"))
+        except (OSError, json.JSONDecodeError) as error:
+            raise SceneError(f"{path}: {error}") from error
+        if not isinstance(record, dict):
+            raise SceneError(f"{path}: expected an object")
+        self.seconds = _number(record.get("seconds", 8), f"{path} seconds", 1)
+        self.once = bool(record.get("once", False))
+        camera = record.get("camera", {})
+        if not isinstance(camera, dict):
+            raise SceneError(f"{path} camera: expected an object")
+        self.push = _number(camera.get("push", 0), f"{path} camera push", 0)
+        self.pan = _pair(camera.get("pan", [0, 0]), f"{path} camera pan")
+        self.drift = _pair(camera.get("drift", [0, 0]), f"{path} camera drift")
+        layers = record.get("layers")
+        if not isinstance(layers, list) or not layers:
+            raise SceneError(f"{path}: \"layers\" must list at least one layer")
+        self.layers = [Layer(layer, folder, f"{path} layer {i + 1}") for i, layer in enumerate(layers)]
+
+    @classmethod
+    def still(cls, svg, seconds, push):
+        """One drawing that breathes: the camera eases in and back out."""
+        scene = cls.__new__(cls)
+        scene.seconds, scene.once, scene.push, scene.pan, scene.drift = seconds, False, push, (0, 0), (0, 0)
+        scene.layers = [Layer({"svg": svg.name}, svg.parent, str(svg))]
+        return scene
+
+    @property
+    def frames(self):
+        return round(self.seconds * FPS)
+
+    def overscan(self):
+        """How much larger than the frame the layers are rendered, so that no move shows an edge."""
+        width, height = FRAME
+        needed = 1.0
+        for layer in self.layers:
+            if layer.falls:
+                continue
+            travel_x = layer.depth * (abs(self.pan[0]) + abs(self.drift[0])) + abs(layer.bob[0])
+            travel_y = layer.depth * (abs(self.pan[1]) + abs(self.drift[1])) + abs(layer.bob[1])
+            needed = max(needed, 1 + 2 * travel_x / width, 1 + 2 * travel_y / height)
+        return needed + BLEED_MARGIN
+
+    # The camera's course as ffmpeg expressions of the time `t` in seconds.
+    def _phase(self, cycles=1):
+        return f"(2*PI*{cycles}*t/{self.seconds})"
+
+    def _progress(self, clock="t"):
+        """0 to 1 over the clip: eased for a one-way move, out and back for a loop."""
+        if self.once:
+            u = f"min({clock}/{self.seconds},1)"
+            return f"({u}*{u}*(3-2*{u}))"
+        return f"((1-cos(2*PI*{clock}/{self.seconds}))/2)"
+
+    def _travel(self, axis):
+        """Where the camera stands on one axis, in pixels at depth 1: the pan, and a drift that traces a figure
+        of eight (twice as fast across as up and down)."""
+        swing = f"(2*{self._progress()}-1)" if self.once else f"sin{self._phase()}"
+        drift = f"sin{self._phase(2)}" if axis == 0 else f"cos{self._phase()}"
+        return f"({self.pan[axis]}*{swing}+{self.drift[axis]}*{drift})"
+
+    def _place(self, layer):
+        """Overlay position of a layer: centred, shifted by the camera's travel at its depth and its own bob."""
+        if layer.falls:
+            return "x=0:y=0"
+        bob = (f"{layer.bob[0]}*sin{self._phase(layer.cycles)}", f"{layer.bob[1]}*cos{self._phase(layer.cycles)}")
+        return (f"x='(W-w)/2-{layer.depth}*{self._travel(0)}+{bob[0]}'"
+                f":y='(H-h)/2-{layer.depth}*{self._travel(1)}+{bob[1]}'")
+
+    def _push(self):
+        """The camera moving in, applied to the stacked frame. zoompan counts output frames in `on`."""
+        zoom = f"1+{self.push}*{self._progress(f'on/{FPS}')}"
+        return (f"zoompan=z='{zoom}':x='(iw-iw/zoom)/2':y='(ih-ih/zoom)*0.45':d=1"
+                f":s={FRAME[0]}x{FRAME[1]}:fps={FPS}")
+
+    def _flicker(self, layer):
+        wave = "+".join(f"{weight}*sin(2*PI*{cycles}*T/{self.seconds})" for cycles, weight in FLICKER_HARMONICS)
+        gain = f"(1-{layer.flicker / 2}+{layer.flicker / 2}*({wave}))"
+        return f"geq=lum='lum(X,Y)':cb='cb(X,Y)':cr='cr(X,Y)':a='alpha(X,Y)*{gain}'"
+
+    def render(self, mp4, work):
+        """Renders every layer to an image with alpha, then moves and stacks them frame by frame."""
+        work.mkdir(parents=True, exist_ok=True)
+        scale = self.overscan()
+        width, height = FRAME
+        big = (2 * round(width * scale / 2), 2 * round(height * scale / 2))
+        inputs, chains = [], []
+        for index, layer in enumerate(self.layers):
+            full = FRAME if layer.falls else big
+            size = (full[0] // GLOW_SCALE, full[1] // GLOW_SCALE) if layer.flicker else full
+            image = work / f"{index:02d}-{layer.svg.stem}.png"
+            ffmpeg("-width", size[0], "-height", size[1], "-keep_ar", 0, "-i", layer.svg, "-frames:v", "1", image)
+            inputs += ["-i", image]
+            # Converted once, before the loop repeats the picture.
+            steps = ["format=yuva420p", "loop=loop=-1:size=1:start=0", f"setpts=N/{FPS}/TB"]
+            if layer.flicker:
+                steps += [self._flicker(layer), f"scale={full[0]}:{full[1]}"]
+            if layer.falls:
+                steps.append(f"scroll=h={layer.fall[0] / self.frames}:v={layer.fall[1] / self.frames}")
+            chains.append(f"[{index}:v]{','.join(steps)}[l{index}]")
+        stack = f"color=black:s={width}x{height}:r={FPS}:d={self.seconds},format=yuv420p[s0]"
+        for index, layer in enumerate(self.layers):
+            stack += f";[s{index}][l{index}]overlay={self._place(layer)}:shortest=1[s{index + 1}]"
+        graph = ";".join(chains) + ";" + stack + f";[s{len(self.layers)}]{self._push()},format=yuv420p[out]"
+        ffmpeg(*inputs, "-filter_complex", graph, "-map", "[out]", "-frames:v", self.frames, "-r", FPS,
+               "-c:v", "libx264", "-preset", "veryfast", "-crf", "23", "-g", FPS, "-pix_fmt", "yuv420p",
+               "-movflags", "+faststart", mp4)
+
+
+def is_scene(folder: Path):
+    return (folder / "scene.json").is_file()
