@@ -14,12 +14,14 @@ A scene is a folder in the story's art/ folder, named after the video, holding i
         {"svg": "sky.svg", "depth": 0.1},                   depth 0 stands still, 1 is the focus plane
         {"svg": "lamps.svg", "depth": 0.6, "flicker": 0.3}, its light breathes by this share
         {"svg": "steam.svg", "depth": 0.7, "bob": [10, 24], "cycles": 2},   floats on its own
+        {"svg": "boat.svg", "depth": 0.6, "enter": [-400, 0]},   a one-way clip: starts this far off its place
         {"svg": "rain.svg", "fall": [-1, 6]}                slides across the lens, wrapping; a tiling drawing
       ]
     }
 
 Every layer is drawn on the same 1080x1920 stage. The camera never shows the stage's edges: the layers are
-rendered a little larger than the frame, so keep a margin of about 6 % around the stage for bleed.
+rendered a little larger than the frame, so keep a margin of about 6 % around the stage for bleed. A layer may
+name a drawing in another scene's folder ("../market_rain/sky.svg") to share it.
 
 In a loop every motion is a whole number of cycles over the clip, so its last frame meets its first. A one-way
 clip eases from its first framing to its last.
@@ -68,6 +70,7 @@ class Layer:
         self.bob = _pair(record.get("bob", [0, 0]), f"{where} bob")
         self.cycles = int(_number(record.get("cycles", 1), f"{where} cycles", 1))
         self.fall = tuple(int(v) for v in _pair(record.get("fall", [0, 0]), f"{where} fall"))
+        self.enter = _pair(record.get("enter", [0, 0]), f"{where} enter")
 
     @property
     def falls(self):
@@ -142,9 +145,11 @@ class Scene:
         """Overlay position of a layer: centred, shifted by the camera's travel at its depth and its own bob."""
         if layer.falls:
             return "x=0:y=0"
-        bob = (f"{layer.bob[0]}*sin{self._phase(layer.cycles)}", f"{layer.bob[1]}*cos{self._phase(layer.cycles)}")
-        return (f"x='(W-w)/2-{layer.depth}*{self._travel(0)}+{bob[0]}'"
-                f":y='(H-h)/2-{layer.depth}*{self._travel(1)}+{bob[1]}'")
+        own = [f"{layer.bob[0]}*sin{self._phase(layer.cycles)}", f"{layer.bob[1]}*cos{self._phase(layer.cycles)}"]
+        if self.once:
+            own = [f"{own[axis]}+{layer.enter[axis]}*(1-{self._progress()})" for axis in (0, 1)]
+        return (f"x='(W-w)/2-{layer.depth}*{self._travel(0)}+{own[0]}'"
+                f":y='(H-h)/2-{layer.depth}*{self._travel(1)}+{own[1]}'")
 
     def _push(self):
         """The camera moving in, applied to the stacked frame. zoompan counts output frames in `on`."""
