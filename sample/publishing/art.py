@@ -7,7 +7,6 @@ first chapter of a story starts the renders of every chapter beside it.
 """
 
 import json
-import os
 import shutil
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
@@ -23,7 +22,8 @@ OPTION_ICON_SIZE = 256
 STAT_ICON_SIZE = 128
 COVER_SIZE = (540, 720)
 
-_pool = ThreadPoolExecutor(max_workers=os.cpu_count() or 4)
+# Videos mostly wait for their parts (publishing/scene.py); pictures are quick.
+_pool = ThreadPoolExecutor(max_workers=6)
 _renders = {}
 
 

@@ -28,7 +28,8 @@ clip eases from its first framing to its last.
 """
 
 import json
-import math
+import os
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 from publishing.ffmpeg import ffmpeg
@@ -40,6 +41,12 @@ GLOW_SCALE = 8
 # Room left beyond the largest travel, so rounding never shows an edge.
 BLEED_MARGIN = 0.01
 FLICKER_HARMONICS = ((3, 0.55), (7, 0.3), (11, 0.15))
+# A clip is rendered in this many parts side by side: ffmpeg stacks the layers of a frame on one core.
+PARTS = 4
+# Parts of all clips share these workers, so that a publication never runs more encoders than the machine holds
+# (each holds every layer of its scene in memory).
+_part_workers = ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 4))
+X264_THREADS = 2
 
 
 class SceneError(ValueError):
@@ -123,72 +130,100 @@ class Scene:
             needed = max(needed, 1 + 2 * travel_x / width, 1 + 2 * travel_y / height)
         return needed + BLEED_MARGIN
 
-    # The camera's course as ffmpeg expressions of the time `t` in seconds.
-    def _phase(self, cycles=1):
-        return f"(2*PI*{cycles}*t/{self.seconds})"
+    # The camera's course as ffmpeg expressions of a clock in seconds from the clip's start.
+    def _phase(self, clock, cycles=1):
+        return f"(2*PI*{cycles}*{clock}/{self.seconds})"
 
-    def _progress(self, clock="t"):
+    def _progress(self, clock):
         """0 to 1 over the clip: eased for a one-way move, out and back for a loop."""
         if self.once:
             u = f"min({clock}/{self.seconds},1)"
             return f"({u}*{u}*(3-2*{u}))"
-        return f"((1-cos(2*PI*{clock}/{self.seconds}))/2)"
+        return f"((1-cos{self._phase(clock)})/2)"
 
-    def _travel(self, axis):
+    def _travel(self, axis, clock):
         """Where the camera stands on one axis, in pixels at depth 1: the pan, and a drift that traces a figure
         of eight (twice as fast across as up and down)."""
-        swing = f"(2*{self._progress()}-1)" if self.once else f"sin{self._phase()}"
-        drift = f"sin{self._phase(2)}" if axis == 0 else f"cos{self._phase()}"
+        swing = f"(2*{self._progress(clock)}-1)" if self.once else f"sin{self._phase(clock)}"
+        drift = f"sin{self._phase(clock, 2)}" if axis == 0 else f"cos{self._phase(clock)}"
         return f"({self.pan[axis]}*{swing}+{self.drift[axis]}*{drift})"
 
-    def _place(self, layer):
+    def _place(self, layer, clock):
         """Overlay position of a layer: centred, shifted by the camera's travel at its depth and its own bob."""
         if layer.falls:
             return "x=0:y=0"
-        own = [f"{layer.bob[0]}*sin{self._phase(layer.cycles)}", f"{layer.bob[1]}*cos{self._phase(layer.cycles)}"]
+        own = [f"{layer.bob[0]}*sin{self._phase(clock, layer.cycles)}",
+               f"{layer.bob[1]}*cos{self._phase(clock, layer.cycles)}"]
         if self.once:
-            own = [f"{own[axis]}+{layer.enter[axis]}*(1-{self._progress()})" for axis in (0, 1)]
-        return (f"x='(W-w)/2-{layer.depth}*{self._travel(0)}+{own[0]}'"
-                f":y='(H-h)/2-{layer.depth}*{self._travel(1)}+{own[1]}'")
+            own = [f"{own[axis]}+{layer.enter[axis]}*(1-{self._progress(clock)})" for axis in (0, 1)]
+        return (f"x='(W-w)/2-{layer.depth}*{self._travel(0, clock)}+{own[0]}'"
+                f":y='(H-h)/2-{layer.depth}*{self._travel(1, clock)}+{own[1]}'")
 
-    def _push(self):
-        """The camera moving in, applied to the stacked frame. zoompan counts output frames in `on`."""
-        zoom = f"1+{self.push}*{self._progress(f'on/{FPS}')}"
+    def _push(self, clock):
+        """The camera moving in, applied to the stacked frame."""
+        zoom = f"1+{self.push}*{self._progress(clock)}"
         return (f"zoompan=z='{zoom}':x='(iw-iw/zoom)/2':y='(ih-ih/zoom)*0.45':d=1"
                 f":s={FRAME[0]}x{FRAME[1]}:fps={FPS}")
 
-    def _flicker(self, layer):
-        wave = "+".join(f"{weight}*sin(2*PI*{cycles}*T/{self.seconds})" for cycles, weight in FLICKER_HARMONICS)
+    def _flicker(self, layer, clock):
+        wave = "+".join(f"{weight}*sin{self._phase(clock, cycles)}" for cycles, weight in FLICKER_HARMONICS)
         gain = f"(1-{layer.flicker / 2}+{layer.flicker / 2}*({wave}))"
         return f"geq=lum='lum(X,Y)':cb='cb(X,Y)':cr='cr(X,Y)':a='alpha(X,Y)*{gain}'"
 
-    def render(self, mp4, work):
-        """Renders every layer to an image with alpha, then moves and stacks them frame by frame."""
-        work.mkdir(parents=True, exist_ok=True)
-        scale = self.overscan()
-        width, height = FRAME
-        big = (2 * round(width * scale / 2), 2 * round(height * scale / 2))
-        inputs, chains = [], []
+    def _draw_layers(self, work, big):
+        """Each layer as an image with alpha, at the size it is moved at."""
+        images = []
         for index, layer in enumerate(self.layers):
             full = FRAME if layer.falls else big
             size = (full[0] // GLOW_SCALE, full[1] // GLOW_SCALE) if layer.flicker else full
             image = work / f"{index:02d}-{layer.svg.stem}.png"
             ffmpeg("-width", size[0], "-height", size[1], "-keep_ar", 0, "-i", layer.svg, "-frames:v", "1", image)
+            images.append((image, full))
+        return images
+
+    def _render_part(self, images, first, count, mp4):
+        """Frames first to first + count - 1 of the clip. Every motion is a function of the clock, so a part
+        starts exactly where the one before it ends."""
+        start = first / FPS
+        # Each filter counts its own time from the part's start: t and T in seconds, on in frames.
+        clocks = {"t": f"(t+{start})", "T": f"(T+{start})", "on": f"(on/{FPS}+{start})"}
+        width, height = FRAME
+        inputs, chains = [], []
+        for index, (layer, (image, full)) in enumerate(zip(self.layers, images)):
             inputs += ["-i", image]
             # Converted once, before the loop repeats the picture.
             steps = ["format=yuva420p", "loop=loop=-1:size=1:start=0", f"setpts=N/{FPS}/TB"]
             if layer.flicker:
-                steps += [self._flicker(layer), f"scale={full[0]}:{full[1]}"]
+                steps += [self._flicker(layer, clocks["T"]), f"scale={full[0]}:{full[1]}:flags=bilinear"]
             if layer.falls:
-                steps.append(f"scroll=h={layer.fall[0] / self.frames}:v={layer.fall[1] / self.frames}")
+                speed = [layer.fall[axis] / self.frames for axis in (0, 1)]
+                steps.append(f"scroll=h={speed[0]}:v={speed[1]}"
+                             f":hpos={(speed[0] * first) % 1}:vpos={(speed[1] * first) % 1}")
             chains.append(f"[{index}:v]{','.join(steps)}[l{index}]")
         stack = f"color=black:s={width}x{height}:r={FPS}:d={self.seconds},format=yuv420p[s0]"
         for index, layer in enumerate(self.layers):
-            stack += f";[s{index}][l{index}]overlay={self._place(layer)}:shortest=1[s{index + 1}]"
-        graph = ";".join(chains) + ";" + stack + f";[s{len(self.layers)}]{self._push()},format=yuv420p[out]"
-        ffmpeg(*inputs, "-filter_complex", graph, "-map", "[out]", "-frames:v", self.frames, "-r", FPS,
-               "-c:v", "libx264", "-preset", "veryfast", "-crf", "23", "-g", FPS, "-pix_fmt", "yuv420p",
-               "-movflags", "+faststart", mp4)
+            stack += f";[s{index}][l{index}]overlay={self._place(layer, clocks['t'])}:shortest=1[s{index + 1}]"
+        last = len(self.layers)
+        graph = ";".join(chains) + ";" + stack + f";[s{last}]{self._push(clocks['on'])},format=yuv420p[out]"
+        ffmpeg(*inputs, "-filter_complex", graph, "-map", "[out]", "-frames:v", count, "-r", FPS,
+               "-c:v", "libx264", "-threads", X264_THREADS, "-preset", "veryfast", "-crf", "23", "-g", FPS,
+               "-pix_fmt", "yuv420p", mp4)
+
+    def render(self, mp4, work):
+        """Draws the layers, renders the clip in parts side by side, and joins them into one H.264 file that
+        starts playing before it has fully downloaded."""
+        work.mkdir(parents=True, exist_ok=True)
+        scale = self.overscan()
+        big = (2 * round(FRAME[0] * scale / 2), 2 * round(FRAME[1] * scale / 2))
+        images = self._draw_layers(work, big)
+        bounds = [round(part * self.frames / PARTS) for part in range(PARTS + 1)]
+        parts = [(work / f"part{part}.mp4", bounds[part], bounds[part + 1] - bounds[part]) for part in range(PARTS)]
+        for job in [_part_workers.submit(self._render_part, images, first, count, part)
+                    for part, first, count in parts]:
+            job.result()
+        listing = work / "parts.txt"
+        listing.write_text("".join(f"file '{part.name}'\n" for part, _, _ in parts))
+        ffmpeg("-f", "concat", "-safe", 0, "-i", listing, "-c", "copy", "-movflags", "+faststart", mp4)
 
 
 def is_scene(folder: Path):
