@@ -40,7 +40,7 @@ def render_image(svg, png, size=None):
 def render_video(art, name, mp4, work):
     folder = art / Path(name).stem
     if is_scene(folder):
-        Scene(folder).render(mp4, work / folder.name)
+        Scene.load(folder).render(mp4, work / folder.name)
         return
     svg = folder.with_suffix(".svg")
     if not svg.is_file():

@@ -14,7 +14,8 @@ A scene is a folder in the story's art/ folder, named after the video, holding i
         {"svg": "sky.svg", "depth": 0.1},                   depth 0 stands still, 1 is the focus plane
         {"svg": "lamps.svg", "depth": 0.6, "flicker": 0.3}, its light breathes by this share
         {"svg": "steam.svg", "depth": 0.7, "bob": [10, 24], "cycles": 2},   floats on its own
-        {"svg": "boat.svg", "depth": 0.6, "enter": [-400, 0]},   a one-way clip: starts this far off its place
+        {"svg": "boat.svg", "depth": 0.6, "enter": [-400, 0]},   a one-way clip: slides in from this far off
+                                                            (for a layer that is mostly clear around its subject)
         {"svg": "rain.svg", "fall": [-1, 6]}                slides across the lens, wrapping; a tiling drawing
       ]
     }
@@ -85,34 +86,37 @@ class Layer:
 
 
 class Scene:
-    def __init__(self, folder):
+    def __init__(self, record, folder, where):
+        if not isinstance(record, dict):
+            raise SceneError(f"{where}: expected an object")
+        self.seconds = _number(record.get("seconds", 8), f"{where} seconds", 1)
+        self.once = bool(record.get("once", False))
+        camera = record.get("camera", {})
+        if not isinstance(camera, dict):
+            raise SceneError(f"{where} camera: expected an object")
+        self.push = _number(camera.get("push", 0), f"{where} camera push", 0)
+        self.pan = _pair(camera.get("pan", [0, 0]), f"{where} camera pan")
+        self.drift = _pair(camera.get("drift", [0, 0]), f"{where} camera drift")
+        layers = record.get("layers")
+        if not isinstance(layers, list) or not layers:
+            raise SceneError(f"{where}: \"layers\" must list at least one layer")
+        self.layers = [Layer(layer, folder, f"{where} layer {i + 1}") for i, layer in enumerate(layers)]
+
+    @classmethod
+    def load(cls, folder):
+        """The scene of a folder, from its scene.json."""
         path = folder / "scene.json"
         try:
             record = json.loads(path.read_text(encoding="utf-8"))
         except (OSError, json.JSONDecodeError) as error:
             raise SceneError(f"{path}: {error}") from error
-        if not isinstance(record, dict):
-            raise SceneError(f"{path}: expected an object")
-        self.seconds = _number(record.get("seconds", 8), f"{path} seconds", 1)
-        self.once = bool(record.get("once", False))
-        camera = record.get("camera", {})
-        if not isinstance(camera, dict):
-            raise SceneError(f"{path} camera: expected an object")
-        self.push = _number(camera.get("push", 0), f"{path} camera push", 0)
-        self.pan = _pair(camera.get("pan", [0, 0]), f"{path} camera pan")
-        self.drift = _pair(camera.get("drift", [0, 0]), f"{path} camera drift")
-        layers = record.get("layers")
-        if not isinstance(layers, list) or not layers:
-            raise SceneError(f"{path}: \"layers\" must list at least one layer")
-        self.layers = [Layer(layer, folder, f"{path} layer {i + 1}") for i, layer in enumerate(layers)]
+        return cls(record, folder, str(path))
 
     @classmethod
     def still(cls, svg, seconds, push):
         """One drawing that breathes: the camera eases in and back out."""
-        scene = cls.__new__(cls)
-        scene.seconds, scene.once, scene.push, scene.pan, scene.drift = seconds, False, push, (0, 0), (0, 0)
-        scene.layers = [Layer({"svg": svg.name}, svg.parent, str(svg))]
-        return scene
+        record = {"seconds": seconds, "camera": {"push": push}, "layers": [{"svg": svg.name}]}
+        return cls(record, svg.parent, str(svg))
 
     @property
     def frames(self):
