@@ -6,7 +6,7 @@ A scene is a folder in the story's art/ folder, named after the video, holding i
       "seconds": 8,                      the clip's length
       "once": false,                     true: a one-way move that plays once; false: every motion loops
       "camera": {
-        "push": 0.05,                    how far the camera moves in (0.05: the nearest layer grows 5 %)
+        "push": 0.05,                    how far the camera moves in (0.05: the picture grows 5 %)
         "pan": [40, 0],                  how far it travels sideways and up, in pixels at depth 1
         "drift": [6, 10]                 a slow hand-held sway, in pixels at depth 1
       },
@@ -16,7 +16,9 @@ A scene is a folder in the story's art/ folder, named after the video, holding i
         {"svg": "steam.svg", "depth": 0.7, "bob": [10, 24], "cycles": 2},   floats on its own
         {"svg": "boat.svg", "depth": 0.6, "enter": [-400, 0]},   a one-way clip: slides in from this far off
                                                             (for a layer that is mostly clear around its subject)
-        {"svg": "rain.svg", "fall": [-1, 6]}                slides across the lens, wrapping; a tiling drawing
+        {"svg": "rain.svg", "fall": [1, -6]}                slides across the lens, wrapping: whole frames per
+                                                            clip, to the left and up (negative: right, down);
+                                                            the drawing must tile (a pattern that divides 1080x1920)
       ]
     }
 
