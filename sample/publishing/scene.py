@@ -32,6 +32,8 @@ clip eases from its first framing to its last.
 
 import json
 import os
+import re
+import subprocess
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
@@ -154,16 +156,17 @@ class Scene:
         drift = f"sin{self._phase(clock, 2)}" if axis == 0 else f"cos{self._phase(clock)}"
         return f"({self.pan[axis]}*{swing}+{self.drift[axis]}*{drift})"
 
-    def _place(self, layer, clock):
-        """Overlay position of a layer: centred, shifted by the camera's travel at its depth and its own bob."""
+    def _place(self, layer, full, box, clock):
+        """Overlay position of a layer: centred, shifted by the camera's travel at its depth and its own bob.
+        A trimmed layer keeps its place in the full drawing through its box's corner."""
         if layer.falls:
             return "x=0:y=0"
         own = [f"{layer.bob[0]}*sin{self._phase(clock, layer.cycles)}",
                f"{layer.bob[1]}*cos{self._phase(clock, layer.cycles)}"]
         if self.once:
             own = [f"{own[axis]}+{layer.enter[axis]}*(1-{self._progress(clock)})" for axis in (0, 1)]
-        return (f"x='(W-w)/2-{layer.depth}*{self._travel(0, clock)}+{own[0]}'"
-                f":y='(H-h)/2-{layer.depth}*{self._travel(1, clock)}+{own[1]}'")
+        return (f"x='(W-{full[0]})/2+{box[0]}-{layer.depth}*{self._travel(0, clock)}+{own[0]}'"
+                f":y='(H-{full[1]})/2+{box[1]}-{layer.depth}*{self._travel(1, clock)}+{own[1]}'")
 
     def _push(self, clock):
         """The camera moving in, applied to the stacked frame."""
@@ -177,15 +180,24 @@ class Scene:
         return f"geq=lum='lum(X,Y)':cb='cb(X,Y)':cr='cr(X,Y)':a='alpha(X,Y)*{gain}'"
 
     def _draw_layers(self, work, big):
-        """Each layer as an image with alpha, at the size it is moved at."""
-        images = []
+        """Each layer as an image with alpha, at the size it is moved at, trimmed to what it shows: a layer is
+        stacked on every frame, and most are clear over most of the stage."""
+        drawings = []
         for index, layer in enumerate(self.layers):
             full = FRAME if layer.falls else big
             size = (full[0] // GLOW_SCALE, full[1] // GLOW_SCALE) if layer.flicker else full
             image = work / f"{index:02d}-{layer.svg.stem}.png"
             ffmpeg("-width", size[0], "-height", size[1], "-keep_ar", 0, "-i", layer.svg, "-frames:v", "1", image)
-            images.append((image, full))
-        return images
+            box = (0, 0, *full)
+            if not layer.falls and not layer.flicker:
+                box = _visible_box(image, full)
+                if box != (0, 0, *full):
+                    x, y, w, h = box
+                    trimmed = image.with_name(image.stem + "-trimmed.png")
+                    ffmpeg("-i", image, "-vf", f"crop={w}:{h}:{x}:{y}", "-frames:v", "1", trimmed)
+                    image = trimmed
+            drawings.append((image, full, box))
+        return drawings
 
     def _render_part(self, images, first, count, mp4):
         """Frames first to first + count - 1 of the clip. Every motion is a function of the clock, so a part
@@ -195,7 +207,7 @@ class Scene:
         clocks = {"t": f"(t+{start})", "T": f"(T+{start})", "on": f"(on/{FPS}+{start})"}
         width, height = FRAME
         inputs, chains = [], []
-        for index, (layer, (image, full)) in enumerate(zip(self.layers, images)):
+        for index, (layer, (image, full, _)) in enumerate(zip(self.layers, images)):
             inputs += ["-i", image]
             # Converted once, before the loop repeats the picture.
             steps = ["format=yuva420p", "loop=loop=-1:size=1:start=0", f"setpts=N/{FPS}/TB"]
@@ -207,8 +219,9 @@ class Scene:
                              f":hpos={(speed[0] * first) % 1}:vpos={(speed[1] * first) % 1}")
             chains.append(f"[{index}:v]{','.join(steps)}[l{index}]")
         stack = f"color=black:s={width}x{height}:r={FPS}:d={self.seconds},format=yuv420p[s0]"
-        for index, layer in enumerate(self.layers):
-            stack += f";[s{index}][l{index}]overlay={self._place(layer, clocks['t'])}:shortest=1[s{index + 1}]"
+        for index, (layer, (_, full, box)) in enumerate(zip(self.layers, images)):
+            place = self._place(layer, full, box, clocks["t"])
+            stack += f";[s{index}][l{index}]overlay={place}:shortest=1[s{index + 1}]"
         last = len(self.layers)
         graph = ";".join(chains) + ";" + stack + f";[s{last}]{self._push(clocks['on'])},format=yuv420p[out]"
         ffmpeg(*inputs, "-filter_complex", graph, "-map", "[out]", "-frames:v", count, "-r", FPS,
@@ -230,6 +243,20 @@ class Scene:
         listing = work / "parts.txt"
         listing.write_text("".join(f"file '{part.name}'\n" for part, _, _ in parts))
         ffmpeg("-f", "concat", "-safe", 0, "-i", listing, "-c", "copy", "-movflags", "+faststart", mp4)
+
+
+def _visible_box(image, size):
+    """The rectangle (x, y, width, height) of an image that holds every pixel that is not fully clear, with even
+    corners and sizes for the yuv420 planes; the whole image when nothing can be trimmed."""
+    probe = subprocess.run(["ffmpeg", "-hide_banner", "-nostdin", "-i", str(image), "-vf", "alphaextract,bbox=min_val=1",
+                            "-f", "null", "-"], capture_output=True, text=True, check=True)
+    found = re.search(r"x1:(\d+) x2:(\d+) y1:(\d+) y2:(\d+)", probe.stderr)
+    if not found:
+        return (0, 0, *size)
+    x1, x2, y1, y2 = map(int, found.groups())
+    x1, y1 = x1 // 2 * 2, y1 // 2 * 2
+    width, height = min(size[0] - x1, (x2 - x1 + 2) // 2 * 2), min(size[1] - y1, (y2 - y1 + 2) // 2 * 2)
+    return (x1, y1, width, height)
 
 
 def is_scene(folder: Path):
