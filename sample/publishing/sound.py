@@ -98,7 +98,8 @@ def render_story_sounds(story_dir):
     """Makes every sound the story's chapters name, once, and returns where each file is."""
     if story_dir in _stories:
         return _stories[story_dir][1]
-    chapters = [json.loads(path.read_text(encoding="utf-8")) for path in sorted(story_dir.glob("chapter_*/chapter.json"))]
+    chapters = [json.loads(path.read_text(encoding="utf-8"))
+                for path in sorted(story_dir.glob("chapter_*/chapter.json"))]
     jobs, missing = story_jobs(story_dir, chapters)
     if missing:
         raise SystemExit(f"{story_dir.name}: sounds named by the chapters cannot be made:\n  " + "\n  ".join(missing))
@@ -149,25 +150,23 @@ def render_job(job, out):
 
 def finish(dry, work, room, loop_seconds):
     """Puts the sound in its room. A loop is played twice through the room and the second pass kept, so the room's
-    ring at the end of the loop also sounds at its start; a one-shot keeps its tail and is faded at the very end."""
+    ring at the end of the loop also sounds at its start; a one-shot keeps its tail, trimmed where it falls silent."""
     seconds, mix = room
-    wet = work / "wet.wav"
     if mix <= 0:
         return dry
+    wet = work / "wet.wav"
     impulse = work / "room.wav"
     synth.impulse_response(impulse, seconds, brightness=0.5, seed=str(dry))
+    reverb = f"[w][1]afir=dry=1:wet=1:gtype=none,volume={mix * ROOM_LEVEL}[r];[d][r]amix=inputs=2:normalize=0"
     if loop_seconds:
-        chain = (f"[0]asplit[d][w];[w][1]afir=dry=1:wet=1:gtype=none,volume={mix * ROOM_LEVEL}[r];"
-                 f"[d][r]amix=inputs=2:normalize=0,atrim=start={loop_seconds}:duration={loop_seconds}[out]")
-        ffmpeg("-stream_loop", 1, "-i", dry, "-i", impulse, "-filter_complex", chain, "-map", "[out]",
-               "-c:a", "pcm_f32le", wet)
+        chain = f"[0]asplit[d][w];{reverb},atrim=start={loop_seconds}:duration={loop_seconds}[out]"
+        inputs = ["-stream_loop", 1, "-i", dry]
     else:
-        chain = (f"[0]apad=pad_dur={seconds},asplit[d][w];[w][1]afir=dry=1:wet=1:gtype=none,volume={mix * ROOM_LEVEL}[r];"
-                 f"[d][r]amix=inputs=2:normalize=0,areverse,silenceremove=start_periods=1:start_threshold=-70dB,"
-                 f"afade=t=in:d=0.03,areverse[out]")
-        ffmpeg("-i", dry, "-i", impulse, "-filter_complex", chain, "-map", "[out]", "-c:a", "pcm_f32le", wet)
+        chain = (f"[0]apad=pad_dur={seconds},asplit[d][w];{reverb},"
+                 "areverse,silenceremove=start_periods=1:start_threshold=-70dB,afade=t=in:d=0.03,areverse[out]")
+        inputs = ["-i", dry]
+    ffmpeg(*inputs, "-i", impulse, "-filter_complex", chain, "-map", "[out]", "-c:a", "pcm_f32le", wet)
     return wet
-
 
 
 def measure(wav):
