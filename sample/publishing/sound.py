@@ -206,4 +206,6 @@ def encode(wav, ogg, gain, peak, channels, loop):
         chain = f"volume={min(gain, PEAK_CEILING - peak):.2f}dB"
     else:
         chain = f"volume={gain:.2f}dB,alimiter=limit={10 ** (LIMIT / 20):.3f}:level=false:attack=2:release=60"
-    ffmpeg("-i", wav, "-af", chain, "-ac", channels, "-c:a", "libvorbis", "-q:a", VORBIS_QUALITY, ogg)
+    # Bit-exact, so the same sources always give the same bytes (the Ogg stream's serial number is otherwise random).
+    ffmpeg("-i", wav, "-af", chain, "-ac", channels, "-c:a", "libvorbis", "-q:a", VORBIS_QUALITY,
+           "-fflags", "+bitexact", "-flags:a", "+bitexact", ogg)
