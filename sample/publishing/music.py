@@ -2,6 +2,7 @@
 its start, so the seam cannot be heard."""
 
 import random
+from array import array
 
 from publishing import synth
 from publishing.score import DRUM_VELOCITIES, STEPS_PER_BEAT, Note
@@ -65,7 +66,9 @@ def render(score, wav):
             length = synth.samples(note.beats * beat_seconds)
             key = (part.instrument, midi, length)
             if key not in cache:
-                cache[key] = instrument(synth.note_frequency(midi), length, 1.0, random.Random(f"{score.name}{key}"))
+                # Kept as 32-bit floats: a long track holds hundreds of notes, and Python floats take eight times more.
+                cache[key] = array("f", instrument(synth.note_frequency(midi), length, 1.0,
+                                                   random.Random(f"{score.name}{key}")))
             at = note.beat * beat_seconds + rng.uniform(0, TIMING_SPREAD)
             bus.add(cache[key], at, gain * note.velocity * (1 - rng.random() * VELOCITY_SPREAD), pan)
     for kit in score.kits:

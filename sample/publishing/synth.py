@@ -304,7 +304,7 @@ def _pad_tone(frequency, cutoff, seconds):
         y = x + a * (y - x)
         filtered.append(y)
     steps = [k / PAD_DIVISOR for k in range(PAD_DIVISOR)]
-    return [p + (q - p) * k for p, q in zip(filtered, filtered[1:]) for k in steps]
+    return array("f", [p + (q - p) * k for p, q in zip(filtered, filtered[1:]) for k in steps])
 
 
 def bell(frequency, length, velocity, rng, ring=2.5):
@@ -442,13 +442,14 @@ class StereoBus:
                 lane[:len(tail)] = [a + gain * s for a, s in zip(lane, tail)]
 
     def sides(self):
-        """The left and right channels, each lane placed at constant power."""
-        left, right = [0.0] * self.length, [0.0] * self.length
-        for pan, lane in self.lanes.items():
+        """The left and right channels, each lane placed at constant power; the lanes are spent doing it."""
+        left, right = array("f", bytes(4 * self.length)), array("f", bytes(4 * self.length))
+        while self.lanes:
+            pan, lane = self.lanes.popitem()
             angle = (pan + 1) * math.pi / 4
             to_left, to_right = math.cos(angle), math.sin(angle)
-            left = [a + to_left * s for a, s in zip(left, lane)]
-            right = [a + to_right * s for a, s in zip(right, lane)]
+            left = array("f", [a + to_left * s for a, s in zip(left, lane)])
+            right = array("f", [a + to_right * s for a, s in zip(right, lane)])
         return left, right
 
     def write(self, path):
@@ -456,8 +457,8 @@ class StereoBus:
         left, right = self.sides()
         scale = 0.5 / (max(max(map(abs, left)), max(map(abs, right))) or 1.0)
         interleaved = array("f", [0.0]) * (2 * self.length)
-        interleaved[0::2] = array("f", (s * scale for s in left))
-        interleaved[1::2] = array("f", (s * scale for s in right))
+        interleaved[0::2] = array("f", [s * scale for s in left])
+        interleaved[1::2] = array("f", [s * scale for s in right])
         write_float_wav(path, interleaved, channels=2)
 
 
