@@ -8,8 +8,9 @@ each shaped by its own filters and envelope, mixed into one stereo sound.
     layer noise colour pink bandpass 2300 q 3 gain 0.3 env 0:0,2:0.6,3.5:1
     layer tone wave sine freq 1900 to 2350 vibrato 6 depth 0.004 at 0.8 gain 0.5
 
-`length` is the whole sound in seconds, `loop yes` makes it seamless end to start, `room` is the seconds a room
-rings and its share of the mix. A layer starts `at` a time and lasts `for` seconds (to the end when not given).
+`length` is the whole sound in seconds, `loop yes` makes it seamless end to start, `fade` rises over its first and
+falls over its last seconds (a bed of sound that a beat plays once), `room` is the seconds a room rings and its share
+of the mix. A layer starts `at` a time and lasts `for` seconds (to the end when not given).
 Its `env` is a list of time:level points from its own start; `vibrato` sways a tone's pitch that many times a second
 by `depth`, `hop` jumps it at random between `low` and `high`. Filters: `highpass`, `lowpass`, `bandpass` with `q`.
 `flutter` makes the level wander that many times a second by `amount`; `gate` chops it that many times a second,
@@ -47,6 +48,8 @@ class Effect:
     loop: bool = False
     room_seconds: float = 0.0
     room_mix: float = 0.0
+    fade_in: float = 0.0
+    fade_out: float = 0.0
     layers: list = field(default_factory=list)
 
 
@@ -73,6 +76,8 @@ def _read_line(effect, words):
         effect.loop = words[1] == "yes"
     elif keyword == "room":
         effect.room_seconds, effect.room_mix = float(words[1]), float(words[2])
+    elif keyword == "fade":
+        effect.fade_in, effect.fade_out = float(words[1]), float(words[2])
     elif keyword == "layer":
         kind = words[1]
         if kind not in KINDS:
@@ -156,10 +161,15 @@ def _shape(layer, sound, rng):
 
 def render(effect, wav):
     bus = synth.StereoBus(effect.seconds, wrap=effect.loop)
+    fade = synth.breakpoints([(0, 0), (effect.fade_in, 1), (effect.seconds - effect.fade_out, 1),
+                              (effect.seconds, 0)], synth.samples(effect.seconds)) if effect.fade_out else None
     for index, layer in enumerate(effect.layers):
         rng = random.Random(f"{effect.name}/{index}")
         at = layer.get("at", 0.0)
         length = synth.samples(layer.get("for", effect.seconds - at))
         sound = _shape(layer, _source(layer, length, rng), rng)
+        if fade:
+            start = synth.samples(at) if at > 0 else 0
+            sound = synth.apply(sound, fade[start:] + [0.0] * max(0, len(sound) - len(fade) + start))
         bus.add(sound, at, layer.get("gain", 1.0), layer.get("pan", 0.0))
     bus.write(wav)
