@@ -24,12 +24,14 @@ VOICE_LOUDNESS = -16.0
 # True-peak ceiling in dBTP, with room for what the Vorbis encoder adds.
 PEAK_CEILING = -1.5
 # Where the limiter holds a one-shot's sample peaks: a little under the ceiling, since true peaks run higher.
-LIMIT = -2.5
+LIMIT = -3.0
 VOICE_ROOM = (0.5, 0.08)
-# The impulse response is normalised to a peak of 1; summed over its length it is far louder than the dry sound.
+# The room's answer peaks at this times the room's mix; summed over its length it is far louder than its peak.
 ROOM_LEVEL = 0.06
 # A sound designed dry still goes through a very small room, which is what makes every sound one pass.
 MIN_ROOM_SECONDS = 0.1
+# Silence added after a one-shot beyond its room's ring: the convolution leaves out its last block.
+ROOM_MARGIN = 0.3
 VORBIS_QUALITY = 5
 # Audio publishing shares the machine with the rest of the build.
 WORKERS = min(4, os.cpu_count() or 1)
@@ -155,33 +157,35 @@ def place(dry, shaping, room, loop_seconds, work, wet):
     """Shapes the sound (a voice's character) and puts it in its room, measuring the result as it is written. Returns
     its integrated loudness (LUFS) and true peak (dBTP).
 
-    A loop is played twice through the room and the second pass kept, so the room's ring at the end of the loop also
-    sounds at its start. A one-shot keeps its tail, trimmed where it falls silent; it is measured with silence padded
-    on, which the loudness gate ignores, so a sound shorter than the meter's 400 ms window is measured too."""
+    The room is one convolution whose impulse response carries the dry sound too. A loop is read three times over
+    and the middle pass kept, so the room's ring at the end of the loop also sounds at its start (and the last block,
+    which the convolution leaves out, falls outside). A one-shot keeps its tail, trimmed where it falls silent; it is
+    measured with silence padded on, which the loudness gate ignores, so a sound shorter than the meter's 400 ms
+    window is measured too."""
     seconds, mix = room
-    impulse = room_file(work.parent, max(seconds, MIN_ROOM_SECONDS))
-    tail = "" if loop_seconds else f"apad=pad_dur={seconds},"
-    placed = (f"{shaping};[shaped]{tail}asplit[d][w];[w][1]afir=dry=1:wet=1:gtype=none,volume={mix * ROOM_LEVEL}[r];"
-              "[d][r]amix=inputs=2:normalize=0")
+    impulse = room_file(work.parent, max(seconds, MIN_ROOM_SECONDS), mix * ROOM_LEVEL)
+    inputs = ["-i", dry, "-i", impulse]
     if loop_seconds:
-        inputs = ["-stream_loop", 1, "-i", dry]
-        graph = f"{placed},atrim=start={loop_seconds}:duration={loop_seconds},ebur128=peak=true[out]"
+        frames = synth.samples(loop_seconds)
+        inputs += ["-i", dry, "-i", dry]
+        graph = (f"[0][2][3]concat=n=3:v=0:a=1[thrice];{shaping.replace('[0]', '[thrice]', 1)};"
+                 f"[shaped][1]afir=gtype=none,atrim=start_sample={frames}:end_sample={2 * frames},"
+                 "ebur128=peak=true[out]")
     else:
-        inputs = ["-i", dry]
-        graph = (f"{placed},apad=pad_dur=0.5,ebur128=peak=true,"
+        graph = (f"{shaping};[shaped]apad=pad_dur={seconds + ROOM_MARGIN}[padded];[padded][1]afir=gtype=none,"
+                 "apad=pad_dur=0.5,ebur128=peak=true,"
                  "areverse,silenceremove=start_periods=1:start_threshold=-70dB,afade=t=in:d=0.03,areverse[out]")
-    log = ffmpeg_log("-y", *inputs, "-i", impulse, "-filter_complex", graph, "-map", "[out]", "-c:a", "pcm_f32le",
-                     wet)
+    log = ffmpeg_log("-y", *inputs, "-filter_complex", graph, "-map", "[out]", "-c:a", "pcm_f32le", wet)
     return loudness_of(log, wet)
 
 
-def room_file(out, seconds):
-    """The impulse response of a room that rings for the given seconds, made once for all the sounds that use it.
-    Each worker writes it under its own name and moves it into place, so two never see half a file."""
-    path = out / f"room-{seconds:.2f}.wav"
+def room_file(out, seconds, wet):
+    """The impulse response of a room that rings for the given seconds at the given level, made once for all the
+    sounds that use it. Each worker writes it under its own name and moves it into place, so none sees half a file."""
+    path = out / f"room-{seconds:.2f}-{wet:.4f}.wav"
     if not path.exists():
-        partial = out / f"room-{seconds:.2f}.{os.getpid()}.wav"
-        synth.impulse_response(partial, seconds, brightness=0.5, seed=f"room {seconds:.2f}")
+        partial = path.with_suffix(f".{os.getpid()}.wav")
+        synth.impulse_response(partial, seconds, wet, brightness=0.5, seed=f"room {seconds:.2f}")
         os.replace(partial, path)
     return path
 

@@ -14,6 +14,7 @@ from itertools import accumulate, islice, repeat
 RATE = 44100
 TWO_PI = 2 * math.pi
 WAVETABLE_SIZE = 2048
+PLUCK_ONSET = 0.0015
 # Partials kept below this frequency, so bright waves do not fold back into the audible band.
 PARTIAL_CEILING = 16000
 
@@ -268,6 +269,10 @@ def pluck(frequency, length, velocity, rng, brightness=0.7, ring=1.6, release=0.
     damp = total - length
     for i in range(length, total):
         out[i] *= (total - i) / damp
+    # A pick meets the string over a millisecond or so; starting at full height would click.
+    onset = samples(PLUCK_ONSET)
+    for i in range(min(onset, total)):
+        out[i] *= i / onset
     return out
 
 
@@ -471,9 +476,10 @@ def write_float_wav(path, interleaved, channels):
         file.write(data)
 
 
-def impulse_response(path, seconds, brightness, seed):
-    """A room to play in: stereo noise that thins out and darkens as it dies away over the given seconds. Each side
-    has its own noise, so the reverb widens what goes through it."""
+def impulse_response(path, seconds, wet, brightness, seed):
+    """A room to play in, as the sound itself (a unit impulse) followed by the room's answer: stereo noise that thins
+    out and darkens as it dies away over the given seconds, at `wet` times the sound's own peak. Each side has its own
+    noise, so the room widens what goes through it."""
     rng = random.Random(seed)
     length = samples(seconds)
     rate = math.log(1000) / length
@@ -481,8 +487,10 @@ def impulse_response(path, seconds, brightness, seed):
     for _ in range(2):
         tail = [rng.gauss(0, 1) * math.exp(-rate * i) for i in range(length)]
         sides.append(one_pole_lowpass(tail, 2000 + 9000 * brightness))
-    peak = max(max(map(abs, side)) for side in sides)
+    scale = wet / max(max(map(abs, side)) for side in sides)
     interleaved = array("f", [0.0]) * (2 * length)
-    interleaved[0::2] = array("f", (s / peak for s in sides[0]))
-    interleaved[1::2] = array("f", (s / peak for s in sides[1]))
+    interleaved[0::2] = array("f", [s * scale for s in sides[0]])
+    interleaved[1::2] = array("f", [s * scale for s in sides[1]])
+    interleaved[0] += 1.0
+    interleaved[1] += 1.0
     write_float_wav(path, interleaved, channels=2)
