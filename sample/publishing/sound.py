@@ -23,8 +23,9 @@ EFFECT_LOUDNESS = -17.0
 VOICE_LOUDNESS = -16.0
 # True-peak ceiling in dBTP, with room for what the Vorbis encoder adds.
 PEAK_CEILING = -1.5
-# Where the limiter holds a one-shot's sample peaks: a little under the ceiling, since true peaks run higher.
-LIMIT = -3.0
+# Where the limiter holds a one-shot's peaks, looked for at four times the rate; under the ceiling, for the encoder.
+LIMIT = -2.5
+LIMITER_OVERSAMPLING = 4
 VOICE_ROOM = (0.5, 0.08)
 # The room's answer peaks at this times the room's mix; summed over its length it is far louder than its peak.
 ROOM_LEVEL = 0.06
@@ -204,12 +205,18 @@ def measure(wav):
 
 def encode(wav, ogg, gain, peak, channels, loop):
     """Applies the gain that brings the sound to its loudness, and encodes it. A one-shot's few loudest moments (a
-    click's edge, a thunder crack) go through a limiter; a loop only gets as much gain as its peaks allow, since a
-    limiter's memory would differ on the two sides of the seam."""
+    click's edge, a thunder crack) go through a limiter, at four times the rate so that it also catches the peaks
+    between samples; a loop only gets as much gain as its peaks allow, since a limiter's memory would differ on the
+    two sides of the seam."""
     if loop:
         chain = f"volume={min(gain, PEAK_CEILING - peak):.2f}dB"
     else:
-        chain = f"volume={gain:.2f}dB,alimiter=limit={10 ** (LIMIT / 20):.3f}:level=false:attack=2:release=60"
+        chain = (f"volume={gain:.2f}dB,aresample={LIMITER_OVERSAMPLING * synth.RATE},"
+                 f"alimiter=limit={10 ** (LIMIT / 20):.3f}:level=false:attack=2:release=60,aresample={synth.RATE}")
+    _encode(wav, ogg, chain, channels)
+
+
+def _encode(wav, ogg, chain, channels):
     # Bit-exact, so the same sources always give the same bytes (the Ogg stream's serial number is otherwise random).
     ffmpeg("-i", wav, "-af", chain, "-ac", channels, "-c:a", "libvorbis", "-q:a", VORBIS_QUALITY,
            "-fflags", "+bitexact", "-flags:a", "+bitexact", ogg)
