@@ -34,8 +34,8 @@ MIN_ROOM_SECONDS = 0.1
 # Silence added after a one-shot beyond its room's ring: the convolution leaves out its last block.
 ROOM_MARGIN = 0.3
 VORBIS_QUALITY = 5
-# Audio publishing shares the machine with the rest of the build.
-WORKERS = min(4, os.cpu_count() or 1)
+# Audio publishing shares the machine with the rest of the build: half the cores, and never more than eight.
+WORKERS = max(1, min(8, (os.cpu_count() or 2) // 2))
 
 LOUDNESS = re.compile(r"I:\s+(-?[\d.]+|-inf) LUFS")
 TRUE_PEAK = re.compile(r"Peak:\s+(-?[\d.]+|-inf) dBFS")
