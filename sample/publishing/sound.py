@@ -9,6 +9,8 @@ import json
 import os
 import re
 import shutil
+import subprocess
+import sys
 import tempfile
 from concurrent.futures import ProcessPoolExecutor
 from dataclasses import dataclass
@@ -42,6 +44,7 @@ TRUE_PEAK = re.compile(r"Peak:\s+(-?[\d.]+|-inf) dBFS")
 
 JOB_ORDER = ("music", "effect", "voice")
 
+# The sounds made for each story in this run, with the folder that holds them, so each chapter copies its own.
 _stories = {}
 
 
@@ -70,16 +73,26 @@ def _clips(chapter):
 
 
 def story_jobs(story_dir, chapters):
-    """What to make for the given chapters, and the names that have nothing to be made from."""
+    """What to make for the given chapters, and the names that have nothing to be made from. A voice file that beats
+    name with different words is reported on the standard error."""
     sound = story_dir / "sound"
     voices = json.loads((sound / "voices.json").read_text(encoding="utf-8")) if (sound / "voices.json").exists() \
         else {}
     jobs, missing = {}, []
-    spoken = {}
+    spoken, words = {}, {}
     for chapter in chapters:
-        for clip in _clips(chapter):
-            if clip.get("voiceFile"):
-                spoken[clip["voiceFile"]] = clip
+        for scene in chapter.get("scenes", []):
+            for seg in scene.get("segments", []):
+                for clip in seg.get("clips", []):
+                    if clip.get("voiceFile"):
+                        spoken.setdefault(clip["voiceFile"], clip)
+                        words.setdefault(clip["voiceFile"], {}).setdefault(clip.get("voiceSourceText"), scene.get("id"))
+    for name, lines in sorted(words.items()):
+        if len(lines) > 1:
+            # Publishing goes on with the first line, so the chapter still plays; the writer is told which beats clash.
+            print(f"warning: {name} is named by beats with {len(lines)} different lines (scenes "
+                  f"{', '.join(sorted(map(str, lines.values())))}); each line needs a voiceFile of its own, and all of "
+                  "them will say the first", file=sys.stderr)
     for name in sorted({n for chapter in chapters for n in chapter_sound_names(chapter)}):
         stem = Path(name).stem
         if name in spoken:
@@ -114,8 +127,12 @@ def render_story_sounds(story_dir):
     out = Path(folder.name)
     # The long renders first, so that the short ones fill in around them rather than trail behind.
     jobs.sort(key=lambda job: JOB_ORDER.index(job.kind))
-    with ProcessPoolExecutor(WORKERS) as pool:
-        made = dict(zip((job.name for job in jobs), pool.map(render_job, jobs, [out] * len(jobs))))
+    try:
+        with ProcessPoolExecutor(WORKERS) as pool:
+            made = dict(zip((job.name for job in jobs), pool.map(render_job, jobs, [out] * len(jobs))))
+    except (ValueError, OSError, subprocess.CalledProcessError) as error:
+        # A mistake in a score or a design names its file and line; a tool that fails names its command.
+        raise SystemExit(f"{story_dir.name}: a sound cannot be made: {error}") from None
     _stories[story_dir] = (folder, made)
     return made
 
