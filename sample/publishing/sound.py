@@ -130,7 +130,7 @@ def render_story_sounds(story_dir):
     try:
         with ProcessPoolExecutor(WORKERS) as pool:
             made = dict(zip((job.name for job in jobs), pool.map(render_job, jobs, [out] * len(jobs))))
-    except (ValueError, OSError, subprocess.CalledProcessError) as error:
+    except (ValueError, KeyError, OSError, subprocess.CalledProcessError) as error:
         # A mistake in a score or a design names its file and line; a tool that fails names its command.
         raise SystemExit(f"{story_dir.name}: a sound cannot be made: {error}") from None
     _stories[story_dir] = (folder, made)
