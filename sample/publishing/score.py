@@ -19,9 +19,13 @@
       hat   ..x...x...x...x.
 
 A note is a pitch and a length in beats (`F#5:1.5`); a note without a length keeps the last one, or fills its bar
-when it is alone there; `-` is a rest; chords are written the same way.
-Bars are checked to fill the metre. A part or a drum line shorter than the track repeats, so a one-bar riff fills
-it. Drum steps are sixteenth notes: `x` a hit, `X` an accent, `o` a soft hit, `.` silence.
+when it is alone there; `-` is a rest; chords are written the same way, and a second chords line carries on after
+the first. Bars are checked to fill the metre. A part or a drum line shorter than the track repeats, so a one-bar
+riff fills it. Drum steps are sixteenth notes: `x` a hit, `X` an accent, `o` a soft hit, `.` silence.
+
+A part's options: `gain`, `pan` (-1 left to 1 right), `transpose` (semitones). A part that `plays` the chords
+(`chords`, `arpeggio` or `roots`) takes `octave`; an arpeggio also takes `pattern` (chord tones counted from 1, going
+on up an octave), `step` (beats between notes) and `hold` (how many steps each note rings).
 """
 
 import re
