@@ -2,6 +2,7 @@
 // stand in for an ear. Nothing may clip, a music loop must join its end to its start without a click, and the music
 // must sit well under the voice lines it plays beneath.
 
+#include "engine/core/Scheduler.h"
 #include "engine/io/Files.h"
 #include "engine/media/SoundReader.h"
 #include "game/content/loader/ChapterPackage.h"
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lorimend {
@@ -39,26 +41,29 @@ struct Decoded {
   size_t Frames() const { return samples.size() / static_cast<size_t>(channels); }
 };
 
+// Decoding is worker work in the game, and the tests hold it to that.
 Decoded Decode(const fs::path& file) {
   Decoded sound;
-  auto text = Files::Read(file);
-  if (!text) {
-    ADD_FAILURE() << file << " cannot be read";
-    return sound;
-  }
-  auto bytes = std::make_shared<const std::vector<uint8_t>>(text->begin(), text->end());
-  std::string error;
-  auto reader = SoundReader::Open(bytes, error);
-  if (!reader) {
-    ADD_FAILURE() << file << ": " << error;
-    return sound;
-  }
-  sound.channels = reader->Channels();
-  std::vector<SoundChunk> chunks;
-  while (reader->Next(chunks)) {
-  }
-  for (const SoundChunk& chunk : chunks)
-    sound.samples.insert(sound.samples.end(), chunk.samples.begin(), chunk.samples.end());
+  std::thread([&] {
+    auto text = Files::Read(file);
+    if (!text) {
+      ADD_FAILURE() << file << " cannot be read";
+      return;
+    }
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(text->begin(), text->end());
+    std::string error;
+    auto reader = SoundReader::Open(bytes, error);
+    if (!reader) {
+      ADD_FAILURE() << file << ": " << error;
+      return;
+    }
+    sound.channels = reader->Channels();
+    std::vector<SoundChunk> chunks;
+    while (reader->Next(chunks)) {
+    }
+    for (const SoundChunk& chunk : chunks)
+      sound.samples.insert(sound.samples.end(), chunk.samples.begin(), chunk.samples.end());
+  }).join();
   return sound;
 }
 
@@ -90,6 +95,8 @@ void ExpectSeamlessLoop(const Decoded& sound, const std::string& name) {
 }
 
 TEST(SampleSound, NothingClipsLoopsJoinWithoutAClickAndTheMusicSitsUnderTheVoices) {
+  // The test's thread stands for the game's main thread, so that the decodes are seen to run off it.
+  Scheduler::Get().AdoptCurrentThread();
   std::map<std::string, fs::path> music, voices, effects;
   for (const auto& story : fs::directory_iterator(PUBLISHED / "authoring")) {
     for (const auto& folder : fs::directory_iterator(story.path())) {
