@@ -29,8 +29,9 @@ const fs::path PUBLISHED = LORIMEND_SAMPLE_CONTENT;
 
 // A sample this close to full scale has been clipped, or will be by the first resampler.
 constexpr int CLIPPING_LEVEL = 32700;
-// The seam of a loop may be no sharper than this share of the loop's own steps from one sample to the next.
-constexpr double SEAM_STEP_PERCENTILE = 0.999;
+// The jump from a loop's last sample to its first may be no larger than nine in ten of the loop's own steps from one
+// sample to the next. A loop that was cut instead of wrapped jumps by about its whole level.
+constexpr double SEAM_STEP_PERCENTILE = 0.9;
 // The loudest music track stays at least this far under the quietest voice line.
 constexpr double MUSIC_UNDER_VOICES_DB = 6;
 
