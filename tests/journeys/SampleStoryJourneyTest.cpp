@@ -42,7 +42,7 @@ class SampleStoryJourneyTest : public StoryJourney, public ::testing::WithParamI
 
   void Record() {
     auto* player = DependencyResolver::Resolve<ZB_EpisodePlayer>();
-    const StoryCreatorData* chapter = player ? player->Chapter() : nullptr;
+    const StoryCreatorData* chapter = player ? player->Chapter().get() : nullptr;
     if (!chapter) return;
     if (chapters.empty() || chapters.back() != chapter->chapterId) chapters.push_back(chapter->chapterId);
     const int index = player->CurrentSceneIndex();
