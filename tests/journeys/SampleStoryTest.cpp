@@ -46,10 +46,10 @@ void ExpectDeltas(const Names& names, const std::vector<std::optional<VarDeltaDT
 
 TEST(SampleStory, EveryChapterReadsAndEveryNameLeadsSomewhere) {
   int chapters = 0;
-  for (const auto& folder : fs::directory_iterator(SOURCES / "wexborne")) {
+  for (const auto& folder : fs::directory_iterator(SOURCES / "lantern_row")) {
     if (!folder.is_directory() || !folder.path().filename().string().starts_with("chapter_")) continue;
     ++chapters;
-    const fs::path art = SOURCES / "wexborne" / "art";
+    const fs::path art = SOURCES / "lantern_row" / "art";
     auto text = Files::Read(folder.path() / "chapter.json");
     ASSERT_TRUE(text) << folder.path();
     std::string error;
