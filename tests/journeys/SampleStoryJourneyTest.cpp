@@ -87,9 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Side{"alone",
              {"Fill a bowl and look sure", "Hold out your hand", "It's not for sale", "Not tonight",
-              "Dragon Fire Noodles", "Keep it steady", "Thump him like Grandma did", "Go it alone",
-              "Carry Wex up the steps", "Fire-flash noodles on one flame", "Dex Marlow, you're going down",
-              "Dragon's Breath: set the wok alight", "Grandma's broth, with your own fire", "Flame it at the table"},
+              "Dragon Fire Noodles", "Keep it steady", "The Grandma thump", "Go it alone", "Carry Wex up the steps",
+              "Fire-flash noodles on one flame", "Dex Marlow, you're going down", "Dragon's Breath: set the wok alight",
+              "Grandma's broth, with your own fire", "Flame it at the table"},
              {1, 2, 3, 4, 5}},
         Side{"deal",
              {"Check Grandma's notebook", "Tap the kettle spout", "Take his card", "Not tonight", "Moon Dumplings",
