@@ -3,7 +3,6 @@
 
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Json.h"
-#include "engine/io/Files.h"
 #include "game/content/config/CommonConfigDocuments.h"
 #include "game/panels/gates/OutOfTicketsPanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
@@ -16,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,26 +33,16 @@ constexpr double TICKET_TICK_SECONDS = 1;
 
 constexpr const char* BANNER_TEXT = "SANDBOX  ·  Banner ad";
 
-// What the sandbox's remote configuration serves: a key, and its text.
-struct ServedRemoteConfig {
-  std::string commonConfigJson;
-
-  template <typename Visitor>
-  void Fields(Visitor& v) {
-    v("common_config_json", commonConfigJson);
-  }
-};
-
 class AdsJourneyTest : public StoryJourney {
  protected:
   // The live remote configuration: the served one, changed.
   void ServeConfig(const std::function<void(CommonRemoteConfig&)>& change) {
-    std::optional<ServedRemoteConfig> served = ParseJson<ServedRemoteConfig>(tree.at("/remote_config.json"));
+    std::optional<ServedRemoteConfig> served = ParseJson<ServedRemoteConfig>(tree.at(REMOTE_CONFIG));
     ASSERT_TRUE(served);
     std::optional<CommonConfigDto> document = ParseJson<CommonConfigDto>(served->commonConfigJson);
     ASSERT_TRUE(document);
     change(document->config);
-    tree["/remote_config.json"] = WriteJson(ServedRemoteConfig{WriteJson(*document)});
+    tree[REMOTE_CONFIG] = WriteJson(ServedRemoteConfig{WriteJson(*document)});
   }
   int Count(std::string_view text) const {
     int count = 0;

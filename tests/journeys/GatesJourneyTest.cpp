@@ -56,12 +56,10 @@ class GatesJourneyTest : public StoryJourney {
     UrlOpener::SetProgram("true");
   }
 
-  // The common configuration the served remote configuration carries, over the built-in one.
+  // The common configuration the served remote configuration carries for the served story, over the built-in one.
   void Configure(const std::string& fields) {
-    const std::string config = R"({"config":{)" + fields + "}}";
-    JsonValue remote = JsonValue::Object();
-    remote.Set("common_config_json", JsonValue(std::string_view(config)));
-    tree["/remote_config.json"] = remote.Write();
+    const std::string story = R"({"storyId":")" + ServedStoryId(tree) + R"("})";
+    tree[REMOTE_CONFIG] = WriteJson(ServedRemoteConfig{R"({"config":{"story":)" + story + "," + fields + "}}"});
   }
 
   // Chapter 1's package with one option of its choice given a stat price.

@@ -13,7 +13,6 @@
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/config/CommonConfigDocuments.h"
 #include "game/content/config/CommonRemoteConfigCache.h"
-#include "game/content/config/CommonRemoteConfigRouter.h"
 #include "game/hud/AutoPlayController.h"
 #include "game/panels/ComingSoonPanel.h"
 #include "game/panels/EpisodeEndPanel.h"
@@ -50,7 +49,6 @@ Vec2 Centre(const playtest::ScreenItem& item) { return {item.x + item.width / 2,
 ZB_EpisodePlayer* Player() { return DependencyResolver::Resolve<ZB_EpisodePlayer>(); }
 
 constexpr const char* MANIFEST = "pathrouter_internal.json";
-constexpr const char* REMOTE_CONFIG = "/remote_config.json";
 constexpr const char* DEV_TOOLS_SETTINGS = "tools/developer.json";
 constexpr const char* DEV_TOOLS_PATCH = "dev-tools.json";
 constexpr const char* DEV_TOOLS_HOLD_AREA = "devToolsHoldArea";
@@ -65,16 +63,6 @@ constexpr const char* MEDIA_ROOT = "/legacy/development/wexborne/Chapter";
 
 std::string MediaFolder(float chapter) { return MEDIA_ROOT + R2CloudConfig::ChapterIdString(chapter) + "/"; }
 
-// What the sandbox's remote configuration serves: a key, and its text.
-struct ServedRemoteConfig {
-  std::string commonConfigJson;
-
-  template <typename Visitor>
-  void Fields(Visitor& v) {
-    v(CommonRemoteConfigRouter::RC_COMMON_CONFIG_KEY, commonConfigJson);
-  }
-};
-
 }  // namespace
 
 std::map<std::string, std::string> ReadPublishedTree(const std::filesystem::path& root) {
@@ -86,19 +74,23 @@ std::map<std::string, std::string> ReadPublishedTree(const std::filesystem::path
   return published;
 }
 
+std::string ServedStoryId(const std::map<std::string, std::string>& tree) {
+  auto served = tree.find(REMOTE_CONFIG);
+  if (served == tree.end()) return {};
+  std::optional<ServedRemoteConfig> values = ParseJson<ServedRemoteConfig>(served->second);
+  std::optional<CommonConfigDto> document =
+      values ? ParseJson<CommonConfigDto>(values->commonConfigJson) : std::nullopt;
+  return document ? document->config.story.storyId : std::string();
+}
+
 void ChooseServedStory(const std::filesystem::path& dataDir, const std::map<std::string, std::string>& tree) {
   const std::filesystem::path kept = dataDir / "persistent" / CommonRemoteConfigCache::FOLDER /
                                      (std::string(CommonRemoteConfigRouter::RC_COMMON_CONFIG_KEY) + ".json");
   if (std::filesystem::exists(kept)) return;
-  auto served = tree.find(REMOTE_CONFIG);
-  ASSERT_NE(served, tree.end()) << "the tree serves no " << REMOTE_CONFIG;
-  std::optional<ServedRemoteConfig> values = ParseJson<ServedRemoteConfig>(served->second);
-  ASSERT_TRUE(values) << served->second;
-  std::optional<CommonConfigDto> document = ParseJson<CommonConfigDto>(values->commonConfigJson);
-  ASSERT_TRUE(document && !document->config.story.storyId.empty()) << values->commonConfigJson;
   // The story alone, every other value at its default: the rest arrives with the live value, as on a first launch.
   CommonConfigDto story;
-  story.config.story.storyId = document->config.story.storyId;
+  story.config.story.storyId = ServedStoryId(tree);
+  ASSERT_FALSE(story.config.story.storyId.empty()) << "the served " << REMOTE_CONFIG << " names no story";
   std::filesystem::create_directories(kept.parent_path());
   ASSERT_TRUE(Files::WriteAtomically(kept, WriteJson(story)));
 }

@@ -7,6 +7,7 @@
 #include "app/PlaytestDriver.h"
 #include "engine/io/TempFolder.h"
 #include "game/content/ContentServer.h"
+#include "game/content/config/CommonRemoteConfigRouter.h"
 #include "game/state/GameData.h"
 #include "testing/LogCapture.h"
 #include "testing/ZipFiles.h"
@@ -23,8 +24,21 @@
 
 namespace lorimend::testing {
 
+// Where the sandbox's remote configuration is served, and what it serves there: a key, and its text.
+inline constexpr const char* REMOTE_CONFIG = "/remote_config.json";
+struct ServedRemoteConfig {
+  std::string commonConfigJson;
+
+  template <typename Visitor>
+  void Fields(Visitor& v) {
+    v(CommonRemoteConfigRouter::RC_COMMON_CONFIG_KEY, commonConfigJson);
+  }
+};
+
 // A published content tree as the loopback server serves it: path → body.
 std::map<std::string, std::string> ReadPublishedTree(const std::filesystem::path& root);
+// The story that a served tree's remote configuration names; empty when it names none.
+std::string ServedStoryId(const std::map<std::string, std::string>& tree);
 // Sets a data folder to play the story that a served tree's remote configuration names, as a device plays it once an
 // earlier launch has been told so, whatever story the shipped catalog names. A value the folder already keeps stays.
 void ChooseServedStory(const std::filesystem::path& dataDir, const std::map<std::string, std::string>& tree);
