@@ -47,11 +47,11 @@ struct ServedRemoteConfig {
 
 class AdsJourneyTest : public StoryJourney {
  protected:
-  // The live remote configuration: the shipped one, changed.
+  // The live remote configuration: the served one, changed.
   void ServeConfig(const std::function<void(CommonRemoteConfig&)>& change) {
-    const std::filesystem::path shipped =
-        std::filesystem::path(LORIMEND_SAMPLE_SOURCES).parent_path() / "assets" / "catalog" / "common_config.json";
-    std::optional<CommonConfigDto> document = ParseJson<CommonConfigDto>(Files::Read(shipped).value_or(""));
+    std::optional<ServedRemoteConfig> served = ParseJson<ServedRemoteConfig>(tree.at("/remote_config.json"));
+    ASSERT_TRUE(served);
+    std::optional<CommonConfigDto> document = ParseJson<CommonConfigDto>(served->commonConfigJson);
     ASSERT_TRUE(document);
     change(document->config);
     tree["/remote_config.json"] = WriteJson(ServedRemoteConfig{WriteJson(*document)});
@@ -106,7 +106,7 @@ TEST_F(AdsJourneyTest, TheSideOfferPaysItsDiamondsForAWatchedVideoOnce) {
   EXPECT_TRUE(log.Contains("[SideRV] Granted 2 diamonds for episode 1."));
 }
 
-// The sample's served configuration turns the banner on, so a player sees it as published.
+// The fixture's served configuration turns the banner on, so a player sees it as published.
 TEST_F(AdsJourneyTest, TheBannerShowsAlongTheBottomAndThePlayControlsRiseAboveIt) {
   Launch();
   StartChapterOne();

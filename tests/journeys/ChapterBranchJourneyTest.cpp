@@ -1,4 +1,4 @@
-// Chapters that leave the straight line, played through taps alone on variant trees of the sample story: a choice
+// Chapters that leave the straight line, played through taps alone on variant trees of the fixture story: a choice
 // that jumps into an interlude chapter (2.5) and the interlude's last scene that branches back, the chapter that
 // follows an interlude, when a story counts as finished, a relaunch on the end panel of a branching chapter, a
 // replay behind a rewarded advertisement, and what a pick reports and how it answers the finger.
@@ -26,7 +26,7 @@ namespace {
 constexpr float INTERLUDE = 2.5f;
 constexpr int STARTER_TICKETS = 5;
 constexpr const char* JUMP_OPTION = "Keep it hidden";
-// The point of courage that the sample's mission pays at its 90 % goal.
+// The point of courage that the fixture's mission pays at its 90 % goal.
 constexpr int MISSION_COURAGE = 1;
 constexpr const char* REPLAY = "replayButton";
 constexpr const char* PLAY_NEXT = "playNextButton";
@@ -49,7 +49,7 @@ class ChapterBranchJourneyTest : public StoryJourney {
     PublishChapter(id, chapter.dump(), mediaFrom);
   }
 
-  // The sample's first chapter cut down to its last two scenes, published as `id`; its last scene goes on to
+  // The fixture's first chapter cut down to its last two scenes, published as `id`; its last scene goes on to
   // `nextChapter` (0 for none) at `nextScene`.
   void PublishInterlude(float id, float nextChapter, const std::string& nextScene) {
     Json chapter = Source(1);

@@ -12,7 +12,7 @@
 namespace lorimend::testing {
 namespace {
 
-// The sample's rules: Wexborne starts at 40; keeping the letter hidden in the first chapter adds 6, leaving the
+// The fixture's rules: Wexborne starts at 40; keeping the letter hidden in the first chapter adds 6, leaving the
 // lamp dark in the second takes 3. Within a chapter the meter shows each change four times over.
 constexpr float START = 40;
 constexpr float KEPT_HIDDEN = START + 6;

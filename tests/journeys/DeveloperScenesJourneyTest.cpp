@@ -33,8 +33,8 @@ namespace {
 
 constexpr const char* SAVED_KEY = "player_save";
 constexpr const char* SAVED_VALUE = "the player's own";
-// The scenes that play a chapter read the sample's first one, unpacked in the published tree.
-constexpr const char* SAMPLE_CHAPTER = "authoring/wexborne/chapter_001";
+// The scenes that play a chapter read the fixture story's first one, unpacked in its published tree.
+constexpr const char* FIXTURE_CHAPTER = "authoring/wexborne/chapter_001";
 
 // Each developer scene opens with --scene, draws, shows what it is there for, and quits cleanly, leaving the player's
 // save as it was: the save is never opened, so its file keeps every byte. The chapter they show is named as the
@@ -124,7 +124,7 @@ TEST_P(DeveloperScenesJourneyTest, OpensDrawsAndLeavesTheSaveAlone) {
   const std::string before = Files::Read(SaveFile()).value_or("");
   const auto touched = std::filesystem::last_write_time(SaveFile());
 
-  const std::filesystem::path chapter = std::filesystem::path(LORIMEND_SAMPLE_CONTENT) / SAMPLE_CHAPTER;
+  const std::filesystem::path chapter = std::filesystem::path(LORIMEND_FIXTURE_CONTENT) / FIXTURE_CHAPTER;
   const std::filesystem::path patch = folder.Path() / "developer.json";
   ASSERT_TRUE(Files::WriteAtomically(patch, R"({"developer":{"authoringChapter":")" + chapter.string() + R"("}})"));
 

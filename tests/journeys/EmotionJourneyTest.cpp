@@ -10,7 +10,7 @@
 namespace lorimend::testing {
 namespace {
 
-// Long enough for a whole burst of the sample's size to leave and land.
+// Long enough for a whole burst of the fixture's size to leave and land.
 constexpr double SWARM_SECONDS = 4;
 
 class EmotionJourneyTest : public StoryJourney {

@@ -13,6 +13,7 @@
 #include "game/panels/UIManager.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/save/UserDataManager.h"
+#include "journeys/StoryJourney.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,13 @@ constexpr double PLAY_LIMIT_SECONDS = 120;
 constexpr double STEP_SECONDS = 0.25;
 constexpr const char* PROBE = "/common.json";
 
-// One launch of the game, stepped, against the sample story on a loopback server of the test's own.
+// One launch of the game, stepped, against the fixture story on a loopback server of the test's own.
 class LaunchJourneyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::filesystem::path root = LORIMEND_SAMPLE_CONTENT;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-      if (!entry.is_regular_file()) continue;
-      server.Serve("/" + std::filesystem::relative(entry.path(), root).generic_string(), *Files::Read(entry.path()));
-    }
+    const auto tree = testing::ReadPublishedTree(LORIMEND_FIXTURE_CONTENT);
+    testing::ChooseServedStory(folder.Path(), tree);
+    for (const auto& [path, body] : tree) server.Serve(path, body);
   }
   void TearDown() override { Close(); }
 

@@ -29,7 +29,7 @@ class LocalChapterJourney : public StoryJourney {
 
 TEST_F(LocalChapterJourney, TheNamedFolderPlaysInPlaceOfTheServedChapter) {
   fs::path chapter = folder.Path() / "chapter_001";
-  fs::copy(fs::path(LORIMEND_SAMPLE_CONTENT) / "authoring" / "wexborne" / "chapter_001", chapter,
+  fs::copy(fs::path(LORIMEND_FIXTURE_CONTENT) / "authoring" / "wexborne" / "chapter_001", chapter,
            fs::copy_options::recursive);
   std::string json = *Files::Read(chapter / "chapter.json");
   json.replace(json.find(SERVED_LINE), std::string_view(SERVED_LINE).size(), LOCAL_LINE);

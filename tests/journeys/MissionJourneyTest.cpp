@@ -9,7 +9,7 @@
 namespace lorimend::testing {
 namespace {
 
-// The sample's first chapter opens a mission at 10 %, boards the ferry for 10 more, pays 50 for keeping the letter
+// The fixture's first chapter opens a mission at 10 %, boards the ferry for 10 more, pays 50 for keeping the letter
 // hidden and 10 for the crossing; the second adds 10 for the stairs and closes it in the morning: 90 %, which
 // reaches the goals at 75 % (5 diamonds) and 90 % (10 and a point of courage).
 constexpr float STARTER_DIAMONDS = 10;

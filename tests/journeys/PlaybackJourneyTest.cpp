@@ -1,5 +1,5 @@
 // What a player sees of the story's video, read from the drawn frames and the shown video's position on variant
-// trees of the sample story: a chapter that pauses at the end of the shot, tap-to-start, loops with and without a
+// trees of the fixture story: a chapter that pauses at the end of the shot, tap-to-start, loops with and without a
 // hold window, trims, and no black or stale frame at a segment change or at a loop seam.
 
 #include "engine/core/DependencyResolver.h"
@@ -26,7 +26,7 @@ constexpr std::string_view CONSENT = "consentAcceptAllButton";
 constexpr std::string_view NEXT = "button (ADVANCE-CONV)";
 constexpr double FRAME = PlaytestDriver::FRAME_SECONDS;
 // Channel values, 0 to 255, averaged over the samples. The deep ink behind the video stays below this; the darkest
-// sample shot stays well above it.
+// fixture shot stays well above it.
 constexpr float BLACK_LEVEL = 24;
 constexpr float STILL_DIFFERENCE = 0.5f;
 constexpr int GRID = 12;
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, PauseAtClipEndTest,
                          ::testing::Values(ShotEnd{"Off", false, 0.45f, 1.05f}, ShotEnd{"On", true, 3.6f, 3.6f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Chapter 2 of the sample, played as the first chapter: its first segment waits for a tap to start, then loops
+// Chapter 2 of the fixture, played as the first chapter: its first segment waits for a tap to start, then loops
 // inside its hold window while the first line waits.
 TEST_F(PlaybackJourneyTest, TapToStartThenAHoldWindowLoop) {
   PublishAsFirst(Source(2), 2);
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SegmentChangeTest,
                          ::testing::Values(Change{"Cut", false}, Change{"Crossfade", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The sample's harbour shot loops while its first line waits: across the seam at the video's end each frame is the
+// The fixture's harbour shot loops while its first line waits: across the seam at the video's end each frame is the
 // harbour, as bright as ever, with no jump between two frames larger than the camera's own movement.
 TEST_F(PlaybackJourneyTest, ALoopSeamShowsNeitherABlackFrameNorAJump) {
   Launch();

@@ -1,5 +1,5 @@
-// The authoring preview, opened with `--scene preview` on the sample story's first chapter as the sample tree
-// publishes it unpacked: it plays the chapter through to its end on its own screen.
+// The authoring preview, opened with `--scene preview` on the fixture story's first chapter as its published tree
+// holds it unpacked: it plays the chapter through to its end on its own screen.
 
 #include "devtools/preview/StoryRuntimePlayer.h"
 #include "engine/io/Files.h"
@@ -70,10 +70,10 @@ class PreviewJourney : public StoryJourney {
   }
 
   static constexpr const char* FIRST_CHAPTER = "chapter_001";
-  const fs::path published = fs::path(LORIMEND_SAMPLE_CONTENT) / "authoring" / "wexborne";
+  const fs::path published = fs::path(LORIMEND_FIXTURE_CONTENT) / "authoring" / "wexborne";
 };
 
-TEST_F(PreviewJourney, PlaysTheSampleChapterToItsEnd) {
+TEST_F(PreviewJourney, PlaysThePublishedChapterToItsEnd) {
   LaunchPreview(published / FIRST_CHAPTER);
   // Every segment of the chapter loops, and a looping segment passes its beats unseen: the scenes follow one another
   // along the list and the named ways on.

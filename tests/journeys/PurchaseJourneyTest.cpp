@@ -1,4 +1,4 @@
-// Purchases from the player's side: the whole game on the sample story, the sandbox store's sheet answered by taps,
+// Purchases from the player's side: the whole game on the fixture story, the sandbox store's sheet answered by taps,
 // and the balances and ownership read from the save as the next launch would read them.
 
 #include "journeys/StoryJourney.h"

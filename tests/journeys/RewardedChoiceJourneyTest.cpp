@@ -1,4 +1,4 @@
-// An option paid by a rewarded video, through taps alone: the sample's first chapter with the option that breaks the
+// An option paid by a rewarded video, through taps alone: the fixture's first chapter with the option that breaks the
 // seal turned into a rewarded one without a diamond price. The button carries the rewarded-video marker; a tap opens
 // the sandbox's ad screen, and only an ad watched to its reward commits the option, which then pays its stats and
 // costs no diamonds. An ad closed early, or one not loaded yet, leaves the choice open at no cost.

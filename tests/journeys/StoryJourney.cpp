@@ -11,6 +11,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/content/cloud/R2CloudConfig.h"
+#include "game/content/config/CommonConfigDocuments.h"
+#include "game/content/config/CommonRemoteConfigCache.h"
+#include "game/content/config/CommonRemoteConfigRouter.h"
 #include "game/hud/AutoPlayController.h"
 #include "game/panels/ComingSoonPanel.h"
 #include "game/panels/EpisodeEndPanel.h"
@@ -47,7 +50,9 @@ Vec2 Centre(const playtest::ScreenItem& item) { return {item.x + item.width / 2,
 ZB_EpisodePlayer* Player() { return DependencyResolver::Resolve<ZB_EpisodePlayer>(); }
 
 constexpr const char* MANIFEST = "pathrouter_internal.json";
-constexpr const char* DEV_TOOLS_PATCH = "tools/developer.json";
+constexpr const char* REMOTE_CONFIG = "/remote_config.json";
+constexpr const char* DEV_TOOLS_SETTINGS = "tools/developer.json";
+constexpr const char* DEV_TOOLS_PATCH = "dev-tools.json";
 constexpr const char* DEV_TOOLS_HOLD_AREA = "devToolsHoldArea";
 constexpr std::string_view DEV_TOOLS_BUTTON = "devToolsButton";
 // Shown once the consent card and the first pop-ups are out of the way.
@@ -60,17 +65,50 @@ constexpr const char* MEDIA_ROOT = "/legacy/development/wexborne/Chapter";
 
 std::string MediaFolder(float chapter) { return MEDIA_ROOT + R2CloudConfig::ChapterIdString(chapter) + "/"; }
 
+// What the sandbox's remote configuration serves: a key, and its text.
+struct ServedRemoteConfig {
+  std::string commonConfigJson;
+
+  template <typename Visitor>
+  void Fields(Visitor& v) {
+    v(CommonRemoteConfigRouter::RC_COMMON_CONFIG_KEY, commonConfigJson);
+  }
+};
+
 }  // namespace
 
-void StoryJourney::SetUp() {
-  const std::filesystem::path root = LORIMEND_SAMPLE_CONTENT;
+std::map<std::string, std::string> ReadPublishedTree(const std::filesystem::path& root) {
+  std::map<std::string, std::string> published;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
-    tree["/" + std::filesystem::relative(entry.path(), root).generic_string()] = *Files::Read(entry.path());
+    published["/" + std::filesystem::relative(entry.path(), root).generic_string()] = *Files::Read(entry.path());
   }
+  return published;
 }
 
+void ChooseServedStory(const std::filesystem::path& dataDir, const std::map<std::string, std::string>& tree) {
+  const std::filesystem::path kept = dataDir / "persistent" / CommonRemoteConfigCache::FOLDER /
+                                     (std::string(CommonRemoteConfigRouter::RC_COMMON_CONFIG_KEY) + ".json");
+  if (std::filesystem::exists(kept)) return;
+  auto served = tree.find(REMOTE_CONFIG);
+  ASSERT_NE(served, tree.end()) << "the tree serves no " << REMOTE_CONFIG;
+  std::optional<ServedRemoteConfig> values = ParseJson<ServedRemoteConfig>(served->second);
+  ASSERT_TRUE(values) << served->second;
+  std::optional<CommonConfigDto> document = ParseJson<CommonConfigDto>(values->commonConfigJson);
+  ASSERT_TRUE(document && !document->config.story.storyId.empty()) << values->commonConfigJson;
+  // The story alone, every other value at its default: the rest arrives with the live value, as on a first launch.
+  CommonConfigDto story;
+  story.config.story.storyId = document->config.story.storyId;
+  std::filesystem::create_directories(kept.parent_path());
+  ASSERT_TRUE(Files::WriteAtomically(kept, WriteJson(story)));
+}
+
+void StoryJourney::SetUp() { tree = ReadPublishedTree(LORIMEND_FIXTURE_CONTENT); }
+
+void StoryJourney::UseSampleStory() { tree = ReadPublishedTree(LORIMEND_SAMPLE_CONTENT); }
+
 void StoryJourney::Launch() {
+  ChooseServedStory(folder.Path(), tree);
   for (const auto& [path, body] : tree) server.Serve(path, body);
   Options options;
   options.dataDir = folder.Path();
@@ -88,7 +126,12 @@ void StoryJourney::Close() {
 }
 
 void StoryJourney::UseDevTools() {
-  settingsFile = std::filesystem::path(LORIMEND_SAMPLE_SOURCES).parent_path() / DEV_TOOLS_PATCH;
+  const std::filesystem::path shipped =
+      std::filesystem::path(LORIMEND_SAMPLE_SOURCES).parent_path() / DEV_TOOLS_SETTINGS;
+  auto patch = nlohmann::ordered_json::parse(Files::Read(shipped).value_or("{}"));
+  patch["developer"]["authoringChapter"] = "";
+  settingsFile = folder.Path() / DEV_TOOLS_PATCH;
+  ASSERT_TRUE(Files::WriteAtomically(*settingsFile, patch.dump(2)));
 }
 
 void StoryJourney::HoldDevToolsArea(double seconds) {

@@ -1,7 +1,7 @@
 #pragma once
 // A launch of the game played through the playtest driver's taps alone, as a player would: against a loopback server
-// that serves the published sample tree, or a variant of it that a journey edits first. The game is only read for
-// what a journey asserts.
+// that serves the published fixture story, a variant of it that a journey edits first, or the published sample story
+// that ships with the game. The game is only read for what a journey asserts.
 
 #include "app/Application.h"
 #include "app/PlaytestDriver.h"
@@ -23,8 +23,15 @@
 
 namespace lorimend::testing {
 
+// A published content tree as the loopback server serves it: path → body.
+std::map<std::string, std::string> ReadPublishedTree(const std::filesystem::path& root);
+// Sets a data folder to play the story that a served tree's remote configuration names, as a device plays it once an
+// earlier launch has been told so, whatever story the shipped catalog names. A value the folder already keeps stays.
+void ChooseServedStory(const std::filesystem::path& dataDir, const std::map<std::string, std::string>& tree);
+
 class StoryJourney : public ::testing::Test {
  protected:
+  // The fixture story's content root on the server, which the variant helpers below edit.
   static constexpr const char* STORY_ROOT = "/stories/wexborne/content/1.0/development/";
 
   void SetUp() override;
@@ -35,6 +42,8 @@ class StoryJourney : public ::testing::Test {
   // A merge patch over the shipped settings for the next launch, as --settings gives it.
   std::optional<std::filesystem::path> settingsFile;
 
+  // The published sample story in place of the fixture, for the journeys that play the sample itself.
+  void UseSampleStory();
   void Launch();
   void Close();
 
@@ -76,7 +85,8 @@ class StoryJourney : public ::testing::Test {
   // The same with the driver's own commands before the quit; its answers, a line each.
   std::string RelaunchProgram(const std::string& name, const std::vector<std::string>& commands, std::string* answers);
 
-  // The developer tools in the game scene for the next launch: the store build turned off by tools/developer.json.
+  // The developer tools in the game scene for the next launch: the store build turned off by tools/developer.json,
+  // and the authoring chapter, which the shipped settings may name for the sample, cleared.
   void UseDevTools();
   // Past the consent card and the first pop-ups, with nothing over the top bar.
   void ReachStoryForDevTools();

@@ -1,4 +1,4 @@
-// The sample story played through taps alone: consent, each option of each choice, the chapter-end panel, on into
+// The fixture story played through taps alone: consent, each option of each choice, the chapter-end panel, on into
 // chapter 2 and the end of the story; relaunches on the same data folder; damaged videos.
 
 #include "journeys/StoryJourney.h"

@@ -44,6 +44,8 @@ constexpr const char* BUNDLE =
     R"({"schemaVersion":1,"config":{"story":{"storyId":"ignored"}},)"
     R"("localization":{"entries":[{"key":"play","translations":[{"language":0,"value":"Start"}]}]}})";
 constexpr const char* EMPTY_BUNDLE = R"({"localization":{"entries":[]}})";
+// The default file is the test's own, so that the shipped catalog may name whichever story ships.
+constexpr const char* DEFAULT_FILE = R"({"schemaVersion":1,"config":{"story":{"storyId":"wexborne"}}})";
 
 // The remote-configuration module: values by key, and fetches that end when the test says so.
 class StepRemoteConfig final : public services::IRemoteConfigModule {
@@ -82,7 +84,9 @@ class StepRemoteConfig final : public services::IRemoteConfigModule {
 class CommonRemoteConfigRouterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folders::Install(Folders::Resolve({.dataDir = folder.Path()}));
+    std::filesystem::create_directories((assets / Router::LOCAL_PATH).parent_path());
+    Files::WriteAtomically(assets / Router::LOCAL_PATH, DEFAULT_FILE);
+    Folders::Install(Folders::Resolve({.dataDir = folder.Path(), .assetsDir = assets.Path()}));
     cloud.devBaseUrl = server.BaseUrl();
     cloud.OnEnable();
     server.Serve(BUNDLE_PATH, BUNDLE);
@@ -119,6 +123,7 @@ class CommonRemoteConfigRouterTest : public ::testing::Test {
   std::string CachedValue() const { return CommonRemoteConfigCache::Load(Router::RC_COMMON_CONFIG_KEY).value_or(""); }
 
   TempFolder folder;
+  TempFolder assets;
   SteppedFrames frames;
   ContentServer server;
   R2CloudConfig cloud;
