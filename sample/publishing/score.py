@@ -193,8 +193,11 @@ def _read_line(score, current, line, words):
     elif keyword == "room":
         score.room_seconds, score.room_mix = float(words[1]), float(words[2])
     elif keyword == "chords":
+        # A second chords line carries on after the first.
+        offset = sum(chord[1] for chord in score.chords)
+
         def on_chord(chord, beat, beats):
-            score.chords.append((beat, beats, *parse_chord(chord)))
+            score.chords.append((offset + beat, beats, *parse_chord(chord)))
         read_bars(line.split(None, 1)[1], score.beats_per_bar, on_chord)
     elif keyword == "part":
         if len(words) < 3:

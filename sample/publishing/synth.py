@@ -237,7 +237,7 @@ def partials(frequency, parts, length):
 # Instruments: each takes a frequency, a length in samples, a velocity 0..1 and a generator, and returns the note
 # with its own release, which may run past the written length.
 
-def pluck(frequency, length, velocity, rng, brightness=0.5, ring=1.6, release=0.3):
+def pluck(frequency, length, velocity, rng, brightness=0.7, ring=1.6, release=0.3):
     """A plucked string (Karplus-Strong): a burst of noise circulating through a delay line one period long, softened a
     little on each pass. An all-pass stage tunes the fractional part of the period. The string rings for `ring`
     seconds unless the note ends first, when the finger damps it over `release`."""
@@ -246,6 +246,9 @@ def pluck(frequency, length, velocity, rng, brightness=0.5, ring=1.6, release=0.
     fraction = period - delay - 0.5
     coefficient = (1 - fraction) / (1 + fraction)
     line = one_pole_lowpass([rng.uniform(-1, 1) for _ in range(delay)], 800 + 9000 * brightness * velocity)
+    # The softened burst is quieter the lower the note; every string starts from the same level.
+    peak = max(map(abs, line)) or 1.0
+    line = [s / peak for s in line]
     size = len(line)
     total = length + samples(release)
     # Loss per pass, so that the string falls by 60 dB over `ring` seconds whatever its pitch.

@@ -4,6 +4,7 @@
 #include "engine/core/Json.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
+#include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/config/CommonConfigDocuments.h"
 #include "game/content/loader/ChapterPackage.h"
 #include "game/locale/CommonLocalization.h"
@@ -22,6 +23,10 @@ namespace fs = std::filesystem;
 
 const fs::path SOURCES = LORIMEND_SAMPLE_SOURCES;
 const fs::path PUBLISHED = LORIMEND_SAMPLE_CONTENT;
+constexpr const char* STORY = "lantern_row";
+// The one voiced character: each of its voiced lines is rendered into a file named after the beat.
+constexpr const char* VOICED_ACTOR = "wex";
+constexpr int WRITTEN_CHAPTERS = 3;
 
 struct Names {
   std::set<std::string> scenes, actors, variables;
@@ -35,53 +40,84 @@ Names NamesOf(const ChapterDTO& chapter) {
   return names;
 }
 
-void ExpectArt(const fs::path& art, const std::string& file, const std::string& where) {
+// The story's chapters by id, each parsed from its source folder.
+std::map<float, ChapterDTO> ReadChapters() {
+  std::map<float, ChapterDTO> chapters;
+  for (const auto& folder : fs::directory_iterator(SOURCES / STORY)) {
+    if (!folder.is_directory() || !folder.path().filename().string().starts_with("chapter_")) continue;
+    auto text = Files::Read(folder.path() / "chapter.json");
+    EXPECT_TRUE(text) << folder.path();
+    std::string error;
+    auto chapter = ChapterPackage::ParseChapter(text.value_or(""), &error);
+    EXPECT_TRUE(chapter) << folder.path() << ": " << error;
+    if (chapter) chapters.emplace(chapter->chapterId, std::move(*chapter));
+  }
+  return chapters;
+}
+
+void ExpectArt(const std::string& file, const std::string& where) {
   if (file.empty()) return;
-  EXPECT_TRUE(fs::exists(art / (fs::path(file).stem().string() + ".svg"))) << where << " names " << file;
+  EXPECT_TRUE(fs::exists(SOURCES / STORY / "art" / (fs::path(file).stem().string() + ".svg")))
+      << where << " names " << file;
 }
 
 void ExpectDeltas(const Names& names, const std::vector<std::optional<VarDeltaDTO>>& deltas, const std::string& where) {
   for (const auto& delta : deltas) EXPECT_TRUE(names.variables.contains(delta->varId)) << where << " " << delta->varId;
 }
 
-TEST(SampleStory, EveryChapterReadsAndEveryNameLeadsSomewhere) {
-  int chapters = 0;
-  for (const auto& folder : fs::directory_iterator(SOURCES / "wexborne")) {
-    if (!folder.is_directory() || !folder.path().filename().string().starts_with("chapter_")) continue;
-    ++chapters;
-    const fs::path art = SOURCES / "wexborne" / "art";
-    auto text = Files::Read(folder.path() / "chapter.json");
-    ASSERT_TRUE(text) << folder.path();
-    std::string error;
-    auto chapter = ChapterPackage::ParseChapter(*text, &error);
-    ASSERT_TRUE(chapter) << folder.path() << ": " << error;
-    EXPECT_TRUE(ChapterPackage::HasExpectedFormat(chapter->format));
-    ASSERT_FALSE(chapter->scenes.empty());
+// A jump out of the chapter lands on a chapter of the story, at a scene that chapter has.
+void ExpectChapterJump(const std::map<float, ChapterDTO>& chapters, float chapterId, const std::string& scene,
+                       const std::string& where) {
+  auto target = chapters.find(chapterId);
+  ASSERT_NE(target, chapters.end()) << where << " jumps to chapter " << chapterId;
+  if (!scene.empty()) EXPECT_TRUE(NamesOf(target->second).scenes.contains(scene)) << where << " starts " << scene;
+}
 
-    const Names names = NamesOf(*chapter);
-    for (const auto& actor : chapter->actors) ExpectArt(art, actor->portrait, actor->id);
-    for (const auto& variable : chapter->variables) ExpectArt(art, variable->icon, variable->id);
-    for (const auto& scene : chapter->scenes) {
-      if (!scene->nextSceneId.empty() && scene->nextChapterId == 0)
+TEST(SampleStory, EveryChapterReadsAndEveryNameLeadsSomewhere) {
+  const std::map<float, ChapterDTO> chapters = ReadChapters();
+  ASSERT_GE(chapters.size(), WRITTEN_CHAPTERS);
+  for (const auto& [id, chapter] : chapters) {
+    const fs::path published = PUBLISHED / "authoring" / STORY / fs::path(R2CloudConfig::ChapterFolderName(id));
+    EXPECT_TRUE(ChapterPackage::HasExpectedFormat(chapter.format));
+    ASSERT_FALSE(chapter.scenes.empty());
+
+    const Names names = NamesOf(chapter);
+    std::set<std::string> beats;
+    for (const auto& actor : chapter.actors) ExpectArt(actor->portrait, actor->id);
+    for (const auto& variable : chapter.variables) ExpectArt(variable->icon, variable->id);
+    for (const auto& scene : chapter.scenes) {
+      if (scene->nextChapterId > 0) {
+        ExpectChapterJump(chapters, scene->nextChapterId, scene->nextSceneId, scene->id);
+      } else if (!scene->nextSceneId.empty()) {
         EXPECT_TRUE(names.scenes.contains(scene->nextSceneId)) << scene->id << " goes on to " << scene->nextSceneId;
+      }
       for (const auto& segment : scene->segments) {
-        ExpectArt(art, segment->videoFile, scene->id);
+        ExpectArt(segment->videoFile, scene->id);
         for (const auto& clip : segment->clips) {
           const std::string where = scene->id + "/" + clip->id;
+          // Translations, voice files and the once-only payouts of a pick are all keyed by the beat id.
+          EXPECT_TRUE(beats.insert(clip->id).second) << where << " repeats a beat id";
           if (!clip->actorId.empty()) EXPECT_TRUE(names.actors.contains(clip->actorId)) << where;
+          if (!clip->voiceFile.empty()) {
+            EXPECT_EQ(clip->actorId, VOICED_ACTOR) << where;
+            EXPECT_EQ(clip->voiceFile, std::string(VOICED_ACTOR) + "_" + clip->id + ".ogg") << where;
+            EXPECT_TRUE(fs::exists(published / ChapterPackage::AUDIO_FOLDER / clip->voiceFile)) << where;
+          }
           ExpectDeltas(names, clip->varDeltas, where);
           for (const auto& option : clip->options) {
-            if (!option->toSceneId.empty() && option->toChapterId == 0)
+            if (option->toChapterId > 0) {
+              ExpectChapterJump(chapters, option->toChapterId, option->toSceneId, where);
+            } else if (!option->toSceneId.empty()) {
               EXPECT_TRUE(names.scenes.contains(option->toSceneId)) << where << " picks " << option->toSceneId;
+            }
             ExpectDeltas(names, option->varDeltas, where);
             ExpectDeltas(names, option->varCosts, where);
-            ExpectArt(art, option->iconFile, where);
+            ExpectArt(option->iconFile, where);
           }
         }
       }
     }
   }
-  EXPECT_GE(chapters, 2);
 }
 
 template <class T>
