@@ -2,6 +2,7 @@
 
 #include "app/StartupHookList.h"
 #include "engine/core/Clock.h"
+#include "engine/core/DependencyResolver.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
@@ -17,11 +18,14 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Startup.h"
+#include "engine/text/Label.h"
 #include "engine/ui/input/PointerInput.h"
 #include "engine/ui/input/TextInput.h"
+#include "game/locale/LocalizationManager.h"
 #include "scenes/Scenes.h"
 #include "services/core/ServicePreferences.h"
 #include "vendors/sandbox/Sandbox.h"
+#include "vendors/sandbox/SandboxScreens.h"
 #include "vendors/sandbox/SandboxSettings.h"
 
 #include <atomic>
@@ -107,6 +111,12 @@ void InstallSandboxServices(const std::string& contentUrl) {
   Settings::Read("sandbox", sandbox);
   sandbox.remoteConfig.contentUrl = contentUrl;
   Sandbox::Install(sandbox);
+  SandboxScreens::localize = [](Label& label, std::string_view english) {
+    auto* loc = DependencyResolver::Resolve<LocalizationManager>();
+    if (!loc) return std::string(english);
+    loc->ApplyTextSettings(&label, true);
+    return loc->GetCommon(english, english);
+  };
 }
 
 }  // namespace

@@ -107,8 +107,11 @@ Button& CurrencyCell(Node& grid, std::string_view name, std::string_view art, in
   CardColumn(card);
   Art(card, art, Style::SHOP_CELL_ART);
   PricePill(card, Style::SHOP_CELL_WIDTH - 2 * Style::SHOP_CELL_PADDING);
-  TextRow(card, "amount", std::to_string(amount), Style::FIGURE_SIZE, tint).SetWrap(false);
-  Localized(TextRow(card, "unit", unit, Style::CAPTION_SIZE, Style::TEXT_MUTED));
+  Label& figure = TextRow(card, "amount", std::to_string(amount), Style::FIGURE_SIZE, tint);
+  figure.SetWrap(false);
+  figure.SetAutoSize(true, Style::SHOP_CELL_TEXT_MIN_SIZE, Style::FIGURE_SIZE);
+  Localized(TextRow(card, "unit", unit, Style::CAPTION_SIZE, Style::TEXT_MUTED))
+      .SetAutoSize(true, Style::SHOP_CELL_TEXT_MIN_SIZE, Style::CAPTION_SIZE);
   return *card.Get<Button>();
 }
 
@@ -358,7 +361,8 @@ void BuildDiamonds(Node& list) {
   PricePill(removeAds, Style::SHOP_CELL_WIDTH - 2 * Style::SHOP_CELL_PADDING);
   Label& title = Localized(TextRow(removeAds, "title", "Remove ads", Style::BODY_SIZE, Style::TEXT));
   title.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
-  Localized(TextRow(removeAds, "unit", "Forever", Style::CAPTION_SIZE, Style::TEXT_MUTED));
+  Localized(TextRow(removeAds, "unit", "Forever", Style::CAPTION_SIZE, Style::TEXT_MUTED))
+      .SetAutoSize(true, Style::SHOP_CELL_TEXT_MIN_SIZE, Style::CAPTION_SIZE);
   packs.removeAdsButton = removeAds.Get<Button>();
   packs.removeAdsRow = &removeAds;
 }

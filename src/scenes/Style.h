@@ -258,6 +258,8 @@ inline constexpr float SHOP_CELL_WIDTH = (SHOP_LIST_WIDTH - 2 * SHOP_CELL_GAP) /
 inline constexpr float SHOP_CELL_HEIGHT = 64 * GRID;
 inline constexpr float SHOP_CELL_PADDING = 3 * GRID;
 inline constexpr float SHOP_CELL_ART = 22 * GRID;
+// A cell's figure and unit shrink this far before a long word or a tall script would leave them.
+inline constexpr float SHOP_CELL_TEXT_MIN_SIZE = 24;
 inline constexpr float SHOP_BUNDLE_HEIGHT = 74 * GRID;
 inline constexpr float SHOP_BUNDLE_ICON = 5 * GRID;
 inline constexpr float SHOP_PRICE_HEIGHT = TOUCH_TARGET;

@@ -128,7 +128,7 @@ void SandboxAds::ShowInterstitial(std::string_view adUnitView, std::string_view 
   if (!BeginShow(Format::Interstitial, adUnit)) return;
   SandboxCard card(AD_SCREEN, "Interstitial ad");
   card.Text("body", "A full-screen ad from the sandbox network. Nothing here is real.");
-  card.Text("placement", fmt::format("Placement: {}", placement.empty() ? "none" : placement));
+  card.FormattedText("placement", "Placement: {0}", {placement.empty() ? std::string_view("none") : placement});
   card.SecondaryButton("adLearnMoreButton", "Visit the advertiser").Clicked.Connect(*this, [this, adUnit] {
     interstitial.clicked.Emit(adUnit);
   });
@@ -162,10 +162,10 @@ void SandboxAds::ShowRewarded(std::string_view adUnitView, std::string_view plac
 Task<> SandboxAds::CountDownReward(std::string adUnit, Ref<Label> countdown) {
   double earnedAt = Clock::Get().RealSeconds() + _settings.rewardSeconds;
   for (double left = _settings.rewardSeconds; left > 0; left = earnedAt - Clock::Get().RealSeconds()) {
-    if (countdown) countdown->SetText(fmt::format("Reward in {} s", static_cast<int>(std::ceil(left))));
+    if (countdown) SandboxScreens::ShowText(*countdown, "Reward in {0} s", {static_cast<int>(std::ceil(left))});
     co_await NextFrame();
   }
-  if (countdown) countdown->SetText("Reward earned");
+  if (countdown) SandboxScreens::ShowText(*countdown, "Reward earned");
   _rewardEarned = true;
   rewardReceived.Emit(adUnit, AdReward{_settings.rewardLabel, _settings.rewardAmount});
 }
@@ -204,7 +204,7 @@ void SandboxAds::CreateBanner(std::string_view adUnit, BannerPlacement placement
   Node& text = banner.AddChild("text");
   text.Stretch({4 * GRID, 4 * GRID, 0, 0});
   auto& label = text.Add<Label>();
-  label.SetText("SANDBOX  ·  Banner ad");
+  SandboxScreens::ShowText(label, "SANDBOX  ·  Banner ad");
   label.SetFontSize(BODY_SIZE);
   label.SetColor(TEXT);
   label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);

@@ -30,9 +30,10 @@ Image& Rounded(Node& node, float radius, const Color& color) {
   return image;
 }
 
-Label& AddLabel(Node& node, std::string_view text, float size, const Color& color, HorizontalAlign align) {
+Label& AddLabel(Node& node, std::string_view text, float size, const Color& color, HorizontalAlign align,
+                std::initializer_list<TextArg> args = {}) {
   auto& label = node.Add<Label>();
-  label.SetText(text);
+  SandboxScreens::ShowText(label, text, args);
   label.SetFontSize(size);
   label.SetColor(color);
   label.SetWrap(true);
@@ -52,6 +53,11 @@ Node& HangFromTop(Node& parent, std::string_view name, Vec2 size, float y, float
 }
 
 }  // namespace
+
+void SandboxScreens::ShowText(Label& label, std::string_view english, std::initializer_list<TextArg> args) {
+  const std::string text = localize ? localize(label, english) : std::string(english);
+  label.SetText(FormatText(text, args));
+}
 
 Node& SandboxScreens::Layer() {
   Node& root = SceneManager::Get().Persistent().Root();
@@ -107,8 +113,18 @@ Node& SandboxCard::NextRow(std::string_view name, float height) {
 }
 
 Label& SandboxCard::Text(std::string_view name, std::string_view text, const Color& color, float size) {
+  return TextRow(name, text, color, size, {});
+}
+
+Label& SandboxCard::FormattedText(std::string_view name, std::string_view english,
+                                  std::initializer_list<TextArg> args) {
+  return TextRow(name, english, TEXT_MUTED, BODY_SIZE, args);
+}
+
+Label& SandboxCard::TextRow(std::string_view name, std::string_view text, const Color& color, float size,
+                            std::initializer_list<TextArg> args) {
   Node& row = NextRow(name, size);
-  Label& label = AddLabel(row, text, size, color, HorizontalAlign::Center);
+  Label& label = AddLabel(row, text, size, color, HorizontalAlign::Center, args);
   float height = label.PreferredHeight(CONTENT_WIDTH);
   _cursor += height - size;
   row.SetHeight(height);
@@ -156,7 +172,7 @@ Button& SandboxCard::SwitchRow(std::string_view name, std::string_view label, La
 }
 
 void SandboxCard::ShowSwitch(Button& button, Label& stateLabel, bool on) {
-  stateLabel.SetText(on ? "On" : "Off");
+  SandboxScreens::ShowText(stateLabel, on ? "On" : "Off");
   stateLabel.SetColor(on ? ON_ACCENT : TEXT_MUTED);
   if (auto* image = button.GetNode().Get<Image>()) image->SetColor(on ? ACCENT : SURFACE_RAISED);
 }

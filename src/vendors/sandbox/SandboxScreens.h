@@ -4,9 +4,12 @@
 // alone, takes only what lands on it. Each screen is one card built from the pieces below and marked "Sandbox".
 
 #include "engine/core/Color.h"
+#include "engine/core/Format.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Object.h"
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -48,6 +51,13 @@ class SandboxScreens {
   static Node& Layer();
   // Takes the screen off at once, so that a new one of the same name can take its place within the frame.
   static void Close(std::string_view screenName);
+
+  // The player's language, as an outside service's own screens follow the device's: set by the game, it answers the
+  // text for an English one and readies the label for the language's direction and font. Unset, the screens stay
+  // in English.
+  static inline std::function<std::string(Label& label, std::string_view english)> localize;
+  // Shows the English text, or its translation, on the label, with "{0}"-style placeholders filled from args.
+  static void ShowText(Label& label, std::string_view english, std::initializer_list<TextArg> args = {});
 };
 
 // Builds one card, top to bottom; Finish sizes it and shows the screen.
@@ -58,6 +68,8 @@ class SandboxCard {
 
   Label& Text(std::string_view name, std::string_view text, const Color& color = SandboxStyle::TEXT_MUTED,
               float size = SandboxStyle::BODY_SIZE);
+  // A line whose "{0}"-style placeholders are filled after the English is translated.
+  Label& FormattedText(std::string_view name, std::string_view english, std::initializer_list<TextArg> args);
   Button& PrimaryButton(std::string_view name, std::string_view text);
   Button& SecondaryButton(std::string_view name, std::string_view text);
   // A line with a name on the left and a switch button on the right; returns the button.
@@ -70,6 +82,8 @@ class SandboxCard {
 
  private:
   Node& NextRow(std::string_view name, float height);
+  Label& TextRow(std::string_view name, std::string_view text, const Color& color, float size,
+                 std::initializer_list<TextArg> args);
   Button& AddButton(std::string_view name, std::string_view text, const Color& fill, const Color& textColor);
 
   Node* _screen;

@@ -140,10 +140,12 @@ void SandboxStore::ShowSheet(const StoreProduct& product) {
   _sheetOpen = true;
   SandboxCard card(SHEET, title);
   card.Text("price", product.localizedPriceString, SandboxStyle::ACCENT, SandboxStyle::TITLE_SIZE);
-  card.Text("body",
-            product.definition.type == StoreProductType::Subscription
-                ? fmt::format("Renews every {} days. Nothing is charged in the sandbox.", _settings.subscriptionDays)
-                : std::string("Nothing is charged in the sandbox."));
+  if (product.definition.type == StoreProductType::Subscription) {
+    card.FormattedText("body", "Renews every {0} days. Nothing is charged in the sandbox.",
+                       {_settings.subscriptionDays});
+  } else {
+    card.Text("body", "Nothing is charged in the sandbox.");
+  }
   card.PrimaryButton("storeBuyButton", "Buy").Clicked.Connect(*this, [this, product] { Buy(product); });
   card.SecondaryButton("storeCancelButton", "Cancel").Clicked.Connect(*this, [this, id = product.definition.id] {
     CloseSheet();
