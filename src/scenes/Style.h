@@ -144,7 +144,8 @@ inline constexpr float END_COST_WIDTH = 18 * GRID;
 inline constexpr float END_ROUND_BUTTON = TOUCH_TARGET;
 inline constexpr float END_ROUND_ICON = 8 * GRID;
 inline constexpr float TOP_BAR_ROW_HEIGHT = 17 * GRID;
-inline constexpr float TOP_BAR_STATS_HEIGHT = 10 * GRID;
+// The stats row holds the whole stat panel, so that the bar's lower edge runs under it rather than through it.
+inline constexpr float TOP_BAR_STATS_HEIGHT = STAT_WIDGET_HEIGHT + 2 * STAT_HUD_PADDING;
 inline constexpr float TOP_BAR_PADDING = 3 * GRID;
 inline constexpr float TOP_BAR_GAP = 2 * GRID;
 inline constexpr float TOP_BAR_TITLE_SIZE = 38;
@@ -160,7 +161,8 @@ inline constexpr float COUNTER_MIN_TEXT_SIZE = 24;
 inline constexpr float COUNTER_TIME_SIZE = 22;
 inline constexpr float COUNTER_TIME_HEIGHT = 3 * GRID;
 inline constexpr float TOP_BAR_ICON = 8 * GRID;
-inline constexpr Color TOP_BAR_FACE = BAR_FACE;
+// Opaque: the video's lights would shine through the counters.
+inline constexpr Color TOP_BAR_FACE = BAR_FACE.WithAlpha(1);
 inline constexpr Color TOP_BAR_SEPARATOR = Color::Rgb(0xFF8A4C, 0.35f);
 inline constexpr Color COUNTER_PILL_FACE = PILL_FACE;
 inline constexpr Color LADDER_TRACK = Color::Rgb(0x2A2440);
