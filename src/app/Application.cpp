@@ -38,6 +38,8 @@ namespace {
 constexpr const char* SAMPLE_CONTENT_FOLDER = "content";
 // A developer scene keeps whatever it stores in a scratch store of its own, so the player's save stays as it was.
 constexpr const char* DEVELOPER_PREFERENCES = "developer-scene-preferences.db";
+// The game's own app icon, drawn at the size it declares; a window without it shows the desktop's generic one.
+constexpr const char* APP_ICON = "app-icon.svg";
 
 std::atomic<bool> signalledQuit{false};
 
@@ -168,6 +170,7 @@ std::optional<int> Application::Start() {
   windowOptions.offscreen = _clocking == Clocking::Stepped;
   _window = Window::Open(windowOptions);
   if (!_window) return 1;
+  _window->SetIcon((Folders::Get().Assets() / "art" / APP_ICON).string());
   _renderer = Renderer::Create(
       *_window, {.headless = _clocking == Clocking::Stepped, .software = _clocking == Clocking::Stepped});
   if (!_renderer) return 1;

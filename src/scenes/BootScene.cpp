@@ -33,6 +33,12 @@ namespace {
 constexpr float TAGLINE_GAP = 130;
 constexpr float TAGLINE_HEIGHT = 80;
 constexpr float TITLE_HEIGHT = 200;
+// The app icon stands over the title, in the glow, so that the first screen is the game's own.
+constexpr const char* APP_ICON = "app-icon.svg";
+constexpr float ICON_GAP = 3 * Style::GRID;
+constexpr float ICON_Y = Style::BOOT_TITLE_Y + TITLE_HEIGHT / 2 + ICON_GAP + Style::EMBLEM_SIZE / 2;
+// The glow warms the icon and the title together.
+constexpr float GLOW_Y = (Style::BOOT_TITLE_Y + ICON_Y) / 2;
 constexpr float GLOW_ALPHA = 0.18f;
 constexpr float GLOW_FALLOFF = 2;
 constexpr float BAR_WIDTH = 70 * Style::GRID;
@@ -97,11 +103,15 @@ void BuildLoadingOverlay(Node& sceneRoot) {
   background.Add<Image>().SetColor(Style::INK);
 
   Node& glow = root.AddChild("Glow");
-  glow.Place({0.5f, 0.5f}, {Style::BOOT_GLOW_SIZE, Style::BOOT_GLOW_SIZE}, {0, Style::BOOT_TITLE_Y});
+  glow.Place({0.5f, 0.5f}, {Style::BOOT_GLOW_SIZE, Style::BOOT_GLOW_SIZE}, {0, GLOW_Y});
   auto& glowImage = glow.Add<Image>();
   glowImage.SetSprite(Shapes::RadialGlow(Style::BOOT_GLOW_SIZE, GLOW_FALLOFF, 1.f));
   glowImage.SetColor(Style::ACCENT.WithAlpha(GLOW_ALPHA));
   root.Add<BootLoadingEffect>().background = &glowImage;
+
+  Node& icon = root.AddChild("AppIcon");
+  icon.Place({0.5f, 0.5f}, {Style::EMBLEM_SIZE, Style::EMBLEM_SIZE}, {0, ICON_Y});
+  ArtImage(icon, "art", APP_ICON, {Style::EMBLEM_SIZE, Style::EMBLEM_SIZE}, Color::White());
 
   Node& title = root.AddChild("Title");
   title.Place({0.5f, 0.5f}, {Style::CONTENT_WIDTH, TITLE_HEIGHT}, {0, Style::BOOT_TITLE_Y});

@@ -55,6 +55,9 @@ constexpr float POINTER_DEGREES = 45;
 // The actor's tint over the bubble: enough to tell speakers apart, little enough to keep the text's contrast.
 constexpr float ACTOR_TINT_ALPHA = 0.14f;
 constexpr float POINTER_ALPHA = 1;
+// A white veil over the name plate turns the actor's colour into its pastel, so that the name, written in a deeper
+// shade of that colour, stands at 4.5:1 or more against it.
+constexpr float NAME_PLATE_VEIL_ALPHA = 0.35f;
 
 // ---- Narration: a centred card with a hairline edge.
 constexpr float NARRATION_WIDTH_SHARE = 0.9f;
@@ -152,6 +155,10 @@ BubbleParts Side(Node& panel, bool player, const Color& bubbleColor, std::string
   plateItem.SetAlignSelf(player ? FlexAlign::End : FlexAlign::Start);
   auto& plate = Rounded(plateNode, NAME_PLATE_HEIGHT / 2, Style::SURFACE_RAISED);
   plate.SetRaycastTarget(false);
+  Node& veilNode = plateNode.AddChild("veil");
+  veilNode.Add<FlexItem>().SetIgnoreLayout(true);
+  veilNode.Stretch();
+  Rounded(veilNode, NAME_PLATE_HEIGHT / 2, Color::White().WithAlpha(NAME_PLATE_VEIL_ALPHA)).SetRaycastTarget(false);
   Node& nameNode = plateNode.AddChild("Name");
   Label& name = AddLabel(nameNode, Style::CHAT_NAME_SIZE, Style::TEXT, HorizontalAlign::Center);
   name.SetWrap(false);

@@ -46,11 +46,11 @@ constexpr float DESC_SIZE = Style::CAPTION_SIZE;
 // ---- Icon panel: the question on top, two illustrated tiles side by side.
 constexpr float PANEL_PADDING = 4 * Style::GRID;
 constexpr float QUESTION_HEIGHT = 16 * Style::GRID;
-constexpr float QUESTION_SIZE = 44;
+constexpr float QUESTION_SIZE = Style::BODY_SIZE;
 constexpr float TILE_GAP = 3 * Style::GRID;
 constexpr float TILE_LABEL_HEIGHT = 16 * Style::GRID;
-constexpr float TILE_LABEL_SIZE = 40;
-constexpr float TILE_LABEL_MIN_SIZE = 34;
+constexpr float TILE_LABEL_SIZE = Style::BODY_SIZE;
+constexpr float TILE_LABEL_MIN_SIZE = Style::CAPTION_SIZE;
 constexpr float TILE_ART_Y = 5 * Style::GRID;
 constexpr float TILE_GLOW_SIZE = 1.5f * Style::CHOICE_ICON_ART;
 constexpr float TILE_GLOW_FALLOFF = 1.4f;

@@ -149,20 +149,21 @@ Node& BuildEpisodeEndPanel(Node& container) {
   caption.SetSizeDelta({caption.SizeDelta().x - Style::END_COST_WIDTH, caption.SizeDelta().y});
   caption.SetAnchoredPosition({-Style::END_COST_WIDTH / 2, caption.AnchoredPosition().y});
   panel.playNextLabelRect = &caption;
+  // The price sits on a dark chip at the button's end, as an icon on a warm face does: the gold ticket and its
+  // number would be lost on the accent itself.
   Node& cost = playNext.GetNode().AddChild("playNextCostRoot");
-  cost.SetAnchors({1, 0.5f}, {1, 0.5f});
-  cost.SetPivot({1, 0.5f});
-  cost.SetSizeDelta({Style::END_COST_WIDTH, Style::BUTTON_HEIGHT});
-  cost.SetAnchoredPosition({-Style::CARD_GAP, 0});
+  cost.Place({1, 0.5f}, {Style::END_COST_WIDTH, Style::BUTTON_ICON_DISC}, {-Style::GRID * 2, 0});
+  Rounded(cost, Style::BUTTON_ICON_DISC / 2, Style::BUTTON_ICON_DISC_FACE).SetRaycastTarget(false);
   Node& ticket = cost.AddChild("ticketIcon");
-  ticket.Place({0, 0.5f}, {Style::END_COST_ICON, Style::END_COST_ICON}, {Style::END_COST_ICON / 2, 0});
+  ticket.Place({0, 0.5f}, {Style::END_COST_ICON, Style::END_COST_ICON}, {Style::GRID * 2, 0});
   ArtImage(ticket, "art", "hud-ticket.svg", {Style::END_COST_ICON, Style::END_COST_ICON}, Color::White());
   Node& costText = cost.AddChild("ticketCostText");
-  costText.Stretch({Style::END_COST_ICON + Style::GRID, 0, 0, 0});
+  costText.Stretch({Style::GRID * 2 + Style::END_COST_ICON, Style::GRID * 2, 0, 0});
   auto& costLabel = costText.Add<Label>();
   costLabel.SetFontSize(Style::BODY_SIZE);
-  costLabel.SetColor(Style::ON_ACCENT);
-  costLabel.SetAlignment(HorizontalAlign::Left, VerticalAlign::Middle);
+  costLabel.SetColor(Style::TICKET);
+  costLabel.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
+  costLabel.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
   costLabel.SetRaycastTarget(false);
   panel.ticketCostText = &costLabel;
   panel.playNextCostRoot = &cost;

@@ -23,11 +23,14 @@ inline constexpr Color PILL_FACE = Color::Rgb(0x241E38);
 inline constexpr Color BAR_FACE = Color::Rgb(0x14111F, 0.96f);
 inline constexpr Color WARM_EDGE = ACCENT.WithAlpha(0.55f);
 
-// ---- Type
+// ---- Type. Panels open with a title or a heading; the story and its choices read at the body size; names,
+// counters and bars at the caption size; the smallest is for a stat's name and a meter's ends. No screen shows
+// more than four of them.
 inline constexpr float TITLE_SIZE = 120;
 inline constexpr float HEADING_SIZE = 64;
 inline constexpr float BODY_SIZE = 44;
 inline constexpr float CAPTION_SIZE = 34;
+inline constexpr float SMALL_SIZE = 28;
 
 // ---- Spacing, on an 8-unit grid
 inline constexpr float GRID = 8;
@@ -80,7 +83,7 @@ inline constexpr float HINT_HAND_BREADTH = 16 * GRID;
 inline constexpr float STAT_WIDGET_WIDTH = 30 * GRID;
 inline constexpr float STAT_WIDGET_HEIGHT = 13 * GRID;
 inline constexpr float STAT_ICON_SIZE = 9 * GRID;
-inline constexpr float STAT_NAME_SIZE = 28;
+inline constexpr float STAT_NAME_SIZE = SMALL_SIZE;
 inline constexpr float STAT_PILL_HEIGHT = 6 * GRID;
 inline constexpr float STAT_PILL_RADIUS = STAT_PILL_HEIGHT / 2;
 inline constexpr float STAT_HUD_RADIUS = 4 * GRID;
@@ -98,11 +101,11 @@ inline constexpr int STORY_VIDEO_MELT_STEPS = 50;
 inline constexpr float CHOICE_BUTTON_HEIGHT = 19 * GRID;
 inline constexpr float CHOICE_BUTTON_RADIUS = 5 * GRID;
 inline constexpr float CHOICE_GAP = 3 * GRID;
-inline constexpr float CHOICE_LABEL_SIZE = 44;
+inline constexpr float CHOICE_LABEL_SIZE = BODY_SIZE;
 inline constexpr float CHOICE_LABEL_MIN_SIZE = 40;
 inline constexpr float CHOICE_BADGE_HEIGHT = 9 * GRID;
 inline constexpr float CHOICE_BADGE_ICON = 6 * GRID;
-inline constexpr float CHOICE_BADGE_TEXT_SIZE = 38;
+inline constexpr float CHOICE_BADGE_TEXT_SIZE = CAPTION_SIZE;
 inline constexpr float CHOICE_SIDE_PADDING = 3 * GRID;
 // The options stand in from the screen's sides, clear of its edges as the bubbles are.
 inline constexpr float CHOICE_SIDE_INSET = 3 * GRID;
@@ -114,9 +117,9 @@ inline constexpr Color CHOICE_BADGE_FACE = Color::Rgb(0x130F1F);
 inline constexpr Color CHOICE_DIAMOND_EDGE = Color::Rgb(0x9B7BFF, 0.7f);
 
 // ---- Chat: the message bubbles, their name plates and portraits, narration cards and stat badges.
-inline constexpr float CHAT_TEXT_SIZE = 42;
-inline constexpr float CHAT_NAME_SIZE = 32;
-inline constexpr float CHAT_BADGE_TEXT_SIZE = 32;
+inline constexpr float CHAT_TEXT_SIZE = BODY_SIZE;
+inline constexpr float CHAT_NAME_SIZE = CAPTION_SIZE;
+inline constexpr float CHAT_BADGE_TEXT_SIZE = SMALL_SIZE;
 inline constexpr float CHAT_GAP = 3 * GRID;
 inline constexpr float CHAT_SIDE_PADDING = 2 * GRID;
 inline constexpr float CHAT_BUBBLE_RADIUS = 5 * GRID;
@@ -133,34 +136,36 @@ inline constexpr Color CHAT_BADGE_FACE = Color::Rgb(0x130F1F);
 // ---- End panels and top bar: the chapter-end and end-of-story panels, the progress ladder, the counters.
 inline constexpr float END_MEDAL_SIZE = EMBLEM_SIZE;
 inline constexpr float END_SECTION_GAP = 4 * GRID;
-inline constexpr float END_NUMBER_SIZE = 36;
-inline constexpr float END_DESCRIPTION_SIZE = 40;
+inline constexpr float END_NUMBER_SIZE = CAPTION_SIZE;
+inline constexpr float END_DESCRIPTION_SIZE = BODY_SIZE;
 inline constexpr float LADDER_HEIGHT = 10 * GRID;
 inline constexpr float LADDER_TRACK_HEIGHT = 2 * GRID;
 inline constexpr float LADDER_NOTCH = 7 * GRID;
 inline constexpr float LADDER_NOTCH_CORE = 3 * GRID;
 inline constexpr float END_COST_ICON = 7 * GRID;
-inline constexpr float END_COST_WIDTH = 16 * GRID;
+inline constexpr float END_COST_WIDTH = 18 * GRID;
 inline constexpr float END_ROUND_BUTTON = TOUCH_TARGET;
 inline constexpr float END_ROUND_ICON = 8 * GRID;
 inline constexpr float TOP_BAR_ROW_HEIGHT = 17 * GRID;
-inline constexpr float TOP_BAR_STATS_HEIGHT = 10 * GRID;
+// The stats row holds the whole stat panel, so that the bar's lower edge runs under it rather than through it.
+inline constexpr float TOP_BAR_STATS_HEIGHT = STAT_WIDGET_HEIGHT + 2 * STAT_HUD_PADDING;
 inline constexpr float TOP_BAR_PADDING = 3 * GRID;
 inline constexpr float TOP_BAR_GAP = 2 * GRID;
-inline constexpr float TOP_BAR_TITLE_SIZE = 38;
+inline constexpr float TOP_BAR_TITLE_SIZE = CAPTION_SIZE;
 inline constexpr float TOP_BAR_TITLE_MIN_SIZE = 26;
 inline constexpr float COUNTER_PILL_WIDTH = 28 * GRID;
 inline constexpr float COUNTER_PILL_HEIGHT = 10 * GRID;
 inline constexpr float COUNTER_ICON = 8 * GRID;
 inline constexpr float COUNTER_PLUS = 5 * GRID;
 inline constexpr float COUNTER_VALUE_AIR = 2 * GRID;
-inline constexpr float COUNTER_TEXT_SIZE = 32;
+inline constexpr float COUNTER_TEXT_SIZE = CAPTION_SIZE;
 inline constexpr float COUNTER_MIN_TEXT_SIZE = 24;
 // The time to the next ticket shares the ticket pill, under its number.
 inline constexpr float COUNTER_TIME_SIZE = 22;
 inline constexpr float COUNTER_TIME_HEIGHT = 3 * GRID;
 inline constexpr float TOP_BAR_ICON = 8 * GRID;
-inline constexpr Color TOP_BAR_FACE = BAR_FACE;
+// Opaque: the video's lights would shine through the counters.
+inline constexpr Color TOP_BAR_FACE = BAR_FACE.WithAlpha(1);
 inline constexpr Color TOP_BAR_SEPARATOR = Color::Rgb(0xFF8A4C, 0.35f);
 inline constexpr Color COUNTER_PILL_FACE = PILL_FACE;
 inline constexpr Color LADDER_TRACK = Color::Rgb(0x2A2440);
@@ -172,7 +177,7 @@ inline constexpr float MISSION_BAR_RADIUS = 4 * GRID;
 inline constexpr float MISSION_BAR_PADDING = 2 * GRID;
 inline constexpr float MISSION_BAR_TOP = 3 * GRID / 2;
 inline constexpr float MISSION_BAR_TEXT_ROW = 6 * GRID;
-inline constexpr float MISSION_BAR_TEXT = 34;
+inline constexpr float MISSION_BAR_TEXT = CAPTION_SIZE;
 inline constexpr float MISSION_BAR_MIN_TEXT = 26;
 inline constexpr float MISSION_BAR_TRACK = 2 * GRID;
 inline constexpr float MISSION_BAR_MARKER = 4 * GRID;
@@ -350,7 +355,7 @@ inline constexpr float CONFIDENCE_PADDING = 2 * GRID;
 inline constexpr float CONFIDENCE_EMBLEM = 8 * GRID;
 inline constexpr float CONFIDENCE_LABEL_WIDTH = 20 * GRID;
 inline constexpr float CONFIDENCE_LABEL_HEIGHT = 5 * GRID;
-inline constexpr float CONFIDENCE_LABEL_SIZE = 30;
+inline constexpr float CONFIDENCE_LABEL_SIZE = SMALL_SIZE;
 inline constexpr float CONFIDENCE_LABEL_Y = -4 * GRID;
 // The track's art is drawn at exactly this size, so its rounded ends stay round.
 inline constexpr float CONFIDENCE_TRACK_WIDTH = 97 * GRID;
