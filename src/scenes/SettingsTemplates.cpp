@@ -181,7 +181,7 @@ Button& LinkButton(Node& row, std::string_view name, std::string_view text) {
   Node& caption = *button.GetNode().FindChildPath("text");
   caption.Stretch({LINK_CAPTION_INSET, LINK_CAPTION_INSET, 0, 0});
   auto* label = caption.Get<Label>();
-  label->SetAutoSize(true, Style::SETTINGS_LABEL_MIN_SIZE, Style::SETTINGS_LABEL_SIZE);
+  label->SetAutoSize(true, Style::SETTINGS_LABEL_MIN_SIZE, Style::SETTINGS_LINK_SIZE);
   Localized(*label);
   return button;
 }
