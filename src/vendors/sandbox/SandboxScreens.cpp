@@ -7,6 +7,8 @@
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
 
+#include <algorithm>
+
 namespace lorimend {
 
 namespace {
@@ -23,6 +25,7 @@ constexpr float TRACK_WIDTH = 18 * GRID;
 constexpr float TRACK_HEIGHT = 10 * GRID;
 constexpr float KNOB_SIZE = 8 * GRID;
 constexpr float KNOB_TRAVEL = (TRACK_WIDTH - TRACK_HEIGHT) / 2;
+constexpr float PROGRESS_HEIGHT = 2 * GRID;
 // A little more air above the first action than between the lines of text.
 constexpr float BUTTON_LEAD = 2 * GRID;
 constexpr float SHADOW_DROP = 2 * GRID;
@@ -119,6 +122,20 @@ Label& SandboxCard::Text(std::string_view name, std::string_view text, const Col
   _cursor += height - size;
   row.SetHeight(height);
   return label;
+}
+
+Node& SandboxCard::ProgressBar(std::string_view name) {
+  Node& track = NextRow(name, PROGRESS_HEIGHT);
+  Rounded(track, PROGRESS_HEIGHT / 2, TRACK_OFF).SetRaycastTarget(false);
+  Node& fill = track.AddChild("fill");
+  Rounded(fill, PROGRESS_HEIGHT / 2, ACCENT).SetRaycastTarget(false);
+  ShowProgress(fill, 0);
+  return fill;
+}
+
+void SandboxCard::ShowProgress(Node& fill, float share) {
+  fill.SetAnchors({0, 0}, {std::clamp(share, 0.f, 1.f), 1});
+  fill.SetSizeDelta({0, 0});
 }
 
 Button& SandboxCard::AddButton(std::string_view name, std::string_view text, const Color& fill,

@@ -60,6 +60,8 @@ class SandboxCard {
 
   Label& Text(std::string_view name, std::string_view text, const Color& color = SandboxStyle::TEXT_MUTED,
               float size = SandboxStyle::BODY_SIZE);
+  // A slim track that fills from the left; answers the fill, which ShowProgress moves.
+  Node& ProgressBar(std::string_view name);
   Button& PrimaryButton(std::string_view name, std::string_view text);
   Button& SecondaryButton(std::string_view name, std::string_view text);
   // A line with a name on the left and a switch on the right, its track and knob; returns the switch's button.
@@ -69,6 +71,8 @@ class SandboxCard {
 
   // Shows a switch's state on the button built by SwitchRow: the knob at the lit end of the track, or at the dim one.
   static void ShowSwitch(Button& button, bool on);
+  // Fills that share, 0 to 1, of the bar built by ProgressBar.
+  static void ShowProgress(Node& fill, float share);
 
  private:
   Node& NextRow(std::string_view name, float height);
