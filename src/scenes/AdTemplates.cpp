@@ -22,9 +22,18 @@ constexpr float VISIBLE_X = -Style::SIDE_OFFER_TUCK;
 // Clear of the screen, shadow included.
 constexpr float HIDDEN_X = -Style::SIDE_OFFER_WIDTH - Style::SHADOW_SOFTNESS;
 constexpr float VISIBLE_WIDTH = Style::SIDE_OFFER_WIDTH - Style::SIDE_OFFER_TUCK;
-constexpr float BADGE_Y = Style::SIDE_OFFER_HEIGHT / 2 - CONTENT_PADDING - Style::SIDE_OFFER_BADGE / 2;
-constexpr float FOOT_HEIGHT = Style::SIDE_OFFER_HEIGHT - 3 * CONTENT_PADDING - Style::SIDE_OFFER_BADGE;
-constexpr float FOOT_Y = -Style::SIDE_OFFER_HEIGHT / 2 + CONTENT_PADDING + FOOT_HEIGHT / 2;
+
+// A tab's badge at its head, and the foot under it where its words go.
+struct TabFace {
+  float badge;
+
+  float BadgeY() const { return Style::SIDE_OFFER_HEIGHT / 2 - CONTENT_PADDING - badge / 2; }
+  float FootHeight() const { return Style::SIDE_OFFER_HEIGHT - 3 * CONTENT_PADDING - badge; }
+  float FootY() const { return -Style::SIDE_OFFER_HEIGHT / 2 + CONTENT_PADDING + FootHeight() / 2; }
+};
+constexpr TabFace REWARD_FACE{Style::SIDE_OFFER_BADGE};
+// The no-ads caption takes two lines in many languages, so its badge leaves it more room.
+constexpr TabFace CAPTION_FACE{Style::SIDE_OFFER_CAPTION_BADGE};
 
 struct Tab {
   Node& node;
@@ -34,7 +43,8 @@ struct Tab {
 };
 
 // A tab whose centre rests at the share anchorY of the canvas height, moved by offsetY.
-Tab SideTab(Node& canvas, std::string_view name, float anchorY, float offsetY, std::string_view badgeArt) {
+Tab SideTab(Node& canvas, std::string_view name, float anchorY, float offsetY, std::string_view badgeArt,
+            TabFace face) {
   Node& node = canvas.AddChild(std::string(name), false);
   node.SetAnchors({0, anchorY}, {0, anchorY});
   node.SetPivot({0, 0.5f});
@@ -46,28 +56,28 @@ Tab SideTab(Node& canvas, std::string_view name, float anchorY, float offsetY, s
   Node& content = node.AddChild("content");
   content.Stretch({Style::SIDE_OFFER_TUCK, 0, 0, 0});
   Node& badge = content.AddChild("badge");
-  badge.Place({0.5f, 0.5f}, {Style::SIDE_OFFER_BADGE, Style::SIDE_OFFER_BADGE}, {0, BADGE_Y});
-  ArtImage(badge, "art", badgeArt, {Style::SIDE_OFFER_BADGE, Style::SIDE_OFFER_BADGE}, Color::White());
+  badge.Place({0.5f, 0.5f}, {face.badge, face.badge}, {0, face.BadgeY()});
+  ArtImage(badge, "art", badgeArt, {face.badge, face.badge}, Color::White());
   return {node, button, content};
 }
 
-Label& FootLabel(Node& content, std::string_view name, float width, float x, float size) {
+Label& FootLabel(Node& content, std::string_view name, TabFace face, float width, float x, float size) {
   Label& label = TextRow(content, name, "", size, Style::TEXT);
-  label.GetNode().Place({0.5f, 0.5f}, {width, FOOT_HEIGHT}, {x, FOOT_Y});
+  label.GetNode().Place({0.5f, 0.5f}, {width, face.FootHeight()}, {x, face.FootY()});
   return label;
 }
 
 SideRV& BuildSideRV(Node& canvas) {
-  Tab tab = SideTab(canvas, "sideRVBtn", Style::SIDE_RV_ANCHOR_Y, 0, "side-rv.svg");
+  Tab tab = SideTab(canvas, "sideRVBtn", Style::SIDE_RV_ANCHOR_Y, 0, "side-rv.svg", REWARD_FACE);
   // The diamond and its amount sit side by side, centred together under the badge.
   constexpr float AMOUNT_WIDTH = 9 * Style::GRID;
   constexpr float ROW_WIDTH = Style::SIDE_OFFER_GEM + Style::GRID + AMOUNT_WIDTH;
   Node& gem = tab.content.AddChild("gem");
   gem.Place({0.5f, 0.5f}, {Style::SIDE_OFFER_GEM, Style::SIDE_OFFER_GEM},
-            {(Style::SIDE_OFFER_GEM - ROW_WIDTH) / 2, FOOT_Y});
+            {(Style::SIDE_OFFER_GEM - ROW_WIDTH) / 2, REWARD_FACE.FootY()});
   ArtImage(gem, "art", "choice-gem.svg", {Style::SIDE_OFFER_GEM, Style::SIDE_OFFER_GEM}, Color::White());
-  Label& amount =
-      FootLabel(tab.content, "rewardText", AMOUNT_WIDTH, (ROW_WIDTH - AMOUNT_WIDTH) / 2, Style::SIDE_OFFER_TEXT_SIZE);
+  Label& amount = FootLabel(tab.content, "rewardText", REWARD_FACE, AMOUNT_WIDTH, (ROW_WIDTH - AMOUNT_WIDTH) / 2,
+                            Style::SIDE_OFFER_TEXT_SIZE);
   amount.SetAlignment(HorizontalAlign::Left, VerticalAlign::Middle);
 
   auto& offer = tab.node.Add<SideRV>();
@@ -81,11 +91,10 @@ SideRV& BuildSideRV(Node& canvas) {
 
 SideNoAdButton& BuildSideNoAd(Node& canvas) {
   Tab tab = SideTab(canvas, "noAdBtn", Style::SIDE_RV_ANCHOR_Y, -Style::SIDE_OFFER_HEIGHT - Style::SIDE_OFFER_GAP,
-                    "side-noads.svg");
-  Label& caption =
-      FootLabel(tab.content, "caption", VISIBLE_WIDTH - 2 * CONTENT_PADDING, 0, Style::SIDE_OFFER_CAPTION_SIZE);
+                    "side-noads.svg", CAPTION_FACE);
+  Label& caption = FootLabel(tab.content, "caption", CAPTION_FACE, VISIBLE_WIDTH - 2 * CONTENT_PADDING, 0,
+                             Style::SIDE_OFFER_CAPTION_SIZE);
   caption.SetText("No ads");
-  caption.SetWrap(false);
   caption.SetAutoSize(true, Style::SIDE_OFFER_CAPTION_MIN_SIZE, Style::SIDE_OFFER_CAPTION_SIZE);
   Localized(caption);
 

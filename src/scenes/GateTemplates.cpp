@@ -27,6 +27,9 @@ namespace {
 constexpr const char* REWARDED_ART = "choice-rewarded.svg";
 constexpr const char* GEM_ART = "choice-gem.svg";
 constexpr const char* STAT_ART = "stat_spark.svg";
+// The price chip's round end lines up with the disc of a button's icon, and its gem sits as an icon sits on a disc.
+constexpr float COST_CHIP_X = Style::CARD_GAP + Style::INLINE_ICON / 2 - Style::BUTTON_ICON_DISC / 2;
+constexpr float COST_ICON_X = (Style::BUTTON_ICON_DISC - Style::GATE_COST_ICON) / 2;
 
 // A gate's card over the scrim: the panel, and the card's column headed by the gate's picture when it has one.
 template <class Panel>
@@ -116,18 +119,20 @@ Node& BuildNotEnoughStatsPanel(Node& container) {
   Button& gem = SecondaryButton(card, "gemButton", "");
   gem.GetNode().Get<Image>()->SetColor(Style::GATE_DIAMOND_BUTTON);
   panel.gemStatIcon = &ButtonIcon(gem, "gemStatIcon", STAT_ART, ButtonEnd::Trailing);
-  // The price stands at the leading end, as wide as it needs; the caption keeps clear of it at both ends.
+  // The price stands at the leading end on a dark chip, the twin of the icon's disc at the other end; the caption
+  // keeps clear of it at both ends.
   Node& cost = gem.GetNode().AddChild("cost");
-  cost.Place({0, 0.5f}, {Style::GATE_COST_WIDTH, Style::BUTTON_HEIGHT}, {Style::CARD_GAP, 0});
+  cost.Place({0, 0.5f}, {Style::GATE_COST_WIDTH, Style::BUTTON_ICON_DISC}, {COST_CHIP_X, 0});
+  Rounded(cost, Style::BUTTON_ICON_DISC / 2, Style::BUTTON_ICON_DISC_FACE).SetRaycastTarget(false);
   Node& gemIcon = cost.AddChild("gemIcon");
-  gemIcon.Place({0, 0.5f}, {Style::GATE_COST_ICON, Style::GATE_COST_ICON}, {Style::GATE_COST_ICON / 2, 0});
+  gemIcon.Place({0, 0.5f}, {Style::GATE_COST_ICON, Style::GATE_COST_ICON}, {COST_ICON_X, 0});
   ArtImage(gemIcon, "art", GEM_ART, {Style::GATE_COST_ICON, Style::GATE_COST_ICON}, Color::White());
   Node& costText = cost.AddChild("gemCostLabel");
-  costText.Stretch({Style::GATE_COST_ICON + 3 * Style::GRID, 0, 0, 0});
+  costText.Stretch({COST_ICON_X + Style::GATE_COST_ICON + Style::GRID, Style::GRID, 0, 0});
   Label& costLabel = TextRow(costText, "label", "", Style::BODY_SIZE, Style::TEXT, HorizontalAlign::Left);
   costLabel.GetNode().Stretch();
   panel.gemCostLabel = &costLabel;
-  constexpr float COST_CLEARANCE = Style::CARD_GAP + Style::GATE_COST_WIDTH;
+  constexpr float COST_CLEARANCE = COST_CHIP_X + Style::GATE_COST_WIDTH + Style::GRID;
   gem.GetNode().FindChildPath("text")->Stretch({COST_CLEARANCE, COST_CLEARANCE, 0, 0});
   panel.gemButton = &gem;
   panel.gemLabel = &ButtonCaption(gem);

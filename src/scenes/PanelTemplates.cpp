@@ -28,6 +28,7 @@
 #include "scenes/EndPanelTemplates.h"
 #include "scenes/GateTemplates.h"
 #include "scenes/MissionTemplates.h"
+#include "scenes/PanelCards.h"
 #include "scenes/SettingsTemplates.h"
 #include "scenes/ShopTemplates.h"
 #include "scenes/Style.h"
@@ -40,16 +41,6 @@
 namespace lorimend {
 namespace {
 
-// ---- The no-internet icon: signal bars rising to the right, the last ones out of reach.
-constexpr int SIGNAL_BARS = 4;
-constexpr int SIGNAL_BARS_LIT = 1;
-constexpr float SIGNAL_BAR_WIDTH = 3 * Style::GRID;
-constexpr float SIGNAL_BAR_GAP = 2 * Style::GRID;
-constexpr float SIGNAL_BAR_STEP = 4 * Style::GRID;
-constexpr float SIGNAL_BASE = 4 * Style::GRID;
-constexpr float HALO_ALPHA = 0.14f;
-constexpr float UNLIT_ALPHA = 0.3f;
-
 // ---- The fetching overlay: a progress ring round a medallion with a chat bubble typing.
 constexpr float FETCH_RING_SIZE = 45 * Style::GRID;
 constexpr float FETCH_RING_WIDTH = 2 * Style::GRID;
@@ -59,9 +50,8 @@ constexpr float FETCH_GLOW_ALPHA = 0.2f;
 constexpr float FETCH_GLOW_FALLOFF = 1.6f;
 // A glow has no edges to keep sharp; half the density is a quarter of the texture.
 constexpr float GLOW_PIXELS_PER_UNIT = 0.5f;
-constexpr float FETCH_TITLE_Y = -16 * Style::GRID;
-constexpr float FETCH_TITLE_HEIGHT = 3 * Style::HEADING_SIZE;
-constexpr float FETCH_CAPTION_Y = -36 * Style::GRID;
+// The words hang under the ring, however many lines the title takes in a language.
+constexpr float FETCH_WORDS_TOP = FETCH_RING_Y - FETCH_RING_SIZE / 2 - 6 * Style::GRID;
 constexpr float BUBBLE_WIDTH = 20 * Style::GRID;
 constexpr float BUBBLE_HEIGHT = 14 * Style::GRID;
 constexpr float BUBBLE_RADIUS = 5 * Style::GRID;
@@ -81,26 +71,8 @@ constexpr float HINT_TAIL_RADIUS = Style::GRID / 2;
 constexpr float HINT_TAIL_DEGREES = 45;
 constexpr float HINT_RIPPLE = 10 * Style::GRID;
 constexpr float HINT_DOT = 4 * Style::GRID;
+constexpr float HINT_RIPPLE_ALPHA = 0.28f;
 constexpr float HINT_PADDING = 4 * Style::GRID;
-
-void SignalIcon(Node& icon) {
-  Disc(icon, "halo", Style::ICON_SIZE, Style::ACCENT.WithAlpha(HALO_ALPHA));
-  constexpr float WIDTH = SIGNAL_BARS * SIGNAL_BAR_WIDTH + (SIGNAL_BARS - 1) * SIGNAL_BAR_GAP;
-  constexpr float TALLEST = SIGNAL_BASE + (SIGNAL_BARS - 1) * SIGNAL_BAR_STEP;
-  for (int bar = 0; bar < SIGNAL_BARS; ++bar) {
-    Node& node = icon.AddChild("bar");
-    const float height = SIGNAL_BASE + static_cast<float>(bar) * SIGNAL_BAR_STEP;
-    node.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    node.SetPivot({0.5f, 0});
-    node.SetSizeDelta({SIGNAL_BAR_WIDTH, height});
-    node.SetAnchoredPosition(
-        {-WIDTH / 2 + SIGNAL_BAR_WIDTH / 2 + static_cast<float>(bar) * (SIGNAL_BAR_WIDTH + SIGNAL_BAR_GAP),
-         -TALLEST / 2});
-    Rounded(node, SIGNAL_BAR_WIDTH / 2,
-            bar < SIGNAL_BARS_LIT ? Style::ACCENT : Style::TEXT_MUTED.WithAlpha(UNLIT_ALPHA))
-        .SetRaycastTarget(false);
-  }
-}
 
 void ChatBubbleIcon(Node& icon) {
   Node& bubble = icon.AddChild("bubble");
@@ -117,16 +89,19 @@ void ChatBubbleIcon(Node& icon) {
   }
 }
 
-Label& FreeLabel(Node& parent, std::string_view name, std::string_view text, float size, const Color& color,
-                 Vec2 position, float height) {
+// A label whose node grows with its text, hung from its top at y in the middle of the parent.
+Label& HangingLabel(Node& parent, std::string_view name, std::string_view text, float size, const Color& color,
+                    float y) {
   Node& node = parent.AddChild(std::string(name));
-  node.Place({0.5f, 0.5f}, {Style::CONTENT_WIDTH, height}, position);
+  node.Place({0.5f, 0.5f}, {Style::CONTENT_WIDTH, size}, {0, y});
+  node.SetPivot({0.5f, 1});
+  node.Add<ContentSizeFitter>(false, true);
   auto& label = node.Add<Label>();
   label.SetText(text);
   label.SetFontSize(size);
   label.SetColor(color);
   label.SetWrap(true);
-  label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
+  label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Top);
   label.SetRaycastTarget(false);
   return label;
 }
@@ -173,7 +148,7 @@ Node& BuildNoInternet(Node& container) {
   Scrim(scrim, Style::SCRIM);
 
   Node& content = ModalCard(root, "card", "");
-  SignalIcon(FixedRow(content, "icon", Style::ICON_SIZE, Style::ICON_SIZE));
+  EmblemHead(content, "icon", "no-connection.svg", Style::EMBLEM_SIZE);
   Localized(Heading(content, "title", "No connection"));
   Localized(BodyText(content, "message",
                      "The next part of your story needs the internet. Check your connection and try again."));
@@ -221,10 +196,13 @@ FetchingPanel& BuildFetchingPanel(Node& parent) {
   ChatBubbleIcon(icon);
   icon.Add<FetchingIconAnimator>();
 
-  Localized(FreeLabel(root, "title", "Opening the next chapter", Style::HEADING_SIZE, Style::TEXT, {0, FETCH_TITLE_Y},
-                      FETCH_TITLE_HEIGHT));
-  Localized(FreeLabel(root, "caption", "Your story is on its way", Style::BODY_SIZE, Style::TEXT_MUTED,
-                      {0, FETCH_CAPTION_Y}, 2 * Style::BODY_SIZE));
+  Label& title = Localized(
+      HangingLabel(root, "title", "Opening the next chapter", Style::HEADING_SIZE, Style::TEXT, FETCH_WORDS_TOP));
+  // The caption hangs from the title's foot, so a title of two lines pushes it down rather than running into it.
+  Node& foot = title.GetNode().AddChild("foot");
+  foot.SetAnchors({0.5f, 0}, {0.5f, 0});
+  Localized(
+      HangingLabel(foot, "caption", "Your story is on its way", Style::BODY_SIZE, Style::TEXT_MUTED, -Style::CARD_GAP));
   host.SetActive(true);
   // Downloads drive whichever overlay is placed at the time, and none once it is gone.
   ChapterBundleManager::UseFetchingPanel(
@@ -293,7 +271,7 @@ FtuePanel& BuildFtueHint(Node& parent, std::string name, std::string_view text, 
   Rounded(surface, Style::CARD_RADIUS, Style::SURFACE_RAISED).SetRaycastTarget(false);
 
   Node& ripple = FixedRow(bubble, "tapIcon", HINT_RIPPLE, HINT_RIPPLE);
-  Disc(ripple, "ring", HINT_RIPPLE, Style::ACCENT.WithAlpha(HALO_ALPHA * 2));
+  Disc(ripple, "ring", HINT_RIPPLE, Style::ACCENT.WithAlpha(HINT_RIPPLE_ALPHA));
   Disc(ripple, "dot", HINT_DOT, Style::ACCENT);
 
   Node& message = bubble.AddChild("message");

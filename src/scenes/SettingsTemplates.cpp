@@ -22,6 +22,8 @@ namespace lorimend {
 namespace {
 
 constexpr float KNOB_TRAVEL = (Style::SETTINGS_TRACK_WIDTH - Style::SETTINGS_TRACK_HEIGHT) / 2;
+// A link's caption keeps clear of the pill's round ends, so that a long word still reads as inside it.
+constexpr float LINK_CAPTION_INSET = 4 * Style::GRID;
 
 Node& Item(Node& parent, std::string_view name, std::optional<float> width, std::optional<float> height) {
   Node& node = parent.AddChild(std::string(name));
@@ -176,7 +178,9 @@ Button& LinkButton(Node& row, std::string_view name, std::string_view text) {
   item->SetGrow(1);
   item->SetBasis(0);
   item->SetMargin({});
-  auto* label = button.GetNode().FindChildPath("text")->Get<Label>();
+  Node& caption = *button.GetNode().FindChildPath("text");
+  caption.Stretch({LINK_CAPTION_INSET, LINK_CAPTION_INSET, 0, 0});
+  auto* label = caption.Get<Label>();
   label->SetAutoSize(true, Style::SETTINGS_LABEL_MIN_SIZE, Style::SETTINGS_LINK_SIZE);
   Localized(*label);
   return button;
@@ -213,7 +217,7 @@ Node& BuildSettingPanel(Node& container) {
   ToggleButton& voiceOver = ToggleRow(switches, "voiceOverRow", "voiceOverToggle", "settings-voice.svg", "Voice-over");
   panel.voiceOverToggle = &voiceOver;
   panel.voiceOverObject = voiceOver.GetNode().Parent();
-  panel.autoPlayToggle = &ToggleRow(switches, "autoPlayRow", "autoPlayToggle", "autoplay-play.svg", "Auto-play");
+  panel.autoPlayToggle = &ToggleRow(switches, "autoPlayRow", "autoPlayToggle", "settings-autoplay.svg", "Auto-play");
 
   Node& reading = Group(content, "reading");
   panel.readingSpeedSlider = &SliderRow(reading);
@@ -236,11 +240,12 @@ Node& BuildSettingPanel(Node& container) {
   versionLabel.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
   versionLabel.SetRaycastTarget(false);
   panel.versionText = &versionLabel;
-  // The build's number under the version the player reads, so that a support reply can name the exact build.
+  // The build's number under the version the player reads, so that a support reply can name the exact build. It
+  // shares the version's size and colour, which read on the card.
   Node& build = content.AddChild("buildText");
   auto& buildLabel = build.Add<Label>();
-  buildLabel.SetFontSize(Style::SETTINGS_BUILD_SIZE);
-  buildLabel.SetColor(Style::SETTINGS_BUILD_COLOR);
+  buildLabel.SetFontSize(Style::SETTINGS_VERSION_SIZE);
+  buildLabel.SetColor(Style::TEXT_MUTED);
   buildLabel.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
   buildLabel.SetRaycastTarget(false);
   auto& buildVersion = build.Add<BuildVersionLabel>();

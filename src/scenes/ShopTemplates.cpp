@@ -491,6 +491,8 @@ Node& BuildLimitedTimeOffersPanel(Node& container) {
 
   Node& row = Row(content, "offers", Style::SHOP_CELL_GAP);
   row.Get<FlexLayout>()->SetWrap(false);
+  // The packs stand apart from the countdown, as the sections of the shop stand apart.
+  row.Add<FlexItem>().SetMargin({0, 0, 0, Style::CARD_GAP});
   struct Card {
     const BundleSpec& spec;
     std::string_view name;

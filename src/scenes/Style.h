@@ -207,6 +207,8 @@ inline constexpr float SIDE_OFFER_GAP = 3 * GRID;
 // Heights of the tabs' centres as shares of the screen, between the video's lower part and the chat.
 inline constexpr float SIDE_RV_ANCHOR_Y = 0.66f;
 inline constexpr Color SIDE_OFFER_FACE = PILL_FACE.WithAlpha(0.94f);
+// The badge of a tab whose caption may take two lines.
+inline constexpr float SIDE_OFFER_CAPTION_BADGE = 10 * GRID;
 
 // ---- Settings: the settings card's rows, switches, slider and language list.
 inline constexpr float SETTINGS_EMBLEM_SIZE = 20 * GRID;
@@ -371,10 +373,6 @@ inline constexpr Color CONFIDENCE_LABEL_INACTIVE = TEXT_MUTED;
 
 // ---- Banner: the room kept above it, beyond its estimated height
 inline constexpr float BANNER_CLEARANCE_MARGIN = 80;
-
-// ---- Settings: the build line under the version
-inline constexpr float SETTINGS_BUILD_SIZE = 24;
-inline constexpr Color SETTINGS_BUILD_COLOR = Color::Rgb(0xB8B0CC, 0.6f);
 
 // ---- Flights of value
 inline constexpr float STAT_COLLECT_PARTICLE = 9 * GRID;

@@ -146,6 +146,7 @@ void SandboxAds::ShowRewarded(std::string_view adUnitView, std::string_view plac
   _rewardEarned = false;
   SandboxCard card(AD_SCREEN, "Rewarded ad");
   card.Text("body", "Watch to the end to earn your reward. Closing early earns nothing.");
+  Node& progress = card.ProgressBar("rewardProgress");
   Label& countdown = card.Text("countdown", "", ACCENT);
   card.SecondaryButton("adLearnMoreButton", "Visit the advertiser").Clicked.Connect(*this, [this, adUnit] {
     rewarded.clicked.Emit(adUnit);
@@ -156,16 +157,18 @@ void SandboxAds::ShowRewarded(std::string_view adUnitView, std::string_view plac
   card.Finish();
   rewarded.displayed.Emit(adUnit);
   rewarded.revenuePaid.Emit(adUnit, Impression(adUnit));
-  _rewardTimer = Run(CountDownReward(adUnit, countdown));
+  _rewardTimer = Run(CountDownReward(adUnit, countdown, progress));
 }
 
-Task<> SandboxAds::CountDownReward(std::string adUnit, Ref<Label> countdown) {
+Task<> SandboxAds::CountDownReward(std::string adUnit, Ref<Label> countdown, Ref<Node> progress) {
   double earnedAt = Clock::Get().RealSeconds() + _settings.rewardSeconds;
   for (double left = _settings.rewardSeconds; left > 0; left = earnedAt - Clock::Get().RealSeconds()) {
     if (countdown) SandboxScreens::ShowText(*countdown, "Reward in {0} s", {static_cast<int>(std::ceil(left))});
+    if (progress) SandboxCard::ShowProgress(*progress, static_cast<float>(1 - left / _settings.rewardSeconds));
     co_await NextFrame();
   }
   if (countdown) SandboxScreens::ShowText(*countdown, "Reward earned");
+  if (progress) SandboxCard::ShowProgress(*progress, 1);
   _rewardEarned = true;
   rewardReceived.Emit(adUnit, AdReward{_settings.rewardLabel, _settings.rewardAmount});
 }

@@ -65,7 +65,7 @@ class SandboxAds final : public AdNetwork, public Object {
   }
   // False, with the failure reported, when the ad cannot be shown.
   bool BeginShow(Format format, const std::string& adUnit);
-  Task<> CountDownReward(std::string adUnit, Ref<Label> countdown);
+  Task<> CountDownReward(std::string adUnit, Ref<Label> countdown, Ref<Node> progress);
   void Close(Format format, const std::string& adUnit);
   AdImpression Impression(std::string_view adUnit) const;
 

@@ -134,12 +134,11 @@ void SandboxConsent::ShowSecondLayer(ConsentBannerSettings settings, std::functi
   _screenOpen = true;
   card.Text("body", "Switch on the services you allow.");
   for (size_t index = 0; index < _draft.size(); ++index) {
-    Label* state = nullptr;
-    Button& toggle = card.SwitchRow("consentSwitch" + std::to_string(index), _settings.services[index].name, state);
-    SandboxCard::ShowSwitch(toggle, *state, _draft[index].granted);
-    toggle.Clicked.Connect(*this, [this, index, &toggle, state] {
+    Button& toggle = card.SwitchRow("consentSwitch" + std::to_string(index), _settings.services[index].name);
+    SandboxCard::ShowSwitch(toggle, _draft[index].granted);
+    toggle.Clicked.Connect(*this, [this, index, &toggle] {
       _draft[index].granted = !_draft[index].granted;
-      SandboxCard::ShowSwitch(toggle, *state, _draft[index].granted);
+      SandboxCard::ShowSwitch(toggle, _draft[index].granted);
     });
   }
   card.PrimaryButton("consentSaveButton", "Save choices").Clicked.Connect(*this, [this, onDismiss] {

@@ -7,6 +7,8 @@
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
 
+#include <algorithm>
+
 namespace lorimend {
 
 namespace {
@@ -19,6 +21,13 @@ constexpr float BADGE_WIDTH = 240;
 constexpr float BADGE_HEIGHT = 64;
 constexpr float TITLE_HEIGHT = 96;
 constexpr float SWITCH_WIDTH = 200;
+constexpr float TRACK_WIDTH = 18 * GRID;
+constexpr float TRACK_HEIGHT = 10 * GRID;
+constexpr float KNOB_SIZE = 8 * GRID;
+constexpr float KNOB_TRAVEL = (TRACK_WIDTH - TRACK_HEIGHT) / 2;
+constexpr float PROGRESS_HEIGHT = 2 * GRID;
+// A little more air above the first action than between the lines of text.
+constexpr float BUTTON_LEAD = 2 * GRID;
 constexpr float SHADOW_DROP = 2 * GRID;
 constexpr float CONTENT_WIDTH = CARD_WIDTH - 2 * CARD_PADDING;
 
@@ -131,8 +140,24 @@ Label& SandboxCard::TextRow(std::string_view name, std::string_view text, const 
   return label;
 }
 
+Node& SandboxCard::ProgressBar(std::string_view name) {
+  Node& track = NextRow(name, PROGRESS_HEIGHT);
+  Rounded(track, PROGRESS_HEIGHT / 2, TRACK_OFF).SetRaycastTarget(false);
+  Node& fill = track.AddChild("fill");
+  Rounded(fill, PROGRESS_HEIGHT / 2, ACCENT).SetRaycastTarget(false);
+  ShowProgress(fill, 0);
+  return fill;
+}
+
+void SandboxCard::ShowProgress(Node& fill, float share) {
+  fill.SetAnchors({0, 0}, {std::clamp(share, 0.f, 1.f), 1});
+  fill.SetSizeDelta({0, 0});
+}
+
 Button& SandboxCard::AddButton(std::string_view name, std::string_view text, const Color& fill,
                                const Color& textColor) {
+  if (!_hasButton) _cursor += BUTTON_LEAD;
+  _hasButton = true;
   Node& row = NextRow(name, BUTTON_HEIGHT);
   Rounded(row, BUTTON_RADIUS, fill);
   auto& button = row.Add<Button>();
@@ -151,30 +176,39 @@ Button& SandboxCard::SecondaryButton(std::string_view name, std::string_view tex
   return AddButton(name, text, SURFACE_RAISED, TEXT);
 }
 
-Button& SandboxCard::SwitchRow(std::string_view name, std::string_view label, Label*& stateLabel) {
+Button& SandboxCard::SwitchRow(std::string_view name, std::string_view label) {
   Node& row = NextRow(std::string(name) + "Row", BUTTON_HEIGHT);
   Node& caption = row.AddChild("name");
   caption.Stretch({0, SWITCH_WIDTH + GAP, 0, 0});
   AddLabel(caption, label, BODY_SIZE, TEXT, HorizontalAlign::Left);
 
+  // The whole end of the row takes the tap; the track inside it shows the state.
   Node& switchNode = row.AddChild(std::string(name));
   switchNode.SetAnchors({1, 0}, {1, 1});
   switchNode.SetPivot({1, 0.5f});
   switchNode.SetSizeDelta({SWITCH_WIDTH, 0});
   switchNode.SetAnchoredPosition({0, 0});
-  Rounded(switchNode, BUTTON_HEIGHT / 2, SURFACE_RAISED);
+  switchNode.Add<Image>().SetColor(Color::Clear());
   auto& button = switchNode.Add<Button>();
   button.SetTransition(Transition::Scale);
-  Node& state = switchNode.AddChild("state");
-  state.Stretch();
-  stateLabel = &AddLabel(state, "Off", BODY_SIZE, TEXT, HorizontalAlign::Center);
+  Node& track = switchNode.AddChild("track");
+  track.Place({1, 0.5f}, {TRACK_WIDTH, TRACK_HEIGHT});
+  Rounded(track, TRACK_HEIGHT / 2, TRACK_OFF).SetRaycastTarget(false);
+  Node& knob = track.AddChild("knob");
+  knob.Place({0.5f, 0.5f}, {KNOB_SIZE, KNOB_SIZE}, {-KNOB_TRAVEL, 0});
+  auto& knobImage = knob.Add<Image>();
+  knobImage.SetSprite(Shapes::Circle(KNOB_SIZE, 1));
+  knobImage.SetColor(TEXT_MUTED);
+  knobImage.SetRaycastTarget(false);
   return button;
 }
 
-void SandboxCard::ShowSwitch(Button& button, Label& stateLabel, bool on) {
-  SandboxScreens::ShowText(stateLabel, on ? "On" : "Off");
-  stateLabel.SetColor(on ? ON_ACCENT : TEXT_MUTED);
-  if (auto* image = button.GetNode().Get<Image>()) image->SetColor(on ? ACCENT : SURFACE_RAISED);
+void SandboxCard::ShowSwitch(Button& button, bool on) {
+  Node& track = *button.GetNode().FindChildPath("track");
+  track.Get<Image>()->SetColor(on ? ACCENT : TRACK_OFF);
+  Node& knob = *track.FindChildPath("knob");
+  knob.SetAnchoredPosition({on ? KNOB_TRAVEL : -KNOB_TRAVEL, 0});
+  knob.Get<Image>()->SetColor(on ? ON_ACCENT : TEXT_MUTED);
 }
 
 Node& SandboxCard::Finish() {

@@ -28,6 +28,8 @@ inline constexpr Color ACCENT = Color::Rgb(0xFF8A4C);
 inline constexpr Color ON_ACCENT = Color::Rgb(0x1A0E06);
 inline constexpr Color TEXT = Color::Rgb(0xF4F0FA);
 inline constexpr Color TEXT_MUTED = Color::Rgb(0xB4ACC8);
+// A switch's track when off: lighter than a raised face, so that its outline shows on the card.
+inline constexpr Color TRACK_OFF = Color::Rgb(0x3A3352);
 
 inline constexpr float GRID = 8;
 inline constexpr float TITLE_SIZE = 64;
@@ -70,15 +72,19 @@ class SandboxCard {
               float size = SandboxStyle::BODY_SIZE);
   // A line whose "{0}"-style placeholders are filled after the English is translated.
   Label& FormattedText(std::string_view name, std::string_view english, std::initializer_list<TextArg> args);
+  // A slim track that fills from the left; answers the fill, which ShowProgress moves.
+  Node& ProgressBar(std::string_view name);
   Button& PrimaryButton(std::string_view name, std::string_view text);
   Button& SecondaryButton(std::string_view name, std::string_view text);
-  // A line with a name on the left and a switch button on the right; returns the button.
-  Button& SwitchRow(std::string_view name, std::string_view label, Label*& stateLabel);
+  // A line with a name on the left and a switch on the right, its track and knob; returns the switch's button.
+  Button& SwitchRow(std::string_view name, std::string_view label);
   Node& Finish();
   Node& Screen() const { return *_screen; }
 
-  // Shows a switch's state on the button built by SwitchRow.
-  static void ShowSwitch(Button& button, Label& stateLabel, bool on);
+  // Shows a switch's state on the button built by SwitchRow: the knob at the lit end of the track, or at the dim one.
+  static void ShowSwitch(Button& button, bool on);
+  // Fills that share, 0 to 1, of the bar built by ProgressBar.
+  static void ShowProgress(Node& fill, float share);
 
  private:
   Node& NextRow(std::string_view name, float height);
@@ -89,6 +95,7 @@ class SandboxCard {
   Node* _screen;
   Node* _card;
   float _cursor = SandboxStyle::CARD_PADDING;
+  bool _hasButton = false;
 };
 
 }  // namespace lorimend
