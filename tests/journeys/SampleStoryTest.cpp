@@ -55,9 +55,11 @@ std::map<float, ChapterDTO> ReadChapters() {
   return chapters;
 }
 
+// A picture is drawn as one SVG, a video as a scene folder of layers or as one SVG brought to life.
 void ExpectArt(const std::string& file, const std::string& where) {
   if (file.empty()) return;
-  EXPECT_TRUE(fs::exists(SOURCES / STORY / "art" / (fs::path(file).stem().string() + ".svg")))
+  const fs::path source = SOURCES / STORY / "art" / fs::path(file).stem();
+  EXPECT_TRUE(fs::exists(fs::path(source).replace_extension(".svg")) || fs::exists(source / "scene.json"))
       << where << " names " << file;
 }
 
