@@ -163,7 +163,8 @@ void ZB_MessageElement::SpawnBadgesForStory(const StoryCreatorData& storyData) {
     view.GetNode().SetActive(false);
     ZB_VarBadge badge{variable.name,  view.GetNode(), view.valueLabel,
                       view.iconImage, view.nameLabel, view.backgroundImage};
-    if (badge.nameLabel) badge.nameLabel->SetText(variable.name);
+    // The stat reads as the HUD names it: in the player's language where the chapter translates it.
+    if (badge.nameLabel) badge.nameLabel->SetText(loc ? loc->GetVariableName(&variable) : variable.name);
     if (badge.valueText) badge.valueText->SetText("");
     if (loc) {
       loc->ApplyTextSettings(badge.nameLabel.Get(), true);
@@ -601,6 +602,15 @@ void ZB_MessageElement::OnLanguageChanged() {
     _typeTarget->SetText(ResolveText(*_clip));
     _typeTarget->SetMaxVisibleCharacters(INT_MAX);
     loc->ApplyTextSettings(_typeTarget.Get(), true);
+  }
+  if (_storyData) {
+    for (const ZB_VarBadge& badge : varBadges) {
+      auto variable = std::ranges::find_if(_storyData->variables, [&](const StoryVariable& candidate) {
+        return EqualsIgnoringCase(candidate.name, badge.variableName);
+      });
+      if (badge.nameLabel && variable != _storyData->variables.end())
+        badge.nameLabel->SetText(loc->GetVariableName(&*variable));
+    }
   }
   ApplyAllCloudTextStyles();
 }

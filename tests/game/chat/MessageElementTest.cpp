@@ -2,10 +2,12 @@
 #include "engine/core/Clock.h"
 #include "engine/text/InlineSprites.h"
 #include "game/chat/ZB_EmojiText.h"
+#include "game/content/LibraryRouter.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/state/SaveFixture.h"
 #include "game/stats/ZB_VariableDisplay.h"
 #include "game/stats/ZB_VariableSystem.h"
+#include "story/StoryLocalizationData.h"
 
 #include <algorithm>
 #include <functional>
@@ -258,6 +260,29 @@ TEST_F(MessageElementTest, ALanguageChangeWhileTypingShowsTheWholeText) {
   loc.SetLanguage(LanguageCode::DE);
   EXPECT_GE(text.MaxVisibleCharacters(), text.CharacterCount());
   EXPECT_EQ(text.Text(), "A line that takes its time to type out.");
+}
+
+TEST_F(MessageElementTest, ABadgeNamesTheStatAsTheChapterTranslatesItAndFollowsTheLanguage) {
+  static constexpr float CHAPTER_ID = 1;
+  chapter->chapterId = CHAPTER_ID;
+  chapter->localization = std::make_shared<StoryLocalizationData>();
+  chapter->localization->SetTranslation("var_v1", "name", "de", "KRAFT");
+  LibraryRouter::SetActiveStoryId("story");
+  LocalizationManager::currentChapterId = [] { return std::optional<float>(CHAPTER_ID); };
+  LocalizationManager::findLoadedChapter = [this](const std::string&, float) { return chapter; };
+  Node& holder = canvasNode->AddChild("LocalizationManager", false);
+  auto& loc = holder.Add<LocalizationManager>();
+  loc.UseShippedTables();
+  holder.SetActive(true);
+  loc.SetLanguage(LanguageCode::DE);
+
+  ZB_VariableSystem& variables = AddVariables();
+  variables.EnqueueVisualOutcomes({{"v1", 2}, {"v2", 1}});
+  ZB_MessageElement& element = Show(Line("a", "rival", "Well chosen."));
+  // A stat the chapter does not translate keeps its own name.
+  EXPECT_EQ(ShownBadges(element), (std::vector<std::string>{"KRAFT +2", "HEAT +1"}));
+  loc.SetLanguage(LanguageCode::EN_US);
+  EXPECT_EQ(ShownBadges(element), (std::vector<std::string>{"POWER +2", "HEAT +1"}));
 }
 
 TEST_F(MessageElementTest, ReadableNameColours) {
