@@ -104,6 +104,8 @@ class StoryRuntimePlayer : public Component {
   void UpdateSubtitleMode();
   void ShowPauseModeBeat();
   void OnNextPressedPause();
+  // The group's next beat shows, or the group ends.
+  void StepToNextBeat();
   void EndGroup();
   void ForgetAutoLine();
   void ShowSpeaker(const StoryClip& clip);

@@ -182,6 +182,10 @@ void StoryRuntimePlayer::OnNextPressedPause() {
     return;
   }
   if (const RuntimeBeat* beat = HeldBeat()) ApplyVarDeltas(beat->clip->varDeltas);
+  StepToNextBeat();
+}
+
+void StoryRuntimePlayer::StepToNextBeat() {
   ++_groupBeatIdx;
   if (HeldBeat()) {
     ShowPauseModeBeat();
@@ -190,6 +194,7 @@ void StoryRuntimePlayer::OnNextPressedPause() {
   ++_groupIdx;
   _groupBeatIdx = 0;
   EndGroup();
+  // A loop segment without a group still to come has nothing more to show.
   if (!GroupsRemain() && InLoopSegment()) SkipLoopSegmentToEnd();
 }
 
@@ -228,18 +233,7 @@ void StoryRuntimePlayer::OnChoicePicked(int optionIndex) {
     }
     return;
   }
-  ++_groupBeatIdx;
-  if (HeldBeat()) {
-    ShowPauseModeBeat();
-    return;
-  }
-  ++_groupIdx;
-  _groupBeatIdx = 0;
-  if (!GroupsRemain() && InLoopSegment()) {
-    SkipLoopSegmentToEnd();
-    return;
-  }
-  EndGroup();
+  StepToNextBeat();
 }
 
 // ---- Subtitle mode
