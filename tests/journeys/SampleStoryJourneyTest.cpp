@@ -82,22 +82,45 @@ TEST_P(SampleStoryJourneyTest, PlaysFromTheFirstLaunchToTheEndOfTheStory) {
 }
 
 // Each side pays stat prices where it has the points: heat down the lone side, image and power down the deal's.
-INSTANTIATE_TEST_SUITE_P(
-    Fork, SampleStoryJourneyTest,
-    ::testing::Values(
-        Side{"alone",
-             {"Fill a bowl and look sure", "Hold out your hand", "It's not for sale", "Not tonight",
-              "Dragon Fire Noodles", "Keep it steady", "The Grandma thump", "Go it alone", "Carry Wex up the steps",
-              "Fire-flash noodles on one flame", "Dex Marlow, you're going down", "Dragon's Breath: set the wok alight",
-              "Grandma's broth, with your own fire", "Flame it at the table"},
-             {1, 2, 3, 4, 5}},
-        Side{"deal",
-             {"Check Grandma's notebook", "Tap the kettle spout", "Take his card", "Not tonight", "Moon Dumplings",
-              "Keep it steady", "Cover for Wex", "Take the deal", "Look around", "Keep his secret",
-              "Save Grandma's stock pots", "Grandma's broth, for everyone", "This is Grandma Mei's stall",
-              "Grandma's slow burn", "Flood-night noodles", "Tell them her story"},
-             {1, 2, 2.5f, 3, 4, 5}}),
-    [](const auto& info) { return std::string(info.param.name); });
+Side Alone() {
+  return {"alone",
+          {"Fill a bowl and look sure", "Hold out your hand", "It's not for sale", "Not tonight", "Dragon Fire Noodles",
+           "Keep it steady", "The Grandma thump", "Go it alone", "Carry Wex up the steps",
+           "Fire-flash noodles on one flame", "Dragon Fire Noodles", "Dex Marlow, you're going down",
+           "Dragon's Breath: set the wok alight", "Ask Dex for help", "Sleep for an hour",
+           "Grandma's broth, with your own fire", "Trust it as it is", "Flame it at the table"},
+          {1, 2, 3, 4, 5}};
+}
+
+Side Deal() {
+  return {"deal",
+          {"Check Grandma's notebook",
+           "Tap the kettle spout",
+           "Take his card",
+           "Not tonight",
+           "Moon Dumplings",
+           "Keep it steady",
+           "Cover for Wex",
+           "Take the deal",
+           "Look around",
+           "Cook it slowly",
+           "Keep his secret",
+           "Fix his grip",
+           "Save Grandma's stock pots",
+           "Grandma's broth, for everyone",
+           "Moon Dumplings",
+           "This is Grandma Mei's stall",
+           "Grandma's slow burn",
+           "Send Dex running",
+           "Read Grandma's notebook",
+           "Flood-night noodles",
+           "Trust it as it is",
+           "Tell them her story"},
+          {1, 2, 2.5f, 3, 4, 5}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Fork, SampleStoryJourneyTest, ::testing::Values(Alone(), Deal()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lorimend::testing
