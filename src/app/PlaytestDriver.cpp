@@ -60,19 +60,21 @@ class ScreenCollector {
  public:
   explicit ScreenCollector(Vec2 screen) : _screen(screen) {}
 
-  void Visit(const Canvas& canvas) {
-    canvas.GetNode().Visit(false, [&](const Node& node) {
-      if (&node != &canvas.GetNode()) {
-        const auto* nested = node.Get<Canvas>();
-        if (nested && nested->IsActiveAndEnabled() && nested->OverrideSorting()) return true;
-      }
-      Consider(node);
-      return true;
-    });
-  }
+  void Visit(const Canvas& canvas) { Walk(canvas.GetNode(), canvas.GetNode()); }
   std::vector<playtest::ScreenItem> Take() { return std::move(_items); }
 
  private:
+  // A nested canvas that sorts itself is listed on its own turn, with all it holds, and so left out here.
+  void Walk(const Node& node, const Node& canvasNode) {
+    if (!node.ActiveInHierarchy()) return;
+    if (&node != &canvasNode) {
+      const auto* nested = node.Get<Canvas>();
+      if (nested && nested->IsActiveAndEnabled() && nested->OverrideSorting()) return;
+    }
+    Consider(node);
+    for (size_t index = 0; index < node.ChildCount(); ++index) Walk(node.Child(index), canvasNode);
+  }
+
   void Consider(const Node& node) {
     const auto* label = node.Get<Label>();
     const auto* button = node.Get<Button>();

@@ -77,8 +77,10 @@ TEST_F(PlaytestDriverTest, ASecondInstanceOnTheSameDataFolderStops) {
   EXPECT_EQ(second.Start(), 1);
 }
 
-// A card with a button, a label under a clear layer that takes taps, a faded label and one clipped away.
+// A card with a button, a label under a clear layer that takes taps, a faded label, one clipped away, and a badge
+// on a canvas of its own that sorts above the card.
 int clicks = 0;
+constexpr int BADGE_SORT_ORDER = 10;
 
 void BuildCard(Scene& scene) {
   Node& root = scene.Root().AddChild("Canvas", false);
@@ -112,6 +114,13 @@ void BuildCard(Scene& scene) {
   window.Add<ClipRect>();
   Node& outside = addLabel(window, "Outside", "Clipped away");
   outside.SetAnchoredPosition({0, 400});
+
+  Node& badge = root.AddChild("Badge");
+  badge.Place({0.5f, 0.5f}, {800, 120}, {0, -800});
+  auto& badgeCanvas = badge.Add<Canvas>();
+  badgeCanvas.SetOverrideSorting(true);
+  badgeCanvas.SetSortOrder(BADGE_SORT_ORDER);
+  addLabel(badge, "Caption", "On top");
   root.SetActive(true);
 }
 
@@ -127,10 +136,12 @@ TEST_F(PlaytestDriverCardTest, ScreenListsWhatAPlayerSeesAndWhatATapReaches) {
   driver->Step(0.1);
   auto items = driver->Screen();
   std::vector<std::string> paths;
+  paths.reserve(items.size());
   for (const auto& item : items) paths.push_back(item.path);
-  EXPECT_EQ(paths,
-            (std::vector<std::string>{"Canvas/playButton", "Canvas/playButton/Caption", "Canvas/Covered/Caption"}));
-  ASSERT_EQ(items.size(), 3u);
+  // The badge's canvas comes after the card's, and its label once.
+  EXPECT_EQ(paths, (std::vector<std::string>{"Canvas/playButton", "Canvas/playButton/Caption", "Canvas/Covered/Caption",
+                                             "Canvas/Badge/Caption"}));
+  ASSERT_EQ(items.size(), 4u);
   EXPECT_TRUE(items[0].tappable);
   EXPECT_EQ(items[0].text, "");
   EXPECT_TRUE(items[1].tappable);
