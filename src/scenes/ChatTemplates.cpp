@@ -45,7 +45,7 @@ constexpr float PORTRAIT_INSET = Style::GRID;
 
 // ---- Bubbles: a bubble leaves room on the far side so that the two speakers read apart.
 constexpr float FAR_SIDE_ROOM = 12 * Style::GRID;
-constexpr float NAME_PLATE_HEIGHT = 6 * Style::GRID;
+constexpr float NAME_PLATE_HEIGHT = 7 * Style::GRID;
 constexpr float NAME_PLATE_PADDING = 2 * Style::GRID;
 constexpr float TEXT_GAP = 1.5f * Style::GRID;
 constexpr float POINTER_SIZE = 3 * Style::GRID;
