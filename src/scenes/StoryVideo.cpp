@@ -3,6 +3,7 @@
 #include "engine/media/VideoImage.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/render/CanvasGroup.h"
+#include "engine/render/ClipRect.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/layout/AspectFitter.h"
@@ -65,6 +66,9 @@ ZB_VideoController& BuildStoryVideo(Node& parent) {
   video.Place({0.5f, 1.f}, {Style::CANVAS_WIDTH, Style::CANVAS_WIDTH / PortraitVideoAspect::SourceAspect});
   video.Add<AspectFitter>();
   video.Add<PortraitVideoAspect>();
+  // A video taller than the frame's aspect would show its lower edge under the melt, as a hard line across the
+  // chat on a tall screen: the frame holds it, and the melt always ends the picture.
+  video.Add<ClipRect>();
   PlayerView a = AddPlayer(video, "playerA");
   PlayerView b = AddPlayer(video, "playerB");
   auto& controller = video.Add<ZB_VideoController>();

@@ -15,6 +15,7 @@
 #include "scenes/Style.h"
 #include "testing/OffscreenRenderer.h"
 
+#include <cmath>
 #include <string>
 
 namespace lorimend {
@@ -110,6 +111,36 @@ TEST_F(StoryVideoPicturesTest, TheVideoAreaFillsTheWidthFromTheTop) {
     EXPECT_NEAR(area.width, screen.width, 0.5f);
     EXPECT_NEAR(area.Max().y, screen.Max().y, 0.5f);
     EXPECT_NEAR(area.width / area.height, PortraitVideoAspect::SourceAspect, 1e-3f);
+  }
+}
+
+// A video taller than the area's aspect stays inside it: on a tall screen, under the melt at the area's foot, the
+// chat's ink is all that shows, with no edge of the picture across it.
+TEST_F(StoryVideoPicturesTest, ATallerVideoEndsInTheMeltOnATallScreen) {
+  constexpr int TALL = 630;  // 9:21
+  renderer.reset();
+  renderer = std::make_unique<testing::OffscreenRenderer>(WIDTH, TALL);
+  SceneManager::Get().SetScreenSize({static_cast<float>(WIDTH), static_cast<float>(TALL)});
+  Canvas::FitAll();
+  // Frame 48 lights bars 4 and 5, from the picture's top to its bottom.
+  ZB_VideoController::PlayOptions still;
+  still.fade = false;
+  still.trimIn = 1.6f;
+  still.playbackSpeed = 0.01f;
+  bool shown = false;
+  still.onPlaying = [&] { shown = true; };
+  controller->Play(twoSeconds, still);
+  for (int frame = 0; frame < testing::FRAME_LIMIT && !shown; ++frame) frames.Step();
+  ASSERT_TRUE(shown);
+  Draw();
+  // Rows from the top: just under the area's foot, where an unheld picture would run on.
+  const int below = static_cast<int>(std::ceil(TALL - controller->GetNode().WorldRect().y)) + 2;
+  for (int bit : {4, 5}) {
+    const int x = (2 * bit + 1) * WIDTH / (2 * BARS);
+    const Color pixel = renderer->Pixel(x, below);
+    EXPECT_NEAR(pixel.r, Style::INK.r, TOLERANCE) << bit;
+    EXPECT_NEAR(pixel.g, Style::INK.g, TOLERANCE) << bit;
+    EXPECT_NEAR(pixel.b, Style::INK.b, TOLERANCE) << bit;
   }
 }
 
