@@ -17,6 +17,7 @@
 #include "game/effects/particles/ChoiceClickFxSpawner.h"
 #include "game/hud/CurrentChapterNameDisplayer.h"
 #include "game/hud/HandTutorialAnimationChoice.h"
+#include "game/hud/VoiceOverDisplayer.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/missions/MissionDisplayerPanel.h"
 #include "game/panels/FtuePanel.h"
@@ -159,6 +160,9 @@ void BuildGameScene(Scene& scene) {
   TopBar bar = BuildTopBar(root);
   // ---- Confidence: Wexborne's meter hangs under the top bar, clear of the chat and the mission bar over it.
   BuildConfidenceBar(root, bar.root.SizeDelta().y);
+  // The voice-over toggle hangs under the meter's right end, over the picture, rather than behind the meter's card.
+  bar.voiceOver.GetNode().SetAnchoredPosition(
+      {-Style::TOP_BAR_PADDING, -(2 * Style::CONFIDENCE_CARD_GAP + Style::CONFIDENCE_CARD_HEIGHT)});
   ZB_StatHud& statHud = BuildStatHud(bar.statsSlot);
   // ---- Value feedback: every change of a stat or a balance plays on the HUD, its emoji flying in from the cause.
   BuildValueFeedback(root, bar);
