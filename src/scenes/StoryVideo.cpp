@@ -69,8 +69,12 @@ ZB_VideoController& BuildStoryVideo(Node& parent) {
   // A video taller than the frame's aspect would show its lower edge under the melt, as a hard line across the
   // chat on a tall screen: the frame holds it, and the melt always ends the picture.
   video.Add<ClipRect>();
-  PlayerView a = AddPlayer(video, "playerA");
-  PlayerView b = AddPlayer(video, "playerB");
+  // The controller raises the incoming player over the outgoing one; in a layer of their own they stay under the
+  // melt whichever is on top.
+  Node& players = video.AddChild("players");
+  players.Stretch();
+  PlayerView a = AddPlayer(players, "playerA");
+  PlayerView b = AddPlayer(players, "playerB");
   auto& controller = video.Add<ZB_VideoController>();
   controller.playerA = a.player;
   controller.playerB = b.player;

@@ -15,8 +15,9 @@
 #include "scenes/Style.h"
 #include "testing/OffscreenRenderer.h"
 
-#include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace lorimend {
 namespace {
@@ -114,33 +115,43 @@ TEST_F(StoryVideoPicturesTest, TheVideoAreaFillsTheWidthFromTheTop) {
   }
 }
 
-// A video taller than the area's aspect stays inside it: on a tall screen, under the melt at the area's foot, the
-// chat's ink is all that shows, with no edge of the picture across it.
-TEST_F(StoryVideoPicturesTest, ATallerVideoEndsInTheMeltOnATallScreen) {
+// The picture always ends in the melt: a video taller than the area's aspect stays inside it on a tall screen, and
+// the player that a segment change raises over the other stays under the melt. At the area's foot, and under it,
+// the chat's ink is all that shows.
+TEST_F(StoryVideoPicturesTest, ThePictureEndsInTheMeltOnATallScreen) {
   constexpr int TALL = 630;  // 9:21
   renderer.reset();
   renderer = std::make_unique<testing::OffscreenRenderer>(WIDTH, TALL);
   SceneManager::Get().SetScreenSize({static_cast<float>(WIDTH), static_cast<float>(TALL)});
   Canvas::FitAll();
-  // Frame 48 lights bars 4 and 5, from the picture's top to its bottom.
-  ZB_VideoController::PlayOptions still;
-  still.fade = false;
-  still.trimIn = 1.6f;
-  still.playbackSpeed = 0.01f;
-  bool shown = false;
-  still.onPlaying = [&] { shown = true; };
-  controller->Play(twoSeconds, still);
-  for (int frame = 0; frame < testing::FRAME_LIMIT && !shown; ++frame) frames.Step();
-  ASSERT_TRUE(shown);
-  Draw();
-  // Rows from the top: just under the area's foot, where an unheld picture would run on.
-  const int below = static_cast<int>(std::ceil(TALL - controller->GetNode().WorldRect().y)) + 2;
-  for (int bit : {4, 5}) {
-    const int x = (2 * bit + 1) * WIDTH / (2 * BARS);
-    const Color pixel = renderer->Pixel(x, below);
-    EXPECT_NEAR(pixel.r, Style::INK.r, TOLERANCE) << bit;
-    EXPECT_NEAR(pixel.g, Style::INK.g, TOLERANCE) << bit;
-    EXPECT_NEAR(pixel.b, Style::INK.b, TOLERANCE) << bit;
+  // Frame 48 lights bars 4 and 5, then frame 15 bars 0 to 3, from the picture's top to its bottom.
+  struct Segment {
+    std::shared_ptr<VideoClip> clip;
+    float trimIn;
+    std::vector<int> litBars;
+  };
+  for (const auto& [clip, trimIn, litBars] : {Segment{twoSeconds, 1.6f, {4, 5}}, {oneSecond, 0.5f, {0, 1, 2, 3}}}) {
+    ZB_VideoController::PlayOptions still;
+    still.fade = false;
+    still.trimIn = trimIn;
+    still.playbackSpeed = 0.01f;
+    bool shown = false;
+    still.onPlaying = [&] { shown = true; };
+    controller->Play(clip, still);
+    for (int frame = 0; frame < testing::FRAME_LIMIT && !shown; ++frame) frames.Step();
+    ASSERT_TRUE(shown);
+    frames.StepSeconds(1);
+    Draw();
+    // Rows from the top: just inside the area's foot, and just under it, where an unheld picture would run on.
+    const int foot = static_cast<int>(TALL - controller->GetNode().WorldRect().y);
+    for (int row : {foot - 2, foot + 2}) {
+      for (int bit : litBars) {
+        const Color pixel = renderer->Pixel((2 * bit + 1) * WIDTH / (2 * BARS), row);
+        EXPECT_NEAR(pixel.r, Style::INK.r, TOLERANCE) << trimIn << " row " << row << " bar " << bit;
+        EXPECT_NEAR(pixel.g, Style::INK.g, TOLERANCE) << trimIn << " row " << row << " bar " << bit;
+        EXPECT_NEAR(pixel.b, Style::INK.b, TOLERANCE) << trimIn << " row " << row << " bar " << bit;
+      }
+    }
   }
 }
 
