@@ -216,6 +216,9 @@ ChatView BuildChatView(Node& parent) {
   // The whole view takes drags, between messages too.
   scroll.Add<Image>().SetColor(Color::Clear());
   scroll.Add<ClipRect>();
+  // A second melt over the area's squares its curve: what scrolls up to the mission bar's edge is all but gone
+  // there, rather than a faint half line or name plate cut off under the bar.
+  scroll.Add<EdgeFade>().SetTop(TOP_MELT);
   auto& scrollView = scroll.Add<ScrollView>();
   scrollView.SetVertical(true);
   scrollView.SetHorizontal(false);

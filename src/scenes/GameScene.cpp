@@ -3,6 +3,7 @@
 #include "devtools/DeveloperSettings.h"
 #include "devtools/local/LocalChapterTester.h"
 #include "engine/core/DependencyResolver.h"
+#include "engine/core/Geometry.h"
 #include "engine/io/Settings.h"
 #include "engine/media/AudioSource.h"
 #include "engine/render/Canvas.h"
@@ -16,6 +17,7 @@
 #include "game/effects/particles/ChoiceClickFxSpawner.h"
 #include "game/hud/CurrentChapterNameDisplayer.h"
 #include "game/hud/HandTutorialAnimationChoice.h"
+#include "game/hud/VoiceOverDisplayer.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/missions/MissionDisplayerPanel.h"
 #include "game/panels/FtuePanel.h"
@@ -52,6 +54,11 @@
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 namespace lorimend {
 namespace {
 
@@ -60,6 +67,10 @@ constexpr float CHAT_SHARE = 0.47f;
 constexpr float CHOICE_HAND_SIZE = 16 * Style::GRID;
 constexpr const char* CHOICE_HAND_ART = "hint-hand-left.svg";
 constexpr const char* CHOICE_HAND_PRESSED_ART = "hint-hand-left-pressed.svg";
+
+// Corners in the order that a node's WorldCorners gives them.
+constexpr int BOTTOM_LEFT = 0;
+constexpr int TOP_LEFT = 1;
 
 constexpr const char* AUTO_PLAY_HINT = "Tap Auto to let the story play on by itself";
 constexpr const char* VOICE_OVER_HINT = "Turn on the voice to hear every line";
@@ -88,6 +99,36 @@ void WireLocalization() {
   LocalizationManager::findLoadedChapter = [](const std::string& storyId, float chapterId) {
     return RemoteEpisodeRegistry::GetOrNull(storyId, chapterId);
   };
+}
+
+// The height of a hint's bubble over the chat's foot, in the chat's units: what the chat must rise by to keep its
+// newest line clear of the bubble, with the gap that parts two messages.
+float HintOverlap(const ZB_MessageSpawner& spawner, const Node& textArea, const Node& bubble) {
+  const Affine toChat = textArea.Parent()->WorldToLocal();
+  Vec2 corners[4];
+  bubble.WorldCorners(corners);
+  const float hintTop = Apply(toChat, corners[TOP_LEFT]).y;
+  textArea.WorldCorners(corners);
+  const float chatBottom = Apply(toChat, corners[BOTTOM_LEFT]).y;
+  return hintTop - chatBottom - spawner.bottomWithNextButton + Style::CHAT_GAP;
+}
+
+// The first-time hints rest over the chat's foot, above the play controls. While one shows, the chat rises clear of
+// its bubble, so that a hint never hides the line the player is reading.
+void MakeRoomForHints(ZB_MessageSpawner& spawner, Node& textArea, std::initializer_list<FtuePanel*> hints) {
+  std::vector<std::pair<Ref<FtuePanel>, Ref<Node>>> bubbles;
+  for (FtuePanel* hint : hints) bubbles.emplace_back(hint, hint->GetNode().FindChildPath("bubble"));
+  const Ref<Node> area = &textArea;
+  for (FtuePanel* hint : hints) {
+    hint->ShownChanged.Connect(spawner, [&spawner, area, bubbles](bool) {
+      if (!area) return;
+      float room = 0;
+      for (const auto& [panel, bubble] : bubbles) {
+        if (panel && bubble && panel->IsShown()) room = std::max(room, HintOverlap(spawner, *area, *bubble));
+      }
+      spawner.SetFootRoom(room);
+    });
+  }
 }
 
 void WireInterstitialGate() {
@@ -119,6 +160,9 @@ void BuildGameScene(Scene& scene) {
   TopBar bar = BuildTopBar(root);
   // ---- Confidence: Wexborne's meter hangs under the top bar, clear of the chat and the mission bar over it.
   BuildConfidenceBar(root, bar.root.SizeDelta().y);
+  // The voice-over toggle hangs under the meter's right end, over the picture, rather than behind the meter's card.
+  bar.voiceOver.GetNode().SetAnchoredPosition(
+      {-Style::TOP_BAR_PADDING, -(2 * Style::CONFIDENCE_CARD_GAP + Style::CONFIDENCE_CARD_HEIGHT)});
   ZB_StatHud& statHud = BuildStatHud(bar.statsSlot);
   // ---- Value feedback: every change of a stat or a balance plays on the HUD, its emoji flying in from the cause.
   BuildValueFeedback(root, bar);
@@ -169,6 +213,7 @@ void BuildGameScene(Scene& scene) {
     if (Node* bubble = hint->GetNode().FindChildPath("bubble"))
       bubble->Add<BannerClearance>().margin = Style::BANNER_CLEARANCE_MARGIN;
   }
+  MakeRoomForHints(chat.spawner, chat.textArea, {&autoPlayFtue, &voiceOverFtue});
 
   // ---- LocalChapterTester: inside the authoring editor, the named chapter folder plays through the episode player,
   // under the running story. Made before the player, whose first start decision then waits for the folder.

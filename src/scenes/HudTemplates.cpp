@@ -121,8 +121,8 @@ Button& IconButton(Node& row, std::string_view name, std::string_view icon, Them
   return parts.button;
 }
 
-// The voice-over toggle hangs below the bar's right end, under the settings button: it shows only for a voiced
-// chapter, and in the row its empty place would squeeze the chapter name. Its icon follows the saved setting.
+// The voice-over toggle hangs below the bar's right end, where the assembler may lower it further: it shows only for
+// a voiced chapter, and in the row its empty place would squeeze the chapter name. Its icon follows the saved setting.
 VoiceOverDisplayer& VoiceOverButton(Node& bar) {
   Node& node = bar.AddChild("voiceOverButton");
   node.SetAnchors({1, 0}, {1, 0});

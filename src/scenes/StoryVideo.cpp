@@ -3,6 +3,7 @@
 #include "engine/media/VideoImage.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/render/CanvasGroup.h"
+#include "engine/render/ClipRect.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/layout/AspectFitter.h"
@@ -65,8 +66,15 @@ ZB_VideoController& BuildStoryVideo(Node& parent) {
   video.Place({0.5f, 1.f}, {Style::CANVAS_WIDTH, Style::CANVAS_WIDTH / PortraitVideoAspect::SourceAspect});
   video.Add<AspectFitter>();
   video.Add<PortraitVideoAspect>();
-  PlayerView a = AddPlayer(video, "playerA");
-  PlayerView b = AddPlayer(video, "playerB");
+  // A video taller than the frame's aspect would show its lower edge under the melt, as a hard line across the
+  // chat on a tall screen: the frame holds it, and the melt always ends the picture.
+  video.Add<ClipRect>();
+  // The controller raises the incoming player over the outgoing one; in a layer of their own they stay under the
+  // melt whichever is on top.
+  Node& players = video.AddChild("players");
+  players.Stretch();
+  PlayerView a = AddPlayer(players, "playerA");
+  PlayerView b = AddPlayer(players, "playerB");
   auto& controller = video.Add<ZB_VideoController>();
   controller.playerA = a.player;
   controller.playerB = b.player;

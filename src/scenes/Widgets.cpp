@@ -13,6 +13,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "game/effects/polish/BtnClickEffect.h"
 #include "game/locale/LocalizedText.h"
+#include "game/store/ads/BannerClearance.h"
 #include "game/themes/ThemeImageBind.h"
 #include "scenes/PolishTemplates.h"
 #include "scenes/Style.h"
@@ -32,6 +33,7 @@ constexpr float CLOSE_ARM = 6 * Style::GRID;
 constexpr float CLOSE_INSET = 2 * Style::GRID;
 constexpr float CROSS_DEGREES = 45;
 constexpr float BUTTON_LEAD = 2 * Style::GRID;
+constexpr float CENTRED_SHARE = 0.5f;
 
 Label& AddLabel(Node& node, std::string_view text, float size, const Color& color, HorizontalAlign align) {
   auto& label = node.Add<Label>();
@@ -101,6 +103,10 @@ Node& ModalCard(Node& root, std::string_view name, std::string_view title) {
   card.Add<FlexLayout>(FlexDirection::Column);
   card.Add<ContentSizeFitter>(false, true);
   card.Add<CanvasGroup>();
+  // While the banner shows, the card stays centred in the room above it.
+  auto& clearance = card.Add<BannerClearance>();
+  clearance.margin = Style::BANNER_CLEARANCE_MARGIN;
+  clearance.share = CENTRED_SHARE;
   ShadowBehind(card, Style::CARD_RADIUS);
   Node& surface = CardLayer(card, "surface");
   surface.Stretch();

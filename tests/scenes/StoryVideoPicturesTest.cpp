@@ -15,7 +15,9 @@
 #include "scenes/Style.h"
 #include "testing/OffscreenRenderer.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace lorimend {
 namespace {
@@ -110,6 +112,46 @@ TEST_F(StoryVideoPicturesTest, TheVideoAreaFillsTheWidthFromTheTop) {
     EXPECT_NEAR(area.width, screen.width, 0.5f);
     EXPECT_NEAR(area.Max().y, screen.Max().y, 0.5f);
     EXPECT_NEAR(area.width / area.height, PortraitVideoAspect::SourceAspect, 1e-3f);
+  }
+}
+
+// The picture always ends in the melt: a video taller than the area's aspect stays inside it on a tall screen, and
+// the player that a segment change raises over the other stays under the melt. At the area's foot, and under it,
+// the chat's ink is all that shows.
+TEST_F(StoryVideoPicturesTest, ThePictureEndsInTheMeltOnATallScreen) {
+  constexpr int TALL = 630;  // 9:21
+  renderer.reset();
+  renderer = std::make_unique<testing::OffscreenRenderer>(WIDTH, TALL);
+  SceneManager::Get().SetScreenSize({static_cast<float>(WIDTH), static_cast<float>(TALL)});
+  Canvas::FitAll();
+  // Frame 48 lights bars 4 and 5, then frame 15 bars 0 to 3, from the picture's top to its bottom.
+  struct Segment {
+    std::shared_ptr<VideoClip> clip;
+    float trimIn;
+    std::vector<int> litBars;
+  };
+  for (const auto& [clip, trimIn, litBars] : {Segment{twoSeconds, 1.6f, {4, 5}}, {oneSecond, 0.5f, {0, 1, 2, 3}}}) {
+    ZB_VideoController::PlayOptions still;
+    still.fade = false;
+    still.trimIn = trimIn;
+    still.playbackSpeed = 0.01f;
+    bool shown = false;
+    still.onPlaying = [&] { shown = true; };
+    controller->Play(clip, still);
+    for (int frame = 0; frame < testing::FRAME_LIMIT && !shown; ++frame) frames.Step();
+    ASSERT_TRUE(shown);
+    frames.StepSeconds(1);
+    Draw();
+    // Rows from the top: just inside the area's foot, and just under it, where an unheld picture would run on.
+    const int foot = static_cast<int>(TALL - controller->GetNode().WorldRect().y);
+    for (int row : {foot - 2, foot + 2}) {
+      for (int bit : litBars) {
+        const Color pixel = renderer->Pixel((2 * bit + 1) * WIDTH / (2 * BARS), row);
+        EXPECT_NEAR(pixel.r, Style::INK.r, TOLERANCE) << trimIn << " row " << row << " bar " << bit;
+        EXPECT_NEAR(pixel.g, Style::INK.g, TOLERANCE) << trimIn << " row " << row << " bar " << bit;
+        EXPECT_NEAR(pixel.b, Style::INK.b, TOLERANCE) << trimIn << " row " << row << " bar " << bit;
+      }
+    }
   }
 }
 

@@ -223,8 +223,18 @@ void ZB_MessageSpawner::SetBottomOffset(float bottom) {
 }
 
 void ZB_MessageSpawner::SetNextButtonVisible(bool visible) {
+  _nextButtonRoom = visible;
+  MoveBottom();
+}
+
+void ZB_MessageSpawner::SetFootRoom(float units) {
+  _footRoom = std::max(0.f, units);
+  MoveBottom();
+}
+
+void ZB_MessageSpawner::MoveBottom() {
   if (!scrollRect) return;
-  const float target = visible ? bottomWithNextButton : bottomWithoutNextButton;
+  const float target = (_nextButtonRoom ? bottomWithNextButton : bottomWithoutNextButton) + _footRoom;
   _bottomTween.Kill();
   _bottomTween = {};
   const float from = BottomOffset();
@@ -245,7 +255,8 @@ void ZB_MessageSpawner::ResetNextButtonGap() {
   if (!scrollRect) return;
   _bottomTween.Kill();
   _bottomTween = {};
-  SetBottomOffset(bottomWithNextButton);
+  _nextButtonRoom = true;
+  SetBottomOffset(bottomWithNextButton + _footRoom);
 }
 
 }  // namespace lorimend

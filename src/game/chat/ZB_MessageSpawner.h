@@ -68,6 +68,10 @@ class ZB_MessageSpawner : public Component {
 
   void SetNextButtonVisible(bool visible);
   void ResetNextButtonGap();
+  // Raises the chat's foot by this much more while something rests over it (a first-time hint over the play
+  // controls), so that the newest line stays in view above it; 0 gives the room back.
+  void SetFootRoom(float units);
+  float FootRoom() const { return _footRoom; }
   // Finishes the typewriter of the newest message at once.
   void CompleteCurrentReveal();
   // Every drag start, drag step and wheel step over the chat.
@@ -93,6 +97,8 @@ class ZB_MessageSpawner : public Component {
   ZB_MessageElement& Instantiate();
   float BottomOffset() const;
   void SetBottomOffset(float bottom);
+  // Glides the chat's bottom edge to where the next button and the foot room put it.
+  void MoveBottom();
   void StopScrollRoutine();
   void ShowEndPanels();
 
@@ -102,6 +108,8 @@ class ZB_MessageSpawner : public Component {
   Task<> PinCheck();
 
   TweenHandle _bottomTween;
+  bool _nextButtonRoom = true;
+  float _footRoom = 0;
   std::vector<Ref<Node>> _history;
   std::deque<ClipJob> _queue;
   bool _isPlaying = false;

@@ -47,6 +47,7 @@ void FtuePanel::Show() {
                     .AppendInterval(autoHideSeconds)
                     .AppendCallback([this] { Hide(); });
   }
+  ShownChanged.Emit(true);
 }
 
 void FtuePanel::Hide() {
@@ -70,6 +71,7 @@ void FtuePanel::MarkHidden() {
   _visibleCount = std::max(0, _visibleCount - 1);
   if (_countedBlocking) _blockingCount = std::max(0, _blockingCount - 1);
   _countedBlocking = false;
+  ShownChanged.Emit(false);
 }
 
 void FtuePanel::KillTweens() {

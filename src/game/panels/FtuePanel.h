@@ -5,6 +5,7 @@
 // destroy) takes it off the counters. The hint never takes input.
 
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "engine/motion/Sequence.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/Component.h"
@@ -31,6 +32,8 @@ class FtuePanel : public Component {
   DismissMode dismissMode = DismissMode::AutoPlayButtonPress;
   float autoHideSeconds = 5;
   float fadeDuration = 0.3f;
+  // True as the hint comes up, false on whichever way it goes; the chat makes room for it meanwhile.
+  Signal<bool> ShownChanged;
 
   bool IsBlocking() const { return dismissMode == DismissMode::AutoPlayButtonPress; }
   bool PausesGame() const { return IsBlocking(); }

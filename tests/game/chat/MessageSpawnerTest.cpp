@@ -209,6 +209,33 @@ TEST_F(MessageSpawnerTest, TheNextButtonsRoomTweensAndKeepsTheNewestMessageInVie
   EXPECT_FLOAT_EQ(bottom(), spawner->bottomWithNextButton);
 }
 
+// Room for something over the chat's foot adds to the next button's, whichever way that goes, and the newest
+// message stays in view as the foot moves.
+TEST_F(MessageSpawnerTest, TheFootRoomRaisesTheChatOverTheNextButtonsRoom) {
+  FillPastTheView();
+  Node& view = scrollView->GetNode();
+  auto bottom = [&] { return view.AnchoredPosition().y - view.SizeDelta().y * view.Pivot().y; };
+  spawner->ResetNextButtonGap();
+  spawner->ScrollToBottom();
+  frames.Step(3);
+  constexpr float ROOM = 120;
+  struct Case {
+    float room;
+    bool nextButton;
+    float expected;
+  };
+  for (auto [room, nextButton, expected] : {Case{ROOM, true, spawner->bottomWithNextButton + ROOM},
+                                            {ROOM, false, spawner->bottomWithoutNextButton + ROOM},
+                                            {0, false, spawner->bottomWithoutNextButton},
+                                            {-ROOM, true, spawner->bottomWithNextButton}}) {
+    spawner->SetFootRoom(room);
+    spawner->SetNextButtonVisible(nextButton);
+    frames.StepSeconds(2 * spawner->bottomTweenDuration);
+    EXPECT_FLOAT_EQ(bottom(), expected) << room << " " << nextButton;
+    EXPECT_LE(Position(), 0.001f) << room << " " << nextButton;
+  }
+}
+
 TEST_F(MessageSpawnerTest, ClearEmptiesTheHistoryAndTheQueue) {
   spawner->SpawnClip(Line("a", "rival", "One"), ContentType::Dialogue, chapter, [&] {
     spawner->SpawnClip(Line("b", "rival", "Two"), ContentType::Dialogue, chapter, nullptr);

@@ -33,7 +33,7 @@ float BannerClearance::Lift() const {
   if (!BannerAdController::BannerVisible()) return 0;
   Rect screen = _canvas ? _canvas->GetNode().WorldRect() : GetNode().WorldRect();
   float scale = _canvas ? _canvas->ScaleFactor() : 1;
-  return MissionBarSlim::BannerHeightUnits(std::min(screen.width, screen.height), 0, scale) + margin;
+  return share * (MissionBarSlim::BannerHeightUnits(std::min(screen.width, screen.height), 0, scale) + margin);
 }
 
 void BannerClearance::Apply(float lift) {

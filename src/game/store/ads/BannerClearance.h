@@ -16,6 +16,9 @@ class BannerClearance final : public Component {
   bool keepTop = false;
   // Canvas units of rise beyond the banner's estimated height, which a network's banner may exceed.
   float margin = 0;
+  // The part of that rise the node takes: a card centred on the screen takes half, to stay centred in the room
+  // above the banner.
+  float share = 1;
 
  protected:
   void OnCreate() override;
