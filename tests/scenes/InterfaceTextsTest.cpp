@@ -1,7 +1,7 @@
 // Every interface text in every language: each key a panel shows has its own translation, each translation keeps the
 // English text's placeholders, every character has a glyph in the game's fonts, and every label of every panel holds
-// its text inside its box on a 540x960 screen. The keys are the ones the built panels ask for, so a text added to a
-// template without a translation fails here.
+// its text inside its box on 540x960 and 540x1260 screens. The keys are the ones the built panels ask for, so a text
+// added to a template without a translation fails here.
 
 #include "engine/io/Folders.h"
 #include "engine/io/Settings.h"
@@ -36,7 +36,19 @@ namespace {
 constexpr const char* SCENE = "interface-texts";
 constexpr float SCREEN_WIDTH = 540;
 constexpr float SCREEN_HEIGHT = 960;
+constexpr float TALL_SCREEN_HEIGHT = 1260;
 constexpr float SETTLE_SECONDS = 2;
+
+// The language's own text for the key, without the English fallback that would hide its absence.
+const CommonLocTranslation* OwnText(const CommonLocalizationSO& table, const std::string& key, LanguageCode language) {
+  for (const CommonLocEntry& entry : table.entries) {
+    if (entry.key != key) continue;
+    for (const CommonLocTranslation& translation : entry.translations) {
+      if (translation.language == language && !translation.value.empty()) return &translation;
+    }
+  }
+  return nullptr;
+}
 
 class InterfaceTextsTest : public ::testing::Test {
  protected:
@@ -98,6 +110,24 @@ class InterfaceTextsTest : public ::testing::Test {
     return texts;
   }
 
+  // Every label of every panel in every language on a screen of that height: inside its box, and in its language.
+  void ExpectEveryLabelHoldsItsText(float height) {
+    SceneManager::Get().SetScreenSize({SCREEN_WIDTH, height});
+    for (LanguageCode language : AllLanguages()) {
+      ShowEachPanel(language, [&](const std::string& panel, const Node& root) {
+        for (Label* label : root.FindAllInChildren<Label>(false)) {
+          const std::string& text = label->Text();
+          if (text.empty()) continue;
+          const std::string where = fmt::format("{} {} in {} at {}x{}: \"{}\"", panel, label->GetNode().Path(),
+                                                LanguageName(language), SCREEN_WIDTH, height, text);
+          if (label->Style().overflow != TextOverflow::Ellipsis) EXPECT_TRUE(label->Fits()) << where;
+          const CommonLocTranslation* own = OwnText(Table(), text, language);
+          EXPECT_TRUE(!own || own->value == text) << where << " is English";
+        }
+      });
+    }
+  }
+
   const CommonLocalizationSO& Table() const { return *loc->commonLocalization; }
 
   testing::SteppedFrames frames;
@@ -113,17 +143,6 @@ std::vector<std::string> Placeholders(const std::string& text) {
   }
   std::ranges::sort(found);
   return found;
-}
-
-// The language's own text for the key, without the English fallback that would hide its absence.
-const CommonLocTranslation* OwnText(const CommonLocalizationSO& table, const std::string& key, LanguageCode language) {
-  for (const CommonLocEntry& entry : table.entries) {
-    if (entry.key != key) continue;
-    for (const CommonLocTranslation& translation : entry.translations) {
-      if (translation.language == language && !translation.value.empty()) return &translation;
-    }
-  }
-  return nullptr;
 }
 
 TEST_F(InterfaceTextsTest, EveryKeyAPanelShowsHasATextInEveryLanguage) {
@@ -166,20 +185,12 @@ TEST_F(InterfaceTextsTest, EveryTextOfEveryLanguageHasAGlyphForEachCharacter) {
 }
 
 // A label still in English where its language has a text of its own was written past the localization.
-TEST_F(InterfaceTextsTest, EveryLabelOfEveryPanelHoldsItsTextInItsLanguage) {
-  for (LanguageCode language : AllLanguages()) {
-    ShowEachPanel(language, [&](const std::string& panel, const Node& root) {
-      for (Label* label : root.FindAllInChildren<Label>(false)) {
-        const std::string& text = label->Text();
-        if (text.empty()) continue;
-        const std::string where =
-            fmt::format("{} {} in {}: \"{}\"", panel, label->GetNode().Path(), LanguageName(language), text);
-        if (label->Style().overflow != TextOverflow::Ellipsis) EXPECT_TRUE(label->Fits()) << where;
-        const CommonLocTranslation* own = OwnText(Table(), text, language);
-        EXPECT_TRUE(!own || own->value == text) << where << " is English";
-      }
-    });
-  }
+TEST_F(InterfaceTextsTest, EveryLabelOfEveryPanelHoldsItsTextInItsLanguageOnANineBySixteenPhone) {
+  ExpectEveryLabelHoldsItsText(SCREEN_HEIGHT);
+}
+
+TEST_F(InterfaceTextsTest, EveryLabelOfEveryPanelHoldsItsTextInItsLanguageOnANineByTwentyOnePhone) {
+  ExpectEveryLabelHoldsItsText(TALL_SCREEN_HEIGHT);
 }
 
 }  // namespace
