@@ -1,0 +1,115 @@
+// A frame of the play screen's chat while a message types out, drawn by the software device at 540x960, with a
+// short history and with a long evening's: what scrolled away is clipped, so a long history must not make every
+// frame dearer. scripts/bench compares the two.
+
+#include "engine/platform/Window.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "game/chat/ZB_MessageSpawner.h"
+#include "scenes/ChatTemplates.h"
+#include "scenes/Style.h"
+#include "story/StoryCreatorData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace lorimend {
+namespace {
+
+constexpr float FRAME_SECONDS = 1.f / 60.f;
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+// The chat's share of the screen's height, as on the play screen.
+constexpr float CHAT_SHARE = 0.55f;
+// Enough frames for several messages to type out and scroll in, the same for every history: a new one comes every
+// MESSAGE_FRAMES, as on auto-play.
+constexpr int FRAMES = 600;
+constexpr int MESSAGE_FRAMES = 90;
+constexpr int SETTLING_FRAMES = 240;
+
+const char* const LINES[] = {
+    "Rain drums on the awnings of Lantern Row, and every stall hangs out its light against the dark.",
+    "Keep your hood up. The canal wardens are counting faces tonight, and yours is new here.",
+    "I only came for noodles. Nobody told me the market had rules about faces.",
+};
+
+struct Chat {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  ZB_MessageSpawner* spawner = nullptr;
+  std::shared_ptr<StoryCreatorData> story = std::make_shared<StoryCreatorData>();
+  int spoken = 0;
+
+  StoryClip NextLine() {
+    StoryClip clip;
+    clip.id = "line" + std::to_string(spoken);
+    clip.text = LINES[spoken % std::size(LINES)];
+    clip.contentType = spoken % 2 ? ContentType::Dialogue : ContentType::Narration;
+    clip.actorId = spoken % 4 == 1 ? "juno" : "wex";
+    ++spoken;
+    return clip;
+  }
+};
+
+// A fresh scene with the chat in its place over an ink screen, holding `history` messages already typed.
+Chat& OpenChat(int history) {
+  static Chat chat;
+  if (!chat.window) {
+    chat.window = Window::Open({.width = WIDTH, .height = HEIGHT, .hidden = true, .offscreen = true});
+    chat.renderer = Renderer::Create(*chat.window, {.software = true});
+    SceneManager::Get().SetScreenSize(chat.window->Size());
+    for (const char* id : {"juno", "wex"}) {
+      StoryActor& actor = chat.story->actors.emplace_back();
+      actor.id = id;
+      actor.name = id;
+      actor.isPlayer = actor.id == "juno";
+    }
+    SceneManager::Get().Register("chat", [](Scene& scene) {
+      Node& root = scene.Root().AddChild("GameCanvas", false);
+      root.Add<Canvas>().SetMatchWidthOrHeight(Style::CANVAS_MATCH);
+      Node& region = root.AddChild("Chat");
+      region.SetAnchors({0, 0}, {1, CHAT_SHARE});
+      region.SetSizeDelta({0, 0});
+      ChatView view = BuildChatView(region);
+      // The episode player shows the chat when a chapter starts.
+      view.textArea.SetActive(true);
+      view.spawner.GetNode().SetActive(true);
+      chat.spawner = &view.spawner;
+      root.SetActive(true);
+    });
+  }
+  chat.spoken = 0;
+  SceneManager::Get().LoadNow("chat");
+  for (int i = 0; i < history; ++i)
+    chat.spawner->SpawnClipImmediate(chat.NextLine(), ContentType::Narration, chat.story);
+  for (int frame = 0; frame < SETTLING_FRAMES; ++frame) FrameLoop::Get().RunFrame(FRAME_SECONDS);
+  return chat;
+}
+
+void ChatFrame(benchmark::State& state, int history) {
+  Chat& chat = OpenChat(history);
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame++ % MESSAGE_FRAMES == 0) {
+      StoryClip line = chat.NextLine();
+      chat.spawner->SpawnClip(line, line.contentType, chat.story, nullptr);
+    }
+    FrameLoop::Get().RunFrame(FRAME_SECONDS);
+  }
+  state.counters["messages"] = static_cast<double>(chat.spawner->History().size());
+  state.counters["drawnFrames"] = static_cast<double>(chat.renderer->DrawnFrames());
+}
+
+void BM_ChatFrame10(benchmark::State& state) { ChatFrame(state, 10); }
+void BM_ChatFrame500(benchmark::State& state) { ChatFrame(state, 500); }
+
+BENCHMARK(BM_ChatFrame10)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChatFrame500)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lorimend
