@@ -38,10 +38,11 @@ const char* const LINES[] = {
     "I only came for noodles. Nobody told me the market had rules about faces.",
 };
 
+// The window and its renderer live for one benchmark only: left behind, they would draw in the frames that the
+// other benchmarks time.
 struct Chat {
   std::unique_ptr<Window> window;
   std::unique_ptr<Renderer> renderer;
-  ZB_MessageSpawner* spawner = nullptr;
   std::shared_ptr<StoryCreatorData> story = std::make_shared<StoryCreatorData>();
   int spoken = 0;
 
@@ -56,52 +57,56 @@ struct Chat {
   }
 };
 
-// A fresh scene with the chat in its place over an ink screen, holding `history` messages already typed.
-Chat& OpenChat(int history) {
-  static Chat chat;
-  if (!chat.window) {
-    chat.window = Window::Open({.width = WIDTH, .height = HEIGHT, .hidden = true, .offscreen = true});
-    chat.renderer = Renderer::Create(*chat.window, {.software = true});
-    SceneManager::Get().SetScreenSize(chat.window->Size());
-    for (const char* id : {"juno", "wex"}) {
-      StoryActor& actor = chat.story->actors.emplace_back();
-      actor.id = id;
-      actor.name = id;
-      actor.isPlayer = actor.id == "juno";
-    }
-    SceneManager::Get().Register("chat", [](Scene& scene) {
-      Node& root = scene.Root().AddChild("GameCanvas", false);
-      root.Add<Canvas>().SetMatchWidthOrHeight(Style::CANVAS_MATCH);
-      Node& region = root.AddChild("Chat");
-      region.SetAnchors({0, 0}, {1, CHAT_SHARE});
-      region.SetSizeDelta({0, 0});
-      ChatView view = BuildChatView(region);
-      // The episode player shows the chat when a chapter starts.
-      view.textArea.SetActive(true);
-      view.spawner.GetNode().SetActive(true);
-      chat.spawner = &view.spawner;
-      root.SetActive(true);
-    });
+// The spawner of the chat scene that was loaded last.
+ZB_MessageSpawner* spawner = nullptr;
+
+void BuildChatScene(Scene& scene) {
+  Node& root = scene.Root().AddChild("GameCanvas", false);
+  root.Add<Canvas>().SetMatchWidthOrHeight(Style::CANVAS_MATCH);
+  Node& region = root.AddChild("Chat");
+  region.SetAnchors({0, 0}, {1, CHAT_SHARE});
+  region.SetSizeDelta({0, 0});
+  ChatView view = BuildChatView(region);
+  // The episode player shows the chat when a chapter starts.
+  view.textArea.SetActive(true);
+  view.spawner.GetNode().SetActive(true);
+  spawner = &view.spawner;
+  root.SetActive(true);
+}
+
+// The chat in its place over an ink screen, holding `history` messages already typed.
+void OpenChat(Chat& chat, int history) {
+  static bool registered = [] {
+    SceneManager::Get().Register("chat", BuildChatScene);
+    return true;
+  }();
+  (void)registered;
+  chat.window = Window::Open({.width = WIDTH, .height = HEIGHT, .hidden = true, .offscreen = true});
+  chat.renderer = Renderer::Create(*chat.window, {.software = true});
+  SceneManager::Get().SetScreenSize(chat.window->Size());
+  for (const char* id : {"juno", "wex"}) {
+    StoryActor& actor = chat.story->actors.emplace_back();
+    actor.id = id;
+    actor.name = id;
+    actor.isPlayer = actor.id == "juno";
   }
-  chat.spoken = 0;
   SceneManager::Get().LoadNow("chat");
-  for (int i = 0; i < history; ++i)
-    chat.spawner->SpawnClipImmediate(chat.NextLine(), ContentType::Narration, chat.story);
+  for (int i = 0; i < history; ++i) spawner->SpawnClipImmediate(chat.NextLine(), ContentType::Narration, chat.story);
   for (int frame = 0; frame < SETTLING_FRAMES; ++frame) FrameLoop::Get().RunFrame(FRAME_SECONDS);
-  return chat;
 }
 
 void ChatFrame(benchmark::State& state, int history) {
-  Chat& chat = OpenChat(history);
+  Chat chat;
+  OpenChat(chat, history);
   int frame = 0;
   for (auto _ : state) {
     if (frame++ % MESSAGE_FRAMES == 0) {
       StoryClip line = chat.NextLine();
-      chat.spawner->SpawnClip(line, line.contentType, chat.story, nullptr);
+      spawner->SpawnClip(line, line.contentType, chat.story, nullptr);
     }
     FrameLoop::Get().RunFrame(FRAME_SECONDS);
   }
-  state.counters["messages"] = static_cast<double>(chat.spawner->History().size());
+  state.counters["messages"] = static_cast<double>(spawner->History().size());
   state.counters["drawnFrames"] = static_cast<double>(chat.renderer->DrawnFrames());
 }
 
