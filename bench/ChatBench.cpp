@@ -1,7 +1,8 @@
-// A frame of the play screen's chat while a message types out, drawn by the software device at 540x960, with a
-// short history and with a long evening's: what scrolled away is clipped, so a long history must not make every
-// frame dearer. scripts/bench compares the two.
+// A frame of the play screen's chat while messages type out, drawn by the software device at 540x960, with a short
+// history and then with a long evening's: what scrolled away is clipped, so a long history must not make every
+// frame dearer. The ratio of the two is the figure scripts/bench holds to its budget.
 
+#include "engine/core/Clock.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
@@ -31,6 +32,9 @@ constexpr float CHAT_SHARE = 0.55f;
 constexpr int FRAMES = 600;
 constexpr int MESSAGE_FRAMES = 90;
 constexpr int SETTLING_FRAMES = 240;
+constexpr int SHORT_HISTORY = 10;
+constexpr int LONG_HISTORY = 500;
+constexpr double MILLISECONDS_PER_SECOND = 1000;
 
 const char* const LINES[] = {
     "Rain drums on the awnings of Lantern Row, and every stall hangs out its light against the dark.",
@@ -74,8 +78,8 @@ void BuildChatScene(Scene& scene) {
   root.SetActive(true);
 }
 
-// The chat in its place over an ink screen, holding `history` messages already typed.
-void OpenChat(Chat& chat, int history) {
+// The chat in its place over an ink screen, with its own window and software renderer.
+void OpenChat(Chat& chat) {
   static bool registered = [] {
     SceneManager::Get().Register("chat", BuildChatScene);
     return true;
@@ -91,30 +95,45 @@ void OpenChat(Chat& chat, int history) {
     actor.isPlayer = actor.id == "juno";
   }
   SceneManager::Get().LoadNow("chat");
-  for (int i = 0; i < history; ++i) spawner->SpawnClipImmediate(chat.NextLine(), ContentType::Narration, chat.story);
+}
+
+// Fills the history up to `history` messages at once and lets the chat settle.
+void FillHistory(Chat& chat, int history) {
+  while (static_cast<int>(spawner->History().size()) < history) {
+    spawner->SpawnClipImmediate(chat.NextLine(), ContentType::Narration, chat.story);
+  }
   for (int frame = 0; frame < SETTLING_FRAMES; ++frame) FrameLoop::Get().RunFrame(FRAME_SECONDS);
 }
 
-void ChatFrame(benchmark::State& state, int history) {
-  Chat chat;
-  OpenChat(chat, history);
-  int frame = 0;
-  for (auto _ : state) {
-    if (frame++ % MESSAGE_FRAMES == 0) {
+// The mean real seconds of a frame over FRAMES frames while new messages type out.
+double TypingFrameSeconds(Chat& chat) {
+  Stopwatch watch;
+  for (int frame = 0; frame < FRAMES; ++frame) {
+    if (frame % MESSAGE_FRAMES == 0) {
       StoryClip line = chat.NextLine();
       spawner->SpawnClip(line, line.contentType, chat.story, nullptr);
     }
     FrameLoop::Get().RunFrame(FRAME_SECONDS);
   }
-  state.counters["messages"] = static_cast<double>(spawner->History().size());
-  state.counters["drawnFrames"] = static_cast<double>(chat.renderer->DrawnFrames());
+  return watch.ElapsedSeconds() / FRAMES;
 }
 
-void BM_ChatFrame10(benchmark::State& state) { ChatFrame(state, 10); }
-void BM_ChatFrame500(benchmark::State& state) { ChatFrame(state, 500); }
-
-BENCHMARK(BM_ChatFrame10)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ChatFrame500)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
+// Both histories on one renderer, the short first, so that they differ only in what the chat holds.
+void BM_ChatHistory(benchmark::State& state) {
+  Chat chat;
+  OpenChat(chat);
+  double shortHistory = 0, longHistory = 0;
+  for (auto _ : state) {
+    FillHistory(chat, SHORT_HISTORY);
+    shortHistory = TypingFrameSeconds(chat);
+    FillHistory(chat, LONG_HISTORY);
+    longHistory = TypingFrameSeconds(chat);
+  }
+  state.counters["frame10_ms"] = shortHistory * MILLISECONDS_PER_SECOND;
+  state.counters["frame500_ms"] = longHistory * MILLISECONDS_PER_SECOND;
+  state.counters["ratio"] = longHistory / shortHistory;
+}
+BENCHMARK(BM_ChatHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lorimend
