@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/FrameTimeRecord.h"
 #include "app/StartupHookList.h"
 #include "engine/core/Clock.h"
 #include "engine/core/DependencyResolver.h"
@@ -218,13 +219,17 @@ bool Application::QuitRequested() const { return signalledQuit || (_window && _w
 
 int Application::Run() {
   FramePacer pacer;
+  std::optional<FrameTimeRecord> record;
+  if (_options.frameTimesFile) record.emplace(*_options.frameTimesFile);
   while (!QuitRequested()) {
     float delta = pacer.WaitForNextFrame();
+    const double start = Clock::Get().RealSeconds();
     _window->PumpEvents();
     FrameLoop::Get().RunFrame(delta);
+    if (record) record->Add(start, delta, Clock::Get().RealSeconds() - start);
   }
   Shutdown();
-  return 0;
+  return record && !record->Save() ? 1 : 0;
 }
 
 void Application::StepFrame(float seconds) {

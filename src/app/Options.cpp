@@ -33,7 +33,7 @@ std::string SceneList(const std::vector<std::string>& scenes) {
 std::variant<Options, int> ParseOptions(int argc, const char* const* argv, const std::vector<std::string>& scenes) {
   Options options;
   CLI::App app{"Lorimend: an interactive story in video and chat."};
-  std::string contentUrl, dataDir, settings, size, scene;
+  std::string contentUrl, dataDir, settings, size, scene, frameTimes;
   app.add_option("--content-url", contentUrl, "The content server's base URL (default: the sample story on loopback)")
       ->type_name("URL");
   app.add_option("--data-dir", dataDir, "Keep DIR/persistent and DIR/temp in place of the usual folders")
@@ -42,6 +42,9 @@ std::variant<Options, int> ParseOptions(int argc, const char* const* argv, const
   app.add_option("--size", size, "Window size (default 540x960)")->type_name("WxH");
   app.add_option("--scene", scene, "Open a developer scene in place of the game: " + SceneList(scenes))
       ->type_name("NAME");
+  app.add_option("--frame-times", frameTimes,
+                 "On quitting, the windowed game writes each frame's start (s), interval and work (ms) to FILE")
+      ->type_name("FILE");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -54,6 +57,7 @@ std::variant<Options, int> ParseOptions(int argc, const char* const* argv, const
   if (!contentUrl.empty()) options.contentUrl = contentUrl;
   if (!dataDir.empty()) options.dataDir = dataDir;
   if (!settings.empty()) options.settingsFile = settings;
+  if (!frameTimes.empty()) options.frameTimesFile = frameTimes;
   if (!size.empty()) {
     auto parsed = ParseSize(size);
     if (!parsed) {

@@ -23,6 +23,8 @@ struct Options {
   int height = DEFAULT_HEIGHT;
   // A developer scene in place of the game.
   std::optional<std::string> scene;
+  // Where the windowed game writes the time of every frame when it quits, for profiling.
+  std::optional<std::filesystem::path> frameTimesFile;
 };
 
 // The options, or the exit status when the program should stop at once: 0 after --help, 2 after a bad option.

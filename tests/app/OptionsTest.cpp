@@ -14,7 +14,7 @@ std::variant<Options, int> Parse(std::vector<const char*> arguments) {
 
 TEST(Options, ReadsEveryOption) {
   auto parsed = Parse({"--content-url", "https://cdn.example/story", "--data-dir", "/tmp/d", "--settings", "p.json",
-                       "--size", "1080x1920", "--scene", "preview"});
+                       "--size", "1080x1920", "--scene", "preview", "--frame-times", "frames.txt"});
   const auto& options = std::get<Options>(parsed);
   EXPECT_EQ(options.contentUrl, "https://cdn.example/story");
   EXPECT_EQ(options.dataDir, "/tmp/d");
@@ -22,6 +22,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(options.width, 1080);
   EXPECT_EQ(options.height, 1920);
   EXPECT_EQ(options.scene, "preview");
+  EXPECT_EQ(options.frameTimesFile, "frames.txt");
 
   Options defaults = std::get<Options>(Parse({}));
   EXPECT_EQ(defaults.width, Options::DEFAULT_WIDTH);

@@ -119,18 +119,29 @@ void Renderer::Draw() {
   if (world.x <= 0 || world.y <= 0) return;
   DrawLayers(world);
   Vec2 size = RenderSize();
+  // At full scale the scene goes straight into the window: a target stretched over it would cost one more
+  // full-screen pass a frame, which a device without a GPU pays in full.
+  if (size == OutputSize()) {
+    _target.reset();
+    ClearAndSubmit(size, world);
+    return;
+  }
   if (!EnsureTarget(size)) {
     Log::Error("[Renderer] Could not draw a {}x{} frame", size.x, size.y);
     return;
   }
   SDL_SetRenderTarget(_native, _target->Native());
+  ClearAndSubmit(size, world);
+  SDL_SetRenderTarget(_native, nullptr);
+  SDL_RenderCopy(_native, _target->Native(), nullptr, nullptr);
+}
+
+void Renderer::ClearAndSubmit(Vec2 size, Vec2 world) {
   SDL_SetRenderDrawColor(_native, Channel(CLEAR_COLOR.r), Channel(CLEAR_COLOR.g), Channel(CLEAR_COLOR.b), 255);
   SDL_RenderSetClipRect(_native, nullptr);
   SDL_RenderClear(_native);
   _submitter.Submit(_list, size / world, size.y);
   SDL_RenderSetClipRect(_native, nullptr);
-  SDL_SetRenderTarget(_native, nullptr);
-  SDL_RenderCopy(_native, _target->Native(), nullptr, nullptr);
 }
 
 void Renderer::DrawLayers(Vec2 world) {

@@ -1,9 +1,9 @@
 #pragma once
 // Draws the scene into the window. It makes the graphics device (accelerated when the system has one, else
 // software), and in each frame's render phase draws every canvas, unless nothing changed since the last drawn
-// frame: then the previous picture stays. The scene is drawn into a target at a share of the device's pixels (the
-// render scale, for devices that cannot fill every pixel in time) and stretched over the window; input and the
-// scene's world space stay in window pixels, so only the sharpness changes.
+// frame: then the previous picture stays. Below full scale the scene is drawn into a target at a share of the
+// device's pixels (the render scale, for devices that cannot fill every pixel in time) and stretched over the window;
+// input and the scene's world space stay in window pixels, so only the sharpness changes.
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
@@ -67,6 +67,8 @@ class Renderer {
  private:
   Renderer(Window& window, SDL_Renderer* native, Options options);
   void Draw();
+  // Clears whatever is being drawn into and draws the frame's list there, at `size` pixels for a `world` window.
+  void ClearAndSubmit(Vec2 size, Vec2 world);
   bool EnsureTarget(Vec2 size);
   // Each live offscreen layer's canvas into its own texture, before the frame that shows it.
   void DrawLayers(Vec2 world);
