@@ -86,7 +86,12 @@ struct RewardCatalogFile {
 };
 
 std::map<std::string, Gives> ShippedGrants() {
-  const std::filesystem::path settings = std::filesystem::path(std::getenv("LORIMEND_ASSETS")) / "settings";
+  const char* assets = std::getenv("LORIMEND_ASSETS");
+  if (!assets) {
+    ADD_FAILURE() << "LORIMEND_ASSETS names no assets folder";
+    return {};
+  }
+  const std::filesystem::path settings = std::filesystem::path(assets) / "settings";
   const auto iap = ParseJson<IapCatalogFile>(Files::Read(settings / "iap_catalog.json").value_or(""));
   const auto rewards = ParseJson<RewardCatalogFile>(Files::Read(settings / "reward_catalog.json").value_or(""));
   EXPECT_TRUE(iap && rewards);
