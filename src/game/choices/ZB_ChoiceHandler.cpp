@@ -24,6 +24,7 @@
 #include "game/panels/gates/OutOfDiamondPanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/currency/CurrencyManager.h"
+#include "game/state/save/UserDataManager.h"
 #include "game/stats/ZB_LocalHudFeedbackBridge.h"
 #include "game/stats/ZB_StatFeedbackFx.h"
 #include "game/stats/ZB_VariableSystem.h"
@@ -33,6 +34,7 @@
 #include "story/StoryCreatorData.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace lorimend {
 namespace {
@@ -147,7 +149,7 @@ void ZB_ChoiceHandler::Show(const StoryClip& clip, OnPicked onPicked) {
   }
   _currentChoiceIndex = _choiceCounter;
   _clip = &clip;
-  _shownClip = std::make_shared<const StoryClip>(clip);
+  _shownClip = PricedCopy(clip);
   _chapter = story.data;
   _shownChapter = story.chapter;
   _onPicked = std::move(onPicked);
@@ -340,18 +342,44 @@ Task<> ZB_ChoiceHandler::HandleChoiceSelected(Ref<Node> clicked, int optionIndex
     CommitSelection(clicked.Get(), OptionAt(optionIndex), optionIndex + 1);
     co_return;
   }
-  if (option->gems > 0) {
+  // The price the button shows: none for an option already paid for in this chapter.
+  const ChoiceOption& price = _shownClip->options[static_cast<size_t>(optionIndex)];
+  if (price.gems > 0) {
     auto* currency = DependencyResolver::Resolve<CurrencyManager>();
-    if (!currency || !currency->HasEnough(CurrencyType::Diamond, static_cast<float>(option->gems))) {
+    if (!currency || !currency->HasEnough(CurrencyType::Diamond, static_cast<float>(price.gems))) {
       Log::Info("[Choice] Not enough diamonds for option {} ({} needed); the choice stays.", optionIndex + 1,
-                option->gems);
+                price.gems);
       if (UIManager::HasInstance()) UIManager::Instance().ShowPanel<OutOfDiamondPanel>();
       co_return;
     }
   }
-  if (!PayStatCosts(*option, clicked.Get())) co_return;
-  if (option->gems > 0) PayDiamonds(*option, clicked.Get());
+  if (!Pay(price, optionIndex, clicked.Get())) co_return;
   CommitSelection(clicked.Get(), option, optionIndex + 1);
+}
+
+std::shared_ptr<const StoryClip> ZB_ChoiceHandler::PricedCopy(const StoryClip& clip) {
+  auto copy = std::make_shared<StoryClip>(clip);
+  auto* variables = DependencyResolver::Resolve<ZB_VariableSystem>();
+  if (!variables) return copy;
+  for (size_t index = 0; index < copy->options.size(); ++index) {
+    if (!variables->IsClipAlreadyApplied(ZB_VariableSystem::PaidOptionClipId(clip.id, static_cast<int>(index))))
+      continue;
+    copy->options[index].gems = 0;
+    copy->options[index].varCosts.clear();
+  }
+  return copy;
+}
+
+bool ZB_ChoiceHandler::Pay(const ChoiceOption& price, int optionIndex, Node* clicked) {
+  if (price.gems <= 0 && price.varCosts.empty()) return true;
+  // The payment and the mark that it was made reach the disk in one commit: a kill leaves both or neither.
+  std::optional<UserDataManager::SaveHold> hold;
+  if (auto* save = DependencyResolver::Resolve<UserDataManager>()) hold.emplace(*save);
+  if (!PayStatCosts(price, clicked)) return false;
+  if (price.gems > 0) PayDiamonds(price, clicked);
+  if (auto* variables = DependencyResolver::Resolve<ZB_VariableSystem>(); variables && _clip)
+    variables->MarkClipApplied(ZB_VariableSystem::PaidOptionClipId(_clip->id, optionIndex));
+  return true;
 }
 
 bool ZB_ChoiceHandler::PayStatCosts(const ChoiceOption& option, Node* clicked) {

@@ -99,6 +99,11 @@ class ZB_ChoiceHandler final : public Component {
   void SpawnEntryBurst(size_t index);
   // Started by a tap and awaited by nobody.
   Task<> HandleChoiceSelected(Ref<Node> clicked, int optionIndex, uint64_t showId);
+  // The copy of a choice that its buttons show, without the price of an option already paid for in this chapter.
+  static std::shared_ptr<const StoryClip> PricedCopy(const StoryClip& clip);
+  // Takes the shown price and keeps the option as paid, in one commit; false, with nothing charged, when a stat is
+  // short.
+  bool Pay(const ChoiceOption& price, int optionIndex, Node* clicked);
   // False, with nothing charged, when a stat is short. Each stat paid flies from its HUD widget to the clicked button.
   bool PayStatCosts(const ChoiceOption& option, Node* clicked);
   // The not-enough-stats panel for the first stat the option lacks.

@@ -16,6 +16,7 @@ namespace lorimend {
 namespace {
 
 constexpr std::string_view OPTION_CLIP_PREFIX = "opt:";
+constexpr std::string_view PAID_CLIP_PREFIX = "paid:";
 
 // Only 0 and denormal values count: an authored 0.0001 is still a change the player should see.
 bool ApproximatelyZero(float value) {
@@ -44,6 +45,10 @@ std::optional<std::vector<VarDelta>> Drain(std::vector<VarDelta>& queue) {
 
 std::string ZB_VariableSystem::OptionClipId(std::string_view choiceBeatId, int optionIndex) {
   return fmt::format("{}{}:{}", OPTION_CLIP_PREFIX, choiceBeatId, optionIndex);
+}
+
+std::string ZB_VariableSystem::PaidOptionClipId(std::string_view choiceBeatId, int optionIndex) {
+  return std::string(PAID_CLIP_PREFIX) + OptionClipId(choiceBeatId, optionIndex);
 }
 
 void ZB_VariableSystem::OnCreate() { DependencyResolver::Register(*this); }

@@ -43,6 +43,9 @@ class ZB_VariableSystem final : public Component {
 
   // The prefix of an option's clip id: "opt:" + choice beat id + ":" + zero-based option index.
   static std::string OptionClipId(std::string_view choiceBeatId, int optionIndex);
+  // The id under which an option's price is kept as paid, beside its outcome's: "paid:" + its option clip id. Like
+  // the outcome, the price is taken at most once per chapter, also when the game died before the pick's scene.
+  static std::string PaidOptionClipId(std::string_view choiceBeatId, int optionIndex);
 
   // ---- Authored
   std::vector<VariableBinding> bindings;
@@ -60,6 +63,8 @@ class ZB_VariableSystem final : public Component {
   // Applies the changes, each delta truncated toward zero, at most once per non-empty clip id.
   void ApplyChanges(const std::vector<VarDelta>& changes, const StoryCreatorData& chapter, std::string_view clipId);
   bool IsClipAlreadyApplied(std::string_view clipId);
+  // Lists the clip id as applied and saves.
+  void MarkClipApplied(std::string_view clipId);
   void ClearAppliedClips();
 
   void EnqueueVisualCosts(const std::vector<VarDelta>& costs);
@@ -79,7 +84,6 @@ class ZB_VariableSystem final : public Component {
   // The save's fixed stat field bound to the variable, or null (no binding, or a name that is no such field).
   float* GetBoundField(PlayerCharacteristics& stats, std::string_view variableName) const;
   void SyncToUserData(std::string_view name, int32_t value);
-  void MarkClipApplied(std::string_view clipId);
   UserDataManager* SaveManager();
 
   std::map<std::string, int32_t, StatNameLess> _values;

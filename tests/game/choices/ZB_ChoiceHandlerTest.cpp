@@ -73,6 +73,8 @@ TEST_F(ChoiceHandlerTest, APriceIsSettledInItsFixedOrderAndARefusalKeepsTheChoic
     handler->HardClear();
     Currency().SetCurrency(CurrencyType::Diamond, c.diamonds);
     ResetStats();
+    // Each case is a chapter of its own, in which nothing was paid for yet.
+    variables->ClearAppliedClips();
     picks.clear();
     ShowAndSettle(Choice("choice", {c.option, Option("Other")}));
     LogCapture log;
@@ -101,6 +103,35 @@ TEST_F(ChoiceHandlerTest, APriceIsSettledInItsFixedOrderAndARefusalKeepsTheChoic
     TapOption(1);
     frames.StepSeconds(SETTLE_SECONDS);
     EXPECT_EQ(picks, Picks{"Other"});
+  }
+}
+
+// Paid once in a chapter, as its outcome is applied once: the choice back after a resume (a kill before the pick's
+// scene was saved, say) takes nothing for the option again; the next chapter's choice takes its price.
+TEST_F(ChoiceHandlerTest, AnOptionPaidForTakesNoPriceAgainInTheSameChapter) {
+  Currency().SetCurrency(CurrencyType::Diamond, 10);
+  const StoryClip clip = Choice("choice", {Option("Priced", 4, {Cost("heat", 2)}), Option("Other")});
+  struct Case {
+    const char* name;
+    bool nextChapter;
+    float diamondsAfter;
+    int heatAfter;
+  };
+  for (auto [name, nextChapter, diamondsAfter, heatAfter] :
+       {Case{"first pick", false, 6, 1}, Case{"shown again", false, 6, 1}, Case{"next chapter", true, 2, 1}}) {
+    SCOPED_TRACE(name);
+    handler->HardClear();
+    if (nextChapter) {
+      variables->ClearAppliedClips();
+      ResetStats();
+    }
+    picks.clear();
+    ShowAndSettle(clip);
+    TapOption(0);
+    frames.StepSeconds(SETTLE_SECONDS);
+    EXPECT_EQ(picks, Picks{"Priced"});
+    EXPECT_EQ(Diamonds(), diamondsAfter);
+    EXPECT_EQ(variables->Get("HEAT"), heatAfter);
   }
 }
 
