@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
-// Counts allocations while a test asks, to show that stepping running tweens allocates nothing.
+// Counts allocations while a test asks, to show that stepping running tweens allocates nothing. ThreadSanitizer
+// brings its own operator new, which cannot be replaced; there nothing is counted.
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<int> allocations{0};
 }  // namespace
 
+#if !__has_feature(thread_sanitizer)
 void* operator new(size_t size) {
   if (counting) ++allocations;
   if (void* memory = std::malloc(size ? size : 1)) return memory;
@@ -32,6 +34,7 @@ void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory, size_t) noexcept { std::free(memory); }
+#endif
 
 namespace lorimend {
 namespace {

@@ -1,19 +1,35 @@
 #include "game/content/ContentServer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace lorimend::testing {
+namespace {
+
+enum class Fault { Status, Cut, Flipped, Short, RedirectToItself, RedirectLoop, Stall, COUNT };
+
+constexpr std::array<const char*, static_cast<size_t>(Fault::COUNT)> FAULT_NAMES{
+    "status", "cut", "flipped", "short", "redirect-to-itself", "redirect-loop", "stall"};
+constexpr std::array<int, 6> FAULT_STATUSES{500, 502, 503, 404, 403, 429};
+constexpr int FLIPPED_BYTES = 8;
+// The query that marks the far side of a redirect loop; its answer always leads back.
+constexpr const char* LOOP_PARAM = "loop";
+
+}  // namespace
 
 ContentServer::ContentServer() {
   // One request a connection, so that stopping the server never waits for an idle keep-alive.
   _server.set_keep_alive_max_count(1);
-  _server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+  _server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     std::string query;
     for (const auto& [key, value] : req.params) query += (query.empty() ? "?" : "&") + key + "=" + value;
-    std::scoped_lock lock(_mutex);
-    _requests.push_back(req.path + query);
-    ++_counts[req.path];
-    return httplib::Server::HandlerResponse::Unhandled;
+    {
+      std::scoped_lock lock(_mutex);
+      _requests.push_back(req.path + query);
+      ++_counts[req.path];
+    }
+    return AnswerWithFault(req, res) ? httplib::Server::HandlerResponse::Handled
+                                     : httplib::Server::HandlerResponse::Unhandled;
   });
   _port = _server.bind_to_any_port("127.0.0.1");
   _thread = std::thread([this] { _server.listen_after_bind(); });
@@ -115,6 +131,82 @@ bool ContentServer::WaitForRelease() {
   _changed.wait(lock, [this] { return _stopping || _released > 0; });
   if (_stopping) return false;
   --_released;
+  return true;
+}
+
+void ContentServer::Misbehave(std::string pathPart, uint32_t seed) {
+  std::scoped_lock lock(_mutex);
+  _faultyPath = std::move(pathPart);
+  _faultSource.seed(seed);
+}
+
+void ContentServer::Behave() {
+  {
+    std::scoped_lock lock(_mutex);
+    _faultyPath.reset();
+  }
+  _changed.notify_all();
+}
+
+std::map<std::string, int> ContentServer::Faults() const {
+  std::scoped_lock lock(_mutex);
+  return _faults;
+}
+
+bool ContentServer::AnswerWithFault(const httplib::Request& req, httplib::Response& res) {
+  std::unique_lock lock(_mutex);
+  if (!_faultyPath || req.path.find(*_faultyPath) == std::string::npos) return false;
+  auto file = _files.find(req.path);
+  if (file == _files.end() || file->second.status != 200) return false;
+  std::string body = file->second.body;
+  auto fault =
+      static_cast<Fault>(std::uniform_int_distribution<int>(0, static_cast<int>(Fault::COUNT) - 1)(_faultSource));
+  // The far side of a loop only ever leads on round it.
+  if (req.has_param(LOOP_PARAM)) fault = Fault::RedirectLoop;
+  ++_faults[FAULT_NAMES.at(static_cast<size_t>(fault))];
+  auto anywhere = [this](size_t size) { return std::uniform_int_distribution<size_t>(0, size - 1)(_faultSource); };
+  switch (fault) {
+    case Fault::Status:
+      res.status = FAULT_STATUSES.at(anywhere(FAULT_STATUSES.size()));
+      res.set_content("unavailable", "text/plain");
+      break;
+    case Fault::Cut: {
+      std::string sent = body.substr(0, body.empty() ? 0 : anywhere(body.size()));
+      res.set_content_provider(body.size(), "application/octet-stream",
+                               [sent = std::move(sent)](size_t offset, size_t, httplib::DataSink& sink) {
+                                 return offset == 0 && !sent.empty() && sink.write(sent.data(), sent.size());
+                               });
+      break;
+    }
+    case Fault::Flipped:
+      for (int flip = 0; flip < FLIPPED_BYTES && !body.empty(); ++flip) body[anywhere(body.size())] ^= '\x5a';
+      res.set_content(body, "application/octet-stream");
+      break;
+    case Fault::Short:
+      body.resize(body.empty() ? 0 : anywhere(body.size()));
+      res.set_content(body, "application/octet-stream");
+      break;
+    case Fault::RedirectToItself:
+      res.set_redirect(req.target);
+      break;
+    case Fault::RedirectLoop:
+      res.set_redirect(req.path + "?" + LOOP_PARAM + "=" + (req.get_param_value(LOOP_PARAM) == "1" ? "2" : "1"));
+      break;
+    case Fault::Stall:
+      res.set_content_provider(body.size(), "application/octet-stream",
+                               [this, head = body.substr(0, std::min(STALL_SENT_BYTES, body.size() / 2))](
+                                   size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset > 0 || head.empty()) {
+                                   std::unique_lock wait(_mutex);
+                                   _changed.wait(wait, [this] { return _stopping || !_faultyPath; });
+                                   return false;
+                                 }
+                                 return sink.write(head.data(), head.size());
+                               });
+      break;
+    case Fault::COUNT:
+      return false;
+  }
   return true;
 }
 

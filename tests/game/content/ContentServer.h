@@ -1,13 +1,15 @@
 #pragma once
 // A content server on loopback for the content path's tests: files served from memory, answers that fail on
-// purpose (any status, a body that stalls, a body that trickles in when the test says so), and a record of every
-// request as it arrived, query included.
+// purpose (any status, a body that stalls, a body that trickles in when the test says so, or faults drawn at random
+// until the test says to behave), and a record of every request as it arrived, query included.
 
 #include <httplib.h>
 
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +39,15 @@ class ContentServer {
   void Trickle(const std::string& path, int chunks, bool declareLength);
   void Release();
 
+  // From now on every request for a path holding pathPart goes wrong, in a way drawn from a random source seeded
+  // with seed: an error status, a body cut short of its declared length, a body with bytes flipped, a body shorter
+  // than the file under a length that matches it, a redirect to itself or round a loop of two, or a stall that holds
+  // the connection until Behave. Behave serves those paths as they are again, and ends the stalls.
+  void Misbehave(std::string pathPart, uint32_t seed);
+  void Behave();
+  // How many answers went wrong so far, by fault.
+  std::map<std::string, int> Faults() const;
+
   std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
   std::string Url(const std::string& path) const { return BaseUrl() + path; }
   // Every request so far, as path and query ("/a/b.json?t=123").
@@ -49,6 +60,8 @@ class ContentServer {
     std::string body;
   };
   bool WaitForRelease();
+  // True when the request was answered with a fault.
+  bool AnswerWithFault(const httplib::Request& req, httplib::Response& res);
 
   httplib::Server _server;
   int _port = 0;
@@ -59,6 +72,9 @@ class ContentServer {
   std::map<std::string, int> _counts;
   std::map<std::string, File> _files;
   int _released = 0;
+  std::optional<std::string> _faultyPath;
+  std::mt19937 _faultSource;
+  std::map<std::string, int> _faults;
   bool _stopping = false;
 };
 
