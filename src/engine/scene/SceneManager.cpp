@@ -244,6 +244,9 @@ void SceneManager::UnloadAll() {
   }
   DestroyNow(_persistent->Root());
   _persistent = std::make_unique<Scene>(PERSISTENT_SCENE_NAME, _screenSize);
+  // Whatever waited for the end of the frame has just gone with its scene.
+  _doomedNodes.clear();
+  _doomedComponents.clear();
   _updating.clear();
   _starting.clear();
 }

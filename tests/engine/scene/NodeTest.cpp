@@ -88,6 +88,15 @@ TEST_F(SceneTest, RefReadsNullOnceTheTargetIsDestroyed) {
   EXPECT_FALSE(probe);
 }
 
+TEST_F(SceneTest, UnloadingEverythingDropsDestructionsStillWaiting) {
+  Root().AddChild("a").Add<Probe>("a").Destroy();
+  Root().AddChild("b").Destroy();
+  SceneManager::Get().UnloadAll();
+  frames.Step();  // nothing is left to destroy: under the sanitizers a stale entry would be a use after free
+  SceneManager::Get().LoadNow("test");
+  EXPECT_EQ(Root().ChildCount(), 0u);
+}
+
 class SelfDestroyer : public Component {
  protected:
   void Update() override { GetNode().Destroy(); }
