@@ -39,7 +39,7 @@ class TarsidoBootstrapTest : public lorimend::testing::ServicesLaunch {
   static TarsidoBootstrapConfig ConsentOnly() {
     TarsidoBootstrapConfig config;
     config.useJsonFallback = false;
-    config.consentFlowConfig = TarsidoBootstrapConfig::FromSettings()->consentFlowConfig;
+    config.consentFlowConfig = TarsidoBootstrapConfig::FromSettings().value().consentFlowConfig;
     return config;
   }
 
@@ -113,7 +113,7 @@ TEST_F(TarsidoBootstrapTest, PurchasesWithoutACatalogAreStartedAndReady) {
 
 TEST_F(TarsidoBootstrapTest, ACatalogIsPublishedWithoutPurchases) {
   TarsidoBootstrapConfig config = ConsentOnly();
-  config.iapCatalog = TarsidoBootstrapConfig::FromSettings()->iapCatalog;
+  config.iapCatalog = TarsidoBootstrapConfig::FromSettings().value().iapCatalog;
   Launch(config);
   ASSERT_TRUE(StepUntil(TarsidoGame::IsReady));
 
