@@ -50,15 +50,20 @@ class JobAwaiter {
     _state->waiters.PushBack(*_waiter);
     Scheduler::Get().AddBusy();
     SubmitToWorkers([state = _state, function = std::move(_function), cancel = _cancel]() mutable {
-      try {
-        if constexpr (std::is_void_v<T>) {
-          Invoke(function, cancel);
-          state->value = true;
-        } else {
-          state->value.emplace(Invoke(function, cancel));
+      {
+        // The job and what it captured end here, before the result is delivered, while the awaiting frame still
+        // holds its own references: the last of those is released on the main thread, never on a worker.
+        F job = std::move(function);
+        try {
+          if constexpr (std::is_void_v<T>) {
+            Invoke(job, cancel);
+            state->value = true;
+          } else {
+            state->value.emplace(Invoke(job, cancel));
+          }
+        } catch (...) {
+          state->error = std::current_exception();
         }
-      } catch (...) {
-        state->error = std::current_exception();
       }
       // Busy ends on the main thread with the delivery, so that nobody sees the result while it still counts as busy.
       Scheduler::Get().Post([state] {

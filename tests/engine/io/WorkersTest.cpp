@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -39,6 +40,19 @@ TEST(Workers, RunsOnAWorkerAndResumesOnTheMainThreadWithTheResult) {
   EXPECT_NE(worker, std::this_thread::get_id());
   EXPECT_EQ(resumed, std::this_thread::get_id());
   EXPECT_EQ(Scheduler::Get().BusyCount(), 0);
+}
+
+Task<long> CopiesLeftWhenTheResultArrives(std::shared_ptr<int> held) {
+  co_await Workers::Run([held] { return *held; });
+  co_return held.use_count();
+}
+
+// Otherwise the job's copy could be the last one, and whatever it held would be destroyed on the worker.
+TEST(Workers, WhatAJobCapturedIsReleasedBeforeItsResultArrives) {
+  SteppedFrames frames;
+  Task<long> task = CopiesLeftWhenTheResultArrives(std::make_shared<int>(1));
+  StepUntil(frames, [&] { return task.IsDone(); });
+  EXPECT_EQ(task.Result(), 1);
 }
 
 Task<std::string> CatchesWorkerFailure() {
