@@ -14,6 +14,7 @@
 #include "game/chat/ZB_MessageSpawner.h"
 #include "game/choices/ZB_ChoiceHandler.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
+#include "game/effects/confidence/ConfidenceBarController.h"
 #include "game/effects/particles/ChoiceClickFxSpawner.h"
 #include "game/hud/CurrentChapterNameDisplayer.h"
 #include "game/hud/HandTutorialAnimationChoice.h"
@@ -158,8 +159,12 @@ void BuildGameScene(Scene& scene) {
   MissionDisplayerPanel& missionBar = BuildMissionBar(chatRegion, chat.textArea);
 
   TopBar bar = BuildTopBar(root);
-  // ---- Confidence: Wexborne's meter hangs under the top bar, clear of the chat and the mission bar over it.
-  BuildConfidenceBar(root, bar.root.SizeDelta().y);
+  // ---- Confidence: Wexborne's meter hangs under the top bar, clear of the chat and the mission bar over it. It
+  // belongs to a chapter's play: before the first chapter, and once one ends, nothing shows it.
+  Node& meterCard = *BuildConfidenceBar(root, bar.root.SizeDelta().y).GetNode().Parent();
+  meterCard.SetActive(false);
+  ZB_EpisodePlayer::OnEpisodeStarted.Connect(meterCard, [&meterCard](float) { meterCard.SetActive(true); });
+  ZB_EpisodePlayer::OnEpisodeEnded.Connect(meterCard, [&meterCard](float) { meterCard.SetActive(false); });
   const float hudBottom = bar.root.SizeDelta().y + Style::CONFIDENCE_CARD_GAP + Style::CONFIDENCE_CARD_HEIGHT;
   // The voice-over toggle hangs under the meter's right end, over the picture, rather than behind the meter's card.
   bar.voiceOver.GetNode().SetAnchoredPosition(
