@@ -17,7 +17,7 @@ namespace lorimend {
 namespace {
 
 constexpr float EDGE_WIDTH = 3;
-constexpr float CONTENT_PADDING = 2 * Style::GRID;
+constexpr float CONTENT_PADDING = 1.5f * Style::GRID;
 constexpr float VISIBLE_X = -Style::SIDE_OFFER_TUCK;
 // Clear of the screen, shadow included.
 constexpr float HIDDEN_X = -Style::SIDE_OFFER_WIDTH - Style::SHADOW_SOFTNESS;
@@ -42,14 +42,13 @@ struct Tab {
   Node& content;
 };
 
-// A tab whose centre rests at the share anchorY of the canvas height, moved by offsetY.
-Tab SideTab(Node& canvas, std::string_view name, float anchorY, float offsetY, std::string_view badgeArt,
-            TabFace face) {
+// A tab hung from the canvas's top, its top edge topEdge below it.
+Tab SideTab(Node& canvas, std::string_view name, float topEdge, std::string_view badgeArt, TabFace face) {
   Node& node = canvas.AddChild(std::string(name), false);
-  node.SetAnchors({0, anchorY}, {0, anchorY});
-  node.SetPivot({0, 0.5f});
+  node.SetAnchors({0, 1}, {0, 1});
+  node.SetPivot({0, 1});
   node.SetSizeDelta({Style::SIDE_OFFER_WIDTH, Style::SIDE_OFFER_HEIGHT});
-  node.SetAnchoredPosition({HIDDEN_X, offsetY});
+  node.SetAnchoredPosition({HIDDEN_X, -topEdge});
   RimmedCard(node, Style::SIDE_OFFER_RADIUS, EDGE_WIDTH, Style::WARM_EDGE, Style::SIDE_OFFER_FACE);
   Button& button = WholeNodeButton(node);
 
@@ -67,8 +66,8 @@ Label& FootLabel(Node& content, std::string_view name, TabFace face, float width
   return label;
 }
 
-SideRV& BuildSideRV(Node& canvas) {
-  Tab tab = SideTab(canvas, "sideRVBtn", Style::SIDE_RV_ANCHOR_Y, 0, "side-rv.svg", REWARD_FACE);
+SideRV& BuildSideRV(Node& canvas, float topEdge) {
+  Tab tab = SideTab(canvas, "sideRVBtn", topEdge, "side-rv.svg", REWARD_FACE);
   // The diamond and its amount sit side by side, centred together under the badge.
   constexpr float AMOUNT_WIDTH = 9 * Style::GRID;
   constexpr float ROW_WIDTH = Style::SIDE_OFFER_GEM + Style::GRID + AMOUNT_WIDTH;
@@ -89,9 +88,8 @@ SideRV& BuildSideRV(Node& canvas) {
   return offer;
 }
 
-SideNoAdButton& BuildSideNoAd(Node& canvas) {
-  Tab tab = SideTab(canvas, "noAdBtn", Style::SIDE_RV_ANCHOR_Y, -Style::SIDE_OFFER_HEIGHT - Style::SIDE_OFFER_GAP,
-                    "side-noads.svg", CAPTION_FACE);
+SideNoAdButton& BuildSideNoAd(Node& canvas, float topEdge) {
+  Tab tab = SideTab(canvas, "noAdBtn", topEdge, "side-noads.svg", CAPTION_FACE);
   Label& caption = FootLabel(tab.content, "caption", CAPTION_FACE, VISIBLE_WIDTH - 2 * CONTENT_PADDING, 0,
                              Style::SIDE_OFFER_CAPTION_SIZE);
   caption.SetText("No ads");
@@ -108,6 +106,9 @@ SideNoAdButton& BuildSideNoAd(Node& canvas) {
 
 }  // namespace
 
-SideOffers BuildSideOffers(Node& canvas) { return {BuildSideRV(canvas), BuildSideNoAd(canvas)}; }
+SideOffers BuildSideOffers(Node& canvas, float topInset) {
+  const float first = topInset + Style::SIDE_OFFER_GAP;
+  return {BuildSideRV(canvas, first), BuildSideNoAd(canvas, first + Style::SIDE_OFFER_HEIGHT + Style::SIDE_OFFER_GAP)};
+}
 
 }  // namespace lorimend

@@ -1,7 +1,8 @@
 #pragma once
 // The side offer tabs of the game scene: the diamonds-for-a-video offer and the remove-ads offer, each a rounded tab
-// that slides out from the screen's left edge, stacked above the chat. The components drive them from the chapter
-// events; nothing else needs wiring.
+// that slides out from the screen's left edge. They hang one above the other under whatever the top of the screen
+// holds (topInset, in canvas units), clear of the chat. The components drive them from the chapter events; nothing
+// else needs wiring.
 
 namespace lorimend {
 
@@ -14,6 +15,6 @@ struct SideOffers {
   SideNoAdButton& noAd;
 };
 
-SideOffers BuildSideOffers(Node& canvas);
+SideOffers BuildSideOffers(Node& canvas, float topInset);
 
 }  // namespace lorimend

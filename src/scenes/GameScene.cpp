@@ -14,6 +14,7 @@
 #include "game/chat/ZB_MessageSpawner.h"
 #include "game/choices/ZB_ChoiceHandler.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
+#include "game/effects/confidence/ConfidenceBarController.h"
 #include "game/effects/particles/ChoiceClickFxSpawner.h"
 #include "game/hud/CurrentChapterNameDisplayer.h"
 #include "game/hud/HandTutorialAnimationChoice.h"
@@ -158,8 +159,13 @@ void BuildGameScene(Scene& scene) {
   MissionDisplayerPanel& missionBar = BuildMissionBar(chatRegion, chat.textArea);
 
   TopBar bar = BuildTopBar(root);
-  // ---- Confidence: Wexborne's meter hangs under the top bar, clear of the chat and the mission bar over it.
-  BuildConfidenceBar(root, bar.root.SizeDelta().y);
+  // ---- Confidence: Wexborne's meter hangs under the top bar, clear of the chat and the mission bar over it. It
+  // belongs to a chapter's play: before the first chapter, and once one ends, nothing shows it.
+  Node& meterCard = *BuildConfidenceBar(root, bar.root.SizeDelta().y).GetNode().Parent();
+  meterCard.SetActive(false);
+  ZB_EpisodePlayer::OnEpisodeStarted.Connect(meterCard, [&meterCard](float) { meterCard.SetActive(true); });
+  ZB_EpisodePlayer::OnEpisodeEnded.Connect(meterCard, [&meterCard](float) { meterCard.SetActive(false); });
+  const float hudBottom = bar.root.SizeDelta().y + Style::CONFIDENCE_CARD_GAP + Style::CONFIDENCE_CARD_HEIGHT;
   // The voice-over toggle hangs under the meter's right end, over the picture, rather than behind the meter's card.
   bar.voiceOver.GetNode().SetAnchoredPosition(
       {-Style::TOP_BAR_PADDING, -(2 * Style::CONFIDENCE_CARD_GAP + Style::CONFIDENCE_CARD_HEIGHT)});
@@ -170,10 +176,11 @@ void BuildGameScene(Scene& scene) {
   // ---- Emotion effects: the widget registry, line emoji flying to the stats, their glow, taps on the picture.
   BuildEmotionEffects(scene.Root(), root, {statHud.GetNode(), bar.diamonds, CHAT_SHARE, bar.root.SizeDelta().y});
 
-  // ---- Ads: the side offer tabs slide out from the left edge during a chapter; the banner controller comes with
-  // the scene's load (BannerAdBoot). The whole chat rises above the banner, so that the text, the choices and the
-  // controls keep the room they have without it: a chat shrunk to fit would melt the first of three choices away.
-  BuildSideOffers(root);
+  // ---- Ads: the side offer tabs slide out from the left edge under the meter during a chapter; the banner
+  // controller comes with the scene's load (BannerAdBoot). The whole chat rises above the banner, so that the text, the
+  // choices and the controls keep the room they have without it: a chat shrunk to fit would melt the first of three
+  // choices away.
+  BuildSideOffers(root, hudBottom);
   chatRegion.Add<BannerClearance>().margin = Style::BANNER_CLEARANCE_MARGIN;
 
   // ---- Gameplay managers.
@@ -262,7 +269,6 @@ void BuildGameScene(Scene& scene) {
   // ---- Developer tools: the hidden panel and what a long hold on the chapter title wakes; never in a store build.
   if (!DeveloperSettings::Load().storeBuild) {
     // The button and the readout sit under the confidence meter, clear of the HUD above the story.
-    const float hudBottom = bar.root.SizeDelta().y + Style::CONFIDENCE_CARD_GAP + Style::CONFIDENCE_CARD_HEIGHT;
     BuildDevTools(scene, root, hudBottom, bar.chapterName.GetNode(), player);
   }
 

@@ -179,9 +179,9 @@ TopBar BuildTopBar(Node& parent) {
   auto& titleLabel = title.Add<Label>();
   titleLabel.SetFontSize(Style::TOP_BAR_TITLE_SIZE);
   titleLabel.SetColor(Style::TEXT);
-  // Up to two lines: the bar's counters leave the title little width, and "Chapter 1:" over the title reads better
-  // than an ellipsis. A longer title shrinks, then ends in one.
-  titleLabel.SetWrap(true);
+  // One line, as the bar holds one: the counters leave the title little width, so a long title shrinks, then ends
+  // in an ellipsis.
+  titleLabel.SetWrap(false);
   titleLabel.SetOverflow(TextOverflow::Ellipsis);
   titleLabel.SetAutoSize(true, Style::TOP_BAR_TITLE_MIN_SIZE, Style::TOP_BAR_TITLE_SIZE);
   titleLabel.SetAlignment(HorizontalAlign::Left, VerticalAlign::Middle);

@@ -194,21 +194,20 @@ inline constexpr Color MISSION_BAR_FACE = BAR_FACE.WithAlpha(0.94f);
 
 // ---- Ads: the side offer tabs, which stick out from the screen's left edge above the chat.
 inline constexpr float SIDE_OFFER_WIDTH = 27 * GRID;
-inline constexpr float SIDE_OFFER_HEIGHT = 26 * GRID;
+// Two tabs and their gap fit the room between the confidence meter and the mission bar on a 9:16 phone with a banner.
+inline constexpr float SIDE_OFFER_HEIGHT = 19 * GRID;
 inline constexpr float SIDE_OFFER_RADIUS = 5 * GRID;
 // The tab's rounded left end stays off the screen, so it reads as pulled out from the edge.
 inline constexpr float SIDE_OFFER_TUCK = SIDE_OFFER_RADIUS;
-inline constexpr float SIDE_OFFER_BADGE = 13 * GRID;
+inline constexpr float SIDE_OFFER_BADGE = 8 * GRID;
 inline constexpr float SIDE_OFFER_GEM = 5 * GRID;
 inline constexpr float SIDE_OFFER_TEXT_SIZE = 40;
 inline constexpr float SIDE_OFFER_CAPTION_SIZE = 28;
 inline constexpr float SIDE_OFFER_CAPTION_MIN_SIZE = 20;
-inline constexpr float SIDE_OFFER_GAP = 3 * GRID;
-// Heights of the tabs' centres as shares of the screen, between the video's lower part and the chat.
-inline constexpr float SIDE_RV_ANCHOR_Y = 0.66f;
+inline constexpr float SIDE_OFFER_GAP = 2 * GRID;
 inline constexpr Color SIDE_OFFER_FACE = PILL_FACE.WithAlpha(0.94f);
 // The badge of a tab whose caption may take two lines.
-inline constexpr float SIDE_OFFER_CAPTION_BADGE = 10 * GRID;
+inline constexpr float SIDE_OFFER_CAPTION_BADGE = 7 * GRID;
 
 // ---- Settings: the settings card's rows, switches, slider and language list.
 inline constexpr float SETTINGS_EMBLEM_SIZE = 20 * GRID;

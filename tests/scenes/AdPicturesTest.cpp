@@ -39,8 +39,9 @@ void Draw(int height, const std::string& aspect) {
     Node& background = canvas.AddChild("Background");
     background.Stretch();
     background.Add<Image>().SetColor(Style::INK);
-    BuildTopBar(canvas);
-    SideOffers offers = BuildSideOffers(canvas);
+    const float hudBottom =
+        BuildTopBar(canvas).root.SizeDelta().y + Style::CONFIDENCE_CARD_GAP + Style::CONFIDENCE_CARD_HEIGHT;
+    SideOffers offers = BuildSideOffers(canvas, hudBottom);
     offers.sideRV.rewardText->SetText("2");
     Pull(offers.sideRV);
     Pull(offers.noAd);

@@ -6,6 +6,7 @@
 #include "game/effects/confidence/ConfidenceScreenFeedback.h"
 #include "game/hud/MissionBarSlim.h"
 #include "game/missions/MissionDisplayerPanel.h"
+#include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/MissionState.h"
 #include "game/state/SaveFixture.h"
 #include "game/stats/ConfidenceTracker.h"
@@ -81,9 +82,10 @@ TEST_F(GameSceneConfidenceTest, MissionProgressGlowsAtTheScreensEdges) {
 }
 
 // The meter overlaps neither the top bar nor the mission bar, even once a banner lifts the chat with the mission bar
-// towards it.
+// towards it; the side offer tabs stack in the room between, clear of both and of each other.
 void GameSceneConfidenceTest::ExpectMeterClear(float height) {
   Build(height);
+  ZB_EpisodePlayer::OnEpisodeStarted.Emit(1);
   const MissionState shown = Mission(40);
   missionBar->Refresh(&shown);
   frames.Step();
@@ -98,6 +100,22 @@ void GameSceneConfidenceTest::ExpectMeterClear(float height) {
   // World y grows upwards.
   EXPECT_LE(meter.Max().y, top.Min().y);
   EXPECT_GE(meter.Min().y, mission.Max().y + lift);
+  const Rect reward = Find("GameCanvas/sideRVBtn").WorldRect();
+  const Rect noAds = Find("GameCanvas/noAdBtn").WorldRect();
+  EXPECT_LE(reward.Max().y, meter.Min().y);
+  EXPECT_LE(noAds.Max().y, reward.Min().y);
+  EXPECT_GE(noAds.Min().y, mission.Max().y + lift);
+}
+
+// The meter belongs to a chapter's play: a first launch with no chapter yet shows none, nor does a chapter's end.
+TEST_F(GameSceneConfidenceTest, TheMeterShowsOnlyWhileAChapterPlays) {
+  Build(960);
+  Node& card = Find("GameCanvas/confidenceCard");
+  EXPECT_FALSE(card.ActiveInHierarchy());
+  ZB_EpisodePlayer::OnEpisodeStarted.Emit(1);
+  EXPECT_TRUE(card.ActiveInHierarchy());
+  ZB_EpisodePlayer::OnEpisodeEnded.Emit(1);
+  EXPECT_FALSE(card.ActiveInHierarchy());
 }
 
 TEST_F(GameSceneConfidenceTest, TheMeterStaysClearOfTheBarsNineBySixteen) { ExpectMeterClear(960); }

@@ -268,7 +268,8 @@ void ShowStoryEnd(Node& canvas, testing::SteppedFrames& /*frames*/) {
 }
 
 void ShowSideOffers(Node& canvas, testing::SteppedFrames& /*frames*/) {
-  SideOffers offers = BuildSideOffers(canvas);
+  // Hung from the screen's top: only their texts are measured here.
+  SideOffers offers = BuildSideOffers(canvas, 0);
   offers.sideRV.rewardText->SetText("2");
   for (SideOfferButton* offer : std::initializer_list<SideOfferButton*>{&offers.sideRV, &offers.noAd}) {
     Node& node = offer->GetNode();
