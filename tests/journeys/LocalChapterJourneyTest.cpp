@@ -43,9 +43,9 @@ TEST_F(LocalChapterJourney, TheNamedFolderPlaysInPlaceOfTheServedChapter) {
   Launch();
   ASSERT_TRUE(PlayUntil([&] { return Shows(LOCAL_LINE); })) << DescribeScreen();
   EXPECT_FALSE(Shows(SERVED_LINE));
+  // Later lines may scroll the first one away; the served chapter's line never comes in its place.
   Linger(PLAY_ON_SECONDS);
-  EXPECT_TRUE(Shows(LOCAL_LINE)) << DescribeScreen();
-  EXPECT_FALSE(Shows(SERVED_LINE));
+  EXPECT_FALSE(Shows(SERVED_LINE)) << DescribeScreen();
   // The player waited for the folder: the served chapter was never fetched, and the chapter started once.
   EXPECT_FALSE(log.Contains("[R2ChapterLoader] Chapter 1")) << "served chapter loaded";
   EXPECT_EQ(starts, 1);
