@@ -9,6 +9,7 @@
 #include "engine/ui/layout/FlexItem.h"
 #include "engine/ui/layout/FlexLayout.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/locale/RightToLeftMirror.h"
 #include "game/panels/ComingSoonPanel.h"
 #include "game/panels/EpisodeEndPanel.h"
 #include "game/panels/ProgressLadder.h"
@@ -94,6 +95,8 @@ ProgressLadder& BuildProgressLadder(Node& parent, const std::string& name) {
     ladder.levels[level].barNotchGlow = &notch;
     ladder.levels[level].fillValue = share;
   }
+  // Progress starts at the right in a right-to-left language, as the panel's text does.
+  track.Add<RightToLeftMirror>();
   return ladder;
 }
 

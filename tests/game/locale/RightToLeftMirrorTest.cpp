@@ -1,0 +1,70 @@
+#include "game/locale/RightToLeftMirror.h"
+
+#include "engine/render/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "game/locale/LocalizationManager.h"
+
+#include <gtest/gtest.h>
+
+namespace lorimend {
+namespace {
+
+using L = LanguageCode;
+
+class RightToLeftMirrorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SceneManager::Get().Register("strips", [](Scene&) {});
+    SceneManager::Get().LoadNow("strips");
+    Node& root = SceneManager::Get().Active()->Root();
+    Node& node = root.AddChild("LocalizationManager", false);
+    loc = &node.Add<LocalizationManager>();
+    loc->languageDefinitions = LanguageDefinitions{};
+    loc->languageDefinitions->languages = {{L::FR, "Français", false, std::nullopt},
+                                           {L::AR, "العربية", true, std::nullopt}};
+    node.SetActive(true);
+    loc->SetLanguage(L::FR);
+    strip = &root.AddChild("track");
+    strip->SetSize({400, 20});
+    Node& fill = strip->AddChild("fill");
+    fill.Stretch();
+    fillImage = &fill.Add<Image>();
+    fillImage->SetType(Image::Type::Filled);
+    fillImage->SetFillMethod(Image::FillMethod::Horizontal);
+    fillImage->SetFillOrigin(Image::FillOrigin::Left);
+    notch = &strip->AddChild("notch");
+    notch->SetAnchors({0.25f, 0.5f}, {0.25f, 0.5f});
+    notch->SetPivot({0, 0.5f});
+    notch->SetAnchoredPosition({-10, 0});
+    notch->SetSizeDelta({20, 20});
+  }
+  void TearDown() override { SceneManager::Get().UnloadAll(); }
+
+  LocalizationManager* loc = nullptr;
+  Node* strip = nullptr;
+  Node* notch = nullptr;
+  Image* fillImage = nullptr;
+};
+
+// A notch a quarter along the track, its left edge on that quarter: mirrored, its right edge sits a quarter from
+// the right, and the fill grows from the right towards it.
+TEST_F(RightToLeftMirrorTest, PlacesAndFillsFromTheRightExactlyWhileARightToLeftLanguageIsCurrent) {
+  const Rect authored = notch->WorldRect();
+  strip->Add<RightToLeftMirror>();
+  EXPECT_EQ(notch->WorldRect(), authored);
+
+  loc->SetLanguage(L::AR);
+  const Rect track = strip->WorldRect();
+  EXPECT_EQ(fillImage->GetFillOrigin(), Image::FillOrigin::Right);
+  EXPECT_FLOAT_EQ(track.Max().x - notch->WorldRect().Max().x, authored.Min().x - track.Min().x);
+  loc->SetLanguage(L::AR);
+  EXPECT_FLOAT_EQ(track.Max().x - notch->WorldRect().Max().x, authored.Min().x - track.Min().x);
+
+  loc->SetLanguage(L::FR);
+  EXPECT_EQ(fillImage->GetFillOrigin(), Image::FillOrigin::Left);
+  EXPECT_EQ(notch->WorldRect(), authored);
+}
+
+}  // namespace
+}  // namespace lorimend
