@@ -2,8 +2,8 @@
 
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/SceneManager.h"
 #include "game/locale/LocalizationManager.h"
+#include "game/locale/RightToLeftFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +12,11 @@ namespace {
 
 using L = LanguageCode;
 
-class RightToLeftMirrorTest : public ::testing::Test {
+class RightToLeftMirrorTest : public testing::RightToLeftFixture {
  protected:
   void SetUp() override {
-    SceneManager::Get().Register("strips", [](Scene&) {});
-    SceneManager::Get().LoadNow("strips");
-    Node& root = SceneManager::Get().Active()->Root();
-    Node& node = root.AddChild("LocalizationManager", false);
-    loc = &node.Add<LocalizationManager>();
-    loc->languageDefinitions = LanguageDefinitions{};
-    loc->languageDefinitions->languages = {{L::FR, "Français", false, std::nullopt},
-                                           {L::AR, "العربية", true, std::nullopt}};
-    node.SetActive(true);
-    loc->SetLanguage(L::FR);
-    strip = &root.AddChild("track");
+    RightToLeftFixture::SetUp();
+    strip = &Root().AddChild("track");
     strip->SetSize({400, 20});
     Node& fill = strip->AddChild("fill");
     fill.Stretch();
@@ -39,9 +30,6 @@ class RightToLeftMirrorTest : public ::testing::Test {
     notch->SetAnchoredPosition({-10, 0});
     notch->SetSizeDelta({20, 20});
   }
-  void TearDown() override { SceneManager::Get().UnloadAll(); }
-
-  LocalizationManager* loc = nullptr;
   Node* strip = nullptr;
   Node* notch = nullptr;
   Image* fillImage = nullptr;

@@ -1,10 +1,10 @@
 #include "game/locale/RightToLeftRow.h"
 
 #include "engine/scene/Node.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/layout/FlexItem.h"
 #include "engine/ui/layout/FlexLayout.h"
 #include "game/locale/LocalizationManager.h"
+#include "game/locale/RightToLeftFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +15,14 @@ namespace {
 
 using L = LanguageCode;
 
-class RightToLeftRowTest : public ::testing::Test {
+class RightToLeftRowTest : public testing::RightToLeftFixture {
  protected:
   void SetUp() override {
-    SceneManager::Get().Register("rows", [](Scene&) {});
-    SceneManager::Get().LoadNow("rows");
-    Node& root = SceneManager::Get().Active()->Root();
-    Node& node = root.AddChild("LocalizationManager", false);
-    loc = &node.Add<LocalizationManager>();
-    loc->languageDefinitions = LanguageDefinitions{};
-    loc->languageDefinitions->languages = {{L::FR, "Français", false, std::nullopt},
-                                           {L::AR, "العربية", true, std::nullopt}};
-    node.SetActive(true);
-    loc->SetLanguage(L::FR);
-    row = &root.AddChild("row", false);
+    RightToLeftFixture::SetUp();
+    row = &Root().AddChild("row", false);
     for (const char* name : {"icon", "label", "switch"}) row->AddChild(name);
     row->Add<RightToLeftRow>();
   }
-  void TearDown() override { SceneManager::Get().UnloadAll(); }
 
   std::string Order() const {
     std::string order;
@@ -40,7 +30,6 @@ class RightToLeftRowTest : public ::testing::Test {
     return order;
   }
 
-  LocalizationManager* loc = nullptr;
   Node* row = nullptr;
 };
 
