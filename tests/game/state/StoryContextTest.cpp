@@ -118,6 +118,24 @@ TEST_F(StoryContextTest, CompletionFollowsTheRecordedCountOrThePositionPastTheLa
   EXPECT_FALSE(save.IsStoryCompleted("never-played", 12));
 }
 
+TEST_F(StoryContextTest, AnEmptyIdNamesTheBuiltInStoryForCompletionReplayAndReset) {
+  UserDataManager& save = Launch();
+  save.Data().progress.activeMission.ledger = {{.chapterId = 3, .sceneIndex = 0, .clipId = "a", .delta = 10}};
+
+  save.MarkStoryCompleted("", 12);
+  EXPECT_EQ(Stored().progress.completedUpTo, 12);
+  EXPECT_TRUE(save.IsStoryCompleted("", 12));
+
+  save.MarkChapterReplayInProgress(" ", 3);
+  EXPECT_EQ(Stored().progress.lastEpisode, 3);
+  EXPECT_TRUE(Stored().progress.activeMission.ledger.empty());
+  EXPECT_FALSE(save.IsStoryCompleted("", 12));
+
+  save.SaveProgress(5, 2);
+  save.ResetStoryProgress("");
+  EXPECT_EQ(Stored().progress.lastEpisode, 1);
+}
+
 TEST_F(StoryContextTest, AStashedStoryIsCompletedRewoundAndResetInPlace) {
   UserDataManager& save = Launch();
   save.ActivateStoryContext("A");

@@ -482,7 +482,7 @@ int64_t UserDataManager::GetStoryLastPlayedUnix(std::string_view storyId) {
 }
 
 bool UserDataManager::IsStoryCompleted(std::string_view storyId, int32_t totalChapters) {
-  const ChapterProgress* progress = GetStoryProgressOrNull(storyId);
+  const ChapterProgress* progress = GetStoryProgressOrNull(NormalizeStoryId(storyId));
   if (!progress || totalChapters <= 0) return false;
   auto total = static_cast<float>(totalChapters);
   if (progress->completedUpTo > 0) return progress->completedUpTo >= total;
@@ -491,7 +491,7 @@ bool UserDataManager::IsStoryCompleted(std::string_view storyId, int32_t totalCh
 
 void UserDataManager::MarkStoryCompleted(std::string_view storyId, int32_t totalChapters) {
   if (totalChapters <= 0) return;
-  ChapterProgress* progress = GetStoryProgressOrNull(storyId);
+  ChapterProgress* progress = GetStoryProgressOrNull(NormalizeStoryId(storyId));
   if (!progress) return;
   auto total = static_cast<float>(totalChapters);
   progress->lastUiState = LastUiState::InScene;
@@ -517,7 +517,7 @@ void UserDataManager::ResetStoryProgress(std::string_view storyId) {
 }
 
 void UserDataManager::MarkChapterReplayInProgress(std::string_view storyId, float episode) {
-  ChapterProgress* progress = GetStoryProgressOrNull(storyId);
+  ChapterProgress* progress = GetStoryProgressOrNull(NormalizeStoryId(storyId));
   if (!progress) return;
   progress->lastUiState = LastUiState::InScene;
   progress->completedUpTo = 0;

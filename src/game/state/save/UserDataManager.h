@@ -154,6 +154,7 @@ class UserDataManager final : public Component {
   PlayerCharacteristics* GetStoryCharacteristicsOrNull(std::string_view storyId);
   bool HasStoryProgress(std::string_view storyId);
   int64_t GetStoryLastPlayedUnix(std::string_view storyId);
+  // The four below normalise the id first, so an empty one names the built-in story.
   bool IsStoryCompleted(std::string_view storyId, int32_t totalChapters);
   void MarkStoryCompleted(std::string_view storyId, int32_t totalChapters);
   void ResetStoryProgress(std::string_view storyId);
