@@ -140,8 +140,9 @@ class GameManagerAdsTest : public GameManagerTest {
  protected:
   void SetUp() override {
     GameManagerTest::SetUp();
-    ads.Start(frames, {.interstitial = true}, testing::SandboxFirstAd::Interstitial);
+    ads.Start(frames, {.interstitial = true}, testing::SandboxFirstAd::Interstitial, Network());
   }
+  virtual AdsSandboxSettings Network() const { return {}; }
   void TearDown() override {
     services::TarsidoSDK::Shutdown();
     GameManagerTest::TearDown();
@@ -155,13 +156,37 @@ class GameManagerAdsTest : public GameManagerTest {
 TEST_F(GameManagerAdsTest, AReadyInterstitialStartsWithoutHoldingTheEndCardAndIsReportedOnceShown) {
   Start();
   ASSERT_TRUE(services::TarsidoGame::Ads::IsInterstitialReady());
+  int finished = 0;
+  ScopedConnection counting = GameManager::OnInterstitialFinished.Connect([&] { ++finished; });
   testing::LogCapture log;
 
   EXPECT_EQ(Gate(2), 1);
   EXPECT_FALSE(log.Contains("interstitial_shown"));
+  EXPECT_EQ(finished, 0) << "the remove-ads offer waits for the interstitial to close";
   TapClose();
 
   EXPECT_TRUE(log.Contains("interstitial_shown placement=Level_002"));
+  EXPECT_EQ(finished, 1);
+}
+
+// A network whose interstitials load but never show.
+class GameManagerFailingAdTest : public GameManagerAdsTest {
+ protected:
+  AdsSandboxSettings Network() const override { return {.failShow = true}; }
+};
+
+TEST_F(GameManagerFailingAdTest, AnInterstitialThatFailsToShowStillLeadsToTheRemoveAdsOffer) {
+  Start();
+  ASSERT_TRUE(services::TarsidoGame::Ads::IsInterstitialReady());
+  int finished = 0;
+  ScopedConnection counting = GameManager::OnInterstitialFinished.Connect([&] { ++finished; });
+  testing::LogCapture log;
+
+  EXPECT_EQ(Gate(2), 1);
+  frames.StepSeconds(testing::SandboxAdsModule::LOAD_SECONDS);
+
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(log.Contains("interstitial_shown"));
 }
 
 TEST(GameManagerPlacement, NamesTheChapterWithThreeDigitsOrItsDecimals) {
