@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace lorimend {
 namespace {
 
@@ -103,6 +105,35 @@ TEST_F(TicketManagerTest, TheRunningCheckGrantsATicketWhenItFallsDue) {
   frames.StepSeconds(1.5);
   EXPECT_EQ(tickets->Tickets(), 5);
   EXPECT_EQ(Stored().currency.nextTicketAtUnix, 0);
+}
+
+TEST_F(TicketManagerTest, BelowTheCapWithoutADueTimeTheWholeIntervalShowsUntilAReturnSchedulesIt) {
+  save->Data().currency.ticket = 3;
+  save->Data().currency.nextTicketAtUnix = 0;
+
+  EXPECT_EQ(tickets->SecondsToNextTicket(), INTERVAL);
+  frames.StepSeconds(3);
+  EXPECT_EQ(save->Data().currency.nextTicketAtUnix, 0) << "the running check waits for a due time";
+
+  SceneManager::Get().NotifyPause(false);
+  EXPECT_EQ(Stored().currency.nextTicketAtUnix, UserDataManager::NowUnix() + INTERVAL);
+}
+
+TEST_F(TicketManagerTest, AFailingAnnouncementIsLoggedAndTheRefillStaysSaved) {
+  save->Data().currency.ticket = 2;
+  save->Data().currency.nextTicketAtUnix = UserDataManager::NowUnix() - 100;
+  ScopedConnection failing = CurrencyManager::OnCurrencyChanged.Connect(
+      [](CurrencyType, float, float) { throw std::runtime_error("display gone"); });
+  int generated = 0;
+  ScopedConnection counting = TicketManager::OnTicketGenerated.Connect([&] { ++generated; });
+  testing::LogCapture log;
+
+  tickets->Reconcile();
+
+  EXPECT_TRUE(log.Contains("[TicketManager] BroadcastChange failed: display gone"));
+  EXPECT_EQ(Stored().currency.ticket, 3);
+  EXPECT_EQ(Stored().currency.nextTicketAtUnix, UserDataManager::NowUnix() - 100 + INTERVAL);
+  EXPECT_EQ(generated, 1);
 }
 
 TEST_F(TicketManagerTest, TheConfiguredCapAndIntervalAreAtLeastOne) {
