@@ -11,6 +11,7 @@
 #include "game/chat/ZB_MessageScrollInputGuard.h"
 #include "game/effects/emotion/EmotionFXManager.h"
 #include "game/panels/ComingSoonPanel.h"
+#include "game/panels/gates/RateUsPanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/GameManager.h"
 
@@ -192,18 +193,19 @@ void ZB_MessageSpawner::ShowEndCard() {
   const float chapter = player ? player->CurrentChapter() : 0;
   auto* gameManager = DependencyResolver::Resolve<GameManager>();
   if (!gameManager) {
-    ShowEndPanels();
+    ShowEndPanels(chapter);
     return;
   }
   // The interstitial, when one is due, starts without being awaited; the panels come at once either way.
   Ref<ZB_MessageSpawner> self(*this);
-  gameManager->TryShowInterstitial(chapter, [self] {
-    if (self) self->ShowEndPanels();
+  gameManager->TryShowInterstitial(chapter, [self, chapter] {
+    if (self) self->ShowEndPanels(chapter);
   });
 }
 
-void ZB_MessageSpawner::ShowEndPanels() {
+void ZB_MessageSpawner::ShowEndPanels(float chapter) {
   ComingSoonPanel::ShowAppropriateEndPanel();
+  RateUsPanel::TryShowAtChapterEnd(chapter);
   RequestScrollToBottom(DialogueScrollReason::UserAdvance);
 }
 

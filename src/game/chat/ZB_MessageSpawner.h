@@ -100,7 +100,7 @@ class ZB_MessageSpawner : public Component {
   // Glides the chat's bottom edge to where the next button and the foot room put it.
   void MoveBottom();
   void StopScrollRoutine();
-  void ShowEndPanels();
+  void ShowEndPanels(float chapter);
 
   // Run by the spawner, so they end with it.
   Task<> AnimatedScroll();

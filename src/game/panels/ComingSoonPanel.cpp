@@ -8,7 +8,6 @@
 #include "game/panels/EpisodeEndPanel.h"
 #include "game/panels/EpisodePlayerView.h"
 #include "game/panels/UIManager.h"
-#include "game/panels/gates/RateUsPanel.h"
 #include "game/state/save/UserDataManager.h"
 
 #include <algorithm>
@@ -31,7 +30,6 @@ void ComingSoonPanel::ShowAppropriateEndPanel() {
   } else {
     UIManager::Instance().ShowPanel<EpisodeEndPanel>();
   }
-  RateUsPanel::TryShowAtChapterEnd(currentEpisode);
 }
 
 bool ComingSoonPanel::IsStoryComplete(std::string_view storyId, float currentEpisode) {

@@ -14,6 +14,7 @@
 #include "game/panels/ComingSoonPanel.h"
 #include "game/panels/NoInternet.h"
 #include "game/panels/UIManager.h"
+#include "game/panels/gates/RateUsPanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/save/UserDataManager.h"
 #include "story/StoryCreatorData.h"
@@ -210,6 +211,8 @@ Task<bool> EpisodeResume::RestoreEndPanel(float chapter, bool storyFinished) {
     }
   }
   ComingSoonPanel::ShowAppropriateEndPanel();
+  // The rating prompt belongs to a chapter's end; a finished story relaunched is past it.
+  if (!storyFinished) RateUsPanel::TryShowAtChapterEnd(chapter);
   // No video plays behind an end panel, so nothing else would lift the loading overlay off it.
   _player.EndLoadingOverlay();
   co_return true;

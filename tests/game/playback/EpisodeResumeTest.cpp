@@ -2,6 +2,8 @@
 #include "game/boot/LibraryBootPrep.h"
 #include "game/content/cloud/MasterManifest.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
+#include "game/panels/EndPanelFixture.h"
+#include "game/panels/gates/GateScene.h"
 #include "game/playback/EpisodePlayerFixture.h"
 #include "testing/LogCapture.h"
 
@@ -200,6 +202,39 @@ TEST_F(EpisodeResumeTest, TheLoadingOverlayLiftsOffARestoredEndPanel) {
     EXPECT_TRUE(!overlay || overlay->IsHiding());
     if (overlay) overlay->GetNode().Destroy();
     frames.Step();
+  }
+}
+
+// The rating prompt belongs to a chapter's end: a relaunch on a rating chapter's end panel offers it again, a relaunch
+// on the finished story, whose last chapter is that same chapter, does not.
+TEST_F(EpisodeResumeTest, ARelaunchOffersTheRatingPromptOnAChaptersEndPanelOnly) {
+  struct Case {
+    const char* name;
+    float saved;
+    LastUiState state;
+    bool offered;
+  };
+  for (const auto& [name, saved, state, offered] : {Case{"chapter end", 2, LastUiState::OnEndPanel, true},
+                                                    Case{"finished story", 3, LastUiState::InScene, false}}) {
+    SCOPED_TRACE(name);
+    Publish({{1, OneScene()}, {2, OneScene()}}, 2);
+    CommonRemoteConfig config;
+    config.rateUsChapters = {2};
+    UserDataManager& save = Relaunch({.containers = true, .config = config});
+    save.SaveProgress(saved, 0);
+    save.SaveLastUiState(static_cast<int32_t>(state));
+    Node& canvas = SceneManager::Get().Active()->Root().AddChild("canvas");
+    canvas.Stretch();
+    canvas.Add<Canvas>();
+    UIManager& panels =
+        testing::AddPanelManager(canvas, {PanelTemplate::Of<EpisodeEndPanel>(testing::BuildTestEndPanel),
+                                          PanelTemplate::Of<ComingSoonPanel>(testing::BuildTestComingSoon),
+                                          PanelTemplate::Of<RateUsPanel>(testing::PlainRateUs)});
+    LibraryBootPrep::Finish();
+    AddPlayer();
+    frames.StepSeconds(SETTLE_SECONDS);
+    EXPECT_TRUE(panels.IsPanelActive<EpisodeEndPanel>() || panels.IsPanelActive<ComingSoonPanel>());
+    EXPECT_EQ(panels.IsPanelActive<RateUsPanel>(), offered);
   }
 }
 
