@@ -16,6 +16,7 @@
 #include "game/state/ChapterProgress.h"
 #include "game/state/GameManager.h"
 #include "game/state/save/UserDataManager.h"
+#include "story/VideoSegment.h"
 
 namespace lorimend {
 
@@ -73,8 +74,11 @@ void EpisodeChapterEnd::OnGamePaused() {
 
 void EpisodeChapterEnd::OnGameResumed() {
   _player._gamePaused = false;
-  // A story still held (a line waiting for its tap) keeps its picture still.
-  if (!_player._apPaused) {
+  // A story still held (a line waiting for its tap) keeps its picture still, unless its segment loops: a loop plays on
+  // under the waiting line, as it did before the pause. A segment still waiting for its own video is not yet on screen.
+  const VideoSegment* segment = _player._activeSegment;
+  const bool loopsWhileHeld = segment && segment->isLoop && !_player._segmentStarting;
+  if (!_player._apPaused || loopsWhileHeld) {
     if (_player.videoController) _player.videoController->Resume();
     if (_player.sfxSource) _player.sfxSource->UnPause();
   }

@@ -129,7 +129,7 @@ class ZB_EpisodePlayer final : public Component {
   // ---- Hints and shortcuts.
   void ShowHand();
   void HideHand();
-  // The settings panel is not part of this build yet: the request is logged and nothing opens.
+  // Opens the settings panel, unless a blocking first-time hint is waiting for its own control.
   void OpenSettingPanel();
   // The shop at its top, at its diamonds, at its tickets.
   void OpenShop();

@@ -41,6 +41,7 @@ struct SceneSpec {
   // A scene without segments has nothing to play and ends as it is entered.
   bool empty = false;
   bool startsByItself = true;
+  bool loops = false;
   float seconds = SHOT_SECONDS;
   std::vector<StoryClip> beats;
 
@@ -58,6 +59,10 @@ struct SceneSpec {
   }
   SceneSpec& WaitsForItsStartTap() {
     startsByItself = false;
+    return *this;
+  }
+  SceneSpec& Looping() {
+    loops = true;
     return *this;
   }
   SceneSpec& Lasting(float shotSeconds) {
@@ -89,6 +94,7 @@ std::shared_ptr<StoryCreatorData> ChapterOf(const std::vector<SceneSpec>& specs)
     shot.name = spec.id + "-shot";
     shot.dur = spec.seconds;
     shot.videoAutoStart = spec.startsByItself;
+    shot.isLoop = spec.loops;
     shot.clips = spec.beats;
   }
   return chapter;
@@ -99,6 +105,11 @@ StoryClip Line(std::string id, std::string text) {
   beat.id = std::move(id);
   beat.contentType = ContentType::Dialogue;
   beat.text = std::move(text);
+  return beat;
+}
+
+StoryClip Later(StoryClip beat, float start) {
+  beat.start = start;
   return beat;
 }
 
@@ -514,19 +525,30 @@ TEST_F(EpisodeAdvanceTest, TheStoryStandsStillWhileTheGameIsPausedAndTheBackgrou
   EXPECT_EQ(player.CurrentSceneIndex(), 0);
 }
 
-TEST_F(EpisodeAdvanceTest, AfterAGamePauseTheVideoGoesOnOnlyWhenTheStoryIsNotHeld) {
-  for (bool held : {true, false}) {
+TEST_F(EpisodeAdvanceTest, AfterAGamePauseTheVideoGoesOnUnlessTheStoryHoldsItStill) {
+  struct Case {
+    const char* name;
+    SceneSpec first;
+    bool stillAfterResume;
+  };
+  const Case cases[] = {
+      {"nothing holds the story", Scene("A").Lasting(30), false},
+      {"a segment waits for its start tap", Scene("A").Lasting(30).WaitsForItsStartTap(), true},
+      {"a line waits over a shot", Scene("A").Lasting(30).With(Line("a", "Wait.")), true},
+      // A loop plays on under a waiting line; a pause must not leave it frozen until the tap.
+      {"a line waits over a loop",
+       Scene("A").Lasting(30).Looping().With(Line("a", "Wait.")).With(Later(Line("b", "And then?"), 20)), false},
+  };
+  for (const Case& each : cases) {
     ZB_EpisodePlayer& player = AddPlayer();
     auto& video = playerNode->AddChild("Video").Add<ZB_VideoController>();
     player.videoController = &video;
-    // A segment that waits for its start tap holds the story.
-    SceneSpec first = Scene("A").Lasting(30);
-    if (held) first.WaitsForItsStartTap();
-    Play(player, {first, Scene("B")});
+    Play(player, {each.first, Scene("B")});
+    frames.Step();
     GamePause::Pause();
-    EXPECT_TRUE(video.IsExplicitlyPaused()) << held;
+    EXPECT_TRUE(video.IsExplicitlyPaused()) << each.name;
     GamePause::Resume();
-    EXPECT_EQ(video.IsExplicitlyPaused(), held) << held;
+    EXPECT_EQ(video.IsExplicitlyPaused(), each.stillAfterResume) << each.name;
     Reset();
   }
 }

@@ -311,6 +311,25 @@ TEST_F(EpisodePlayerVideoTest, AVideoThatEndsWhileALineIsReadGoesOnAfterTheTap) 
   EXPECT_TRUE(log.Contains("[STUCK] Firing the SAVED 'video ended' signal now → story continues ('a')."));
 }
 
+// A shot that fades out dims its picture over its last moments, and only dims it: the next shot's swap sets it anew.
+TEST_F(EpisodePlayerVideoTest, AShotThatFadesOutDimsItsPictureOverItsLastMoments) {
+  AddMediaCache();
+  ZB_VideoController& video = AddVideo();
+  Publish({{1,
+            Scenes({R"("id":"only","segments":[)" +
+                    Segment("a", 0, 2, Beats({}), R"("videoFile":"a.mp4","fadeOut":true,"fadeOutDur":0.5)") + "]"}),
+            {{"Videos/a.mp4", TestVideo()}}}});
+  Launch();
+  ZB_EpisodePlayer& player = AddPlayer();
+  player.videoController = video;
+  player.PlayEpisode(1);
+  ASSERT_TRUE(StepUntil([&video] { return video.CurrentTime() >= 1.2f; }, 8));
+  EXPECT_EQ(video.ActiveGroup()->Alpha(), 1) << "bright before its last half second";
+  ASSERT_TRUE(StepUntil([&video] { return video.CurrentTime() >= 1.9f; }, 3));
+  EXPECT_LT(video.ActiveGroup()->Alpha(), 0.9f);
+  EXPECT_GT(video.ActiveGroup()->Alpha(), 0.6f);
+}
+
 TEST_F(EpisodePlayerTest, ADownloadedSegmentWithoutAMediaCacheStillPlaysItsBeats) {
   LogCapture log;
   ZB_EpisodePlayer& player =
