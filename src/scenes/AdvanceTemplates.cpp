@@ -46,6 +46,7 @@ constexpr float HAND_BOB_SECONDS = 0.55f;
 constexpr float HAND_OVERLAP = 3 * Style::GRID;
 
 constexpr const char* NEXT_TEXT = "Next";
+constexpr const char* START_TEXT = "Start";
 constexpr const char* CONTINUE_TEXT = "Continue";
 constexpr const char* HAND_POINTING_LEFT_ART = "hint-hand-left.svg";
 constexpr const char* HAND_POINTING_RIGHT_ART = "hint-hand-right.svg";
@@ -81,6 +82,18 @@ Label& Caption(Node& node, std::string_view text, const Color& color) {
   label.SetAlignment(HorizontalAlign::Center, VerticalAlign::Middle);
   label.SetRaycastTarget(false);
   return Localized(label);
+}
+
+// The caption, and the icon at the button's end that says what a tap does.
+Image& CaptionWithIcon(Node& look, std::string_view text, std::string_view art) {
+  Node& caption = look.AddChild("label");
+  caption.Stretch({CAPTION_INSET + CHEVRON_SIZE, CAPTION_INSET + CHEVRON_SIZE, 0, 0});
+  Caption(caption, text, Style::ON_ACCENT);
+  Image& icon = ArtImage(look, "icon", art, {CHEVRON_SIZE, CHEVRON_SIZE}, Style::ON_ACCENT);
+  icon.GetNode().SetAnchors({1, 0.5f}, {1, 0.5f});
+  icon.GetNode().SetPivot({1, 0.5f});
+  icon.GetNode().SetAnchoredPosition({-CHEVRON_INSET, 0});
+  return icon;
 }
 
 NextButton& BuildNextButton(Node& dock) {
@@ -119,15 +132,15 @@ NextButton& BuildNextButton(Node& dock) {
 
   Node& text = face.AddChild("buttonText");
   text.Stretch();
-  Node& caption = text.AddChild("label");
-  caption.Stretch({CAPTION_INSET + CHEVRON_SIZE, CAPTION_INSET + CHEVRON_SIZE, 0, 0});
-  Caption(caption, NEXT_TEXT, Style::ON_ACCENT);
-  Image& chevron = ArtImage(text, "chevron", CHEVRON_ART, {CHEVRON_SIZE, CHEVRON_SIZE}, Style::ON_ACCENT);
-  chevron.GetNode().SetAnchors({1, 0.5f}, {1, 0.5f});
-  chevron.GetNode().SetPivot({1, 0.5f});
-  chevron.GetNode().SetAnchoredPosition({-CHEVRON_INSET, 0});
   next.buttonText = &text;
-  next.tintImages = {&chevron};
+  Node& nextLook = text.AddChild("nextLook");
+  nextLook.Stretch();
+  next.nextLook = &nextLook;
+  Node& startLook = text.AddChild("startLook", false);
+  startLook.Stretch();
+  next.startLook = &startLook;
+  next.tintImages = {&CaptionWithIcon(nextLook, NEXT_TEXT, CHEVRON_ART),
+                     &CaptionWithIcon(startLook, START_TEXT, PLAY_ART)};
   return next;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/text/Label.h"
 #include "game/effects/confidence/ConfidenceBarController.h"
 #include "game/effects/confidence/ConfidenceScreenFeedback.h"
+#include "game/locale/RightToLeftMirror.h"
 #include "game/stats/ConfidenceTracker.h"
 #include "scenes/Style.h"
 #include "scenes/Widgets.h"
@@ -16,6 +17,7 @@ namespace lorimend {
 namespace {
 
 constexpr const char* TRACK_ART = "confidence-track.svg";
+constexpr const char* TRACK_FROM_RIGHT_ART = "confidence-track-from-right.svg";
 constexpr const char* TICKER_ART = "confidence-ticker.svg";
 constexpr const char* HALO_ART = "confidence-halo.svg";
 constexpr const char* EMBLEM_ART = "confidence-emblem.svg";
@@ -29,6 +31,15 @@ Node& Point(Node& track, std::string_view name, float across) {
   Node& point = track.AddChild(std::string(name));
   point.Place({across, 0.5f}, {0, 0});
   return point;
+}
+
+Node& TrackArt(Node& track, std::string_view name, std::string_view file, Vec2 size) {
+  Node& node = track.AddChild(std::string(name));
+  node.Stretch();
+  auto& image = node.Add<Image>();
+  image.SetSprite(ArtSprite(file, size));
+  image.SetRaycastTarget(false);
+  return node;
 }
 
 // A label centred under a point of the track, so that the nearest label is the one under the ticker.
@@ -81,9 +92,11 @@ ConfidenceBarController& BuildConfidenceBar(Node& root, float topInset) {
   const Vec2 trackSize{Style::CONFIDENCE_TRACK_WIDTH, Style::CONFIDENCE_TRACK_HEIGHT};
   Node& track = meter.AddChild("track");
   track.Place({0.5f, 0.5f}, trackSize, {0, Style::CONFIDENCE_TRACK_Y});
-  auto& trackImage = track.Add<Image>();
-  trackImage.SetSprite(ArtSprite(TRACK_ART, trackSize));
-  trackImage.SetRaycastTarget(false);
+  // Doubt to assurance runs the way the language reads: from the right in a right-to-left language, with the
+  // labels, the points the ticker travels between and the colours of the track.
+  auto& mirror = track.Add<RightToLeftMirror>();
+  mirror.leftToRightOnly = &TrackArt(track, "mood", TRACK_ART, trackSize);
+  mirror.rightToLeftOnly = &TrackArt(track, "moodFromTheRight", TRACK_FROM_RIGHT_ART, trackSize);
   bar.leftPoint = &Point(track, "leftPoint", 0);
   bar.middlePoint = &Point(track, "middlePoint", 0.5f);
   bar.rightPoint = &Point(track, "rightPoint", 1);
@@ -99,6 +112,7 @@ ConfidenceBarController& BuildConfidenceBar(Node& root, float topInset) {
   bar.leftText = &PointLabel(meter, "leftText", "Doubtful", 0);
   bar.middleText = &PointLabel(meter, "middleText", "Steady", 0.5f);
   bar.rightText = &PointLabel(meter, "rightText", "Assured", 1);
+  meter.Add<RightToLeftMirror>();
   meter.SetActive(true);
   return bar;
 }

@@ -36,10 +36,10 @@ Node& Item(Node& row, std::string_view name, float width, float height) {
 
 // A pill with the currency's icon at its left, the number, and a plus at its right; the whole pill is a button.
 template <typename Counter>
-std::pair<Counter*, Button*> CounterPill(Node& row, std::string_view name, std::string_view icon, const Color& tint,
-                                         ThemeSpriteSlotKey iconSlot, ThemeSpriteSlotKey pillSlot,
+std::pair<Counter*, Button*> CounterPill(Node& row, std::string_view name, float width, std::string_view icon,
+                                         const Color& tint, ThemeSpriteSlotKey iconSlot, ThemeSpriteSlotKey pillSlot,
                                          ThemeSpriteSlotKey plusSlot) {
-  Node& pill = Item(row, name, Style::COUNTER_PILL_WIDTH, Style::TOUCH_TARGET);
+  Node& pill = Item(row, name, width, Style::TOUCH_TARGET);
   Node& face = pill.AddChild("pill");
   face.SetAnchors({0, 0.5f}, {1, 0.5f});
   // The icon sits half over the pill's left end, as a badge does.
@@ -190,11 +190,12 @@ TopBar BuildTopBar(Node& parent) {
   chapterName.CurrentChapterNameDisplayerTxt = &titleLabel;
 
   auto [tickets, ticketsButton] = CounterPill<TicketDisplayUI>(
-      rowNode, "ticketCounter", "hud-ticket.svg", Style::TICKET, ThemeSpriteSlotKey::TicketIcon,
-      ThemeSpriteSlotKey::TicketPill, ThemeSpriteSlotKey::TicketPlus);
+      rowNode, "ticketCounter", Style::COUNTER_PILL_WIDTH, "hud-ticket.svg", Style::TICKET,
+      ThemeSpriteSlotKey::TicketIcon, ThemeSpriteSlotKey::TicketPill, ThemeSpriteSlotKey::TicketPlus);
   auto [diamonds, diamondsButton] = CounterPill<CurrencyDisplayUI>(
-      rowNode, ZB_LocalHudFeedbackBridge::DIAMOND_COUNTER_NAME, "choice-gem.svg", Style::DIAMOND,
-      ThemeSpriteSlotKey::DiamondIcon, ThemeSpriteSlotKey::DiamondPill, ThemeSpriteSlotKey::DiamondPlus);
+      rowNode, ZB_LocalHudFeedbackBridge::DIAMOND_COUNTER_NAME, Style::DIAMOND_PILL_WIDTH, "choice-gem.svg",
+      Style::DIAMOND, ThemeSpriteSlotKey::DiamondIcon, ThemeSpriteSlotKey::DiamondPill,
+      ThemeSpriteSlotKey::DiamondPlus);
   diamonds->currencyType = CurrencyType::Diamond;
   Button& shop =
       IconButton(rowNode, "shopButton", "hud-shop.svg", ThemeSpriteSlotKey::ShopButton, ThemeSpriteSlotKey::ShopIcon);
@@ -206,6 +207,10 @@ TopBar BuildTopBar(Node& parent) {
   stats.SetPivot({0.5f, 0});
   stats.SetSizeDelta({-2 * Style::TOP_BAR_PADDING, Style::TOP_BAR_STATS_HEIGHT});
   stats.SetAnchoredPosition({0, Style::TOP_BAR_PADDING / 2});
+  // The stats stand in the middle and, when many, narrow to the slot's width rather than run off the screen.
+  auto& statsRow = stats.Add<FlexLayout>(FlexDirection::Row);
+  statsRow.SetJustify(FlexJustify::Centre);
+  statsRow.SetAlignItems(FlexAlign::Centre);
   VoiceOverDisplayer& voiceOver = VoiceOverButton(root);
   return {root, stats, chapterName, *tickets, *diamonds, *ticketsButton, *diamondsButton, shop, settings, voiceOver};
 }

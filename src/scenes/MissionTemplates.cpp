@@ -8,6 +8,7 @@
 #include "engine/ui/layout/FlexLayout.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/hud/MissionBarSlim.h"
+#include "game/locale/RightToLeftMirror.h"
 #include "game/missions/MissionCompletePanel.h"
 #include "game/missions/MissionDisplayerPanel.h"
 #include "game/missions/MissionStartPanel.h"
@@ -51,6 +52,8 @@ Image& Track(Node& node, float height) {
   fill.SetFillMethod(Image::FillMethod::Horizontal);
   fill.SetFillOrigin(Image::FillOrigin::Left);
   fill.SetRaycastTarget(false);
+  // Progress starts where the language's text starts: at the right in a right-to-left language.
+  node.Add<RightToLeftMirror>();
   return fill;
 }
 

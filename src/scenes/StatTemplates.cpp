@@ -54,7 +54,8 @@ Label& StatLabel(Node& node, float size, const Color& color) {
 ZB_VariableDisplay& BuildStatDisplay(Node& parent) {
   Node& root = parent.AddChild("statDisplay");
   auto& item = root.Add<FlexItem>();
-  item.SetWidth(Style::STAT_WIDGET_WIDTH);
+  item.SetBasis(Style::STAT_WIDGET_WIDTH);
+  item.SetMinSize(Vec2{Style::STAT_WIDGET_MIN_WIDTH, Style::STAT_WIDGET_HEIGHT});
   item.SetHeight(Style::STAT_WIDGET_HEIGHT);
   auto& display = root.Add<ZB_VariableDisplay>();
 
@@ -110,7 +111,9 @@ ZB_StatHud& BuildStatHud(Node& parent) {
   row.SetPadding({Style::STAT_HUD_PADDING, Style::STAT_HUD_PADDING, Style::STAT_HUD_PADDING, Style::STAT_HUD_PADDING});
   row.SetGap(Style::STAT_HUD_GAP);
   row.SetAlignItems(FlexAlign::Centre);
+  // Its own size where it stands alone; in the top bar's slot, as wide as the slot allows.
   root.Add<ContentSizeFitter>(true, true);
+  root.Add<FlexItem>();
 
   Node& background = root.AddChild("statsBg");
   background.Add<FlexItem>().SetIgnoreLayout(true);

@@ -81,6 +81,8 @@ inline constexpr float HINT_HAND_BREADTH = 16 * GRID;
 
 // ---- Story stats
 inline constexpr float STAT_WIDGET_WIDTH = 30 * GRID;
+// Five stats share the bar's width down to this, where a name and a value still read.
+inline constexpr float STAT_WIDGET_MIN_WIDTH = 22 * GRID;
 inline constexpr float STAT_WIDGET_HEIGHT = 13 * GRID;
 inline constexpr float STAT_ICON_SIZE = 9 * GRID;
 inline constexpr float STAT_NAME_SIZE = SMALL_SIZE;
@@ -154,6 +156,8 @@ inline constexpr float TOP_BAR_GAP = 2 * GRID;
 inline constexpr float TOP_BAR_TITLE_SIZE = CAPTION_SIZE;
 inline constexpr float TOP_BAR_TITLE_MIN_SIZE = 26;
 inline constexpr float COUNTER_PILL_WIDTH = 28 * GRID;
+// Diamonds run to five and six digits, tickets hardly past two.
+inline constexpr float DIAMOND_PILL_WIDTH = 31 * GRID;
 inline constexpr float COUNTER_PILL_HEIGHT = 10 * GRID;
 inline constexpr float COUNTER_ICON = 8 * GRID;
 inline constexpr float COUNTER_PLUS = 5 * GRID;

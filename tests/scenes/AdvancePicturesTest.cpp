@@ -41,6 +41,11 @@ const std::vector<State>& States() {
          c.nextButton.ShowNext([] {});
          return &c.nextButton.button->GetNode();
        }},
+      {"start",
+       [](const AdvanceControls& c) -> const Node* {
+         c.nextButton.ShowStart([] {});
+         return &c.nextButton.button->GetNode();
+       }},
       {"waiting",
        [](const AdvanceControls& c) -> const Node* {
          c.nextButton.Hide();

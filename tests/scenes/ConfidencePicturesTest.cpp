@@ -49,6 +49,13 @@ void DrawMeter(int height, const std::string& aspect) {
     pictures.Render(std::string("confidence-") + name + "-" + aspect, SETTLE_SECONDS);
     EXPECT_EQ(bar.GetClosestLabel(), bar.middleText.Get()) << name;
     EXPECT_EQ(bar.middleText->Text(), steady) << name;
+    // Doubt stands where the reader starts, and a value past the middle lies towards assurance.
+    const bool fromTheRight = code == LanguageCode::AR;
+    const float middle = bar.middlePoint->WorldRect().Center().x;
+    EXPECT_EQ(bar.leftText->GetNode().WorldRect().Center().x > middle, fromTheRight) << name;
+    EXPECT_EQ(bar.tickerToMove->WorldRect().Center().x < middle, fromTheRight) << name;
+    EXPECT_EQ(canvas.FindChildPath("confidenceCard/confidenceBar/track/moodFromTheRight")->ActiveSelf(), fromTheRight)
+        << name;
     testing::Pictures::Close();
   }
 }

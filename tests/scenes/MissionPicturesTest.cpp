@@ -87,6 +87,27 @@ TEST(MissionPicturesTest, NineByTwentyOne) {
   Draw(testing::PICTURE_HEIGHT_9_21, "9x21", {{"mission-complete", ShowComplete}});
 }
 
+// The bar fills from where the language's text starts, and its goals are counted from there: in Arabic the first
+// goal, at 30 %, stands right of the middle and the fill grows from the right end.
+TEST(MissionPicturesTest, TheBarRunsTheWayTheLanguageReads) {
+  for (const Language& language : Languages()) {
+    SCOPED_TRACE(language.name);
+    const bool fromTheRight = language.code == LanguageCode::AR;
+    testing::Pictures pictures(testing::PICTURE_HEIGHT_9_16);
+    Node& canvas = pictures.Open(language.code);
+    ShowBar(canvas, language);
+    pictures.Render(std::string("mission-bar-direction-") + language.name + "-9x16", SETTLE_SECONDS);
+    const Node* track = canvas.FindChildPath("Chat/missionBar/missionContent/track");
+    ASSERT_TRUE(track);
+    const Image* fill = track->FindChildPath("progressFill")->Get<Image>();
+    EXPECT_EQ(fill->GetFillOrigin(), fromTheRight ? Image::FillOrigin::Right : Image::FillOrigin::Left);
+    const Node* firstGoal = track->FindChildPath("milestone");
+    ASSERT_TRUE(firstGoal);
+    EXPECT_EQ(firstGoal->WorldRect().Center().x > track->WorldRect().Center().x, fromTheRight);
+    testing::Pictures::Close();
+  }
+}
+
 // A mission that reached no goal pays nothing to double: the card shows neither the double nor its hint.
 TEST(MissionPicturesTest, ACompleteCardWithoutDiamondsOffersNoDouble) {
   testing::Pictures pictures(testing::PICTURE_HEIGHT_9_16);

@@ -65,7 +65,9 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace lorimend {
@@ -99,12 +101,16 @@ ZB_VariableSystem& AddStats(Node& canvas) {
   return variables;
 }
 
-std::shared_ptr<StoryCreatorData> StoryChapter() {
+// A chapter with two stats, or with the five that the widest story has.
+std::shared_ptr<StoryCreatorData> StoryChapter(bool fiveStats = false) {
   auto chapter = testing::TestChapter();
   chapter->chapterId = 1;
   chapter->actors[1].name = "Dorian Vale";
   chapter->variables.clear();
-  for (auto [id, file] : {std::pair{"trust", "stat-heart.svg"}, {"power", "stat-bolt.svg"}}) {
+  std::vector<std::pair<const char*, const char*>> stats{{"trust", "stat-heart.svg"}, {"power", "stat-bolt.svg"}};
+  if (fiveStats)
+    stats.insert(stats.end(), {{"charm", "stat-heart.svg"}, {"nerve", "stat-bolt.svg"}, {"image", "stat-heart.svg"}});
+  for (auto [id, file] : stats) {
     StoryVariable& variable = chapter->variables.emplace_back();
     variable.id = id;
     variable.name = id;
@@ -133,18 +139,20 @@ ChoiceOption Option(const char* label, int gems, std::vector<VarDelta> costs, bo
   return option;
 }
 
-void ShowTopBar(Node& canvas, testing::SteppedFrames& frames) {
+void ShowTopBarWith(Node& canvas, testing::SteppedFrames& frames, bool fiveStats, std::string_view diamonds) {
   ZB_VariableSystem& variables = AddStats(canvas);
   TopBar bar = BuildTopBar(canvas);
   BuildStatHud(bar.statsSlot);
   // A chapter's stats arrive after the bar woke, as in the game.
   frames.Step();
-  variables.Initialise(*StoryChapter());
+  variables.Initialise(*StoryChapter(fiveStats));
   bar.chapterName.CurrentChapterNameDisplayerTxt->SetText(
       CurrentChapterNameDisplayer::ComposeName("Chapter 3", "The Lighthouse Keeper"));
   bar.tickets.valueText->SetText("5");
-  bar.diamonds.valueText->SetText("1250");
+  bar.diamonds.valueText->SetText(diamonds);
 }
+
+void ShowTopBar(Node& canvas, testing::SteppedFrames& frames) { ShowTopBarWith(canvas, frames, false, "1250"); }
 
 void ShowChat(Node& canvas, testing::SteppedFrames& frames) {
   ZB_VariableSystem& variables = AddStats(canvas);
@@ -340,6 +348,8 @@ const std::vector<Card>& Cards() {
 const std::vector<Piece>& Pieces() {
   static const std::vector<Piece> pieces{
       {"top bar", ShowTopBar},
+      {"top bar, five stats and a balance of five digits",
+       [](Node& canvas, testing::SteppedFrames& frames) { ShowTopBarWith(canvas, frames, true, "12345"); }},
       {"chat", ShowChat},
       {"choice list", ShowChoiceList},
       {"icon panel, diamonds and stat",

@@ -41,7 +41,7 @@ CanvasGroup* GroupOf(Node* node) { return node ? &node->GetOrAdd<CanvasGroup>() 
 
 bool NextButton::IsAwaitingTap() const { return button && button->Interactable() && static_cast<bool>(_tapCallback); }
 
-void NextButton::ShowStart(std::function<void()> onTap) { Arm(std::move(onTap)); }
+void NextButton::ShowStart(std::function<void()> onTap) { Arm(std::move(onTap), true); }
 void NextButton::ShowNext(std::function<void()> onTap) { Arm(std::move(onTap)); }
 void NextButton::ShowNextScene(std::function<void()> onTap) { Arm(std::move(onTap)); }
 void NextButton::ShowEndEpisode(std::function<void()> onTap) { Arm(std::move(onTap)); }
@@ -51,6 +51,7 @@ void NextButton::OnCreate() {
   _disabledCg = GroupOf(disabledImage ? &disabledImage->GetNode() : nullptr);
   _textCg = GroupOf(buttonText.Get());
   if (buttonText) _textLabel = buttonText->FindInChildren<Label>(true);
+  if (startLook) _startLabel = startLook->FindInChildren<Label>(true);
   _fxTf = button ? &button->GetNode() : &GetNode();
   _fxScale = _fxTf->Scale();
   if (button) button->Clicked.Connect(*this, [this] { HandleTap(); });
@@ -68,6 +69,7 @@ void NextButton::OnEnable() {
   ApplyLabelStyle();
   ThemeBinding::For(this)
       .Text(_textLabel.Get(), ThemeTextSlotKey::NextButtonText, THEME_LANGUAGE)
+      .Text(_startLabel.Get(), ThemeTextSlotKey::NextButtonText, THEME_LANGUAGE)
       .Sprite(enabledImage.Get(), ThemeSpriteSlotKey::NextButtonEnabled)
       .Sprite(disabledImage.Get(), ThemeSpriteSlotKey::NextButtonDisabled);
   _themeConnection = ThemeService::ActiveThemeChanged().Connect([this] { ApplyThemeTint(); });
@@ -132,8 +134,10 @@ void NextButton::HandleTap() {
   PlayClickEffect();
 }
 
-void NextButton::Arm(std::function<void()> onTap) {
+void NextButton::Arm(std::function<void()> onTap, bool startsSegment) {
   _tapCallback = std::move(onTap);
+  if (nextLook) nextLook->SetActive(!startsSegment || !startLook);
+  if (startLook) startLook->SetActive(startsSegment);
   _isLoadingState = false;
   CancelReadyDelay();
   SetButtonInteractable(false);
@@ -161,8 +165,11 @@ void NextButton::EnterLoadingState() {
 }
 
 void NextButton::ApplyLabelStyle() {
-  if (_loc && _textLabel) _loc->ApplyTextSettings(_textLabel.Get(), true);
-  ThemeTextStyleApplier::Apply(_textLabel.Get(), ThemeTextSlotKey::NextButtonText, THEME_LANGUAGE);
+  for (const Ref<Label>& label : {_textLabel, _startLabel}) {
+    if (!label) continue;
+    if (_loc) _loc->ApplyTextSettings(label.Get(), true);
+    ThemeTextStyleApplier::Apply(label.Get(), ThemeTextSlotKey::NextButtonText, THEME_LANGUAGE);
+  }
 }
 
 void NextButton::ApplyThemeTint() {

@@ -43,6 +43,10 @@ class NextButton final : public Component {
   Ref<Image> disabledImage;
   Ref<Node> LoadingAnim;
   Ref<Node> buttonText;
+  // Under buttonText: the look of every stop, and the one that replaces it while a segment waits for its start tap,
+  // so that the player starts a video rather than skips one. Without them one label serves every stop.
+  Ref<Node> nextLook;
+  Ref<Node> startLook;
   std::vector<Ref<Image>> tintImages;
   Ref<ParticleSystem> clickParticles;
   int handMaxShowCount = 3;
@@ -72,7 +76,7 @@ class NextButton final : public Component {
   void OnDisable() override;
 
  private:
-  void Arm(std::function<void()> onTap);
+  void Arm(std::function<void()> onTap, bool startsSegment = false);
   void EnterLoadingState();
   void ApplyLabelStyle();
   void ApplyThemeTint();
@@ -96,6 +100,7 @@ class NextButton final : public Component {
   Tween _disabledFadeTween;
   Tween _textFadeTween;
   Ref<Label> _textLabel;
+  Ref<Label> _startLabel;
   Ref<LocalizationManager> _loc;
   bool _locSubscribed = false;
   bool _isLoadingState = false;

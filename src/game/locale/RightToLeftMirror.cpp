@@ -39,6 +39,8 @@ void RightToLeftMirror::OnDisable() { _languageConnection.Disconnect(); }
 void RightToLeftMirror::Apply() {
   LocalizationManager* loc = _loc.Get();
   bool rightToLeft = loc && loc->IsRtl();
+  if (leftToRightOnly) leftToRightOnly->SetActive(!rightToLeft);
+  if (rightToLeftOnly) rightToLeftOnly->SetActive(rightToLeft);
   if (rightToLeft == _mirrored) return;
   Node& strip = GetNode();
   if (auto* image = strip.Get<Image>()) MirrorFill(*image);

@@ -10,9 +10,15 @@
 namespace lorimend {
 
 class LocalizationManager;
+class Node;
 
 class RightToLeftMirror final : public Component {
  public:
+  // Optional children shown only in one direction: the two drawings of a picture whose meaning runs along the strip,
+  // such as a gradient from bad to good.
+  Ref<Node> leftToRightOnly;
+  Ref<Node> rightToLeftOnly;
+
   bool IsMirrored() const { return _mirrored; }
 
  protected:

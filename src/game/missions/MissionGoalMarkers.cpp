@@ -1,6 +1,7 @@
 #include "game/missions/MissionGoalMarkers.h"
 
 #include "engine/scene/Node.h"
+#include "game/locale/RightToLeftMirror.h"
 
 #include <algorithm>
 
@@ -25,10 +26,14 @@ void MissionGoalMarkers::Build(std::vector<Ref<Node>>& markers, const MarkerTemp
                                std::span<const MissionRewardTier> tiers) {
   Destroy(markers);
   if (!markerTemplate || !root) return;
+  // A bar that runs from the right counts its goals from there.
+  const auto* mirror = root->Get<RightToLeftMirror>();
+  const bool fromTheRight = mirror && mirror->IsMirrored();
   for (const MissionRewardTier& tier : tiers) {
     Node& marker = markerTemplate(*root);
     marker.SetActive(true);
-    const float at = Fraction(tier.goalPercent);
+    const float along = Fraction(tier.goalPercent);
+    const float at = fromTheRight ? 1 - along : along;
     marker.SetAnchors({at, CENTRED.y}, {at, CENTRED.y});
     marker.SetPivot(CENTRED);
     marker.SetAnchoredPosition({0, 0});

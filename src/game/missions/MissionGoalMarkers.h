@@ -18,7 +18,8 @@ class MissionGoalMarkers {
   // Builds one marker under the bar; the caller places it.
   using MarkerTemplate = std::function<Node&(Node& root)>;
 
-  // Where a goal sits along the bar, 0 at its left end and 1 at its right.
+  // Where a goal sits along the bar, 0 at its start and 1 at its end; a bar that runs from the right (a
+  // RightToLeftMirror on it) has its start at the right.
   static float Fraction(float goalPercent);
   // Destroys the earlier markers and builds one for each tier; none without a template or a bar.
   static void Build(std::vector<Ref<Node>>& markers, const MarkerTemplate& markerTemplate, Node* root,

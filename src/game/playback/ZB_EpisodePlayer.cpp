@@ -440,10 +440,28 @@ void ZB_EpisodePlayer::PlaySegment(const VideoSegment& segment) {
   _apPaused = true;
   HideFetchingPanel();
   EndLoadingOverlay();
+  // The player decides to start what they can already see.
+  _segmentStill = _sceneRoutines.Run(ShowSegmentStill(start));
   _gate.RequestAdvance(AdvanceKind::StartSegment, [this, start] {
+    _segmentStill.Stop();
     _sceneFlow.ScrollOnAdvance();
     StartSegmentVideo(start);
   });
+}
+
+Task<> ZB_EpisodePlayer::ShowSegmentStill(SegmentStart start) {
+  if (!videoController) co_return;
+  const VideoSegment& segment = *start.segment;
+  std::optional<SegmentRef> remote = RemoteAssetMap::Get(&segment);
+  if (!remote || remote->videoFileName.empty()) {
+    videoController->ShowStill(segment.videoClip, segment.vidIn);
+    co_return;
+  }
+  R2MediaCache* cache = R2MediaCache::Instance();
+  if (!cache) co_return;
+  std::optional<std::string> url =
+      co_await _sceneRoutines.Run(cache->RequestVideo(remote->storyId, remote->chapterId, remote->videoFileName));
+  if (url && IsCurrent(start) && videoController) videoController->ShowStill(*url, segment.vidIn);
 }
 
 void ZB_EpisodePlayer::StartSegmentVideo(SegmentStart start) {

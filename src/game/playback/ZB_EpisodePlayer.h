@@ -184,6 +184,8 @@ class ZB_EpisodePlayer final : public Component {
   void ClearLiveChoice();
   void PlaySegment(const VideoSegment& segment);
   void StartSegmentVideo(SegmentStart start);
+  // The picture a segment that waits for its start tap opens on, once its video is at hand.
+  Task<> ShowSegmentStill(SegmentStart start);
   void StopAllRuntimeState();
   void ApplySceneMusic(const StoryScene& scene);
   // A chapter asked for on purpose (the chapter-end panel's next chapter, a branch jump).
@@ -237,6 +239,7 @@ class ZB_EpisodePlayer final : public Component {
   // The routines of the current scene (segment downloads, no-video clocks, a picked option's delayed jump); every scene
   // entry stops them, while the start decision, running on the player itself, goes on.
   Object _sceneRoutines;
+  TaskHandle _segmentStill;
 
   // ---- Collaborators.
   EpisodeResume _resume;

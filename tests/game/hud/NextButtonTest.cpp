@@ -40,6 +40,25 @@ TEST_F(NextButtonTest, ASecondArmRestartsTheDelayWithItsOwnContinuation) {
   EXPECT_EQ(fired, "second");
 }
 
+// A segment's start tap reads as starting the video; every other stop, before and after it, as going on.
+TEST_F(NextButtonTest, AStartTapWearsItsOwnLookOnlyWhileItIsArmed) {
+  NextButton& next = AddNextButton();
+  next.nextLook = &next.buttonText->AddChild("nextLook");
+  next.startLook = &next.buttonText->AddChild("startLook", false);
+  struct Case {
+    void (*arm)(NextButton&);
+    bool startShown;
+  };
+  for (auto [arm, startShown] : {Case{[](NextButton& b) { b.ShowStart([] {}); }, true},
+                                 {[](NextButton& b) { b.ShowNext([] {}); }, false},
+                                 {[](NextButton& b) { b.ShowStart([] {}); }, true},
+                                 {[](NextButton& b) { b.ShowNextScene([] {}); }, false}}) {
+    arm(next);
+    EXPECT_EQ(next.startLook->ActiveSelf(), startShown);
+    EXPECT_NE(next.nextLook->ActiveSelf(), startShown);
+  }
+}
+
 TEST_F(NextButtonTest, HidingDropsTheContinuationEvenWhenTheDelayRunsOut) {
   struct Case {
     const char* name;

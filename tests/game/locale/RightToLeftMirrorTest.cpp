@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace lorimend {
 namespace {
 
@@ -52,6 +54,22 @@ TEST_F(RightToLeftMirrorTest, PlacesAndFillsFromTheRightExactlyWhileARightToLeft
   loc->SetLanguage(L::FR);
   EXPECT_EQ(fillImage->GetFillOrigin(), Image::FillOrigin::Left);
   EXPECT_EQ(notch->WorldRect(), authored);
+}
+
+// A gradient from bad to good is drawn twice, one drawing for each direction; the strip shows the one that reads.
+TEST_F(RightToLeftMirrorTest, ShowsTheDrawingOfTheCurrentDirectionOnly) {
+  Node& meter = Root().AddChild("meter", false);
+  Node& forwards = meter.AddChild("forwards");
+  Node& backwards = meter.AddChild("backwards");
+  auto& mirror = meter.Add<RightToLeftMirror>();
+  mirror.leftToRightOnly = &forwards;
+  mirror.rightToLeftOnly = &backwards;
+  meter.SetActive(true);
+  for (auto [language, rightToLeft] : {std::pair{L::FR, false}, {L::AR, true}, {L::FR, false}, {L::AR, true}}) {
+    loc->SetLanguage(language);
+    EXPECT_NE(forwards.ActiveSelf(), rightToLeft);
+    EXPECT_EQ(backwards.ActiveSelf(), rightToLeft);
+  }
 }
 
 }  // namespace

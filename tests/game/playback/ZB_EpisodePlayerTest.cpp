@@ -276,6 +276,34 @@ TEST_F(EpisodePlayerVideoTest, ASegmentsBeatsWaitUntilItsVideoPlays) {
   EXPECT_EQ(videoPlaying, 2) << "the line came after the second video was on screen";
 }
 
+// Before its start tap the segment shows its picture at the trim-in point, still; the tap sets it moving.
+TEST_F(EpisodePlayerVideoTest, ASegmentWaitingForItsStartTapShowsItsFirstPictureStill) {
+  AddMediaCache();
+  ZB_VideoController& video = AddVideo();
+  Publish({{1,
+            Scenes({R"("id":"only","segments":[)" +
+                    Segment("tap", 0, 2, Beats({Beat("a", "Dialogue", 0.5f)}),
+                            R"("videoFile":"a.mp4","videoAutoStart":false,"vidIn":0.5)") +
+                    "]"}),
+            {{"Videos/a.mp4", TestVideo()}}}});
+  Launch();
+  ZB_EpisodePlayer& player = AddPlayer();
+  player.videoController = video;
+  player.PlayEpisode(1);
+  ASSERT_TRUE(StepUntil([&video] { return video.Active() && video.Active()->IsPrepared(); }, 5));
+  frames.StepSeconds(1);
+  VideoPlayer& still = *video.Active();
+  EXPECT_FALSE(still.IsPlaying());
+  EXPECT_NEAR(still.Time(), 0.5, 0.05);
+  EXPECT_FLOAT_EQ(video.ActiveGroup()->Alpha(), 1);
+  EXPECT_EQ(videoPlaying, 0);
+  EXPECT_EQ(player.CurrentBeatClip(), nullptr);
+
+  player.FireAdvance();
+  ASSERT_TRUE(StepUntil([this] { return videoPlaying == 1; }, 3));
+  EXPECT_TRUE(video.Active()->IsPlaying());
+}
+
 TEST_F(EpisodePlayerVideoTest, AVideoThatComesUpWhileTheGameIsPausedWaits) {
   GamePause::Pause();
   PlayTwoShots();

@@ -174,6 +174,53 @@ Task<> ZB_VideoController::StartRoutine(StartToken start, VideoRequestSource sou
   }
 }
 
+void ZB_VideoController::ShowStill(const std::shared_ptr<VideoClip>& clip, float at) {
+  Still(VideoRequestSource::FromClip(clip), at);
+}
+
+void ZB_VideoController::ShowStill(const std::string& fileUrl, float at) {
+  Still(VideoRequestSource::FromUrl(fileUrl), at);
+}
+
+void ZB_VideoController::Still(VideoRequestSource source, float at) {
+  if (source.Empty()) return;
+  StopRunningWork();
+  // Whatever happens to the still, the picture on screen until then is seen whole, not as a fade cut short.
+  if (CanvasGroup* group = ActiveGroup()) group->SetAlpha(1);
+  _showsRequest = false;
+  _routine = _startWork.Run(StillRoutine(std::move(source), at));
+}
+
+Task<> ZB_VideoController::StillRoutine(VideoRequestSource source, float at) {
+  const int from = _a;
+  const int to = _b;
+  Ref<VideoPlayer> incoming = PlayerAt(to);
+  // Never played, so never heard.
+  constexpr bool MUTE = true;
+  VideoWaitResult prepared = co_await _startWork.Run(VideoPrepareWait(incoming, source, MUTE, PREPARE_TIMEOUT_SECONDS));
+  if (!prepared.ok) {
+    // The tap still starts the segment, which then reports its own failure.
+    Log::Warning("[ZB_VideoController] no still of {}: {}", source.FullName(), prepared.error);
+    co_return;
+  }
+  incoming->Pause();
+  if (std::abs(incoming->Time() - at) > SAME_POSITION_SECONDS) {
+    incoming->SetTime(at);
+    co_await _startWork.Run(VideoFirstFrameWait(incoming, FIRST_FRAME_TIMEOUT_SECONDS));
+    if (!incoming) co_return;
+  }
+  _a = to;
+  _b = from;
+  DetachEndHandlers();
+  if (CanvasGroup* group = GroupAt(to)) group->GetNode().SetAsLastSibling();
+  CutTo(from, to);
+  if (VideoPlayer* old = PlayerAt(from)) {
+    old->Stop();
+    old->SetClip(nullptr);
+    old->SetUrl("");
+  }
+}
+
 void ZB_VideoController::GiveUp(StartToken start, const std::string& reason, const PlayOptions& options) {
   Log::Error("[ZB_VideoController] {} | {}", reason, StateText());
   if (options.onFailed && IsCurrent(start)) options.onFailed(reason);

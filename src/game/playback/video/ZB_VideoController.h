@@ -73,6 +73,11 @@ class ZB_VideoController final : public Component {
   // changes: onPrepared and onPlaying fire at once, and the current request's token comes back.
   StartToken Play(const std::shared_ptr<VideoClip>& clip, PlayOptions options = {});
   StartToken Play(const std::string& fileUrl, PlayOptions options = {});
+  // Puts the clip's picture at the given time on screen, still and silent, in place of the video shown: what a
+  // segment that waits for its start tap opens on. The Play that follows crossfades from it to the moving picture.
+  // Without a clip (or with an empty URL) nothing changes.
+  void ShowStill(const std::shared_ptr<VideoClip>& clip, float at);
+  void ShowStill(const std::string& fileUrl, float at);
   // The token of the latest request that started a video; 0 before any and after ResetAll.
   StartToken CurrentStart() const { return _start; }
 
@@ -112,6 +117,8 @@ class ZB_VideoController final : public Component {
  private:
   StartToken Start(VideoRequestSource source, PlayOptions options);
   Task<> StartRoutine(StartToken start, VideoRequestSource source, PlayOptions options);
+  void Still(VideoRequestSource source, float at);
+  Task<> StillRoutine(VideoRequestSource source, float at);
   Task<> LoopCrossfade();
   void GiveUp(StartToken start, const std::string& reason, const PlayOptions& options);
   void StopRunningWork();

@@ -241,6 +241,46 @@ TEST_F(VideoControllerTest, AClipThatCannotBePreparedFailsTheStart) {
   EXPECT_TRUE(log.Contains("[ZB_VideoController] clip prepare failed for " + gone->Name()));
 }
 
+// A segment that waits for its start tap opens on its first picture, and the tap's Play moves on from it.
+TEST_F(VideoControllerTest, AStillHoldsTheTrimInPictureUntilThePlayThatFollows) {
+  Show(oneSecond, Heard("video"));
+  controller->ShowStill(twoSeconds, 0.5f);
+  StepUntil([&] { return controller->Active() == players[0]; });
+  EXPECT_EQ(Shown(players[0]), 15);
+  EXPECT_FLOAT_EQ(groups[0]->Alpha(), 1);
+  EXPECT_FLOAT_EQ(groups[1]->Alpha(), 0);
+  EXPECT_FALSE(players[1]->IsPrepared());
+  // A still is no video that stalls or ends: however long the player looks at it, nothing moves and nobody hears.
+  frames.StepSeconds(5);
+  EXPECT_EQ(Shown(players[0]), 15);
+  EXPECT_FALSE(players[0]->IsPlaying());
+  EXPECT_EQ(Count("[STUCK] PROBLEM"), 0);
+  EXPECT_EQ(ends, 0);
+
+  auto options = Heard("video");
+  options.trimIn = 0.5f;
+  Show(twoSeconds, options);
+  EXPECT_EQ(controller->Active(), players[1]);
+  EXPECT_NEAR(Shown(players[1]), 15, 1);
+  StepUntil([&] { return ends == 1; });
+}
+
+// Asked for while the picture on screen still fades in: that picture stays, whole.
+TEST_F(VideoControllerTest, AStillThatCannotBePreparedLeavesThePictureAndIsLogged) {
+  Show(oneSecond, Heard("video"));
+  ASSERT_LT(groups[1]->Alpha(), 1);
+  testing::TempFolder folder;
+  const auto file = folder / "gone.mp4";
+  std::filesystem::copy_file(MediaPath("counted.mp4"), file);
+  std::shared_ptr<VideoClip> gone = Await(VideoClip::LoadAsync(file.string()));
+  ASSERT_NE(gone, nullptr);
+  std::filesystem::remove(file);
+  controller->ShowStill(gone, 0);
+  StepUntil([&] { return log.Contains("[ZB_VideoController] no still of " + gone->Name()); }, 15 * 60);
+  EXPECT_EQ(controller->Active(), players[1]);
+  EXPECT_FLOAT_EQ(groups[1]->Alpha(), 1);
+}
+
 TEST_F(VideoControllerTest, AVideoThatComesOnDuringAPauseWaitsForResume) {
   Show(twoSeconds, Heard("video"));
   events.clear();
