@@ -261,7 +261,7 @@ void AudioManager::StartTrackNow(double start) {
   bgSource->SetVolume(0);
   bgSource->Play();
   float target = _bgmBaseVolume * _bgmDuck;
-  FadeBgmVolume(target, BGM_FADE_DUR);
+  FadeBgmVolume(target, BgmFadeDur);
   Log::Info("[BGM] ▶ FADING IN chapter music '{}' → vol={} loop={} segmentLoop={}", _chapterMusicClip->Name(),
             FixedText(target, 2), BoolText(bgSource->Loop()), BoolText(_chapterMusicTrimActive));
 }
@@ -320,7 +320,7 @@ void AudioManager::StopChapterMusic() {
   _chapterMusicTrimActive = false;
   if (!bgSource) return;
   if (bgSource->IsPlaying()) {
-    FadeBgmVolume(0, BGM_FADE_DUR, [this] {
+    FadeBgmVolume(0, BgmFadeDur, [this] {
       if (bgSource) bgSource->Stop();
     });
   } else {
@@ -346,7 +346,7 @@ void AudioManager::SetBgmDuck(float duck) {
   if (_bgmSwapping || !bgSource || !bgSource->IsPlaying()) return;
   // Only the chapter's own track follows the duck: a track fading out after StopChapterMusic must not come back.
   if (!_chapterMusicClip || bgSource->Clip() != _chapterMusicClip) return;
-  FadeBgmVolume(_bgmBaseVolume * _bgmDuck, BGM_DUCK_FADE_DUR);
+  FadeBgmVolume(_bgmBaseVolume * _bgmDuck, BgmDuckFadeDur);
 }
 
 void AudioManager::DuckMusic() {
@@ -436,7 +436,7 @@ void AudioManager::PlayNextButtonClick(HapticCue hapticCue) {
 
 void AudioManager::PlayProgressionSound(float volume, HapticCue hapticCue) {
   double now = FrameTime::UnscaledTime();
-  if (now - _lastProgressionSoundTime < PROGRESSION_SOUND_MIN_GAP) return;
+  if (now - _lastProgressionSoundTime < ProgressionSoundMinGap) return;
   _lastProgressionSoundTime = now;
   PlayEffect(audioClips ? PickRandom(audioClips->progressionSound) : nullptr, volume, hapticCue);
 }

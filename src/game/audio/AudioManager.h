@@ -26,9 +26,9 @@ struct AudioHapticSettings;
 
 class AudioManager final : public Component {
  public:
-  static constexpr float PROGRESSION_SOUND_MIN_GAP = 0.1f;
-  static constexpr float BGM_FADE_DUR = 1;
-  static constexpr float BGM_DUCK_FADE_DUR = 0.35f;
+  static constexpr float ProgressionSoundMinGap = 0.1f;
+  static constexpr float BgmFadeDur = 1;
+  static constexpr float BgmDuckFadeDur = 0.35f;
   static constexpr float DEFAULT_DUCK_LEVEL = 0.35f;
 
   // Each with the new value, when it changed.

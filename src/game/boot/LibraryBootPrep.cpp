@@ -266,10 +266,11 @@ Task<> LibraryBootPrep::LoadGameSceneAsync() {
     Log::Error("[LibraryBootPrep] scene '{}' is not in Build Settings — cannot load.", GAME_SCENE);
     co_return;
   }
-  co_await Until([] {
+  while (true) {
     Scene* active = SceneManager::Get().Active();
-    return active && active->Name() == GAME_SCENE;
-  });
+    if (active && active->Name() == GAME_SCENE) co_return;
+    co_await RealSeconds(POLL_SECONDS);
+  }
 }
 
 void LibraryBootPrep::ShowNoInternetPopup() {

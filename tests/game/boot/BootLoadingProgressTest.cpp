@@ -2,6 +2,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/widgets/Button.h"
+#include "game/boot/BootLoadingEffect.h"
 #include "game/boot/BootLoadingProgress.h"
 #include "game/boot/LibraryBootPrep.h"
 #include "game/content/bundles/ChapterBundleManager.h"
@@ -126,6 +127,27 @@ TEST_F(BootLoadingProgressTest, ASecondOverlayRemovesItself) {
   frames.Step();
   EXPECT_EQ(BootLoadingProgress::Instance(), &first);
   EXPECT_EQ(SceneManager::Get().FindAll<BootLoadingProgress>(true).size(), 1u);
+}
+
+TEST_F(BootLoadingProgressTest, TheEffectsBackgroundBreathesAboveItsOwnScaleAndSettlesWhenHidden) {
+  constexpr float BASE_SCALE = 2;
+  Node& root = canvasNode->AddChild("Breathing", false);
+  Node& glow = root.AddChild("Glow");
+  glow.SetScale(BASE_SCALE);
+  root.Add<BootLoadingEffect>().background = &glow.Add<Image>();
+  root.SetActive(true);
+  struct Case {
+    double stepSeconds;
+    float scale;
+  };
+  // A breath of a tenth over eight seconds: full at four, back at eight.
+  for (auto [stepSeconds, scale] : {Case{2, 1.05f}, {2, 1.1f}, {4, 1.f}}) {
+    frames.StepSeconds(stepSeconds);
+    EXPECT_NEAR(glow.Scale().x, BASE_SCALE * scale, 0.01f) << stepSeconds;
+  }
+  frames.StepSeconds(2);
+  root.SetActive(false);
+  EXPECT_FLOAT_EQ(glow.Scale().x, BASE_SCALE);
 }
 
 }  // namespace
