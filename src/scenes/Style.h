@@ -214,7 +214,7 @@ inline constexpr Color SIDE_OFFER_FACE = PILL_FACE.WithAlpha(0.94f);
 inline constexpr float SIDE_OFFER_CAPTION_BADGE = 7 * GRID;
 
 // ---- Settings: the settings card's rows, switches, slider and language list.
-inline constexpr float SETTINGS_EMBLEM_SIZE = 20 * GRID;
+inline constexpr float SETTINGS_EMBLEM_SIZE = 14 * GRID;
 inline constexpr float SETTINGS_ROW_HEIGHT = TOUCH_TARGET;
 inline constexpr float SETTINGS_GROUP_PADDING = 3 * GRID;
 inline constexpr float SETTINGS_GROUP_RADIUS = 5 * GRID;

@@ -1,14 +1,17 @@
 #include "engine/platform/DeviceInfo.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Dropdown.h"
 #include "engine/ui/widgets/Slider.h"
 #include "game/effects/polish/BtnClickEffect.h"
+#include "game/hud/MissionBarSlim.h"
 #include "game/panels/PlainPanels.h"
 #include "game/panels/settings/SettingPanel.h"
 #include "game/panels/settings/ToggleButton.h"
 #include "scenes/Pictures.h"
 #include "scenes/SettingsTemplates.h"
+#include "scenes/Style.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,8 @@ namespace {
 
 constexpr float SETTLE_SECONDS = 1;
 constexpr float READING_SPEED = 0.65f;
+// A card centred on the screen rises by half the banner's clearance, to stay centred in the room above it.
+constexpr float CENTRED_SHARE = 0.5f;
 
 struct Language {
   const char* name;
@@ -64,6 +69,28 @@ void Draw(int height, const std::string& aspect) {
 TEST(SettingsPicturesTest, NineBySixteen) { Draw(testing::PICTURE_HEIGHT_9_16, "9x16"); }
 
 TEST(SettingsPicturesTest, NineByTwentyOne) { Draw(testing::PICTURE_HEIGHT_9_21, "9x21"); }
+
+// The card is the tallest of the game's cards. Once a banner lifts it, it still keeps clear of the screen's top edge,
+// where a phone's status bar sits.
+TEST(SettingsPicturesTest, TheCardKeepsClearOfTheTopEdgeWhenTheBannerLiftsIt) {
+  for (const Language& language : LANGUAGES) {
+    SCOPED_TRACE(language.name);
+    testing::Pictures pictures;
+    Node& canvasNode = pictures.Open(language.code);
+    SettingPanel& panel = ShowSettings(canvasNode);
+    pictures.frames.StepSeconds(SETTLE_SECONDS);
+    Canvas::FitAll();
+    const float scale = canvasNode.Get<Canvas>()->ScaleFactor();
+    const Rect screen = canvasNode.WorldRect();
+    const Rect card = panel.GetNode().FindChildPath("card")->WorldRect();
+    const float lift = CENTRED_SHARE *
+                       (MissionBarSlim::BannerHeightUnits(screen.width, 0, scale) + Style::BANNER_CLEARANCE_MARGIN) *
+                       scale;
+    // World y grows upwards.
+    EXPECT_LE(card.Max().y + lift, screen.Max().y - Style::GRID * scale);
+    testing::Pictures::Close();
+  }
+}
 
 // Under the version the player reads, the panel names the exact build, as a support reply needs it.
 TEST(SettingsPicturesTest, TheBuildLineNamesTheVersionAndItsCode) {
