@@ -335,7 +335,7 @@ TEST_F(CommonRemoteConfigRouterTest, ASlowFetchIsWaitedForEightSecondsAndThenSha
 TEST_F(CommonRemoteConfigRouterTest, AModuleThatFetchedAtItsStartStillOpensTheGate) {
   server.Serve("/remote_config.json", R"({"common_config_json":"{\"config\":{\"ticketMax\":6}}"})");
   auto service = std::make_shared<SandboxRemoteConfig>(RemoteConfigSandboxSettings{.contentUrl = server.BaseUrl()});
-  Vendor<RemoteConfig>::Install(service);
+  Vendor<RemoteConfigService>::Install(service);
   auto module = std::make_shared<services::CloudRemoteConfigModule>(*service);
   Task<> start = module->InitializeAsync();
   for (int frame = 0; frame < 600 && !start.IsDone(); ++frame) frames.Step();
@@ -357,7 +357,7 @@ TEST(RemoteConfigFetchGate, AFetchThatDidNotReachTheServerIsTriedAgain) {
   ContentServer server;
   server.Serve("/remote_config.json", "", 500);
   auto service = std::make_shared<SandboxRemoteConfig>(RemoteConfigSandboxSettings{.contentUrl = server.BaseUrl()});
-  Vendor<RemoteConfig>::Install(service);
+  Vendor<RemoteConfigService>::Install(service);
   services::TarsidoSDK::Register(
       std::shared_ptr<services::IRemoteConfigModule>(std::make_shared<services::CloudRemoteConfigModule>(*service)));
   services::TarsidoGame::NotifyReady();
