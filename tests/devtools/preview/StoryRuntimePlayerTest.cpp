@@ -1,7 +1,6 @@
 #include "devtools/preview/StoryRuntimePlayer.h"
 
 #include "engine/media/AudioSource.h"
-#include "engine/media/MediaTesting.h"
 #include "engine/media/VideoImage.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/render/CanvasGroup.h"
@@ -9,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
+#include "testing/MediaTesting.h"
 #include "testing/OffscreenRenderer.h"
 
 #include <algorithm>
