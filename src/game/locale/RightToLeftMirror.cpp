@@ -1,9 +1,7 @@
 #include "game/locale/RightToLeftMirror.h"
 
-#include "engine/core/DependencyResolver.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
-#include "game/locale/LocalizationManager.h"
 
 namespace lorimend {
 namespace {
@@ -28,18 +26,8 @@ void MirrorFill(Image& image) {
 
 }  // namespace
 
-void RightToLeftMirror::OnEnable() {
-  _loc = DependencyResolver::Resolve<LocalizationManager>();
-  if (LocalizationManager* loc = _loc.Get()) _languageConnection = loc->OnLanguageChanged([this] { Apply(); });
-  Apply();
-}
-
-void RightToLeftMirror::OnDisable() { _languageConnection.Disconnect(); }
-
-void RightToLeftMirror::Apply() {
-  LocalizationManager* loc = _loc.Get();
-  bool rightToLeft = loc && loc->IsRtl();
-  if (rightToLeft == _mirrored) return;
+// A mirror undoes itself, so both directions take the same turn.
+void RightToLeftMirror::TurnTo(bool /*rightToLeft*/) {
   Node& strip = GetNode();
   if (auto* image = strip.Get<Image>()) MirrorFill(*image);
   for (size_t index = 0; index < strip.ChildCount(); ++index) {
@@ -47,7 +35,6 @@ void RightToLeftMirror::Apply() {
     MirrorPlacement(child);
     if (auto* image = child.Get<Image>()) MirrorFill(*image);
   }
-  _mirrored = rightToLeft;
 }
 
 }  // namespace lorimend

@@ -3,28 +3,13 @@
 // its children stand mirrored across its middle, and a fill that grows from one side grows from the other, so that
 // progress starts at the right. The authored placement comes back with a left-to-right language.
 
-#include "engine/core/Object.h"
-#include "engine/core/Signal.h"
-#include "engine/scene/Component.h"
+#include "game/locale/LanguageDirectionFollower.h"
 
 namespace lorimend {
 
-class LocalizationManager;
-
-class RightToLeftMirror final : public Component {
- public:
-  bool IsMirrored() const { return _mirrored; }
-
+class RightToLeftMirror final : public LanguageDirectionFollower {
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  void Apply();
-
-  Ref<LocalizationManager> _loc;
-  ScopedConnection _languageConnection;
-  bool _mirrored = false;
+  void TurnTo(bool rightToLeft) override;
 };
 
 }  // namespace lorimend
