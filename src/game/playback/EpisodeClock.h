@@ -39,7 +39,6 @@ class EpisodeClock {
   void FlushWholeSeconds();
   void FlushWithRounding();
   void ResetPlayTime();
-  float UnsavedPlayTime() const { return _playTimeBuffer; }
 
   // The deferred pause is dropped by every scene entry and by a group's end.
   void DisarmDeferredPause() { _deferPauseArmed = false; }
