@@ -39,7 +39,6 @@ class Application {
   Window& GetWindow() { return *_window; }
   Renderer& GetRenderer() { return *_renderer; }
   SteppedClock* Stepped() { return _steppedClock.get(); }
-  const std::string& ContentUrl() const { return _contentUrl; }
   // Opened with --scene: no game start-up hooks, and the player's save is never opened.
   bool DeveloperScene() const { return _options.scene.has_value(); }
 

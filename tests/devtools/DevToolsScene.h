@@ -4,8 +4,8 @@
 #include "devtools/ui/DevElement.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UiScene.h"
 #include "engine/ui/input/PointerInput.h"
+#include "testing/UiScene.h"
 
 #include <string>
 #include <string_view>

@@ -6,7 +6,6 @@
 #include "devtools/preview/StoryRuntimePlayer.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
-#include "engine/io/TempFolder.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/render/ImageLoader.h"
 #include "engine/render/OffscreenLayer.h"
@@ -20,6 +19,7 @@
 #include "scenes/DevScenes.h"
 #include "scenes/HarnessScenes.h"
 #include "scenes/Scenes.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,16 +4,16 @@
 #include "engine/core/Json.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
-#include "engine/io/TempFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "game/boot/BootLoadingProgress.h"
 #include "game/boot/LibraryBootPrep.h"
-#include "game/content/ContentServer.h"
 #include "game/panels/NoInternet.h"
 #include "game/panels/UIManager.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/save/UserDataManager.h"
 #include "journeys/StoryJourney.h"
+#include "testing/ContentServer.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 
 #include "app/Application.h"
 #include "app/PlaytestDriver.h"
-#include "engine/io/TempFolder.h"
-#include "game/content/ContentServer.h"
 #include "game/content/config/CommonRemoteConfigRouter.h"
 #include "game/state/GameData.h"
+#include "testing/ContentServer.h"
 #include "testing/LogCapture.h"
+#include "testing/TempFolder.h"
 #include "testing/ZipFiles.h"
 
 #include <gtest/gtest.h>

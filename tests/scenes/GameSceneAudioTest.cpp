@@ -1,32 +1,24 @@
-#include "engine/io/Folders.h"
-#include "engine/io/Settings.h"
 #include "engine/media/AudioSource.h"
 #include "engine/scene/SceneManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/playback/ZB_EpisodePlayer.h"
-#include "game/state/SaveFixture.h"
-#include "scenes/GameScene.h"
+#include "testing/GameSceneFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 namespace lorimend {
 namespace {
 
-class GameSceneAudioTest : public testing::SaveFixture {};
+class GameSceneAudioTest : public testing::GameSceneFixture {};
 
 // The story's sound beats go through the episode player's effects source; with sound switched off in the save they
 // must be as silent as the interface sounds.
 TEST_F(GameSceneAudioTest, TheStorysSoundBeatsFollowTheSoundToggle) {
-  std::string error;
-  ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
-  UserDataManager& save = Launch({.containers = true});
+  UserDataManager& save = LaunchGame();
   save.Data().audioHapticSettings.IsSoundEnabled = false;
-
-  BuildGameScene(*SceneManager::Get().Active());
-  frames.Step();
+  OpenGameScene();
 
   std::vector<ZB_EpisodePlayer*> players = SceneManager::Get().FindAll<ZB_EpisodePlayer>(true);
   std::vector<AudioManager*> audio = SceneManager::Get().FindAll<AudioManager>(true);

@@ -1,13 +1,10 @@
-#include "engine/io/Folders.h"
-#include "engine/io/Settings.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/missions/MissionDisplayerPanel.h"
 #include "game/panels/FtuePanel.h"
 #include "game/state/MissionState.h"
-#include "game/state/SaveFixture.h"
-#include "scenes/GameScene.h"
+#include "testing/GameSceneFixture.h"
 #include "testing/OffscreenRenderer.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +16,6 @@ namespace lorimend {
 namespace {
 
 constexpr int RENDER_SIDE = 64;
-constexpr float SCREEN_WIDTH = 540;
 // Past the chat's glide to its new foot.
 constexpr float SETTLED = 1;
 
@@ -34,21 +30,11 @@ MissionState Mission() {
 }
 
 // The chat of the play screen, with what rests over its edges.
-class GameSceneChatTest : public testing::SaveFixture {
+class GameSceneChatTest : public testing::GameSceneFixture {
  protected:
   void Build(float screenHeight) {
-    std::string error;
-    ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
-    Launch({.containers = true});
-    SceneManager::Get().SetScreenSize({SCREEN_WIDTH, screenHeight});
-    BuildGameScene(*SceneManager::Get().Active());
-    frames.Step();
-  }
-
-  Node& Find(std::string_view path) const {
-    Node* node = SceneManager::Get().Active()->Root().FindChildPath(path);
-    EXPECT_TRUE(node) << path;
-    return *node;
+    LaunchGame();
+    OpenGameScene(screenHeight);
   }
 
   // The part of the screen that the chat's messages may show in.

@@ -1,5 +1,3 @@
-#include "engine/io/Folders.h"
-#include "engine/io/Settings.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -8,23 +6,18 @@
 #include "game/missions/MissionDisplayerPanel.h"
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/state/MissionState.h"
-#include "game/state/SaveFixture.h"
 #include "game/stats/ConfidenceTracker.h"
-#include "scenes/GameScene.h"
 #include "scenes/Style.h"
+#include "testing/GameSceneFixture.h"
 #include "testing/OffscreenRenderer.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
-#include <string_view>
 
 namespace lorimend {
 namespace {
 
 // The glow's frame is generated on the graphics device.
 constexpr int RENDER_SIDE = 64;
-constexpr float SCREEN_WIDTH = 540;
 // Past the glow's fade-in, with the fill still moving.
 constexpr float FILL_STARTED = 0.3f;
 constexpr float FILL_AND_FADE_DONE = 1.5f;
@@ -39,27 +32,17 @@ MissionState Mission(float progress) {
   return s;
 }
 
-class GameSceneConfidenceTest : public testing::SaveFixture {
+class GameSceneConfidenceTest : public testing::GameSceneFixture {
  protected:
   void Build(float screenHeight) {
-    std::string error;
-    ASSERT_TRUE(Settings::Load(Folders::Get().Assets() / "settings", &error)) << error;
-    Launch({.containers = true});
-    SceneManager::Get().SetScreenSize({SCREEN_WIDTH, screenHeight});
-    BuildGameScene(*SceneManager::Get().Active());
-    frames.Step();
+    LaunchGame();
+    OpenGameScene(screenHeight);
     missionBar = SceneManager::Get().FindFirst<MissionDisplayerPanel>(true);
     tracker = SceneManager::Get().FindFirst<ConfidenceTracker>(true);
     ASSERT_TRUE(missionBar && tracker && tracker->screenFeedback);
   }
 
   void ExpectMeterClear(float height);
-
-  Node& Find(std::string_view path) const {
-    Node* node = SceneManager::Get().Active()->Root().FindChildPath(path);
-    EXPECT_TRUE(node) << path;
-    return *node;
-  }
 
   testing::OffscreenRenderer device{RENDER_SIDE, RENDER_SIDE};
   MissionDisplayerPanel* missionBar = nullptr;

@@ -1,6 +1,5 @@
 #include "scenes/StoryVideo.h"
 
-#include "engine/media/MediaTesting.h"
 #include "engine/media/VideoClip.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/render/Canvas.h"
@@ -13,6 +12,7 @@
 #include "game/playback/video/ZB_VideoController.h"
 #include "scenes/Pictures.h"
 #include "scenes/Style.h"
+#include "testing/MediaTesting.h"
 #include "testing/OffscreenRenderer.h"
 
 #include <memory>

@@ -3,11 +3,11 @@
 // same input path as a finger.
 
 #include "engine/io/Folders.h"
-#include "engine/io/TempFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/input/PointerInput.h"
 #include "engine/ui/widgets/Button.h"
 #include "testing/SteppedFrames.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

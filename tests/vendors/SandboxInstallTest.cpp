@@ -6,7 +6,7 @@
 #include "vendors/ConsentPlatform.h"
 #include "vendors/GameMetrics.h"
 #include "vendors/ProductAnalytics.h"
-#include "vendors/RemoteConfig.h"
+#include "vendors/RemoteConfigService.h"
 #include "vendors/Vendors.h"
 #include "vendors/sandbox/Sandbox.h"
 #include "vendors/sandbox/SandboxSettings.h"
@@ -26,7 +26,7 @@ TEST_F(SandboxInstall, FillsEverySlotThatWasEmpty) {
   EXPECT_TRUE(Vendor<ProductAnalytics>::Get());
   EXPECT_TRUE(Vendor<GameMetrics>::Get());
   EXPECT_TRUE(Vendor<Attribution>::Get());
-  EXPECT_TRUE(Vendor<RemoteConfig>::Get());
+  EXPECT_TRUE(Vendor<RemoteConfigService>::Get());
 }
 
 }  // namespace

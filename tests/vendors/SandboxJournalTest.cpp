@@ -1,6 +1,6 @@
 #include "SandboxFixture.h"
 #include "engine/core/Json.h"
-#include "engine/io/TempFolder.h"
+#include "testing/TempFolder.h"
 #include "vendors/sandbox/SandboxAnalytics.h"
 #include "vendors/sandbox/SandboxAttribution.h"
 

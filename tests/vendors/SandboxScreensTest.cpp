@@ -3,7 +3,6 @@
 
 #include "engine/core/Json.h"
 #include "engine/io/Folders.h"
-#include "engine/io/TempFolder.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
@@ -12,6 +11,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
 #include "testing/SteppedFrames.h"
+#include "testing/TempFolder.h"
 #include "vendors/sandbox/SandboxAds.h"
 #include "vendors/sandbox/SandboxConsent.h"
 #include "vendors/sandbox/SandboxScreens.h"

@@ -1,7 +1,7 @@
 #include "SandboxFixture.h"
-#include "engine/io/TempFolder.h"
 #include "engine/platform/Reachability.h"
 #include "testing/LogCapture.h"
+#include "testing/TempFolder.h"
 #include "vendors/sandbox/SandboxStore.h"
 
 #include <string>

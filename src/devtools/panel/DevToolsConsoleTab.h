@@ -40,7 +40,6 @@ class DevToolsConsoleTab final : public DevToolsTab {
   void SetSearch(std::string text);
   void ClearConsole();
   void ToggleExpanded(int id);
-  bool ScrollPending() const { return _consoleScrollToBottom; }
   DevElement* List() const { return _consoleList.Get(); }
 
  private:

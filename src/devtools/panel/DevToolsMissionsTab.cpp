@@ -147,7 +147,7 @@ DevToolsMissionsTab::MissionTarget DevToolsMissionsTab::ResolveMissionManager() 
   target.chapter = target.player->Chapter();
   if (!target.chapter) {
     target.chapter =
-        RemoteEpisodeRegistry::GetOrNull(LibraryRouter::ActiveStoryId().value_or(""), target.player->CurrentChapter());
+        RemoteEpisodeRegistry::GetOrNull(LibraryRouter::ActiveStoryIdOrEmpty(), target.player->CurrentChapter());
   }
   target.sceneIndex = EpisodePlayerDevAccess::CurrentSceneIndex(target.player);
   return target;

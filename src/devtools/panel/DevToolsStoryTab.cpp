@@ -35,7 +35,7 @@ constexpr float CHAPTER_EPSILON_SHARE = 1e-6f;
 
 std::shared_ptr<StoryCreatorData> ChapterOf(const ZB_EpisodePlayer& player) {
   if (player.Chapter()) return player.Chapter();
-  return RemoteEpisodeRegistry::GetOrNull(LibraryRouter::ActiveStoryId().value_or(""), player.CurrentChapter());
+  return RemoteEpisodeRegistry::GetOrNull(LibraryRouter::ActiveStoryIdOrEmpty(), player.CurrentChapter());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "devtools/preview/PreviewBeats.h"
 
+#include "game/playback/EpisodeClock.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace lorimend {
 namespace {
@@ -38,7 +39,7 @@ PauseModeGroups PreviewBeats::BuildPauseModeGroups(const std::vector<RuntimeBeat
     } else if (!IsTimed(beat.type)) {
       // Measured to the group's first beat, so a slow run of beats still breaks into groups.
       bool joins = !result.groups.empty() &&
-                   std::abs(beat.clip->start - result.groups.back().front().clip->start) <= GROUP_WINDOW;
+                   EpisodeClock::JoinsGroup(result.groups.back().front().clip->start, beat.clip->start);
       if (joins) {
         result.groups.back().push_back(beat);
       } else {

@@ -27,8 +27,6 @@ struct PauseModeGroups {
 
 class PreviewBeats {
  public:
-  // A later pausing beat joins a group while it starts this close to the group's first beat.
-  static constexpr float GROUP_WINDOW = 0.5f;
   static constexpr float DEFAULT_TYPE_SPEED = 0.03f;
   static constexpr float MIN_MANUAL_SPEED = 0.005f;
   static constexpr float MAX_MANUAL_SPEED = 0.15f;

@@ -95,7 +95,6 @@ Button& TintedButton(Node& node, Image& target, const Color& normal, const Color
 PreviewCanvas::PreviewCanvas(Node& owner, Object& listener) : _listener(listener) {
   Node& canvas = owner.AddChild("StoryCanvas");
   canvas.Add<Canvas>().SetSortOrder(SORT_ORDER);
-  _canvas = &canvas;
 
   Node& video = canvas.AddChild("VideoDisplay");
   video.Stretch();

@@ -51,7 +51,6 @@ class PreviewCanvas {
   // Shows the player's picture, or nothing.
   void ShowVideo(VideoPlayer* player);
 
-  Node& CanvasNode() const { return *_canvas; }
   Node& StatRow() const { return *_varStatsGrid; }
   Label& DialogueText() const { return *_dialogueText; }
   Label& SpeakerLabel() const { return *_speakerLabel; }
@@ -70,7 +69,6 @@ class PreviewCanvas {
   void BuildDialogue(Node& canvas);
 
   Object& _listener;
-  Ref<Node> _canvas;
   Ref<VideoImage> _videoDisplay;
   Ref<Node> _varStatsGrid;
   Ref<Label> _speakerLabel;

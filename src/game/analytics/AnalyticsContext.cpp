@@ -29,7 +29,7 @@ Result Read(Result fallback, std::string_view what, const Ask& ask) {
 
 }  // namespace
 
-std::string AnalyticsContext::CurrentStoryId() { return LibraryRouter::ActiveStoryId().value_or(std::string()); }
+std::string AnalyticsContext::CurrentStoryId() { return LibraryRouter::ActiveStoryIdOrEmpty(); }
 
 float AnalyticsContext::CurrentChapter() {
   return Read<UserDataManager>(0.f, "saved chapter",

@@ -71,7 +71,6 @@ class ZB_MessageSpawner : public Component {
   // Raises the chat's foot by this much more while something rests over it (a first-time hint over the play
   // controls), so that the newest line stays in view above it; 0 gives the room back.
   void SetFootRoom(float units);
-  float FootRoom() const { return _footRoom; }
   // Finishes the typewriter of the newest message at once.
   void CompleteCurrentReveal();
   // Every drag start, drag step and wheel step over the chat.

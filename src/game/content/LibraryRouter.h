@@ -13,6 +13,8 @@ class LibraryRouter {
  public:
   // None until first set; an empty id means no active story as well.
   static const std::optional<std::string>& ActiveStoryId() { return _activeStoryId; }
+  // The id for a call that names its story; empty while none is set.
+  static std::string ActiveStoryIdOrEmpty() { return _activeStoryId.value_or(""); }
   // None is stored as the empty string. A change (ids compare exactly, letter case included) is announced with the
   // previous id, none when there was none; a failing handler is logged and keeps those after it from running.
   static void SetActiveStoryId(const std::optional<std::string>& storyId);

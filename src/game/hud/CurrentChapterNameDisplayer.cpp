@@ -86,8 +86,7 @@ void CurrentChapterNameDisplayer::UpdateName() {
   Label* label = CurrentChapterNameDisplayerTxt.Get();
   EpisodePlayerView* player = EpisodePlayerView::Find();
   if (!label || !player) return;
-  auto chapter =
-      RemoteEpisodeRegistry::GetOrNull(LibraryRouter::ActiveStoryId().value_or(""), player->CurrentEpisode());
+  auto chapter = RemoteEpisodeRegistry::GetOrNull(LibraryRouter::ActiveStoryIdOrEmpty(), player->CurrentEpisode());
   if (!chapter) return;
   label->SetText(ComposeName(Translated(*chapter, "number", chapter->chapterNumber),
                              Translated(*chapter, "title", chapter->chapterTitle)));

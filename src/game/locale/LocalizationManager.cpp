@@ -66,7 +66,7 @@ std::optional<std::string> LocalizationManager::CurrentFontOverride() const {
 std::shared_ptr<StoryLocalizationData> LocalizationManager::ActiveLocData() const {
   std::optional<float> chapterId = currentChapterId ? currentChapterId() : std::nullopt;
   if (!chapterId || !findLoadedChapter) return nullptr;
-  std::string storyId = LibraryRouter::ActiveStoryId().value_or(std::string());
+  std::string storyId = LibraryRouter::ActiveStoryIdOrEmpty();
   std::shared_ptr<StoryCreatorData> chapter = findLoadedChapter(storyId, *chapterId);
   return chapter ? chapter->localization : nullptr;
 }

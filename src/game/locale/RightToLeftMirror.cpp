@@ -1,9 +1,7 @@
 #include "game/locale/RightToLeftMirror.h"
 
-#include "engine/core/DependencyResolver.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
-#include "game/locale/LocalizationManager.h"
 
 namespace lorimend {
 namespace {
@@ -29,19 +27,18 @@ void MirrorFill(Image& image) {
 }  // namespace
 
 void RightToLeftMirror::OnEnable() {
-  _loc = DependencyResolver::Resolve<LocalizationManager>();
-  if (LocalizationManager* loc = _loc.Get()) _languageConnection = loc->OnLanguageChanged([this] { Apply(); });
-  Apply();
+  LanguageDirectionFollower::OnEnable();
+  ShowDrawingsOf(RightToLeft());
 }
 
-void RightToLeftMirror::OnDisable() { _languageConnection.Disconnect(); }
-
-void RightToLeftMirror::Apply() {
-  LocalizationManager* loc = _loc.Get();
-  bool rightToLeft = loc && loc->IsRtl();
+void RightToLeftMirror::ShowDrawingsOf(bool rightToLeft) {
   if (leftToRightOnly) leftToRightOnly->SetActive(!rightToLeft);
   if (rightToLeftOnly) rightToLeftOnly->SetActive(rightToLeft);
-  if (rightToLeft == _mirrored) return;
+}
+
+// A mirror undoes itself, so both directions take the same turn; only the one-direction drawings differ.
+void RightToLeftMirror::TurnTo(bool rightToLeft) {
+  ShowDrawingsOf(rightToLeft);
   Node& strip = GetNode();
   if (auto* image = strip.Get<Image>()) MirrorFill(*image);
   for (size_t index = 0; index < strip.ChildCount(); ++index) {
@@ -49,7 +46,6 @@ void RightToLeftMirror::Apply() {
     MirrorPlacement(child);
     if (auto* image = child.Get<Image>()) MirrorFill(*image);
   }
-  _mirrored = rightToLeft;
 }
 
 }  // namespace lorimend

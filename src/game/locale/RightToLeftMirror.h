@@ -4,33 +4,27 @@
 // progress starts at the right. The authored placement comes back with a left-to-right language.
 
 #include "engine/core/Object.h"
-#include "engine/core/Signal.h"
-#include "engine/scene/Component.h"
+#include "game/locale/LanguageDirectionFollower.h"
 
 namespace lorimend {
 
-class LocalizationManager;
 class Node;
 
-class RightToLeftMirror final : public Component {
+class RightToLeftMirror final : public LanguageDirectionFollower {
  public:
   // Optional children shown only in one direction: the two drawings of a picture whose meaning runs along the strip,
   // such as a gradient from bad to good.
   Ref<Node> leftToRightOnly;
   Ref<Node> rightToLeftOnly;
 
-  bool IsMirrored() const { return _mirrored; }
+  bool IsMirrored() const { return RightToLeft(); }
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
+  void TurnTo(bool rightToLeft) override;
 
  private:
-  void Apply();
-
-  Ref<LocalizationManager> _loc;
-  ScopedConnection _languageConnection;
-  bool _mirrored = false;
+  void ShowDrawingsOf(bool rightToLeft);
 };
 
 }  // namespace lorimend

@@ -1,35 +1,21 @@
 #include "game/locale/RightToLeftRow.h"
 
-#include "engine/core/DependencyResolver.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/layout/FlexItem.h"
 #include "engine/ui/layout/FlexLayout.h"
-#include "game/locale/LocalizationManager.h"
 
 #include <utility>
 #include <vector>
 
 namespace lorimend {
 
-void RightToLeftRow::OnEnable() {
-  _loc = DependencyResolver::Resolve<LocalizationManager>();
-  if (LocalizationManager* loc = _loc.Get()) _languageConnection = loc->OnLanguageChanged([this] { Apply(); });
-  Apply();
-}
-
-void RightToLeftRow::OnDisable() { _languageConnection.Disconnect(); }
-
-void RightToLeftRow::Apply() {
-  LocalizationManager* loc = _loc.Get();
-  bool rightToLeft = loc && loc->IsRtl();
-  if (rightToLeft == _reversed) return;
+void RightToLeftRow::TurnTo(bool rightToLeft) {
   Node& row = GetNode();
   auto* layout = row.Get<FlexLayout>();
   // A wrapped row keeps its order, so that its first line still holds its first children; each line reads from the
   // right instead.
   if (layout && layout->Wrap()) {
     layout->SetRightToLeft(rightToLeft);
-    _reversed = rightToLeft;
     return;
   }
   // Layers outside the layout (a card's face, its rim) keep their places, so that they stay drawn under the rest.
@@ -54,7 +40,6 @@ void RightToLeftRow::Apply() {
       layout->SetJustify(FlexJustify::Start);
     }
   }
-  _reversed = rightToLeft;
 }
 
 }  // namespace lorimend

@@ -4,28 +4,13 @@
 // control start at the right, and the authored order comes back with a left-to-right language. A row that wraps keeps
 // its order and lays each of its lines out from the right, so a grid reads line by line as in English.
 
-#include "engine/core/Object.h"
-#include "engine/core/Signal.h"
-#include "engine/scene/Component.h"
+#include "game/locale/LanguageDirectionFollower.h"
 
 namespace lorimend {
 
-class LocalizationManager;
-
-class RightToLeftRow final : public Component {
- public:
-  bool IsReversed() const { return _reversed; }
-
+class RightToLeftRow final : public LanguageDirectionFollower {
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  void Apply();
-
-  Ref<LocalizationManager> _loc;
-  ScopedConnection _languageConnection;
-  bool _reversed = false;
+  void TurnTo(bool rightToLeft) override;
 };
 
 }  // namespace lorimend

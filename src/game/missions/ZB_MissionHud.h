@@ -28,7 +28,6 @@ class ZB_MissionHud : public Component {
   void OnCompleted(const MissionState& state, const std::vector<MissionRewardTier>& paid);
 
   float ShownFraction() const { return _shownFraction; }
-  float TargetFraction() const { return _targetFraction; }
   Node* Panel() const { return _panel.Get(); }
 
  protected:

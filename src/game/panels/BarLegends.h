@@ -42,7 +42,6 @@ class BarLegends : public Component {
 
   Legends Legend() const { return legend; }
   bool IsActive() const { return active; }
-  bool IsRuntimeControlled() const { return _runtimeControlled; }
 
   void SetLegend(Legends newLegend, bool isActive);
   // Marks the icon as driven by code, then shows its own legend in that state.

@@ -15,14 +15,8 @@
 
 namespace lorimend {
 
-namespace {
-
-std::string ActiveStory() { return LibraryRouter::ActiveStoryId().value_or(""); }
-
-}  // namespace
-
 void ComingSoonPanel::ShowAppropriateEndPanel() {
-  std::string storyId = ActiveStory();
+  std::string storyId = LibraryRouter::ActiveStoryIdOrEmpty();
   EpisodePlayerView* player = EpisodePlayerView::Find();
   float currentEpisode = player ? player->CurrentEpisode() : 0;
   if (IsStoryComplete(storyId, currentEpisode)) {
@@ -59,7 +53,7 @@ void ComingSoonPanel::OnCreate() {
 }
 
 void ComingSoonPanel::OnShow() {
-  _storyId = ActiveStory();
+  _storyId = LibraryRouter::ActiveStoryIdOrEmpty();
   if (_storyId.empty() || !R2ManifestRouter::IsLoadedFor(_storyId)) return;
   auto manifest = R2ManifestRouter::GetManifest(_storyId);
   int total = manifest ? manifest->TotalChapters() : 0;

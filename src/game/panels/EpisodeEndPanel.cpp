@@ -50,8 +50,6 @@ constexpr std::string_view THEME_LANGUAGE = "en";
 // A chapter that costs a ticket when the price cannot be read.
 constexpr int FALLBACK_TICKET_COST = 1;
 
-std::string ActiveStory() { return LibraryRouter::ActiveStoryId().value_or(""); }
-
 bool Approximately(float a, float b) {
   float tolerance = std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 8 * std::numeric_limits<float>::denorm_min());
   return std::abs(a - b) < tolerance;
@@ -117,7 +115,7 @@ float EpisodeEndPanel::NextChapterId() const {
   if (float pending = player->PendingNextChapterId(); pending > 0) return pending;
   float current = player->CurrentEpisode();
   float following = current + 1;
-  std::string storyId = ActiveStory();
+  std::string storyId = LibraryRouter::ActiveStoryIdOrEmpty();
   auto manifest = R2ManifestRouter::GetManifest(storyId);
   if (!manifest || manifest->Find(following)) return following;
   // After an interlude chapter (2.5) the story goes on at the next whole chapter, not at 3.5.
@@ -135,7 +133,7 @@ void EpisodeEndPanel::RefreshUI() {
   EpisodePlayerView* player = EpisodePlayerView::Find();
   if (!player) return;
   float current = player->CurrentEpisode();
-  std::string storyId = ActiveStory();
+  std::string storyId = LibraryRouter::ActiveStoryIdOrEmpty();
   std::shared_ptr<StoryCreatorData> chapter = RemoteEpisodeRegistry::GetOrNull(storyId, current);
   if (!chapter) return;
 
@@ -265,7 +263,7 @@ void EpisodeEndPanel::OnPlayNextClicked() {
   }
   auto price = static_cast<float>(cost);
   // A chapter the manifest no longer lists is not charged for.
-  if (!R2ManifestRouter::Has(ActiveStory(), next)) {
+  if (!R2ManifestRouter::Has(LibraryRouter::ActiveStoryIdOrEmpty(), next)) {
     _playNextInFlight = false;
     return;
   }
@@ -301,7 +299,7 @@ int EpisodeEndPanel::StartSceneIndex(const std::string& storyId, float chapter, 
 }
 
 void EpisodeEndPanel::MoveResumePointTo(ChapterProgress& progress, float chapter, const std::string& startScene) {
-  int sceneIndex = StartSceneIndex(ActiveStory(), chapter, startScene);
+  int sceneIndex = StartSceneIndex(LibraryRouter::ActiveStoryIdOrEmpty(), chapter, startScene);
   progress.lastUiState = LastUiState::InScene;
   progress.lastEpisode = chapter;
   progress.lastSceneIndex = sceneIndex;
@@ -310,7 +308,7 @@ void EpisodeEndPanel::MoveResumePointTo(ChapterProgress& progress, float chapter
 
 void EpisodeEndPanel::GoToNextChapter() {
   EpisodePlayerView* player = EpisodePlayerView::Find();
-  std::string storyId = ActiveStory();
+  std::string storyId = LibraryRouter::ActiveStoryIdOrEmpty();
   float next = NextChapterId();
   if (!player || !R2ManifestRouter::Has(storyId, next)) {
     _playNextInFlight = false;
@@ -354,7 +352,7 @@ void EpisodeEndPanel::DoReplay(float replayEp) {
   Log::Info("[EpisodeEndPanel] DoReplay → replaying chapter {} (player.currentEpisode={})", chapter, current);
   AnalyticsLocal::ChapterReplay(chapter);
   if (auto* saves = DependencyResolver::Resolve<UserDataManager>()) {
-    saves->MarkChapterReplayInProgress(ActiveStory(), chapter);
+    saves->MarkChapterReplayInProgress(LibraryRouter::ActiveStoryIdOrEmpty(), chapter);
   }
   OnReplayTriggered.Emit();
   player->PlayEpisode(chapter, "");

@@ -22,7 +22,6 @@ class FetchingIconAnimator : public Component, public IPointerEnterHandler, publ
   static constexpr float HOVER_SCALE = 1.2f;
   static constexpr float HOVER_DURATION = 0.25f;
 
-  bool Hovering() const { return _hovering; }
   bool Idling() const { return _idle.IsPlaying(); }
 
   void OnPointerEnter(const PointerEvent& event) override;

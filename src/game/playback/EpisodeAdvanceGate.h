@@ -55,8 +55,6 @@ class EpisodeAdvanceGate {
   bool IsWaitingForUserTap() const;
 
   bool HasPendingAdvance() const { return static_cast<bool>(_pendingAdvance); }
-  AdvanceKind PendingKind() const { return _pendingKind; }
-  bool IsChapterEndUi() const { return _chapterEndUi; }
 
   // While auto-play is on: completes the current message reveal and stops the voice line.
   void FastForwardCurrentBeat();

@@ -8,6 +8,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/chat/ZB_MessageSpawner.h"
 #include "game/choices/ZB_ChoiceHandler.h"
+#include "game/content/LibraryRouter.h"
 #include "game/content/sdk/ChaptersFacade.h"
 #include "game/content/sdk/StoryGameSDK.h"
 #include "game/panels/EpisodeEndPanel.h"
@@ -60,7 +61,7 @@ void EpisodeChapterEnd::ResetForNewStart() {
 void EpisodeChapterEnd::OnNextChapterTriggered() {
   ResetForNewStart();
   const float chapter = _player._currentEpisode;
-  if (chapter > 0) StoryGameSDK::Chapters().Unload(ZB_EpisodePlayer::ActiveStoryId(), chapter);
+  if (chapter > 0) StoryGameSDK::Chapters().Unload(LibraryRouter::ActiveStoryIdOrEmpty(), chapter);
 }
 
 void EpisodeChapterEnd::OnReplayTriggered() { ResetForNewStart(); }

@@ -172,7 +172,7 @@ void EpisodeClock::ReleaseDueBeats() {
 
   const float anchor = first.clip->start;
   auto group = std::make_shared<std::vector<const StoryClip*>>();
-  while (p._apIdx < count && std::abs(p._clips[p._apIdx].clip->start - anchor) < GROUP_WINDOW) {
+  while (p._apIdx < count && JoinsGroup(anchor, p._clips[p._apIdx].clip->start)) {
     const ZB_EpisodePlayer::ClipPlaybackData& entry = p._clips[p._apIdx];
     if (IsManual(entry)) {
       group->push_back(entry.clip);

@@ -5,6 +5,7 @@
 // effect at once. Scenes without segments run in step mode. It also keeps a video end that arrives while a line is
 // read, fades segments out, plays voice lines and counts play time.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,8 @@ class EpisodeClock {
  public:
   // A group holds the manual beats whose starts lie this close to its first beat's.
   static constexpr float GROUP_WINDOW = 0.5f;
+  // The one grouping rule, shared with the preview player so that a previewed scene pauses where the game does.
+  static bool JoinsGroup(float groupStart, float start) { return std::abs(start - groupStart) < GROUP_WINDOW; }
   // A beat is released this long before its start.
   static constexpr float RELEASE_LEAD = 0.15f;
   static constexpr float PLAY_TIME_FLUSH_SECONDS = 10;
@@ -36,7 +39,6 @@ class EpisodeClock {
   void FlushWholeSeconds();
   void FlushWithRounding();
   void ResetPlayTime();
-  float UnsavedPlayTime() const { return _playTimeBuffer; }
 
   // The deferred pause is dropped by every scene entry and by a group's end.
   void DisarmDeferredPause() { _deferPauseArmed = false; }

@@ -7,6 +7,7 @@
 #include "engine/platform/Reachability.h"
 #include "game/boot/InternetChecker.h"
 #include "game/boot/LibraryBootPrep.h"
+#include "game/content/LibraryRouter.h"
 #include "game/content/cloud/MasterManifest.h"
 #include "game/content/cloud/R2ManifestRouter.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
@@ -111,7 +112,7 @@ Task<> EpisodeResume::GameStart() {
 
 Task<bool> EpisodeResume::Decide() {
   while (!LibraryBootPrep::IsReady() || _decisionHolds > 0) co_await RealSeconds(BOOT_POLL_MS / MS_PER_SECOND);
-  const std::string storyId = ZB_EpisodePlayer::ActiveStoryId();
+  const std::string storyId = LibraryRouter::ActiveStoryIdOrEmpty();
   UserDataManager* save = Save();
   ChapterProgress* progress = save ? save->GetStoryProgressOrNull(storyId) : nullptr;
   const float saved = progress ? progress->lastEpisode : 0.f;
@@ -198,7 +199,7 @@ Task<bool> EpisodeResume::Decide() {
 Task<bool> EpisodeResume::RestoreEndPanel(float chapter, bool storyFinished) {
   SuppressedFetchingPanel suppressed;
   if (!co_await _player.Run(_player.EnsureChapterLoaded(chapter))) co_return false;
-  const std::string storyId = ZB_EpisodePlayer::ActiveStoryId();
+  const std::string storyId = LibraryRouter::ActiveStoryIdOrEmpty();
   _player._episode = RemoteEpisodeRegistry::GetOrNull(storyId, chapter);
   if (!storyFinished) {
     // The chapter ended on a scene that leads into another chapter: the end panel offers that one again.

@@ -59,8 +59,6 @@ ZB_EpisodePlayer::ZB_EpisodePlayer()
 
 ZB_EpisodePlayer::~ZB_EpisodePlayer() = default;
 
-std::string ZB_EpisodePlayer::ActiveStoryId() { return LibraryRouter::ActiveStoryId().value_or(""); }
-
 // ---- Lifecycle.
 
 void ZB_EpisodePlayer::OnCreate() {
@@ -124,7 +122,7 @@ Task<> ZB_EpisodePlayer::PlayChapter(float number, bool branchJump) {
   // paid chapter becomes the saved resume point; the saved chapter itself keeps the scene it was left at.
   if (!branchJump) {
     if (UserDataManager* save = Save()) {
-      const ChapterProgress* progress = save->GetStoryProgressOrNull(ActiveStoryId());
+      const ChapterProgress* progress = save->GetStoryProgressOrNull(LibraryRouter::ActiveStoryIdOrEmpty());
       if (!progress || progress->lastEpisode != number) save->SaveProgress(number, 0);
       save->SaveLastUiState(static_cast<int32_t>(LastUiState::InScene));
     }
@@ -180,7 +178,7 @@ Task<bool> ZB_EpisodePlayer::TryLoadAndStart(float chapter) {
 }
 
 Task<bool> ZB_EpisodePlayer::EnsureChapterLoaded(float chapter) {
-  const std::string storyId = ActiveStoryId();
+  const std::string storyId = LibraryRouter::ActiveStoryIdOrEmpty();
   if (RemoteEpisodeRegistry::IsRegistered(storyId, chapter)) co_return true;
   // Whatever an earlier attempt left of this chapter goes, the manifest included, so the load starts clean.
   if (videoController) videoController->ResetAll();
@@ -202,7 +200,7 @@ void ZB_EpisodePlayer::StartEpisode() {
   _episodeEnded = false;
   _pendingNextChapterId = 0;
   _pendingNextChapterScene.clear();
-  _episode = RemoteEpisodeRegistry::GetOrNull(ActiveStoryId(), _currentEpisode);
+  _episode = RemoteEpisodeRegistry::GetOrNull(LibraryRouter::ActiveStoryIdOrEmpty(), _currentEpisode);
   const std::string chapter = ShortestText(_currentEpisode);
   const auto count = _episode ? static_cast<int>(_episode->scenes.size()) : 0;
   if (count == 0) {
@@ -232,7 +230,8 @@ void ZB_EpisodePlayer::StartEpisode() {
     }
     _pendingBranchSceneId.reset();
     _pendingBranchIgnoreResume = false;
-  } else if (ChapterProgress* progress = save ? save->GetStoryProgressOrNull(ActiveStoryId()) : nullptr;
+  } else if (ChapterProgress* progress =
+                 save ? save->GetStoryProgressOrNull(LibraryRouter::ActiveStoryIdOrEmpty()) : nullptr;
              progress && progress->lastEpisode == _currentEpisode) {
     const int saved = progress->lastSceneIndex;
     if (saved >= count) {
@@ -394,7 +393,8 @@ void ZB_EpisodePlayer::ApplySceneMusic(const StoryScene& scene) {
     audio->PlayChapterMusic(clip, volume, trimStart, trimEnd);
     return;
   }
-  std::ignore = audio->Run(audio->PlayChapterMusic(ActiveStoryId(), _currentEpisode, file, volume, trimStart, trimEnd));
+  std::ignore = audio->Run(audio->PlayChapterMusic(LibraryRouter::ActiveStoryIdOrEmpty(), _currentEpisode, file, volume,
+                                                   trimStart, trimEnd));
 }
 
 // ---- Segments.

@@ -205,7 +205,6 @@ class ZB_EpisodePlayer final : public Component {
   // The position of the scene in the chapter's list; -1 when absent.
   int SceneIndexOf(const StoryScene* scene) const;
   float MasterTimeClamp(const VideoSegment& segment) const;
-  static std::string ActiveStoryId();
 
   // ---- Chapter state.
   float _currentEpisode = 1;

@@ -31,7 +31,7 @@
 #include "vendors/AdNetwork.h"
 #include "vendors/AppStore.h"
 #include "vendors/GameMetrics.h"
-#include "vendors/RemoteConfig.h"
+#include "vendors/RemoteConfigService.h"
 #include "vendors/Vendors.h"
 
 #include <exception>
@@ -178,7 +178,7 @@ std::shared_ptr<IGameAnalyticsModule> TarsidoBootstrap::BuildGameAnalytics(const
 std::shared_ptr<IRemoteConfigModule> TarsidoBootstrap::BuildRemoteConfig(const TarsidoBootstrapConfig& config) {
   std::vector<std::shared_ptr<IRemoteConfigModule>> providers;
   if (config.useCloudRemoteConfig) {
-    if (RemoteConfig* service = Vendor<RemoteConfig>::Get()) {
+    if (RemoteConfigService* service = Vendor<RemoteConfigService>::Get()) {
       providers.push_back(std::make_shared<CloudRemoteConfigModule>(*service));
     } else {
       TarsidoLog::Warn(TAG, "The remote-configuration service is not part of this build — its source is skipped.");

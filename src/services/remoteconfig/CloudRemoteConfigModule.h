@@ -1,6 +1,6 @@
 #pragma once
-// The primary remote configuration provider, over the remote-configuration service (vendors/RemoteConfig.h). Once
-// ready it claims every key, whatever the key, and answers with the service's active value converted to the type
+// The primary remote configuration provider, over the remote-configuration service (vendors/RemoteConfigService.h).
+// Once ready it claims every key, whatever the key, and answers with the service's active value converted to the type
 // asked for; a value that does not convert gives the caller's default. Not ready (the service's dependencies are
 // missing), it claims nothing.
 //
@@ -10,7 +10,7 @@
 #include "services/core/modules/IRemoteConfigModule.h"
 #include "services/remoteconfig/FetchedSignal.h"
 
-#include "vendors/RemoteConfig.h"
+#include "vendors/RemoteConfigService.h"
 
 namespace lorimend::services {
 
@@ -19,7 +19,7 @@ class CloudRemoteConfigModule final : public IRemoteConfigModule {
   static constexpr std::string_view NAME = "RemoteConfig.Cloud";
 
   // The service outlives the module.
-  explicit CloudRemoteConfigModule(RemoteConfig& service) : _service(service) {}
+  explicit CloudRemoteConfigModule(RemoteConfigService& service) : _service(service) {}
 
   std::string ModuleName() const override { return std::string(NAME); }
   bool IsReady() const override { return _isReady; }
@@ -44,7 +44,7 @@ class CloudRemoteConfigModule final : public IRemoteConfigModule {
   template <typename T, typename Read>
   T Converted(std::string_view key, T defaultValue, Read read) const;
 
-  RemoteConfig& _service;
+  RemoteConfigService& _service;
   bool _isReady = false;
   FetchedSignal _fetched;
 };

@@ -33,7 +33,6 @@ class EventJournal {
   bool Collecting() const { return _collecting; }
   size_t HeldCount() const { return _held.size(); }
   const std::filesystem::path& File() const { return _file; }
-  const std::filesystem::path& SwitchFile() const { return _switchFile; }
 
   static JsonValue ToJson(const EventParameters& parameters);
   static JsonValue ToJson(const ParameterValue& value);

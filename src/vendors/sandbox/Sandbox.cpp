@@ -18,7 +18,7 @@ void Sandbox::Install(const SandboxSettings& settings) {
   Vendor<ProductAnalytics>::Install(std::make_shared<SandboxProductAnalytics>(settings.productAnalytics));
   Vendor<GameMetrics>::Install(std::make_shared<SandboxGameMetrics>(settings.gameMetrics));
   Vendor<Attribution>::Install(std::make_shared<SandboxAttribution>(settings.attribution));
-  Vendor<RemoteConfig>::Install(std::make_shared<SandboxRemoteConfig>(settings.remoteConfig));
+  Vendor<RemoteConfigService>::Install(std::make_shared<SandboxRemoteConfig>(settings.remoteConfig));
 }
 
 }  // namespace lorimend

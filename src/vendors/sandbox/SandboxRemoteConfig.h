@@ -3,7 +3,7 @@
 // key to text, where a missing file is an empty configuration. What was fetched persists under persistent/sandbox/,
 // so a later launch without network can still activate it.
 
-#include "vendors/RemoteConfig.h"
+#include "vendors/RemoteConfigService.h"
 #include "vendors/sandbox/SandboxSettings.h"
 
 #include <filesystem>
@@ -12,7 +12,7 @@
 
 namespace lorimend {
 
-class SandboxRemoteConfig final : public RemoteConfig {
+class SandboxRemoteConfig final : public RemoteConfigService {
  public:
   static constexpr const char* FILE_NAME = "remote_config.json";
 

@@ -4,12 +4,12 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
-#include "engine/ui/UiScene.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/chat/ChatScene.h"
 #include "game/chat/ZB_MessageElement.h"
 #include "game/choices/ZB_ChoiceIconPanel.h"
 #include "story/StoryCreatorData.h"
+#include "testing/UiScene.h"
 
 #include <vector>
 

@@ -7,9 +7,9 @@
 #include "engine/render/TextureImage.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
-#include "engine/ui/UiScene.h"
 #include "engine/ui/widgets/Button.h"
 #include "testing/LogCapture.h"
+#include "testing/UiScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "devtools/local/LocalChapterTester.h"
 
 #include "engine/io/Settings.h"
-#include "engine/io/TempFolder.h"
 #include "game/boot/LibraryBootPrep.h"
 #include "game/content/LibraryRouter.h"
 #include "game/content/loader/RemoteEpisodeRegistry.h"
 #include "game/playback/EpisodePlayerFixture.h"
 #include "story/StoryCreatorData.h"
 #include "testing/LogCapture.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

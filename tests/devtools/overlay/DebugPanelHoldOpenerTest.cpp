@@ -1,7 +1,7 @@
 #include "devtools/overlay/DebugPanelHoldOpener.h"
 #include "engine/scene/Node.h"
-#include "engine/ui/UiScene.h"
 #include "testing/LogCapture.h"
+#include "testing/UiScene.h"
 
 #include <gtest/gtest.h>
 

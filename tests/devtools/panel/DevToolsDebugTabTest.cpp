@@ -5,11 +5,11 @@
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/DeviceInfo.h"
 #include "game/content/cloud/R2CloudConfig.h"
-#include "game/store/ads/SandboxAdsModule.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "services/core/TarsidoSDK.h"
 #include "services/core/events/EventPayloads.h"
 #include "testing/LogCapture.h"
+#include "testing/SandboxAdsModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "devtools/preview/PreviewChapterSource.h"
 
-#include "engine/io/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

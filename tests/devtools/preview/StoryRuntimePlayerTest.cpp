@@ -1,7 +1,6 @@
 #include "devtools/preview/StoryRuntimePlayer.h"
 
 #include "engine/media/AudioSource.h"
-#include "engine/media/MediaTesting.h"
 #include "engine/media/VideoImage.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/render/CanvasGroup.h"
@@ -9,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
+#include "testing/MediaTesting.h"
 #include "testing/OffscreenRenderer.h"
 
 #include <algorithm>
@@ -118,17 +118,19 @@ TEST(PreviewBeats, GroupsPausingBeatsByTheirDistanceToTheGroupsFirstBeat) {
   StoryScene scene;
   StoryClip line = Beat(ContentType::Narration, 0.2f, "auto");
   line.isAuto = true;
-  scene.segments.emplace_back().clips = {Beat(ContentType::Dialogue, 0),       line,
-                                         Beat(ContentType::Pause, 0.4f),       AutoStat(0.6f, "courage", 1),
-                                         Beat(ContentType::Choice, 0.8f),      Beat(ContentType::SFX, 1),
-                                         Beat(ContentType::MissionStart, 1.3f)};
+  scene.segments.emplace_back().clips = {Beat(ContentType::Dialogue, 0),        line,
+                                         Beat(ContentType::Pause, 0.4f),        AutoStat(0.6f, "courage", 1),
+                                         Beat(ContentType::Choice, 0.8f),       Beat(ContentType::SFX, 1),
+                                         Beat(ContentType::MissionStart, 1.3f), Beat(ContentType::Dialogue, 2),
+                                         Beat(ContentType::Dialogue, 2.5f)};
   PauseModeGroups plan = PreviewBeats::BuildPauseModeGroups(PreviewBeats::SceneBeats(scene));
   std::vector<std::vector<float>> starts;
   for (const auto& group : plan.groups) {
     starts.emplace_back();
     for (const RuntimeBeat& beat : group) starts.back().push_back(beat.clip->start);
   }
-  EXPECT_EQ(starts, (std::vector<std::vector<float>>{{0, 0.4f}, {0.8f, 1.3f}}));
+  // A beat a whole window after the group's first starts a group of its own, as it does in the game.
+  EXPECT_EQ(starts, (std::vector<std::vector<float>>{{0, 0.4f}, {0.8f, 1.3f}, {2}, {2.5f}}));
   ASSERT_EQ(plan.autoBeats.size(), 1u);
   EXPECT_EQ(plan.autoBeats[0].clip->text, "auto");
 }

@@ -1,6 +1,6 @@
 #include "engine/io/Files.h"
-#include "engine/io/TempFolder.h"
 #include "testing/LogCapture.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

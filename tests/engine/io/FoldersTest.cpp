@@ -1,6 +1,6 @@
 #include "engine/io/Folders.h"
-#include "engine/io/TempFolder.h"
 #include "testing/LogCapture.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "engine/core/Scheduler.h"
 #include "engine/io/Http.h"
-#include "engine/io/TempFolder.h"
 #include "engine/platform/Reachability.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedFrames.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -1,8 +1,8 @@
 #include "engine/core/Clock.h"
 #include "engine/io/InstanceLock.h"
 #include "engine/io/Preferences.h"
-#include "engine/io/TempFolder.h"
 #include "testing/LogCapture.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,8 +1,8 @@
-#include "engine/io/TempFolder.h"
 #include "engine/io/Workers.h"
 #include "engine/io/Zip.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedFrames.h"
+#include "testing/TempFolder.h"
 #include "testing/ZipFiles.h"
 
 #include <gtest/gtest.h>

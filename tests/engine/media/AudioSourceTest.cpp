@@ -2,7 +2,7 @@
 
 #include "engine/core/Scheduler.h"
 #include "engine/io/Workers.h"
-#include "engine/media/MediaTesting.h"
+#include "testing/MediaTesting.h"
 
 #include <algorithm>
 #include <future>

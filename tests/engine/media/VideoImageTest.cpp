@@ -1,9 +1,9 @@
 #include "engine/media/VideoImage.h"
 
-#include "engine/media/MediaTesting.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
+#include "testing/MediaTesting.h"
 
 #include <SDL.h>
 

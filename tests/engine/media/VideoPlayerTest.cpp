@@ -2,8 +2,8 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Scheduler.h"
-#include "engine/media/MediaTesting.h"
 #include "engine/media/VideoFrame.h"
+#include "testing/MediaTesting.h"
 
 #include <algorithm>
 #include <functional>

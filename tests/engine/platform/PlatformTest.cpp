@@ -1,9 +1,9 @@
-#include "engine/io/TempFolder.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/UrlOpener.h"
 #include "testing/LogCapture.h"
+#include "testing/TempFolder.h"
 
 #include <SDL.h>
 #include <fcntl.h>

@@ -1,9 +1,9 @@
-#include "UiScene.h"
 #include "engine/text/Label.h"
 #include "engine/ui/input/PointerInput.h"
 #include "engine/ui/input/Raycaster.h"
 #include "engine/ui/widgets/Dropdown.h"
 #include "testing/LogCapture.h"
+#include "testing/UiScene.h"
 
 namespace lorimend {
 namespace {

@@ -1,5 +1,5 @@
-#include "UiScene.h"
 #include "engine/ui/input/EventSystem.h"
+#include "testing/UiScene.h"
 
 namespace lorimend {
 namespace {

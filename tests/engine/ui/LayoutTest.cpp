@@ -1,4 +1,4 @@
-#include "UiScene.h"
+#include "testing/UiScene.h"
 
 #include <cmath>
 #include "engine/text/Label.h"

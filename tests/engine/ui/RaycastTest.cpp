@@ -1,8 +1,8 @@
-#include "UiScene.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/ClipRect.h"
 #include "engine/ui/input/HitPadding.h"
 #include "engine/ui/input/Raycaster.h"
+#include "testing/UiScene.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
-#include "UiScene.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/text/Label.h"
 #include "engine/ui/input/TextInput.h"
 #include "engine/ui/widgets/TextField.h"
 #include "testing/LogCapture.h"
+#include "testing/UiScene.h"
 
 namespace lorimend {
 namespace {

@@ -1,4 +1,3 @@
-#include "UiScene.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/ui/input/EventSystem.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/widgets/Slider.h"
 #include "engine/ui/widgets/Toggle.h"
 #include "testing/LogCapture.h"
+#include "testing/UiScene.h"
 
 #include <cmath>
 

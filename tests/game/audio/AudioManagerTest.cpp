@@ -4,17 +4,17 @@
 #include "engine/io/Settings.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
-#include "engine/media/MediaTesting.h"
 #include "engine/scene/FrameLoop.h"
 #include "game/audio/AudioClipContainer.h"
 #include "game/audio/HapticManager.h"
 #include "game/content/Containers.h"
-#include "game/content/ContentServer.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/media/R2AudioPrewarmer.h"
 #include "game/content/media/R2MediaCache.h"
 #include "game/state/SaveFixture.h"
+#include "testing/ContentServer.h"
 #include "testing/LogCapture.h"
+#include "testing/MediaTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "engine/io/Folders.h"
 #include "engine/io/Preferences.h"
-#include "engine/io/TempFolder.h"
 #include "services/core/ServicePreferences.h"
 #include "testing/LogCapture.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

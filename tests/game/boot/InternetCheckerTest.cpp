@@ -1,9 +1,9 @@
 #include "engine/platform/Reachability.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/boot/InternetChecker.h"
-#include "game/content/ContentServer.h"
 #include "game/panels/NoInternet.h"
 #include "game/panels/PanelScene.h"
+#include "testing/ContentServer.h"
 #include "testing/LogCapture.h"
 
 #include <arpa/inet.h>

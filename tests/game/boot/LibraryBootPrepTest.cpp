@@ -1,12 +1,10 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/io/Preferences.h"
-#include "engine/io/TempFolder.h"
 #include "engine/platform/Reachability.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/boot/LibraryBootPrep.h"
 #include "game/content/Containers.h"
-#include "game/content/ContentServer.h"
 #include "game/content/LibraryRouter.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/cloud/R2ManifestRouter.h"
@@ -18,7 +16,9 @@
 #include "game/themes/ThemeService.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "services/core/ServicePreferences.h"
+#include "testing/ContentServer.h"
 #include "testing/LogCapture.h"
+#include "testing/TempFolder.h"
 
 #include <algorithm>
 

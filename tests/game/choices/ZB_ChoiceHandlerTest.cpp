@@ -5,8 +5,8 @@
 #include "game/effects/particles/ChoiceClickFxSpawner.h"
 #include "game/effects/polish/BtnClickEffect.h"
 #include "game/playback/ZB_EpisodePlayer.h"
-#include "game/store/ads/SandboxAdsModule.h"
 #include "testing/LogCapture.h"
+#include "testing/SandboxAdsModule.h"
 
 #include <gtest/gtest.h>
 

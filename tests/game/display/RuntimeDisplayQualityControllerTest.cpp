@@ -2,8 +2,6 @@
 
 #include "engine/core/Scheduler.h"
 #include "engine/io/Preferences.h"
-#include "engine/io/TempFolder.h"
-#include "engine/media/MediaTesting.h"
 #include "engine/media/VideoClip.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/platform/DeviceInfo.h"
@@ -16,6 +14,8 @@
 #include "game/playback/video/ZB_VideoController.h"
 #include "services/core/ServicePreferences.h"
 #include "testing/LogCapture.h"
+#include "testing/MediaTesting.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

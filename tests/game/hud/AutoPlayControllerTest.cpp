@@ -1,12 +1,12 @@
 #include "AdvanceControlsScene.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
-#include "engine/media/MediaTesting.h"
 #include "game/audio/AudioClipContainer.h"
 #include "game/audio/AudioManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/GamePause.h"
 #include "game/state/save/AutoPlayPrefs.h"
+#include "testing/MediaTesting.h"
 
 #include <cmath>
 

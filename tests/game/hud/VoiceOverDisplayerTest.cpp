@@ -1,7 +1,6 @@
 #include "AdvanceControlsScene.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
-#include "engine/media/MediaTesting.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Image.h"
 #include "engine/render/Shapes.h"
@@ -12,6 +11,7 @@
 #include "game/locale/LocalizationManager.h"
 #include "game/panels/EndPanelFixture.h"
 #include "story/StoryCreatorData.h"
+#include "testing/MediaTesting.h"
 
 namespace lorimend {
 namespace {

@@ -1,9 +1,9 @@
 #include "engine/core/Json.h"
 #include "engine/io/Folders.h"
-#include "engine/io/TempFolder.h"
 #include "game/locale/CommonLocalization.h"
 #include "game/locale/LanguageCode.h"
 #include "game/locale/LanguageDefinitions.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Preferences.h"
-#include "engine/io/TempFolder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Label.h"
@@ -19,6 +18,7 @@
 #include "story/StoryVariable.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedFrames.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

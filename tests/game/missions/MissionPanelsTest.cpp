@@ -17,8 +17,8 @@
 #include "game/panels/PlainPanels.h"
 #include "game/state/GameManager.h"
 #include "game/state/GamePause.h"
-#include "game/store/ads/SandboxAdsModule.h"
 #include "services/bootstrap/TarsidoGame.h"
+#include "testing/SandboxAdsModule.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
 #include "engine/ui/widgets/Button.h"
-#include "game/content/ContentServer.h"
 #include "game/content/LibraryRouter.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/cloud/R2ManifestRouter.h"
@@ -18,6 +17,7 @@
 #include "game/panels/settings/SettingPanel.h"
 #include "game/state/SaveFixture.h"
 #include "story/StoryCreatorData.h"
+#include "testing/ContentServer.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
 #include "game/panels/EndPanelFixture.h"
 #include "game/panels/ProgressLadder.h"
 #include "game/store/ads/RvCooldown.h"
-#include "game/store/ads/SandboxAdsModule.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "services/core/TarsidoSDK.h"
 #include "testing/LogCapture.h"
+#include "testing/SandboxAdsModule.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,9 @@
 // Scenes() writes the common case, scenes of one or more segments of beats.
 
 #include "engine/core/Format.h"
-#include "engine/io/TempFolder.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/platform/Reachability.h"
 #include "engine/render/CanvasGroup.h"
-#include "game/content/ContentServer.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/cloud/R2ManifestRouter.h"
 #include "game/content/loader/R2ChapterLoader.h"
@@ -17,6 +15,8 @@
 #include "game/playback/ZB_EpisodePlayer.h"
 #include "game/playback/video/ZB_VideoController.h"
 #include "game/state/SaveFixture.h"
+#include "testing/ContentServer.h"
+#include "testing/TempFolder.h"
 #include "testing/ZipFiles.h"
 
 #include <fmt/format.h>

@@ -2,10 +2,10 @@
 
 #include "engine/ui/widgets/Button.h"
 #include "game/state/SaveFixture.h"
-#include "game/store/ads/SandboxAdsModule.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "services/core/TarsidoSDK.h"
 #include "testing/LogCapture.h"
+#include "testing/SandboxAdsModule.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,6 @@
 #include "engine/core/Json.h"
 #include "engine/io/Folders.h"
 #include "engine/io/Preferences.h"
-#include "engine/io/TempFolder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/content/Containers.h"
@@ -17,6 +16,7 @@
 #include "game/state/save/UserDataManager.h"
 #include "services/core/ServicePreferences.h"
 #include "testing/SteppedFrames.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 
 #include "engine/core/Signal.h"
 #include "engine/io/Folders.h"
-#include "engine/io/TempFolder.h"
-#include "game/content/ContentServer.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/themes/ThemeService.h"
+#include "testing/ContentServer.h"
 #include "testing/SteppedFrames.h"
+#include "testing/TempFolder.h"
 #include "testing/ZipFiles.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "services/core/modules/IConsentModule.h"
 
 #include "engine/io/Preferences.h"
-#include "engine/io/TempFolder.h"
 #include "testing/SteppedFrames.h"
+#include "testing/TempFolder.h"
 #include "vendors/sandbox/SandboxAnalytics.h"
 #include "vendors/sandbox/SandboxAttribution.h"
 #include "vendors/sandbox/SandboxSettings.h"

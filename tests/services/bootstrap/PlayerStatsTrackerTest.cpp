@@ -1,9 +1,9 @@
 #include "services/bootstrap/PlayerStatsTracker.h"
 
-#include "engine/io/TempFolder.h"
 #include "services/core/ServicePreferences.h"
 #include "services/core/TarsidoSDK.h"
 #include "testing/LogCapture.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -16,11 +16,11 @@
 #include "engine/io/Folders.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Settings.h"
-#include "engine/io/TempFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/input/PointerInput.h"
 #include "engine/ui/widgets/Button.h"
 #include "testing/SteppedFrames.h"
+#include "testing/TempFolder.h"
 #include "vendors/sandbox/Sandbox.h"
 #include "vendors/sandbox/SandboxSettings.h"
 

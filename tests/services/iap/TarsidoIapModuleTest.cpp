@@ -1,7 +1,6 @@
 #include "services/iap/TarsidoIapModule.h"
 
 #include "engine/core/Format.h"
-#include "engine/io/TempFolder.h"
 #include "services/core/ServicePreferences.h"
 #include "services/core/TarsidoSDK.h"
 #include "services/core/events/EventPayloads.h"
@@ -9,6 +8,7 @@
 #include "services/iap/NullIapProvider.h"
 #include "services/iap/TransactionDedupe.h"
 #include "testing/LogCapture.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

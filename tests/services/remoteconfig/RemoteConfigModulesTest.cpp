@@ -5,8 +5,8 @@
 #include "services/remoteconfig/RemoteConfigText.h"
 
 #include "engine/io/Files.h"
-#include "game/content/ContentServer.h"
 #include "services/core/TarsidoSDK.h"
+#include "testing/ContentServer.h"
 #include "testing/LogCapture.h"
 #include "vendors/SandboxFixture.h"
 #include "vendors/sandbox/SandboxAnalytics.h"

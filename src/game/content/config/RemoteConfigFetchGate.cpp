@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Wait.h"
 #include "services/bootstrap/TarsidoGame.h"
-#include "vendors/RemoteConfig.h"
+#include "vendors/RemoteConfigService.h"
 #include "vendors/Vendors.h"
 
 namespace lorimend {
@@ -16,7 +16,7 @@ using services::TarsidoGame;
 // the values the module already fetched at its start activates nothing and is still a good one. A build without the
 // service has only the module's answer.
 LastFetchStatus FetchStatus(bool moduleAnswer) {
-  if (const RemoteConfig* service = Vendor<RemoteConfig>::Get()) return service->GetLastFetchStatus();
+  if (const RemoteConfigService* service = Vendor<RemoteConfigService>::Get()) return service->GetLastFetchStatus();
   return moduleAnswer ? LastFetchStatus::Success : LastFetchStatus::Failure;
 }
 

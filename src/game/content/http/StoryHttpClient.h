@@ -26,8 +26,6 @@ class StoryHttpClient final : public IHttpClient {
   explicit StoryHttpClient(int timeoutSeconds = DEFAULT_TIMEOUT_SECONDS, int maxRetries = 1,
                            std::optional<double> retryDelaySeconds = std::nullopt);
 
-  const Settings& GetSettings() const { return _settings; }
-
   Task<Result<std::vector<uint8_t>>> GetBytesAsync(std::string url, CancelToken ct = CancelToken()) override;
   Task<Result<std::shared_ptr<Bitmap>>> GetTextureAsync(std::string url, CancelToken ct = CancelToken()) override;
   Task<Result<std::string>> GetStringAsync(std::string url, CancelToken ct = CancelToken()) override;

@@ -24,7 +24,6 @@ class ChaptersFacade {
 
   // Replaces the loader; null unplugs it.
   void RegisterLoader(std::shared_ptr<IChapterLoader> loader);
-  bool HasLoader() const { return _loader != nullptr; }
 
   Task<bool> LoadAsync(std::string storyId, float chapterId);
   void Unload(const std::string& storyId, float chapterId);

@@ -52,7 +52,6 @@ class UIValueFeedbackPoolItem final : public Component {
 
   Label* GetLabel() const { return _label.Get(); }
   Image* GetImage() const { return _image.Get(); }
-  Vec2 BaseSize() const { return _baseSize; }
   bool IsAnimating() const { return _timeline.IsActive(); }
 
  protected:

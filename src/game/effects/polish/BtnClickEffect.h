@@ -52,7 +52,6 @@ class BtnClickEffect final : public Component, public IPointerDownHandler, publi
   bool IsPressed() const { return _isPressed; }
   bool IsAnimating() const { return _seq.IsActive(); }
   const Vec2& BaseScale() const { return _baseScale; }
-  const Insets& BasePadding() const { return _basePadding; }
 
  protected:
   void OnCreate() override;

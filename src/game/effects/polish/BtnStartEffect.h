@@ -24,7 +24,6 @@ class BtnStartEffect final : public Component {
 
   bool HasPlayed() const { return _hasPlayed; }
   bool IsWobbling() const { return _effectSequence.IsActive(); }
-  const Vec2& OriginalScale() const { return _originalScale; }
 
  protected:
   void OnCreate() override;

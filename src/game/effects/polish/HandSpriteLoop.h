@@ -23,7 +23,6 @@ class HandSpriteLoop final : public Component {
   std::shared_ptr<Sprite> pressedHandSprite;
   float interval = DEFAULT_INTERVAL;
 
-  bool IsNormal() const { return _isNormal; }
   bool IsLooping() const { return _loopRoutine.IsRunning(); }
 
  protected:

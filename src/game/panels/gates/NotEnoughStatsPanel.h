@@ -59,7 +59,6 @@ class NotEnoughStatsPanel : public UIPanel {
   void GrantAndClose(Node* source);
   void Close();
 
-  const std::string& StatKey() const { return _statKey; }
   int GrantAmount() const { return _grantAmount; }
   bool Closing() const { return _closing; }
 

@@ -1,15 +1,15 @@
 #include "engine/io/Folders.h"
-#include "engine/io/TempFolder.h"
 #include "engine/platform/Reachability.h"
 #include "game/analytics/AnalyticsFixture.h"
-#include "game/content/ContentServer.h"
 #include "game/content/bundles/ChapterBundleManager.h"
 #include "game/content/bundles/ChapterPredownloader.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/cloud/R2ManifestRouter.h"
 #include "game/content/media/R2MediaCache.h"
+#include "testing/ContentServer.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedFrames.h"
+#include "testing/TempFolder.h"
 #include "testing/ZipFiles.h"
 
 #include <gtest/gtest.h>

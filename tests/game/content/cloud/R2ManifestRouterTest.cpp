@@ -1,9 +1,9 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Format.h"
-#include "game/content/ContentServer.h"
 #include "game/content/LibraryRouter.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/cloud/R2ManifestRouter.h"
+#include "testing/ContentServer.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedFrames.h"
 

@@ -2,11 +2,9 @@
 #include "engine/core/Wait.h"
 #include "engine/io/Files.h"
 #include "engine/io/Folders.h"
-#include "engine/io/TempFolder.h"
 #include "engine/platform/Reachability.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "game/content/ContentServer.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/config/CommonRemoteConfigCache.h"
 #include "game/content/config/CommonRemoteConfigRouter.h"
@@ -17,8 +15,10 @@
 #include "services/core/TarsidoSDK.h"
 #include "services/core/modules/IRemoteConfigModule.h"
 #include "services/remoteconfig/CloudRemoteConfigModule.h"
+#include "testing/ContentServer.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedFrames.h"
+#include "testing/TempFolder.h"
 #include "vendors/Vendors.h"
 #include "vendors/sandbox/SandboxRemoteConfig.h"
 
@@ -335,7 +335,7 @@ TEST_F(CommonRemoteConfigRouterTest, ASlowFetchIsWaitedForEightSecondsAndThenSha
 TEST_F(CommonRemoteConfigRouterTest, AModuleThatFetchedAtItsStartStillOpensTheGate) {
   server.Serve("/remote_config.json", R"({"common_config_json":"{\"config\":{\"ticketMax\":6}}"})");
   auto service = std::make_shared<SandboxRemoteConfig>(RemoteConfigSandboxSettings{.contentUrl = server.BaseUrl()});
-  Vendor<RemoteConfig>::Install(service);
+  Vendor<RemoteConfigService>::Install(service);
   auto module = std::make_shared<services::CloudRemoteConfigModule>(*service);
   Task<> start = module->InitializeAsync();
   for (int frame = 0; frame < 600 && !start.IsDone(); ++frame) frames.Step();
@@ -357,7 +357,7 @@ TEST(RemoteConfigFetchGate, AFetchThatDidNotReachTheServerIsTriedAgain) {
   ContentServer server;
   server.Serve("/remote_config.json", "", 500);
   auto service = std::make_shared<SandboxRemoteConfig>(RemoteConfigSandboxSettings{.contentUrl = server.BaseUrl()});
-  Vendor<RemoteConfig>::Install(service);
+  Vendor<RemoteConfigService>::Install(service);
   services::TarsidoSDK::Register(
       std::shared_ptr<services::IRemoteConfigModule>(std::make_shared<services::CloudRemoteConfigModule>(*service)));
   services::TarsidoGame::NotifyReady();

@@ -1,11 +1,9 @@
 #include "engine/io/Folders.h"
-#include "engine/io/TempFolder.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "game/content/ContentServer.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/covers/AssetsModule.h"
 #include "game/content/covers/CoverArtCache.h"
@@ -13,9 +11,11 @@
 #include "game/content/covers/ImageSignature.h"
 #include "game/content/http/StoryHttpClient.h"
 #include "game/content/sdk/StoryGameSDK.h"
+#include "testing/ContentServer.h"
 #include "testing/LogCapture.h"
 #include "testing/OffscreenRenderer.h"
 #include "testing/SteppedFrames.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

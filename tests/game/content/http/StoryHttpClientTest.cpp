@@ -1,12 +1,12 @@
 #include "engine/core/Scheduler.h"
-#include "engine/io/TempFolder.h"
 #include "engine/render/Bitmap.h"
-#include "game/content/ContentServer.h"
 #include "game/content/http/SdkError.h"
 #include "game/content/http/SdkHttp.h"
 #include "game/content/http/SdkJson.h"
+#include "testing/ContentServer.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedFrames.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

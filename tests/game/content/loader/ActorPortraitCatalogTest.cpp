@@ -1,11 +1,11 @@
 #include "engine/io/Folders.h"
-#include "engine/io/TempFolder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "game/content/loader/ActorPortraitCatalog.h"
 #include "game/content/media/R2MediaCache.h"
 #include "testing/LogCapture.h"
 #include "testing/OffscreenRenderer.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "game/content/loader/LocalChapterFolder.h"
 
-#include "engine/io/TempFolder.h"
 #include "engine/media/AudioClip.h"
-#include "engine/media/MediaTesting.h"
 #include "engine/media/VideoClip.h"
 #include "game/content/loader/RemoteAssetMap.h"
 #include "story/StoryCreatorData.h"
+#include "testing/MediaTesting.h"
+#include "testing/TempFolder.h"
 
 #include <filesystem>
 

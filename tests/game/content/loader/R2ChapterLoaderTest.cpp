@@ -1,12 +1,10 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Format.h"
 #include "engine/io/Folders.h"
-#include "engine/io/TempFolder.h"
 #include "engine/media/AudioClip.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "game/content/ContentServer.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/cloud/R2ManifestRouter.h"
 #include "game/content/loader/ActorPortraitCatalog.h"
@@ -19,9 +17,11 @@
 #include "game/content/sdk/StoryGameSDK.h"
 #include "story/StoryCreatorData.h"
 #include "story/StoryLocalizationData.h"
+#include "testing/ContentServer.h"
 #include "testing/LogCapture.h"
 #include "testing/OffscreenRenderer.h"
 #include "testing/SteppedFrames.h"
+#include "testing/TempFolder.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Format.h"
 #include "engine/io/Folders.h"
-#include "engine/io/TempFolder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "game/content/ContentServer.h"
 #include "game/content/bundles/ChapterBundleManager.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/media/R2MediaCache.h"
+#include "testing/ContentServer.h"
 #include "testing/LogCapture.h"
 #include "testing/SteppedFrames.h"
+#include "testing/TempFolder.h"
 #include "testing/ZipFiles.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,6 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UiScene.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/effects/feedback/ReactionImageSpawner.h"
 #include "game/hud/CurrencyDisplayUI.h"
@@ -16,6 +15,7 @@
 #include "story/StoryActor.h"
 #include "story/StoryCreatorData.h"
 #include "testing/LogCapture.h"
+#include "testing/UiScene.h"
 
 #include <gtest/gtest.h>
 

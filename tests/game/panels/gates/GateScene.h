@@ -17,8 +17,8 @@
 #include "game/state/SaveFixture.h"
 #include "game/state/currency/CurrencyManager.h"
 #include "game/stats/ZB_VariableSystem.h"
-#include "game/store/ads/SandboxAdsModule.h"
 #include "story/StoryCreatorData.h"
+#include "testing/SandboxAdsModule.h"
 
 #include <string>
 

@@ -3,7 +3,6 @@
 #include "engine/core/DependencyResolver.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
-#include "engine/media/MediaTesting.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
@@ -20,6 +19,7 @@
 #include "game/state/SaveFixture.h"
 #include "game/store/purchase/IAPManager.h"
 #include "testing/LogCapture.h"
+#include "testing/MediaTesting.h"
 #include "testing/SteppedFrames.h"
 
 #include <gtest/gtest.h>

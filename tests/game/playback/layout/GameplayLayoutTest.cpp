@@ -1,4 +1,3 @@
-#include "engine/media/MediaTesting.h"
 #include "engine/media/VideoClip.h"
 #include "engine/media/VideoImage.h"
 #include "engine/media/VideoPlayer.h"
@@ -7,6 +6,7 @@
 #include "game/playback/layout/PortraitVideoAspect.h"
 #include "game/playback/layout/SceneVideoPlayer.h"
 #include "game/playback/layout/ZB_GameplayLayout.h"
+#include "testing/MediaTesting.h"
 
 namespace lorimend {
 namespace {

@@ -1,11 +1,11 @@
 #include "game/playback/video/ZB_VideoController.h"
 
-#include "engine/io/TempFolder.h"
-#include "engine/media/MediaTesting.h"
 #include "engine/media/VideoClip.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/scene/Node.h"
+#include "testing/MediaTesting.h"
+#include "testing/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>

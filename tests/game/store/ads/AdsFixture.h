@@ -9,9 +9,9 @@
 #include "engine/ui/input/PointerInput.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/state/SaveFixture.h"
-#include "game/store/ads/SandboxAdsModule.h"
 #include "game/store/purchase/IAPManager.h"
 #include "services/bootstrap/TarsidoGame.h"
+#include "testing/SandboxAdsModule.h"
 
 namespace lorimend::testing {
 

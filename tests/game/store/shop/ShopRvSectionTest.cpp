@@ -1,11 +1,11 @@
 #include "game/content/Containers.h"
 #include "game/state/currency/CurrencyManager.h"
-#include "game/store/ads/SandboxAdsModule.h"
 #include "game/store/shop/ShopFixture.h"
 #include "game/store/shop/ShopRvSection.h"
 #include "services/bootstrap/TarsidoGame.h"
 #include "services/core/TarsidoSDK.h"
 #include "testing/LogCapture.h"
+#include "testing/SandboxAdsModule.h"
 
 #include <gtest/gtest.h>
 

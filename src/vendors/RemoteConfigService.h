@@ -36,9 +36,9 @@ struct RemoteConfigSettings {
   int64_t minimumFetchIntervalMilliseconds = 0;
 };
 
-class RemoteConfig {
+class RemoteConfigService {
  public:
-  virtual ~RemoteConfig() = default;
+  virtual ~RemoteConfigService() = default;
 
   virtual Task<DependencyStatus> CheckAndFixDependencies() = 0;
   virtual Task<> SetConfigSettings(RemoteConfigSettings settings) = 0;

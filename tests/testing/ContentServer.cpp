@@ -1,4 +1,4 @@
-#include "game/content/ContentServer.h"
+#include "testing/ContentServer.h"
 
 #include <algorithm>
 #include <array>

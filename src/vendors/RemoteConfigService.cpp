@@ -1,4 +1,4 @@
-#include "vendors/RemoteConfig.h"
+#include "vendors/RemoteConfigService.h"
 
 #include <algorithm>
 #include <array>
