@@ -14,6 +14,7 @@
 #include "game/locale/LocalizationManager.h"
 #include "story/StoryClip.h"
 #include "story/StoryCreatorData.h"
+#include "story/StoryLocalizationData.h"
 
 #include <algorithm>
 
@@ -99,7 +100,7 @@ void ZB_ChoiceIconPanel::RefreshAllText() {
 void ZB_ChoiceIconPanel::RefreshQuestion() {
   if (!questionText || !_clip) return;
   if (LocalizationManager* loc = _loc.Get()) {
-    questionText->SetText(loc->GetField(_clip->id, LocalizationManager::FIELD_TITLE, _clip->title));
+    questionText->SetText(loc->GetField(_clip->id, TranslationKeys::TITLE, _clip->title));
     loc->ApplyTextSettings(questionText.Get(), true);
   } else {
     questionText->SetText(_clip->title);

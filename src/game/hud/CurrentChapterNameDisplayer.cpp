@@ -19,7 +19,6 @@ namespace lorimend {
 
 namespace {
 
-constexpr std::string_view CHAPTER_CLIP_ID = "chapter";
 constexpr std::string_view THEME_LANGUAGE = "en";
 
 }  // namespace
@@ -74,12 +73,9 @@ std::string CurrentChapterNameDisplayer::ComposeName(const std::string& number, 
   return number.empty() ? title : number + ": " + title;
 }
 
-std::string CurrentChapterNameDisplayer::Translated(const StoryCreatorData& chapter, const char* field,
-                                                    const std::string& fallback) {
-  if (!chapter.localization) return fallback;
-  std::string language = _loc ? _loc->CurrentLanguageBackendCode() : std::string();
-  auto translated = chapter.localization->GetTranslation(CHAPTER_CLIP_ID, field, language);
-  return translated && !translated->empty() ? *translated : fallback;
+std::string CurrentChapterNameDisplayer::Translated(const StoryCreatorData& chapter, std::string_view field,
+                                                    const std::string& fallback) const {
+  return _loc ? _loc->GetChapterLabel(chapter, field, fallback) : fallback;
 }
 
 void CurrentChapterNameDisplayer::UpdateName() {
@@ -88,8 +84,8 @@ void CurrentChapterNameDisplayer::UpdateName() {
   if (!label || !player) return;
   auto chapter = RemoteEpisodeRegistry::GetOrNull(LibraryRouter::ActiveStoryIdOrEmpty(), player->CurrentEpisode());
   if (!chapter) return;
-  label->SetText(ComposeName(Translated(*chapter, "number", chapter->chapterNumber),
-                             Translated(*chapter, "title", chapter->chapterTitle)));
+  label->SetText(ComposeName(Translated(*chapter, TranslationKeys::CHAPTER_NUMBER, chapter->chapterNumber),
+                             Translated(*chapter, TranslationKeys::CHAPTER_TITLE, chapter->chapterTitle)));
   if (_loc) _loc->ApplyTextSettings(label, true);
 }
 

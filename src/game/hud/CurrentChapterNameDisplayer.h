@@ -36,7 +36,7 @@ class CurrentChapterNameDisplayer : public Component {
 
  private:
   void UpdateName();
-  std::string Translated(const StoryCreatorData& chapter, const char* field, const std::string& fallback);
+  std::string Translated(const StoryCreatorData& chapter, std::string_view field, const std::string& fallback) const;
   Task<> UpdateLater();
   Task<> InitialRefresh();
 

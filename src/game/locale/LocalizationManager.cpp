@@ -100,21 +100,29 @@ std::string LocalizationManager::GetField(std::string_view clipId, std::string_v
 }
 
 std::string LocalizationManager::GetText(const StoryClip* clip) const {
-  return clip ? GetField(clip->id, FIELD_TEXT, clip->text) : std::string();
+  return clip ? GetField(clip->id, TranslationKeys::TEXT, clip->text) : std::string();
 }
 
 std::string LocalizationManager::GetTitle(const StoryClip* clip) const {
-  return clip ? GetField(clip->id, FIELD_TITLE, clip->title) : std::string();
+  return clip ? GetField(clip->id, TranslationKeys::TITLE, clip->title) : std::string();
 }
 
 std::string LocalizationManager::GetOptionLabel(const StoryClip* clip, int index) const {
   if (!clip || index < 0 || static_cast<size_t>(index) >= clip->options.size()) return {};
-  return GetField(clip->id, std::string(OPTION_FIELD_PREFIX) + std::to_string(index), clip->options[index].label);
+  return GetField(clip->id, TranslationKeys::OptionField(static_cast<size_t>(index)), clip->options[index].label);
 }
 
 std::string LocalizationManager::GetVariableName(const StoryVariable* variable) const {
   if (!variable) return {};
-  return GetField(std::string(VARIABLE_CLIP_PREFIX) + variable->id, FIELD_NAME, variable->name);
+  return GetField(TranslationKeys::VariableClipId(variable->id), TranslationKeys::NAME, variable->name);
+}
+
+std::string LocalizationManager::GetChapterLabel(const StoryCreatorData& chapter, std::string_view field,
+                                                 std::string_view fallback) const {
+  if (!chapter.localization) return std::string(fallback);
+  std::optional<std::string> text =
+      chapter.localization->GetTranslation(TranslationKeys::CHAPTER, field, CurrentLanguageBackendCode());
+  return text && !text->empty() ? *text : std::string(fallback);
 }
 
 void LocalizationManager::ApplyTextSettings(Label* label, bool useFontOverride) const {

@@ -28,12 +28,6 @@ struct StoryVariable;
 
 class LocalizationManager final : public Component {
  public:
-  static constexpr std::string_view FIELD_TEXT = "text";
-  static constexpr std::string_view FIELD_TITLE = "title";
-  static constexpr std::string_view FIELD_NAME = "name";
-  static constexpr std::string_view OPTION_FIELD_PREFIX = "option_";
-  static constexpr std::string_view VARIABLE_CLIP_PREFIX = "var_";
-
   // Set by the scene before the manager wakes; either may be absent.
   std::optional<LanguageDefinitions> languageDefinitions;
   std::optional<CommonLocalizationSO> commonLocalization;
@@ -67,6 +61,9 @@ class LocalizationManager final : public Component {
   // Empty for an index outside the options.
   std::string GetOptionLabel(const StoryClip* clip, int index) const;
   std::string GetVariableName(const StoryVariable* variable) const;
+  // One of a chapter's own labels (its number, title, end-card texts) in the current language, from that chapter's
+  // translations, which need not be the chapter playing; the fallback when it has none or an empty one.
+  std::string GetChapterLabel(const StoryCreatorData& chapter, std::string_view field, std::string_view fallback) const;
   // Reading direction and, when asked, the language's font, or the label's own when the language has none.
   void ApplyTextSettings(Label* label, bool useFontOverride) const;
   std::vector<LanguageEntry> GetSupportedLanguages() const;

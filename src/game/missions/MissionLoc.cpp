@@ -48,8 +48,9 @@ void MissionLoc::Refresh(MissionState* state, const StoryCreatorData* chapter) {
 void MissionLoc::CopyFrom(MissionState& state, const StoryCreatorData* chapter) {
   if (!chapter || !chapter->localization || state.nameClipId.empty()) return;
   const std::vector<TranslationEntry>& entries = chapter->localization->entries;
-  auto entry = std::ranges::find_if(
-      entries, [&](const TranslationEntry& e) { return e.clipId == state.nameClipId && e.field == FIELD; });
+  auto entry = std::ranges::find_if(entries, [&](const TranslationEntry& e) {
+    return e.clipId == state.nameClipId && e.field == TranslationKeys::MISSION_NAME;
+  });
   if (entry == entries.end()) return;
   std::vector<TranslationItem> copied;
   for (const TranslationItem& item : entry->translations) {

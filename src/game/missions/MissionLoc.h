@@ -13,9 +13,6 @@ struct StoryCreatorData;
 
 class MissionLoc {
  public:
-  // The translation field that holds a mission's name.
-  static constexpr std::string_view FIELD = "missionName";
-
   // The translation for the current language, else the authored name; empty without a state.
   static std::string Name(const MissionState* state);
   // Records the beat whose translations hold the name and copies them from the chapter.

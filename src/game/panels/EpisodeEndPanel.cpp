@@ -43,7 +43,6 @@ namespace lorimend {
 
 namespace {
 
-constexpr std::string_view CHAPTER_CLIP_ID = "chapter";
 constexpr std::string_view ZENBROOK = "zenbrook";
 // The chapter-number labels take the theme of the authored language.
 constexpr std::string_view THEME_LANGUAGE = "en";
@@ -141,18 +140,23 @@ void EpisodeEndPanel::RefreshUI() {
   _hasNext = R2ManifestRouter::IsLoadedFor(storyId) && R2ManifestRouter::Has(storyId, next);
 
   const EndScreenData& end = chapter->endScreen;
-  SetLabel(currentChapterNumberText.Get(), LocalizedField(chapter.get(), "number", chapter->chapterNumber));
-  SetLabel(currentChapterTitleText.Get(), LocalizedField(chapter.get(), "title", chapter->chapterTitle));
+  SetLabel(currentChapterNumberText.Get(),
+           LocalizedField(chapter.get(), TranslationKeys::CHAPTER_NUMBER, chapter->chapterNumber));
+  SetLabel(currentChapterTitleText.Get(),
+           LocalizedField(chapter.get(), TranslationKeys::CHAPTER_TITLE, chapter->chapterTitle));
   SetLabel(currentChapterDescriptionText.Get(),
-           LocalizedField(chapter.get(), "currentDesc", end.currentChapterDescription));
+           LocalizedField(chapter.get(), TranslationKeys::CURRENT_DESCRIPTION, end.currentChapterDescription));
 
   RefreshProgressLadder(storyId, current);
 
   SetActiveIfDifferent(nextChapterCard.Get(), _hasNext);
   if (_hasNext) {
-    SetLabel(nextChapterNumberText.Get(), LocalizedField(chapter.get(), "nextNumber", end.nextChapterNumber));
-    SetLabel(nextChapterTitleText.Get(), LocalizedField(chapter.get(), "nextTitle", end.nextChapterTitle));
-    SetLabel(nextChapterDescriptionText.Get(), LocalizedField(chapter.get(), "nextDesc", end.nextChapterDescription));
+    SetLabel(nextChapterNumberText.Get(),
+             LocalizedField(chapter.get(), TranslationKeys::NEXT_NUMBER, end.nextChapterNumber));
+    SetLabel(nextChapterTitleText.Get(),
+             LocalizedField(chapter.get(), TranslationKeys::NEXT_TITLE, end.nextChapterTitle));
+    SetLabel(nextChapterDescriptionText.Get(),
+             LocalizedField(chapter.get(), TranslationKeys::NEXT_DESCRIPTION, end.nextChapterDescription));
   }
   if (playNextButton) SetActiveIfDifferent(&playNextButton->GetNode(), _hasNext);
   SetPlayNextCost(_hasNext, _hasNext ? NextChapterTicketCost(next) : 0);
@@ -161,10 +165,7 @@ void EpisodeEndPanel::RefreshUI() {
 std::string EpisodeEndPanel::LocalizedField(const StoryCreatorData* chapter, std::string_view key,
                                             const std::string& fallback) {
   LocalizationManager* loc = Loc();
-  if (!chapter || !chapter->localization || !loc) return fallback;
-  std::optional<std::string> translated =
-      chapter->localization->GetTranslation(CHAPTER_CLIP_ID, key, loc->CurrentLanguageBackendCode());
-  return translated && !translated->empty() ? *translated : fallback;
+  return chapter && loc ? loc->GetChapterLabel(*chapter, key, fallback) : fallback;
 }
 
 void EpisodeEndPanel::SetLabel(Label* label, const std::string& text) {

@@ -17,8 +17,9 @@ namespace {
 StoryCreatorData ChapterNaming(std::string clipId, std::vector<TranslationItem> translations) {
   StoryCreatorData chapter;
   chapter.localization = std::make_shared<StoryLocalizationData>();
-  chapter.localization->entries.push_back(
-      {.clipId = std::move(clipId), .field = std::string(MissionLoc::FIELD), .translations = std::move(translations)});
+  chapter.localization->entries.push_back({.clipId = std::move(clipId),
+                                           .field = std::string(TranslationKeys::MISSION_NAME),
+                                           .translations = std::move(translations)});
   return chapter;
 }
 
