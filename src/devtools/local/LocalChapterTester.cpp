@@ -35,8 +35,8 @@ float LocalChapterTester::Resolve(const StoryCreatorData* asset) {
 std::string LocalChapterTester::ResolveStoryId() const {
   std::string id = TrimStoryId(storyId);
   if (!id.empty()) return id;
-  const std::optional<std::string>& active = LibraryRouter::ActiveStoryId();
-  return active && !active->empty() ? *active : DEFAULT_STORY_ID;
+  std::string active = LibraryRouter::ActiveStoryIdOrEmpty();
+  return active.empty() ? DEFAULT_STORY_ID : active;
 }
 
 void LocalChapterTester::ActivateStory(const std::string& storyId) {

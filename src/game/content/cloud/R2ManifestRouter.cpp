@@ -57,8 +57,8 @@ uint64_t NextFetchId() {
 }
 
 std::optional<std::string> ActiveStory() {
-  const auto& active = LibraryRouter::ActiveStoryId();
-  if (!active || active->empty()) return std::nullopt;
+  std::string active = LibraryRouter::ActiveStoryIdOrEmpty();
+  if (active.empty()) return std::nullopt;
   return active;
 }
 

@@ -417,8 +417,8 @@ void UserDataManager::ActivateStoryContext(std::string_view newStoryId) {
 void UserDataManager::SwitchActiveStory(std::string_view newStoryId) { ActivateStoryContext(newStoryId); }
 
 void UserDataManager::HydrateActiveStoryContext() {
-  const std::optional<std::string>& routed = LibraryRouter::ActiveStoryId();
-  ActivateStoryContext(routed && !routed->empty() ? *routed : CurrentStoryId());
+  std::string routed = LibraryRouter::ActiveStoryIdOrEmpty();
+  ActivateStoryContext(routed.empty() ? CurrentStoryId() : routed);
 }
 
 StashedStoryData* UserDataManager::FindStash(std::string_view storyId) {
