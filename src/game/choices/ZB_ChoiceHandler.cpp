@@ -360,12 +360,15 @@ Task<> ZB_ChoiceHandler::HandleChoiceSelected(Ref<Node> clicked, int optionIndex
 std::shared_ptr<const StoryClip> ZB_ChoiceHandler::PricedCopy(const StoryClip& clip) {
   auto copy = std::make_shared<StoryClip>(clip);
   auto* variables = DependencyResolver::Resolve<ZB_VariableSystem>();
-  if (!variables) return copy;
   for (size_t index = 0; index < copy->options.size(); ++index) {
-    if (!variables->IsClipAlreadyApplied(ZB_VariableSystem::PaidOptionClipId(clip.id, static_cast<int>(index))))
-      continue;
-    copy->options[index].gems = 0;
-    copy->options[index].varCosts.clear();
+    ChoiceOption& option = copy->options[index];
+    // A watched ad is the whole price of a rewarded option: a diamond badge or stat chips beside its marker would
+    // ask for what the pick never takes.
+    const bool paid = variables && variables->IsClipAlreadyApplied(
+                                       ZB_VariableSystem::PaidOptionClipId(clip.id, static_cast<int>(index)));
+    if (!option.isRv && !paid) continue;
+    option.gems = 0;
+    option.varCosts.clear();
   }
   return copy;
 }

@@ -99,7 +99,8 @@ class ZB_ChoiceHandler final : public Component {
   void SpawnEntryBurst(size_t index);
   // Started by a tap and awaited by nobody.
   Task<> HandleChoiceSelected(Ref<Node> clicked, int optionIndex, uint64_t showId);
-  // The copy of a choice that its buttons show, without the price of an option already paid for in this chapter.
+  // The copy of a choice that its buttons show: a rewarded option shows only its ad, and an option already paid for
+  // in this chapter shows no price.
   static std::shared_ptr<const StoryClip> PricedCopy(const StoryClip& clip);
   // Takes the shown price and keeps the option as paid, in one commit; false, with nothing charged, when a stat is
   // short.

@@ -139,8 +139,14 @@ TEST_F(ChoiceHandlerTest, ARewardedOptionNeedsOnlyAGrantedAd) {
   Currency().SetCurrency(CurrencyType::Diamond, 10);
   const StoryClip clip = Choice("choice", {Option("Watch", 4, {Cost("heat", 2)}, true), Option("Other")});
 
-  // No ad ready: nothing happens.
+  // The button asks for the ad alone, not for the diamonds and the stat the option also carries.
   ShowAndSettle(clip);
+  const auto& watch = *handler->SpawnedButtons()[0]->Get<ZB_ChoiceButton>();
+  EXPECT_TRUE(watch.rvIcon->ActiveSelf());
+  EXPECT_FALSE(watch.gemBadgeRoot->ActiveSelf());
+  EXPECT_TRUE(watch.ActiveChips().empty());
+
+  // No ad ready: nothing happens.
   TapOption(0);
   EXPECT_FALSE(AdOnScreen());
 
