@@ -430,6 +430,22 @@ TEST_F(ShownRendererTest, AFrameInWhichNothingChangedIsNotDrawn) {
   renderer->Invalidate();
   frames.Step(2);
   EXPECT_EQ(renderer->DrawnFrames(), 4);
+
+  // What is not drawn at all does not even mark the frame when it moves or changes, until it shows.
+  Node& hidden = Place(*canvasNode, "hidden", {0, 0, 100, 100});
+  auto& hiddenImage = Box(hidden, {0, 0, 50, 50}, RED);
+  hidden.SetActive(false);
+  frames.Step();
+  hidden.SetAnchoredPosition({200, 200});
+  hiddenImage.SetColor(GREEN);
+  hiddenImage.GetNode().SetAnchoredPosition({10, 10});
+  EXPECT_FALSE(SceneManager::Get().TakeChanged());
+  hidden.SetActive(true);
+  EXPECT_TRUE(SceneManager::Get().TakeChanged());
+  hiddenImage.SetEnabled(false);
+  EXPECT_TRUE(SceneManager::Get().TakeChanged());
+  hiddenImage.SetColor(BLUE);
+  EXPECT_FALSE(SceneManager::Get().TakeChanged());
 }
 
 TEST_F(RendererTest, AHeadlessRendererDrawsOnlyWhenAskedForAPicture) {
