@@ -100,19 +100,26 @@ DeviceSubmitter::DeviceSubmitter(SDL_Renderer* device) : _device(device) {
 
 DeviceSubmitter::~DeviceSubmitter() = default;
 
-void DeviceSubmitter::Submit(const DrawList& list, Vec2 scale, float targetHeight) {
+SDL_Rect DeviceSubmitter::DevicePixels(const Rect& world, Vec2 scale, float targetHeight) {
+  // World space has y up from the bottom; the device counts rows down from the top.
+  int left = static_cast<int>(std::floor(world.x * scale.x));
+  int right = static_cast<int>(std::ceil((world.x + world.width) * scale.x));
+  int top = static_cast<int>(std::floor(targetHeight - (world.y + world.height) * scale.y));
+  int bottom = static_cast<int>(std::ceil(targetHeight - world.y * scale.y));
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+void DeviceSubmitter::Submit(const DrawList& list, Vec2 scale, float targetHeight, std::optional<Rect> within) {
   const auto& vertices = list.Vertices();
   const auto& indices = list.Indices();
+  const std::optional<SDL_Rect> bound =
+      within ? std::optional(DevicePixels(*within, scale, targetHeight)) : std::nullopt;
   for (const DrawList::Batch& batch : list.Batches()) {
     if (batch.indexCount == 0) continue;
-    if (batch.clipped) {
-      // World space has y up from the bottom; the device counts rows down from the top.
-      int left = static_cast<int>(std::floor(batch.clip.x * scale.x));
-      int right = static_cast<int>(std::ceil((batch.clip.x + batch.clip.width) * scale.x));
-      int top = static_cast<int>(std::floor(targetHeight - (batch.clip.y + batch.clip.height) * scale.y));
-      int bottom = static_cast<int>(std::ceil(targetHeight - batch.clip.y * scale.y));
-      if (right <= left || bottom <= top) continue;
-      SDL_Rect clip{left, top, right - left, bottom - top};
+    if (batch.clipped || bound) {
+      SDL_Rect clip = batch.clipped ? DevicePixels(batch.clip, scale, targetHeight) : *bound;
+      if (batch.clipped && bound && !SDL_IntersectRect(&clip, &*bound, &clip)) continue;
+      if (SDL_RectEmpty(&clip)) continue;
       SDL_RenderSetClipRect(_device, &clip);
     } else {
       SDL_RenderSetClipRect(_device, nullptr);

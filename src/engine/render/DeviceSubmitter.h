@@ -7,8 +7,10 @@
 #include "engine/core/Geometry.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Vertex;
 
@@ -26,8 +28,11 @@ class DeviceSubmitter {
   DeviceSubmitter(const DeviceSubmitter&) = delete;
   DeviceSubmitter& operator=(const DeviceSubmitter&) = delete;
 
-  // scale turns draw-list units into device pixels; the device counts rows down from targetHeight.
-  void Submit(const DrawList& list, Vec2 scale, float targetHeight);
+  // scale turns draw-list units into device pixels; the device counts rows down from targetHeight. With `within`
+  // (world space), only the device pixels that rectangle touches are drawn.
+  void Submit(const DrawList& list, Vec2 scale, float targetHeight, std::optional<Rect> within = std::nullopt);
+  // The device pixels a world rectangle touches, rows counted down from targetHeight.
+  static SDL_Rect DevicePixels(const Rect& world, Vec2 scale, float targetHeight);
   bool Software() const { return _software; }
 
  private:

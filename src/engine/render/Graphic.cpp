@@ -10,6 +10,12 @@ void Graphic::SetColor(const Color& color) {
   SetDirty();
 }
 
-void Graphic::SetDirty() { SceneManager::Get().MarkChanged(); }
+void Graphic::SetDirty() {
+  if (IsActiveAndEnabled()) SceneManager::Get().MarkChanged();
+}
+
+void Graphic::OnEnable() { SceneManager::Get().MarkChanged(); }
+
+void Graphic::OnDisable() { SceneManager::Get().MarkChanged(); }
 
 }  // namespace lorimend

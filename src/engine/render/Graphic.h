@@ -27,9 +27,11 @@ class Graphic : public Component {
   virtual void Draw(DrawList& list) = 0;
 
  protected:
+  // Marks the frame, unless the graphic is not drawn at all: a wave running over a hidden line changes nothing on
+  // screen. Being enabled or disabled marks it either way.
   void SetDirty();
-  void OnEnable() override { SetDirty(); }
-  void OnDisable() override { SetDirty(); }
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   Color _color = Color::White();

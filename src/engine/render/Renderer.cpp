@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lorimend {
 namespace {
@@ -33,6 +34,16 @@ SDL_Renderer* MakeDevice(SDL_Window* window, bool software) {
   // Software drawing all the way to the window: a hardware surface under it would bring back what was refused.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return SDL_CreateRenderer(window, -1, SOFTWARE);
+}
+
+// A device that loses its targets loses the kept picture with them, and a window that was covered may have lost what
+// was shown in it: the next frame is drawn whole and shown.
+int ForgetLostPicture(void* renderer, SDL_Event* event) {
+  const bool exposed = event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED;
+  if (exposed || event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+    static_cast<Renderer*>(renderer)->Invalidate();
+  }
+  return 0;
 }
 
 }  // namespace
@@ -54,6 +65,7 @@ Renderer::Renderer(Window& window, SDL_Renderer* native, Options options)
   _current = this;
   OffscreenLayer::SetDrawnInline(_submitter.Software());
   SDL_SetRenderDrawBlendMode(_native, SDL_BLENDMODE_BLEND);
+  SDL_AddEventWatch(ForgetLostPicture, this);
   auto& loop = FrameLoop::Get();
   // Canvases fit the screen before any layout measures them.
   _hooks.push_back(loop.AddHook(FramePhase::Layout, [] { Canvas::FitAll(); }));
@@ -63,6 +75,7 @@ Renderer::Renderer(Window& window, SDL_Renderer* native, Options options)
 }
 
 Renderer::~Renderer() {
+  SDL_DelEventWatch(ForgetLostPicture, this);
   for (int hook : _hooks) FrameLoop::Get().RemoveHook(hook);
   if (_current == this) _current = nullptr;
   _target.reset();
@@ -91,7 +104,9 @@ Vec2 Renderer::RenderSize() const {
 bool Renderer::RenderFrame() {
   bool changed = SceneManager::Get().TakeChanged();
   if (!changed && !_invalidated) return false;
-  Draw();
+  // Something was touched without changing what it draws (a tween that holds still): what is shown stays.
+  if (!Draw()) return false;
+  Show();
   if (!_options.headless) SDL_RenderPresent(_native);
   return true;
 }
@@ -100,6 +115,7 @@ bool Renderer::EnsureTarget(Vec2 size) {
   if (_target && _target->Width() == static_cast<int>(size.x) && _target->Height() == static_cast<int>(size.y))
     return true;
   _target = Texture::Create(TextureFormat::Target, static_cast<int>(size.x), static_cast<int>(size.y));
+  _damage.Forget();
   if (!_target) return false;
   // The stretch to the window replaces what is there, and smooths when the scene was drawn smaller.
   SDL_SetTextureBlendMode(_target->Native(), SDL_BLENDMODE_NONE);
@@ -107,40 +123,49 @@ bool Renderer::EnsureTarget(Vec2 size) {
   return true;
 }
 
-void Renderer::Draw() {
-  _invalidated = false;
-  ++_drawnFrames;
+bool Renderer::Draw() {
+  if (std::exchange(_invalidated, false)) _damage.Forget();
   Canvas::FitAll();
   _list.Clear();
   SceneDrawer::DrawAll(_list);
 
   Vec2 world = _window.Size();
   // A minimised window can have no area on some systems; there is nothing to draw into until it comes back.
-  if (world.x <= 0 || world.y <= 0) return;
+  if (world.x <= 0 || world.y <= 0) return false;
   DrawLayers(world);
   Vec2 size = RenderSize();
-  // At full scale the scene goes straight into the window: a target stretched over it would cost one more
-  // full-screen pass a frame, which a device without a GPU pays in full.
-  if (size == OutputSize()) {
-    _target.reset();
-    ClearAndSubmit(size, world);
-    return;
-  }
   if (!EnsureTarget(size)) {
     Log::Error("[Renderer] Could not draw a {}x{} frame", size.x, size.y);
-    return;
+    return false;
   }
+  if (size / world != _drawnScale) {
+    _drawnScale = size / world;
+    _damage.Forget();
+  }
+  std::optional<Rect> changed = _damage.Compare(_list);
+  if (changed && changed->Empty()) return false;
+  ++_drawnFrames;
   SDL_SetRenderTarget(_native, _target->Native());
-  ClearAndSubmit(size, world);
+  ClearAndSubmit(size, world, changed);
   SDL_SetRenderTarget(_native, nullptr);
-  SDL_RenderCopy(_native, _target->Native(), nullptr, nullptr);
+  return true;
 }
 
-void Renderer::ClearAndSubmit(Vec2 size, Vec2 world) {
+void Renderer::Show() {
+  if (_target) SDL_RenderCopy(_native, _target->Native(), nullptr, nullptr);
+}
+
+void Renderer::ClearAndSubmit(Vec2 size, Vec2 world, std::optional<Rect> within) {
   SDL_SetRenderDrawColor(_native, Channel(CLEAR_COLOR.r), Channel(CLEAR_COLOR.g), Channel(CLEAR_COLOR.b), 255);
   SDL_RenderSetClipRect(_native, nullptr);
-  SDL_RenderClear(_native);
-  _submitter.Submit(_list, size / world, size.y);
+  if (within) {
+    // A clear ignores the clip rectangle; an opaque fill of the clear colour is the same clear, only smaller.
+    const SDL_Rect region = DeviceSubmitter::DevicePixels(*within, size / world, size.y);
+    SDL_RenderFillRect(_native, &region);
+  } else {
+    SDL_RenderClear(_native);
+  }
+  _submitter.Submit(_list, size / world, size.y, within);
   SDL_RenderSetClipRect(_native, nullptr);
 }
 
@@ -167,6 +192,7 @@ void Renderer::DrawLayers(Vec2 world) {
 
 bool Renderer::SaveScreenshot(const std::string& path) {
   Draw();
+  Show();
   Vec2 output = OutputSize();
   int width = static_cast<int>(output.x), height = static_cast<int>(output.y);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);

@@ -10,6 +10,7 @@ namespace {
 SDL_Renderer* device = nullptr;
 // Counts device changes: a renderer's textures go with it, and a new renderer may reuse its address.
 uint64_t deviceGeneration = 0;
+uint64_t lastRevision = 0;
 
 Uint32 NativeFormat(TextureFormat format) {
   return format == TextureFormat::Yuv420 ? SDL_PIXELFORMAT_IYUV : SDL_PIXELFORMAT_ABGR8888;
@@ -42,7 +43,12 @@ std::shared_ptr<Texture> Texture::Create(TextureFormat format, int width, int he
 }
 
 Texture::Texture(SDL_Texture* native, TextureFormat format, int width, int height)
-    : _native(native), _deviceGeneration(deviceGeneration), _format(format), _width(width), _height(height) {}
+    : _native(native),
+      _deviceGeneration(deviceGeneration),
+      _revision(++lastRevision),
+      _format(format),
+      _width(width),
+      _height(height) {}
 
 Texture::~Texture() {
   if (_native && IsLive()) SDL_DestroyTexture(_native);
@@ -53,17 +59,20 @@ bool Texture::IsLive() const { return device && _deviceGeneration == deviceGener
 bool Texture::UpdateRgba(const uint8_t* pixels, int pitch, int x, int y, int width, int height) {
   if (_format == TextureFormat::Yuv420 || !IsLive()) return false;
   SDL_Rect region{x, y, width > 0 ? width : _width, height > 0 ? height : _height};
+  _revision = ++lastRevision;
   return SDL_UpdateTexture(_native, &region, pixels, pitch) == 0;
 }
 
 bool Texture::UpdateYuv(const uint8_t* yPlane, int yPitch, const uint8_t* uPlane, int uPitch, const uint8_t* vPlane,
                         int vPitch) {
   if (_format != TextureFormat::Yuv420 || !IsLive()) return false;
+  _revision = ++lastRevision;
   return SDL_UpdateYUVTexture(_native, nullptr, yPlane, yPitch, uPlane, uPitch, vPlane, vPitch) == 0;
 }
 
 void Texture::SetSmooth(bool smooth) {
   if (!IsLive()) return;
+  _revision = ++lastRevision;
   SDL_SetTextureScaleMode(_native, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 

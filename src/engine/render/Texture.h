@@ -37,6 +37,9 @@ class Texture {
   void SetSmooth(bool smooth);
 
   SDL_Texture* Native() const { return _native; }
+  // Changes whenever the picture may have (its pixels, its filtering), and is never shared by two textures: one
+  // made where a freed one lay does not pass for it.
+  uint64_t Revision() const { return _revision; }
   // False once the device it was made on has gone, even if another took its place: it then updates nothing, and
   // whoever shows it makes another.
   bool IsLive() const;
@@ -44,6 +47,7 @@ class Texture {
  private:
   SDL_Texture* _native;
   uint64_t _deviceGeneration;
+  uint64_t _revision;
   TextureFormat _format;
   int _width;
   int _height;

@@ -329,7 +329,9 @@ Rect Node::WorldRect() const {
 }
 
 void Node::MarkSubtreeDirty() {
-  MarkVisualChange();
+  // Outside the tree's active part a node draws nothing, so moving it changes nothing on screen (a hint's endless
+  // bob while it is hidden); what activates it marks the change.
+  if (_activeInHierarchy) MarkVisualChange();
   // Computing a node's transform computes its ancestors' first, so a dirty node's subtree is dirty already.
   if (_worldDirty) return;
   _worldDirty = true;

@@ -7,10 +7,12 @@
 #include "engine/render/OffscreenLayer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureImage.h"
 #include "testing/LogCapture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace lorimend {
@@ -361,6 +363,42 @@ TEST_F(RendererTest, DrawnInlineALiveLayerShowsAtItsSortOrderAndAnIdleOneNowhere
   EXPECT_TRUE(SameColor(CanvasPixel(shot, {270, 480}), BLUE));
 }
 
+TEST_F(RendererTest, AFrameThatRedrawsOnlyWhatChangedLeavesNothingStale) {
+  // A hint over the corner of a panel, a picture whose texture is rewritten, and a box that goes.
+  Box(*canvasNode, {0, 0, 600, 600}, BLUE, "panel");
+  auto& hint = Box(*canvasNode, {500, 500, 200, 200}, RED, "hint");
+  auto texture = Texture::Create(TextureFormat::Rgba, 1, 1);
+  ASSERT_TRUE(texture);
+  auto Paint = [&](Color color) {
+    const uint8_t pixel[4] = {static_cast<uint8_t>(color.r * 255), static_cast<uint8_t>(color.g * 255),
+                              static_cast<uint8_t>(color.b * 255), 255};
+    ASSERT_TRUE(texture->UpdateRgba(pixel, 4));
+  };
+  Paint(RED);
+  auto& picture = Place(*canvasNode, "picture", {0, 1200, 200, 200}).Add<TextureImage>();
+  picture.SetTexture(texture);
+  auto& going = Box(*canvasNode, {800, 1500, 200, 200}, GREEN, "going");
+  Shot("before");
+
+  hint.GetNode().SetAnchoredPosition({800, 800});
+  Paint(GREEN);
+  going.GetNode().Destroy();
+  frames.Step();
+  Bitmap shot = Shot("after");
+  struct Case {
+    Vec2 point;
+    Color expected;
+  };
+  for (auto [point, expected] : {Case{{550, 550}, BLUE},
+                                 {{650, 650}, INK},
+                                 {{900, 900}, RED},
+                                 {{100, 1300}, GREEN},
+                                 {{900, 1600}, INK},
+                                 {{300, 300}, BLUE}}) {
+    EXPECT_TRUE(SameColor(CanvasPixel(shot, point), expected)) << point.x << "," << point.y;
+  }
+}
+
 TEST_F(RendererTest, AScreenshotThatCannotBeWrittenIsALoggedFailure) {
   testing::LogCapture log;
   EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent-folder/shot.png"));
@@ -384,9 +422,30 @@ TEST_F(ShownRendererTest, AFrameInWhichNothingChangedIsNotDrawn) {
   image.GetNode().SetAnchoredPosition({10, 10});
   frames.Step();
   EXPECT_EQ(renderer->DrawnFrames(), 3);
+  // Moved and moved back within the frame: it draws as it did, so nothing is drawn or shown again.
+  image.GetNode().SetAnchoredPosition({30, 30});
+  image.GetNode().SetAnchoredPosition({10, 10});
+  frames.Step();
+  EXPECT_EQ(renderer->DrawnFrames(), 3);
   renderer->Invalidate();
   frames.Step(2);
   EXPECT_EQ(renderer->DrawnFrames(), 4);
+
+  // What is not drawn at all does not even mark the frame when it moves or changes, until it shows.
+  Node& hidden = Place(*canvasNode, "hidden", {0, 0, 100, 100});
+  auto& hiddenImage = Box(hidden, {0, 0, 50, 50}, RED);
+  hidden.SetActive(false);
+  frames.Step();
+  hidden.SetAnchoredPosition({200, 200});
+  hiddenImage.SetColor(GREEN);
+  hiddenImage.GetNode().SetAnchoredPosition({10, 10});
+  EXPECT_FALSE(SceneManager::Get().TakeChanged());
+  hidden.SetActive(true);
+  EXPECT_TRUE(SceneManager::Get().TakeChanged());
+  hiddenImage.SetEnabled(false);
+  EXPECT_TRUE(SceneManager::Get().TakeChanged());
+  hiddenImage.SetColor(BLUE);
+  EXPECT_FALSE(SceneManager::Get().TakeChanged());
 }
 
 TEST_F(RendererTest, AHeadlessRendererDrawsOnlyWhenAskedForAPicture) {
