@@ -79,6 +79,16 @@ class VideoControllerTest : public testing::MediaTest {
         lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
   }
 
+  // A clip loaded from a file that was then deleted, so that it can no longer be prepared.
+  std::shared_ptr<VideoClip> VanishedClip() {
+    testing::TempFolder folder;
+    const auto file = folder / "gone.mp4";
+    std::filesystem::copy_file(MediaPath("counted.mp4"), file);
+    std::shared_ptr<VideoClip> clip = Await(VideoClip::LoadAsync(file.string()));
+    std::filesystem::remove(file);
+    return clip;
+  }
+
   VideoPlayer* players[2] = {};
   CanvasGroup* groups[2] = {};
   ZB_VideoController* controller = nullptr;
@@ -228,12 +238,8 @@ TEST_F(VideoControllerTest, AFailedStartLeavesThePictureOnScreenAndItsNewWindowU
 
 // A clip whose file went away after it was loaded fails as the URL form does, in its own words.
 TEST_F(VideoControllerTest, AClipThatCannotBePreparedFailsTheStart) {
-  testing::TempFolder folder;
-  const auto file = folder / "gone.mp4";
-  std::filesystem::copy_file(MediaPath("counted.mp4"), file);
-  std::shared_ptr<VideoClip> gone = Await(VideoClip::LoadAsync(file.string()));
+  std::shared_ptr<VideoClip> gone = VanishedClip();
   ASSERT_NE(gone, nullptr);
-  std::filesystem::remove(file);
   controller->Play(gone, Heard("gone"));
   StepUntil([&] { return !events.empty(); }, 15 * 60);
   ASSERT_EQ(events.size(), 1u);
@@ -269,12 +275,8 @@ TEST_F(VideoControllerTest, AStillHoldsTheTrimInPictureUntilThePlayThatFollows) 
 TEST_F(VideoControllerTest, AStillThatCannotBePreparedLeavesThePictureAndIsLogged) {
   Show(oneSecond, Heard("video"));
   ASSERT_LT(groups[1]->Alpha(), 1);
-  testing::TempFolder folder;
-  const auto file = folder / "gone.mp4";
-  std::filesystem::copy_file(MediaPath("counted.mp4"), file);
-  std::shared_ptr<VideoClip> gone = Await(VideoClip::LoadAsync(file.string()));
+  std::shared_ptr<VideoClip> gone = VanishedClip();
   ASSERT_NE(gone, nullptr);
-  std::filesystem::remove(file);
   controller->ShowStill(gone, 0);
   StepUntil([&] { return log.Contains("[ZB_VideoController] no still of " + gone->Name()); }, 15 * 60);
   EXPECT_EQ(controller->Active(), players[1]);
