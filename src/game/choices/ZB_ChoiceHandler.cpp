@@ -234,19 +234,19 @@ void ZB_ChoiceHandler::ClearButtons() {
 }
 
 void ZB_ChoiceHandler::HardClear() {
-  _entrySequence.Kill();
-  _exitSequence.Kill();
-  _spawnedButtons.clear();
-  _spawnedPanel = nullptr;
-  _iconPanel = nullptr;
+  Withdraw();
+  if (!choiceParent) return;
+  for (size_t index = choiceParent->ChildCount(); index-- > 0;) choiceParent->Child(index).Destroy();
+}
+
+void ZB_ChoiceHandler::Withdraw() {
+  ClearButtons();
   ++_showId;
   _selecting = false;
   _onPicked = nullptr;
   _clip = nullptr;
   _shownClip.reset();
   _chapter.reset();
-  if (!choiceParent) return;
-  for (size_t index = choiceParent->ChildCount(); index-- > 0;) choiceParent->Child(index).Destroy();
 }
 
 void ZB_ChoiceHandler::DisableAllButtons() { SetButtonsInteractable(false); }

@@ -71,6 +71,9 @@ class ZB_ChoiceHandler final : public Component {
   void Show(const StoryClip& clip, OnPicked onPicked);
   // Ends the choice on screen without a pick and removes everything under the parent, a kept pick included.
   void HardClear();
+  // Ends the choice on screen without a pick and removes only what it put there: the rest of the parent (the chat's
+  // messages, a kept pick) stays.
+  void Withdraw();
   void DisableAllButtons();
 
   // The chapter's count of the choice on screen, as reported with its pick.
@@ -138,7 +141,7 @@ class ZB_ChoiceHandler final : public Component {
   // The chapter number the shown choice belongs to; a late rewarded unlock is kept for that chapter only.
   float _shownChapter = 0;
   OnPicked _onPicked;
-  // Each Show and HardClear starts a new one, so that what a tap started for an earlier choice stops short.
+  // Each Show, HardClear and Withdraw starts a new one, so that what a tap started for an earlier choice stops short.
   uint64_t _showId = 0;
   bool _selecting = false;
   // Rewarded unlocks earned after their choice had gone, by beat and option, honoured when it is shown again.

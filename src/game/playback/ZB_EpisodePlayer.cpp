@@ -269,9 +269,10 @@ int ZB_EpisodePlayer::SceneIndexOf(const StoryScene* scene) const {
 
 void ZB_EpisodePlayer::ClearLiveChoice() {
   // A choice left on screen would keep its buttons live over the new scene, and a pick would apply an option of a
-  // scene no longer played. A pick already made has shown its controls again, so its kept button stays.
+  // scene no longer played. Only the choice goes: the chat it sits in, earlier kept picks included, is the reader's
+  // history and stays. A pick already made has shown its controls again, so its kept button stays too.
   if (!_gate.IsHiddenForChoice()) return;
-  if (choiceHandler) choiceHandler->HardClear();
+  if (choiceHandler) choiceHandler->Withdraw();
   _gate.SetHiddenForChoice(false);
 }
 

@@ -55,17 +55,20 @@ TEST_F(EpisodePlayerDevAccessTest, WithoutAPlayerEveryQueryIsAbsentAndNoSceneIsE
 }
 
 // The jump takes the waiting choice off the screen: no button of it is left to tap, and the story plays the new
-// scene instead of waiting for a pick.
+// scene instead of waiting for a pick. The chat the choice sits in keeps what it showed before.
 TEST_F(EpisodePlayerDevAccessTest, AJumpClearsTheChoiceOnScreenAndPlaysTheTargetScene) {
   ZB_EpisodePlayer& player = PlayChoiceChapter();
   ASSERT_TRUE(StepUntil([this] { return !handler->SpawnedButtons().empty(); })) << "the choice is on screen";
   ASSERT_TRUE(player.IsChoiceActive());
   const StoryCreatorData& chapter = *EpisodePlayerDevAccess::Episode(&player);
   EXPECT_EQ(EpisodePlayerDevAccess::Scene(&player), &chapter.scenes[0]);
+  const Ref<Node> earlierMessage(handler->choiceParent->AddChild("earlier message"));
 
   ASSERT_TRUE(EpisodePlayerDevAccess::LoadScene(&player, chapter.scenes[2]));
   frames.Step(2);
   EXPECT_TRUE(handler->SpawnedButtons().empty());
+  EXPECT_TRUE(earlierMessage) << "the chat's history stays";
+  EXPECT_EQ(handler->choiceParent->ChildCount(), 1U) << "nothing of the choice is left in the chat";
   EXPECT_FALSE(player.IsChoiceActive());
   EXPECT_EQ(EpisodePlayerDevAccess::CurrentSceneIndex(&player), 2);
   EXPECT_TRUE(StepUntil([&player] { return player.CurrentBeatClip() && player.CurrentBeatClip()->id == "s2-line"; }))
