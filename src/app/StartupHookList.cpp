@@ -8,6 +8,7 @@
 #include "game/content/LibraryRouter.h"
 #include "game/content/bundles/ChapterBundleManager.h"
 #include "game/content/bundles/ChapterPredownloader.h"
+#include "game/content/cloud/R2ManifestRouter.h"
 #include "game/content/config/CommonRemoteConfigRouter.h"
 #include "game/content/loader/ActorPortraitCatalog.h"
 #include "game/content/loader/R2ChapterLoader.h"
@@ -33,6 +34,7 @@ void AddStartupHooks() {
                     [] { ChapterPredownloader::Boot(R2ChapterLoader::OnChapterLoadedWithStory()); });
   StartupHooks::Add(StartupStage::Registration, "ActorPortraitCatalog",
                     &ActorPortraitCatalog::ResetStaticsOnPlayModeEnter);
+  StartupHooks::Add(StartupStage::Registration, "R2ManifestRouter", &R2ManifestRouter::ResetAll);
   StartupHooks::Add(StartupStage::Registration, "LibraryRouter", &LibraryRouter::Reset);
   StartupHooks::Add(StartupStage::Registration, "FtuePanel", &FtuePanel::ResetCounters);
   StartupHooks::Add(StartupStage::Registration, "RuntimeDisplayQualityController",
