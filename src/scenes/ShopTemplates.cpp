@@ -149,6 +149,9 @@ BundleCell Bundle(Node& row, std::string_view name, std::string_view art, std::s
   Label& price = PricePill(card, width - 2 * Style::SHOP_CELL_PADDING);
   Label& heading = Localized(TextRow(card, "title", title, Style::BODY_SIZE, Style::TEXT));
   heading.SetAutoSize(true, Style::CAPTION_SIZE, Style::BODY_SIZE);
+  // The title takes the room its card leaves, so that what the packs give lines up across the row however the
+  // titles wrap.
+  heading.GetNode().Add<FlexItem>().SetGrow(1);
   Label& gems = GrantLine(card, "gems", "choice-gem.svg", Style::DIAMOND);
   Label& tickets = GrantLine(card, "tickets", "hud-ticket.svg", Style::TICKET);
   return {*card.Get<Button>(), price, gems, tickets};

@@ -29,7 +29,7 @@ class RateUsPanel : public UIPanel {
   // is the store's app-details page (storeAppDetailsUrl with the query key id) of applicationId.
   std::string androidStoreUrl;
   std::string iosStoreUrl;
-  std::string storeAppDetailsUrl = "https://lorimend.com/app";
+  std::string storeAppDetailsUrl = "https://lorimend.com/store/apps/details";
   std::string applicationId = "com.lorimend.game";
   static constexpr std::string_view SETTINGS_SECTION = "rate_us";
 

@@ -197,30 +197,30 @@ void SettingPanel::PlayToggleClick() {
   if (audio && audio->IsSoundEnabled()) audio->PlayButtonClick(TOGGLE_CLICK_VOLUME, HapticCue::None);
 }
 
-void SettingPanel::PlaySelectionHaptic() { ButtonHaptics::Play(HapticCue::Selection); }
+void SettingPanel::PlaySelectionHaptic(const Button* source) { ButtonHaptics::Play(HapticCue::Selection, source); }
 
 void SettingPanel::ClosePanel() {
-  PlaySelectionHaptic();
+  PlaySelectionHaptic(closeButton.Get());
   UIManager::Instance().HidePanel<SettingPanel>();
 }
 
 void SettingPanel::RestorePurchases() {
-  PlaySelectionHaptic();
+  PlaySelectionHaptic(RowButton(restoreButton.Get()));
   if (auto* iap = DependencyResolver::Resolve<IAPManager>()) iap->RestorePurchasesiOS();
 }
 
 void SettingPanel::OpenPrivacyPolicy() {
-  PlaySelectionHaptic();
+  PlaySelectionHaptic(privacyPolicyButton.Get());
   if (auto* iap = DependencyResolver::Resolve<IAPManager>()) iap->OpenPrivacyPolicyPage();
 }
 
 void SettingPanel::OpenTermsOfService() {
-  PlaySelectionHaptic();
+  PlaySelectionHaptic(termsOfServiceButton.Get());
   if (auto* iap = DependencyResolver::Resolve<IAPManager>()) iap->OpenTermsOfUse();
 }
 
 void SettingPanel::OpenManageConsents() {
-  PlaySelectionHaptic();
+  PlaySelectionHaptic(manageConsentsButton.Get());
   std::ignore = Run(services::TarsidoGame::Consent::ShowConsentSettingsAsync());
 }
 
@@ -236,7 +236,7 @@ std::string SettingPanel::SupportBody() {
 }
 
 void SettingPanel::OpenSupport() {
-  PlaySelectionHaptic();
+  PlaySelectionHaptic(supportButton.Get());
   SupportMailer::Send(supportEmail, SupportSubject(), SupportBody());
 }
 

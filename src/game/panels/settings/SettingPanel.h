@@ -77,7 +77,8 @@ class SettingPanel final : public UIPanel {
   void OnAutoPlayToggled(bool isOn);
   void OnReadingSpeedChanged(float value);
   void PlayToggleClick();
-  static void PlaySelectionHaptic();
+  // The button's own click effect plays the cue when it has one, so that a tap buzzes once.
+  static void PlaySelectionHaptic(const Button* source);
   AudioManager* Audio();
   UserDataManager* Saves();
   LocalizationManager* Loc();

@@ -92,6 +92,8 @@ TEST_F(OffersTest, TheStorePageIsTheSetOneElseTheAppDetailsPage) {
   Settle();
   auto* panel = manager->GetActivePanel<RateUsPanel>();
   ASSERT_TRUE(panel);
+  // As shipped, the page is the store's app-details page of the application.
+  EXPECT_TRUE(panel->StoreUrl().ends_with("/store/apps/details?id=" + panel->applicationId)) << panel->StoreUrl();
   panel->androidStoreUrl.clear();
   panel->storeAppDetailsUrl = "https://store.example/store/apps/details";
   panel->applicationId = "com.example.tale";

@@ -11,6 +11,8 @@
 #include "engine/ui/widgets/Slider.h"
 #include "game/audio/AudioClipContainer.h"
 #include "game/audio/AudioManager.h"
+#include "game/effects/polish/BtnClickEffect.h"
+#include "game/hud/ButtonHaptics.h"
 #include "game/locale/LanguageDropdown.h"
 #include "game/locale/LocalizationManager.h"
 #include "game/panels/UIManager.h"
@@ -252,6 +254,25 @@ TEST_F(SettingPanelTest, TheRestoreRowsButtonRestoresThePurchases) {
   restore->Clicked.Emit();
   frames.Step();
   EXPECT_TRUE(log.Contains("[IAP][Restore] RestorePurchasesAsync ok="));
+}
+
+// The panel's buttons carry a click effect with its own sound and haptic: a tap on one buzzes once, through it.
+TEST_F(SettingPanelTest, EachButtonLeavesItsHapticToItsOwnClickEffect) {
+  UrlOpener::SetProgram("true");
+  SettingPanel& panel = Open();
+  const std::vector<Button*> buttons = {panel.privacyPolicyButton.Get(), panel.termsOfServiceButton.Get(),
+                                        panel.manageConsentsButton.Get(), panel.supportButton.Get(),
+                                        panel.closeButton.Get()};
+  for (Button* button : buttons) button->GetNode().Add<BtnClickEffect>();
+  frames.Step();
+  for (Button* button : buttons) {
+    button->Clicked.Emit();
+    frames.Step();
+    const std::string routed =
+        "[Haptics] routed-via BtnClickEffect source=" + ButtonHaptics::SourcePath(&button->GetNode()) + " cue=";
+    EXPECT_TRUE(log.Contains(routed)) << routed;
+  }
+  EXPECT_FALSE(log.Contains("[Haptics] direct"));
 }
 
 // Without a save the switches still flip on a tap, but nothing is written or reported.
