@@ -137,5 +137,18 @@ TEST_F(SandboxAdsTest, BannerShowsAndHidesWithoutTakingTheScreen) {
   EXPECT_FALSE(SceneManager::Get().FindNode("sandboxBanner"));
 }
 
+TEST_F(SandboxAdsTest, ANetworkThatNeverStartedShowsNoBannerAndEarnsNothing) {
+  AdsSandboxSettings failStart;
+  failStart.failInitialization = true;
+  Start(failStart);
+  int paid = 0;
+  auto connection = ads->bannerRevenuePaid.Connect([&](std::string, std::optional<AdImpression>) { ++paid; });
+  ads->CreateBanner(UNIT, BannerPlacement::BottomCenter);
+  ads->ShowBanner(UNIT);
+  frames.Step();
+  EXPECT_FALSE(SceneManager::Get().FindNode("sandboxBanner"));
+  EXPECT_EQ(paid, 0);
+}
+
 }  // namespace
 }  // namespace lorimend

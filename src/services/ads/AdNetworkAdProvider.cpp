@@ -64,7 +64,12 @@ Task<> AdNetworkAdProvider::Initialize() {
   _network.SetSdkKey(_config.sdkKey);
   _network.SetVerboseLogging(_config.verboseLogging);
   _network.Initialize();
-  co_await initialized;
+  if (co_await Until([initialized] { return initialized.IsCompleted(); }, START_LIMIT_SECONDS)) co_return;
+  TarsidoLog::Warn(TAG,
+                   "The ad network has not reported its start after {} s — going on without it; ads load once it has.",
+                   START_LIMIT_SECONDS);
+  // From now on its refusals reach the ads module, which retries each failed load until the network answers.
+  AttachHandlers();
 }
 
 Task<> AdNetworkAdProvider::WaitForGdprDecision() {

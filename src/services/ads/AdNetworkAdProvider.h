@@ -3,10 +3,14 @@
 // and the player's consent, and turns the network's interstitial, rewarded and banner signals into the ads module's
 // callbacks.
 //
-// The start may wait a bounded time of real time for the player's data-protection answer. The consent flags follow
-// the consent module for the whole session: every later change of consent, a withdrawal above all, reaches the
-// network at once. Only Denied counts as a refusal; Unknown and every other status give consent with selling allowed.
-// Main thread only, like the network's signals.
+// The start may wait a bounded time of real time for the player's data-protection answer. The network's own start
+// is bounded too: the registry starts each module only once the one before is done, so a network that does not
+// report its start within the limit must not hold up the purchases and the rest behind it. Its ads are then loaded,
+// and the failed loads retried, until it answers.
+//
+// The consent flags follow the consent module for the whole session: every later change of consent, a withdrawal
+// above all, reaches the network at once. Only Denied counts as a refusal; Unknown and every other status give
+// consent with selling allowed. Main thread only, like the network's signals.
 
 #include "services/ads/AdNetworkConfig.h"
 #include "services/ads/IAdProvider.h"
@@ -22,6 +26,8 @@ namespace lorimend::services {
 class AdNetworkAdProvider final : public IAdProvider, private Object {
  public:
   static constexpr std::string_view EMPTY_KEY_MESSAGE = "AdNetworkConfig.sdkKey is empty.";
+  // Of real time; a network that starts at all starts well within it.
+  static constexpr double START_LIMIT_SECONDS = 10;
 
   // An empty key is refused with std::logic_error. The consent module may be null; the network outlives the adapter.
   AdNetworkAdProvider(AdNetworkConfig config, std::shared_ptr<IConsentModule> consent, AdNetwork& network);
@@ -29,7 +35,7 @@ class AdNetworkAdProvider final : public IAdProvider, private Object {
   AdNetworkAdProvider(const AdNetworkAdProvider&) = delete;
   AdNetworkAdProvider& operator=(const AdNetworkAdProvider&) = delete;
 
-  // Ends once the network reports itself initialised; a network that never does leaves it pending.
+  // Ends once the network reports itself initialised, or once its start has taken START_LIMIT_SECONDS.
   Task<> InitializeAsync(IAdProviderCallbacks& callbacks) override;
   // The network's handlers stay attached: they end with the adapter.
   void Shutdown() override {}

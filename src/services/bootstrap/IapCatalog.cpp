@@ -19,7 +19,6 @@ const std::string& IapCatalog::GetStoreId(std::string_view localId) const {
 std::vector<ProductDefinition> IapCatalog::ToSdkCatalog() const {
   std::vector<ProductDefinition> catalog;
   for (const IapProductEntry& entry : _products) {
-    // Only rows that carry a store product id are sold, on every platform.
     if (entry.iosProductId.empty()) continue;
     catalog.push_back(ProductDefinition{entry.StoreProductId(), entry.kind, entry.defaultPriceUsd});
   }

@@ -45,8 +45,8 @@ class IapCatalog {
   const IapProductEntry* Find(std::string_view localId) const;
   // The row's store id; std::invalid_argument when no row has the local id.
   const std::string& GetStoreId(std::string_view localId) const;
-  // The purchase module's catalog, in row order, under the store ids. A row without any store id is left out; the
-  // result may be empty, which the purchase module refuses.
+  // The purchase module's catalog, in row order, under the store ids. A row without an iOS id is left out on every
+  // platform, even one with an Android id; the result may be empty, which the purchase module refuses.
   std::vector<ProductDefinition> ToSdkCatalog() const;
 
   template <typename Visitor>

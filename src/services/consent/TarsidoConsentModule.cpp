@@ -66,7 +66,7 @@ Task<AttStatus> TarsidoConsentModule::RequestAttAsync(int timeoutSeconds) {
 
 Task<GdprStatus> TarsidoConsentModule::RequestGdprAsync() {
   auto self = shared_from_this();
-  TarsidoLog::Info(TAG, "Consent platform not present; treating GDPR as NotRequired.");
+  TarsidoLog::Info(TAG, "System consent dialog not present; treating GDPR as NotRequired.");
   Change(_attStatus, services::GdprStatus::NotRequired, {});
   co_await NextFrame();
   co_return services::GdprStatus::NotRequired;

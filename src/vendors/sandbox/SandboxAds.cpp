@@ -221,6 +221,10 @@ void SandboxAds::ShowBanner(std::string_view adUnit) {
     Log::Warning("[Sandbox] Ads: banner {} shown before it was created", adUnit);
     return;
   }
+  if (!_initialized) {
+    Log::Warning("[Sandbox] Ads: banner {} not shown, as the network has not started", adUnit);
+    return;
+  }
   if (banner->ActiveSelf()) return;
   banner->SetActive(true);
   bannerRevenuePaid.Emit(std::string(adUnit), Impression(adUnit));

@@ -84,8 +84,8 @@ class AdNetworkAdProviderTest : public lorimend::testing::SandboxFixture {
     ASSERT_TRUE(asked.IsDone());
   }
 
-  void Start(AdNetworkConfig config = NetworkConfig()) {
-    network = std::make_unique<SandboxAds>(AdsSandboxSettings{});
+  void Start(AdNetworkConfig config = NetworkConfig(), AdsSandboxSettings sandbox = {}) {
+    network = std::make_unique<SandboxAds>(std::move(sandbox));
     module = std::make_unique<TarsidoAdsModule>(
         Units(), std::make_unique<AdNetworkAdProvider>(std::move(config), consent, *network));
     initialized = module->InitializeAsync();
@@ -147,6 +147,23 @@ TEST_F(AdNetworkAdProviderTest, ASecondAdapterOverANetworkAlreadyStartedIsReadyA
   static_cast<void>(module->LoadInterstitialAsync());
   frames.StepSeconds(LOAD_SECONDS);
   EXPECT_TRUE(module->IsInterstitialReady());
+}
+
+TEST_F(AdNetworkAdProviderTest, ANetworkSlowToStartHoldsUpNothingAndItsAdsLoadOnceItHasStarted) {
+  AdsSandboxSettings slow;
+  slow.initializeSeconds = static_cast<float>(AdNetworkAdProvider::START_LIMIT_SECONDS) + 3;
+  Start(NetworkConfig(), slow);
+  EXPECT_FALSE(initialized.IsDone());
+  frames.StepSeconds(AdNetworkAdProvider::START_LIMIT_SECONDS);
+  ASSERT_TRUE(initialized.Succeeded());
+  EXPECT_TRUE(module->IsReady());
+
+  static_cast<void>(module->LoadRewardedAsync());
+  frames.StepSeconds(LOAD_SECONDS);
+  EXPECT_FALSE(module->IsRewardedReady());
+  // The load refused while the network was down is tried again until one succeeds.
+  frames.StepSeconds(2 * AdsConfig{}.retryLoadDelaySeconds);
+  EXPECT_TRUE(module->IsRewardedReady());
 }
 
 TEST_F(AdNetworkAdProviderTest, RevenueWithoutImpressionInformationIsReportedAsNothingFromNoNetwork) {

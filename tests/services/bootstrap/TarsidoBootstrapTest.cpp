@@ -1,3 +1,4 @@
+#include "services/ads/AdNetworkAdProvider.h"
 #include "services/bootstrap/ServicesLaunch.h"
 #include "services/consent/IConsentPrePrompt.h"
 #include "testing/LogCapture.h"
@@ -147,6 +148,19 @@ TEST_F(TarsidoBootstrapTest, AnEmptyAdNetworkKeyStopsStartUpBeforeTheRegistrySta
   EXPECT_FALSE(TarsidoSDK::Ads());
   EXPECT_FALSE(TarsidoSDK::IsInitialized());
   EXPECT_FALSE(TarsidoGame::IsReady());
+}
+
+TEST_F(TarsidoBootstrapTest, AnAdNetworkThatNeverStartsHoldsUpNeitherPurchasesNorReadiness) {
+  changeSandbox = [](SandboxSettings& settings) {
+    settings.consent.consentRequired = false;
+    settings.ads.failInitialization = true;
+  };
+  Launch();
+  ASSERT_TRUE(StepUntil(TarsidoGame::IsReady, AdNetworkAdProvider::START_LIMIT_SECONDS + ENOUGH_SECONDS));
+
+  EXPECT_TRUE(TarsidoGame::Iap::IsReady());
+  EXPECT_FALSE(TarsidoGame::Ads::IsRewardedReady());
+  EXPECT_TRUE(log.Contains("The ad network has not reported its start"));
 }
 
 TEST_F(TarsidoBootstrapTest, AConsentFlowNeverAnsweredDelaysStartUpByExactlyItsLimit) {

@@ -76,7 +76,7 @@ TEST_F(ConsentModule, WithoutAConsentPlatformDataProtectionCountsAsNotRequired) 
     EXPECT_EQ(request.Result(), GdprStatus::NotRequired);
   }
   EXPECT_EQ(TakeEvents(), (Lines{"NotApplicable/NotRequired []"}));
-  EXPECT_EQ(TakeLines(), (Lines(2, "I: Consent platform not present; treating GDPR as NotRequired.")));
+  EXPECT_EQ(TakeLines(), (Lines(2, "I: System consent dialog not present; treating GDPR as NotRequired.")));
   EXPECT_TRUE(platform->calls.empty());
 }
 
