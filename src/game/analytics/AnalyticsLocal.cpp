@@ -539,10 +539,8 @@ void AnalyticsLocal::AppOpen(int bootCount, bool isFirstOpen) {
   Send(Line("{0} app_open boot={1} first_open={2}", {LOG_TAG, bootCount, isFirstOpen}),
        Design("app_open:boot_" + Tokens::BootBucket(bootCount)), "app_open",
        {Int("game_boot_count", bootCount), Flag("is_first_open", isFirstOpen),
-        Text("app_version", DeviceInfo::AppVersion()),
-        // This platform names no device model.
-        Text("device_model", ""), Text("os_version", DeviceInfo::OperatingSystem()),
-        Text("network_type", Tokens::NetworkType())});
+        Text("app_version", DeviceInfo::AppVersion()), Text("device_model", DeviceInfo::Model()),
+        Text("os_version", DeviceInfo::OperatingSystem()), Text("network_type", Tokens::NetworkType())});
 }
 
 void AnalyticsLocal::PreviousSessionCrashed(int bootCount, std::string_view lastScreen, std::string_view lastEvent,

@@ -1,6 +1,7 @@
 #include "game/analytics/AnalyticsLocal.h"
 
 #include "AnalyticsFixture.h"
+#include "engine/platform/DeviceInfo.h"
 #include "game/analytics/FirstLaunchTelemetry.h"
 #include "game/content/Containers.h"
 #include "game/state/currency/CurrencyManager.h"
@@ -263,6 +264,9 @@ TEST_F(AnalyticsLocalTest, AppOpenBucketsTheBootCount) {
   EXPECT_EQ(opened->Get("game_boot_count")->AsInt(), 7);
   EXPECT_EQ(opened->Get("is_first_open")->AsInt(), 0);
   EXPECT_EQ(opened->Get("network_type")->AsString(), "wifi");
+  // The dashboards split launches by device, so the model is the machine's own name, never left blank.
+  EXPECT_EQ(opened->Get("device_model")->AsString(), DeviceInfo::Model());
+  EXPECT_NE(opened->Get("device_model")->AsString(), "");
   EXPECT_EQ(opened->Keys(), (std::vector<std::string>{"game_boot_count", "is_first_open", "app_version", "device_model",
                                                       "os_version", "network_type"}));
 }
