@@ -43,6 +43,8 @@ UIValueChangeFeedback& CounterFeedback(CurrencyDisplayUI& counter) {
   Node& node = counter.GetNode();
   CounterFlash(node);
   auto& feedback = node.GetOrAdd<UIValueChangeFeedback>();
+  // A number rising from the top bar would leave the screen before it could be read.
+  feedback.floatingTextRise = -Style::COUNTER_FEEDBACK_DROP;
   feedback.cashEmojiSprite = Emoji("emoji-ticket.svg");
   feedback.diamondEmojiSprite = Emoji("emoji-diamond.svg");
   feedback.fallbackPositiveEmojiSprite = Emoji("emoji-fallback-positive.svg");

@@ -335,6 +335,8 @@ inline constexpr float TITLE_SHADOW_BLUR = 6;
 inline constexpr float FEEDBACK_EMOJI = 9 * GRID;
 // A stat's floating number rises only this far: the counters sit right above the stats row.
 inline constexpr float STAT_FEEDBACK_RISE = 3 * GRID;
+// The counters sit against the screen's top edge: their floating number sinks this far below them instead.
+inline constexpr float COUNTER_FEEDBACK_DROP = 7 * GRID;
 inline constexpr float DIAMOND_PULSE_SPARK = 5 * GRID;
 inline constexpr float DIAMOND_PULSE_GLOW = 28 * GRID;
 inline constexpr Color DIAMOND_PULSE_LIGHT = Color::Rgb(0xF3EEFF);

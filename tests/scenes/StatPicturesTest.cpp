@@ -8,6 +8,7 @@
 #include "game/stats/ZB_StatHud.h"
 #include "game/stats/ZB_VariableDisplay.h"
 #include "game/stats/ZB_VariableSystem.h"
+#include "scenes/FeedbackTemplates.h"
 #include "scenes/HudTemplates.h"
 #include "scenes/Pictures.h"
 #include "scenes/StatTemplates.h"
@@ -17,12 +18,28 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lorimend {
 namespace {
 
 constexpr float SETTLE_SECONDS = 2;
 constexpr float TOP_INSET = 4 * Style::GRID;
+
+// The floating numbers in flight on the canvas, each with the top and the bottom of its glyphs as drawn now: they
+// reach half the font size above and below the label's centre, as large as the label is drawn.
+std::vector<std::pair<float, float>> FloatingGlyphSpans(Node& canvas) {
+  std::vector<std::pair<float, float>> spans;
+  for (auto* item : canvas.FindAllInChildren<UIValueFeedbackPoolItem>(false)) {
+    if (!item->IsAnimating() || !item->GetLabel()) continue;
+    const Node& node = item->GetNode();
+    Rect drawn = node.WorldRect();
+    float half = 0.5f * item->GetLabel()->FontSize() * drawn.height / node.Size().y;
+    spans.emplace_back(drawn.Center().y + half, drawn.Center().y - half);
+  }
+  return spans;
+}
 
 StoryVariable Stat(std::string id, std::string name, std::string color, float start) {
   StoryVariable variable;
@@ -81,18 +98,45 @@ TEST(StatPicturesTest, AStatsFloatingNumberStaysClearOfTheCounters) {
   bool seen = false;
   for (int frame = 0; frame < 180; ++frame) {
     pictures.frames.Step();
-    for (auto* item : canvas.FindAllInChildren<UIValueFeedbackPoolItem>(false)) {
-      if (!item->IsAnimating() || !item->GetLabel()) continue;
-      const Node& node = item->GetNode();
-      // The glyphs reach half the font size above the label's centre, as large as the label is drawn now.
-      Rect drawn = node.WorldRect();
-      float top = drawn.Center().y + 0.5f * item->GetLabel()->FontSize() * drawn.height / node.Size().y;
+    for (auto [top, bottom] : FloatingGlyphSpans(canvas)) {
       highest = std::max(highest, top);
       seen = true;
     }
   }
   ASSERT_TRUE(seen);
   EXPECT_LT(highest, countersBottom);
+  testing::Pictures::Close();
+}
+
+// The counters sit against the screen's top edge: their floating numbers, of a gain or a loss, stay on the screen
+// for the whole of their flight.
+TEST(StatPicturesTest, ACountersFloatingNumberStaysOnTheScreen) {
+  testing::Pictures pictures;
+  Node& canvas = pictures.Open(LanguageCode::EN_US);
+  TopBar bar = BuildTopBar(canvas);
+  BuildValueFeedback(canvas, bar);
+  pictures.frames.StepSeconds(SETTLE_SECONDS);
+
+  const Rect screen = canvas.WorldRect();
+  for (CurrencyDisplayUI* counter : {static_cast<CurrencyDisplayUI*>(&bar.tickets), &bar.diamonds}) {
+    for (float delta : {60.f, -5.f}) {
+      ASSERT_TRUE(counter->valueFeedback);
+      counter->valueFeedback->PlayChangeWithoutEmojiStreams(delta);
+      float highest = screen.y;
+      float lowest = screen.y + screen.height;
+      for (int frame = 0; frame < 180; ++frame) {
+        pictures.frames.Step();
+        for (auto [top, bottom] : FloatingGlyphSpans(canvas)) {
+          highest = std::max(highest, top);
+          lowest = std::min(lowest, bottom);
+        }
+      }
+      const std::string change = counter->GetNode().Name() + " " + std::to_string(delta);
+      EXPECT_GT(highest, lowest) << change << ": no number flew";
+      EXPECT_LE(highest, screen.y + screen.height) << change;
+      EXPECT_GE(lowest, screen.y) << change;
+    }
+  }
   testing::Pictures::Close();
 }
 
