@@ -30,19 +30,23 @@ constexpr float READOUT_TEXT_SIZE = 28;
 constexpr float READOUT_RADIUS = 2 * Style::GRID;
 constexpr Color TOOL_FACE = Style::INK.WithAlpha(0.78f);
 constexpr float EDGE_INSET = 2 * Style::GRID;
+// The game's own widgets hold both corners under the HUD: the side offer tabs the left, the voice-over toggle the
+// right. The readout and then the button line up to the left of the voice-over toggle, covering none of them.
+constexpr float READOUT_RIGHT = Style::TOP_BAR_PADDING + Style::TOUCH_TARGET + EDGE_INSET;
+constexpr float OPEN_BUTTON_RIGHT = READOUT_RIGHT + READOUT_SIZE.x + EDGE_INSET;
 
-// In a top corner, below the HUD.
-Node& UnderTheHud(Node& canvasRoot, const char* name, Vec2 size, float corner, float hudBottom) {
+// Below the HUD, this far from the screen's right edge.
+Node& UnderTheHud(Node& canvasRoot, const char* name, Vec2 size, float rightInset, float hudBottom) {
   Node& node = canvasRoot.AddChild(name, false);
-  node.SetAnchors({corner, 1}, {corner, 1});
-  node.SetPivot({corner, 1});
+  node.SetAnchors({1, 1}, {1, 1});
+  node.SetPivot({1, 1});
   node.SetSizeDelta(size);
-  node.SetAnchoredPosition({corner == 0 ? EDGE_INSET : -EDGE_INSET, -(hudBottom + EDGE_INSET)});
+  node.SetAnchoredPosition({-rightInset, -(hudBottom + EDGE_INSET)});
   return node;
 }
 
 Node& OpenButton(Node& canvasRoot, float hudBottom, ZB_EpisodePlayer& player) {
-  Node& node = UnderTheHud(canvasRoot, OPEN_BUTTON, OPEN_BUTTON_SIZE, 0, hudBottom);
+  Node& node = UnderTheHud(canvasRoot, OPEN_BUTTON, OPEN_BUTTON_SIZE, OPEN_BUTTON_RIGHT, hudBottom);
   // The whole touch target takes the tap; the face is smaller.
   node.Add<Image>().SetColor(Color::Clear());
   Button& button = TactileButton(node);
@@ -75,7 +79,7 @@ Label& ReadoutLine(Node& readout, const char* name) {
 }
 
 PerfHud& Readout(Node& canvasRoot, float hudBottom) {
-  Node& node = UnderTheHud(canvasRoot, "perfHud", READOUT_SIZE, 1, hudBottom);
+  Node& node = UnderTheHud(canvasRoot, "perfHud", READOUT_SIZE, READOUT_RIGHT, hudBottom);
   Rounded(node, READOUT_RADIUS, TOOL_FACE).SetRaycastTarget(false);
   auto& column = node.Add<FlexLayout>(FlexDirection::Column);
   column.SetPadding({READOUT_PADDING, READOUT_PADDING, READOUT_PADDING / 2, READOUT_PADDING / 2});

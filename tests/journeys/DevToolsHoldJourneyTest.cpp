@@ -1,9 +1,13 @@
 #include "devtools/panel/DevToolsPanel.h"
 #include "engine/core/DependencyResolver.h"
+#include "engine/core/Geometry.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/store/ads/SideOfferButton.h"
 #include "journeys/StoryJourney.h"
+
+#include <vector>
 
 namespace lorimend::testing {
 namespace {
@@ -37,6 +41,34 @@ TEST_F(DevToolsHoldJourneyTest, AFullHoldOnTheChapterTitleWakesTheButtonAndTheRe
   auto* panel = DependencyResolver::Resolve<DevToolsPanel>();
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->IsOpen());
+}
+
+TEST_F(DevToolsHoldJourneyTest, TheWokenButtonAndReadoutCoverNoneOfTheGamesOwnButtons) {
+  UseDevTools();
+  Launch();
+  ReachStoryForDevTools();
+  HoldDevToolsArea(DEV_TOOLS_HOLD_SECONDS);
+  driver->Step(1);
+  Node& root = SceneManager::Get().Active()->Root();
+  std::vector<const Node*> gameButtons;
+  // The side offer tabs slide in only while an offer stands: each is put where it then shows.
+  for (SideOfferButton* offer : root.FindAllInChildren<SideOfferButton>(true)) {
+    Node& tab = offer->GetNode();
+    tab.SetAnchoredPosition({offer->visibleX, tab.AnchoredPosition().y});
+    gameButtons.push_back(&tab);
+  }
+  ASSERT_EQ(gameButtons.size(), 2U);
+  const Node* voiceOver = root.FindDescendant("voiceOverButton", true);
+  ASSERT_TRUE(voiceOver && voiceOver->ActiveInHierarchy());
+  gameButtons.push_back(voiceOver);
+
+  for (const char* tool : {"devToolsButton", "perfHud"}) {
+    const Node* shown = root.FindDescendant(tool, true);
+    ASSERT_TRUE(shown && shown->ActiveInHierarchy()) << tool;
+    for (const Node* game : gameButtons) {
+      EXPECT_TRUE(shown->WorldRect().Intersect(game->WorldRect()).Empty()) << tool << " covers " << game->Name();
+    }
+  }
 }
 
 TEST_F(DevToolsHoldJourneyTest, AStoreBuildHoldsNoneOfTheDeveloperTools) {

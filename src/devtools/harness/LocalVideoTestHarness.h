@@ -26,7 +26,6 @@ class VideoPlayer;
 
 class LocalVideoTestHarness final : public Component {
  public:
-  static constexpr const char* TEXTURE_NAME = "LocalVideoTestHarnessRT";
   static constexpr int MIN_TEXTURE_SIDE = 16;
   static constexpr int PREPARE_RESUME_FRAMES = 6;
   static constexpr int ASPECT_TRACK_FRAMES = 120;

@@ -9,12 +9,12 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"
+#include "engine/text/TextCase.h"
 #include "engine/ui/layout/FlexItem.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/content/cloud/R2CloudConfig.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace lorimend {
@@ -71,12 +71,6 @@ DevElement& InlineRowCard(DevElement& list) {
   card.SetDirection(FlexDirection::Row);
   card.Box().SetAlignItems(FlexAlign::Centre);
   return card;
-}
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return upper;
 }
 
 std::string Plural(int64_t count, std::string_view word) {
@@ -153,7 +147,7 @@ DevElement& DevToolsCloudTab::AddSessionStat(DevElement& parent, std::string_vie
   cell.SetBasisShare(STAT_CELL_SHARE);
   cell.SetMinWidth(STAT_CELL_MIN_WIDTH);
   cell.SetPadding({.right = STAT_CELL_PAD_RIGHT, .bottom = STAT_CELL_PAD_Y, .top = STAT_CELL_PAD_Y});
-  DevToolsUI::Text(cell, "caption", Upper(label), DevToolsUI::TextLow, DevToolsUI::FontCaption, true);
+  DevToolsUI::Text(cell, "caption", ToUpper(label), DevToolsUI::TextLow, DevToolsUI::FontCaption, true);
   return DevToolsUI::Text(cell, "value", "—", color, DevToolsUI::FontTitle, true);
 }
 
@@ -171,12 +165,6 @@ std::string DevToolsCloudTab::FormatDuration(double seconds) {
   const auto whole = static_cast<int64_t>(seconds);
   if (seconds < SECONDS_PER_HOUR) return std::to_string(whole / 60) + "m" + std::to_string(whole % 60) + "s";
   return std::to_string(whole / 3600) + "h" + std::to_string(whole % 3600 / 60) + "m";
-}
-
-Color DevToolsCloudTab::FpsColor(float fps) {
-  if (fps >= FPS_GOOD) return DevToolsUI::SuccessHi;
-  if (fps >= FPS_FAIR) return DevToolsUI::WarningHi;
-  return DevToolsUI::DangerHi;
 }
 
 std::string DevToolsCloudTab::SpeedText(const R2MediaCache::EntryInfo& entry, double nowUtc) {
@@ -231,7 +219,7 @@ void DevToolsCloudTab::RefreshCloud() {
       cache ? cache->GetChapterStats() : std::vector<R2MediaCache::ChapterStat>{};
 
   const float fps = FrameSamples::AverageRecent(samples.Fps(), FPS_AVERAGE_SAMPLES);
-  Set(_fpsValue, FixedText(fps, 1), FpsColor(fps));
+  Set(_fpsValue, FixedText(fps, 1), DevToolsPanel::FpsColor(fps));
   Set(_fpsTrend, "target " + std::to_string(DevToolsPanel::TARGET_FPS) + " fps");
 
   const std::deque<int64_t>& memory = samples.Memory();
@@ -261,7 +249,7 @@ void DevToolsCloudTab::RefreshCloud() {
     Set(_sessDel, std::to_string(cache->SessionDeletes()));
     const float lowest = samples.LowestFps();
     if (lowest < FrameSamples::NO_LOWEST) {
-      Set(_sessLowFps, FixedText(lowest, 1), FpsColor(lowest));
+      Set(_sessLowFps, FixedText(lowest, 1), DevToolsPanel::FpsColor(lowest));
     } else {
       Set(_sessLowFps, "—", DevToolsUI::TextMid);
     }

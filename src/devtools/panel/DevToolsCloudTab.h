@@ -24,8 +24,6 @@ class DevToolsPanel;
 class DevToolsCloudTab final : public DevToolsTab {
  public:
   static constexpr int FPS_AVERAGE_SAMPLES = 12;
-  static constexpr float FPS_GOOD = 57;
-  static constexpr float FPS_FAIR = 42;
   // Below this elapsed time a download's speed means nothing yet.
   static constexpr double MIN_SPEED_SECONDS = 0.5;
   static constexpr double PULSE_STEP_SECONDS = 0.033;
@@ -46,7 +44,6 @@ class DevToolsCloudTab final : public DevToolsTab {
 
   // "<1s", "59s", "2m5s", "1h0m".
   static std::string FormatDuration(double seconds);
-  static Color FpsColor(float fps);
   // "512 KB/s" once the download has run for more than half a second with bytes on disk, else "—".
   static std::string SpeedText(const R2MediaCache::EntryInfo& entry, double nowUtc);
   static Status StageStatus(const ChapterPredownloader::StageInfo& stage);
