@@ -28,6 +28,13 @@ constexpr const char* GOAL_ART = "mission-goal.svg";
 constexpr const char* FLAG_ART = "mission-flag.svg";
 constexpr const char* GEM_ART = "choice-gem.svg";
 constexpr const char* REWARDED_ART = "choice-rewarded.svg";
+constexpr const char* TIP_SPARK_ART = "fx-spark.svg";
+constexpr const char* TIP_GLOW_ART = "fx-glow.svg";
+constexpr Vec2 TIP_SPARK_SIZE{6 * Style::GRID, 6 * Style::GRID};
+constexpr Vec2 TIP_GLOW_SIZE{14 * Style::GRID, 10 * Style::GRID};
+constexpr Color TIP_GLOW_COLOR = Style::ACCENT.WithAlpha(0.7f);
+// A long, thin track grows mostly along its length: a larger swell would push its end marker past the card's edge.
+constexpr float TRACK_SWELL = 1.03f;
 constexpr float CARD_INNER_WIDTH = Style::CARD_WIDTH - 2 * Style::CARD_PADDING;
 
 // A goal marker: a small diamond badge centred on its goal along the track.
@@ -137,17 +144,30 @@ MissionDisplayerPanel& BuildMissionBar(Node& chatRegion, Node& textArea) {
                                {-Style::MISSION_BAR_PADDING, -Style::MISSION_BAR_TOP});
   displayer.percentText = &percentLabel;
 
+  // While the fill moves, a warm glow lights under its tip and a spark rides it; the bar places both and shows them.
+  Image& glow = ArtImage(content, "spikeyGlow", TIP_GLOW_ART, TIP_GLOW_SIZE, TIP_GLOW_COLOR);
+  glow.GetNode().SetActive(false);
+  displayer.spikeyGlow = &glow.GetNode();
+
+  // The track swells about its middle while the fill moves, by as little as keeps its end markers inside the card.
   Node& trackNode = content.AddChild("track");
   trackNode.SetAnchors({0, 0}, {1, 0});
-  trackNode.SetPivot({0, 0.5f});
+  trackNode.SetPivot({0.5f, 0.5f});
   const float trackLeft = textLeft + Style::MISSION_BAR_MARKER / 2;
-  trackNode.SetSizeDelta(
-      {-trackLeft - Style::MISSION_BAR_PADDING - Style::MISSION_BAR_MARKER / 2, Style::MISSION_BAR_TRACK});
-  trackNode.SetAnchoredPosition({trackLeft, Style::MISSION_BAR_PADDING + Style::MISSION_BAR_MARKER / 2});
+  const float trackRight = Style::MISSION_BAR_PADDING + Style::MISSION_BAR_MARKER / 2;
+  trackNode.SetSizeDelta({-trackLeft - trackRight, Style::MISSION_BAR_TRACK});
+  trackNode.SetAnchoredPosition(
+      {(trackLeft - trackRight) / 2, Style::MISSION_BAR_PADDING + Style::MISSION_BAR_MARKER / 2});
+  displayer.trackScaleUp = TRACK_SWELL;
   displayer.progressFill = &Track(trackNode, Style::MISSION_BAR_TRACK);
   displayer.milestonesRoot = &trackNode;
   displayer.track = &trackNode;
   displayer.milestoneTemplate = GoalMarker(Style::MISSION_BAR_MARKER);
+
+  // Over the track and its goal markers, which the bar builds under the track later.
+  Image& spark = ArtImage(content, "progressEffect", TIP_SPARK_ART, TIP_SPARK_SIZE, Color::White());
+  spark.GetNode().SetActive(false);
+  displayer.progressEffect = &spark.GetNode();
   return displayer;
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace lorimend {
 namespace {
 
 constexpr float SETTLE_SECONDS = 2;
+constexpr float TWO_GOALS_IN = 64;
+constexpr float FILL_SECONDS = 0.6f;
 
 struct Language {
   const char* name;
@@ -55,8 +58,17 @@ void ShowComplete(Node& canvas, const Language& language) {
   panel->Setup(language.missionName, 70, 15, Tiers());
 }
 
+MissionState Mission(const Language& language, float progress) {
+  MissionState mission;
+  mission.active = true;
+  mission.missionName = language.missionName;
+  mission.currentProgress = mission.highestProgress = progress;
+  mission.rewardTiers = Tiers();
+  return mission;
+}
+
 // The bar over the chat's top, on the ink of the chat, with a mission two goals in.
-void ShowBar(Node& canvas, const Language& language) {
+MissionDisplayerPanel& BuildBar(Node& canvas, const Language& language) {
   Node& background = canvas.AddChild("background");
   background.Stretch();
   background.Add<Image>().SetColor(Style::INK);
@@ -66,13 +78,12 @@ void ShowBar(Node& canvas, const Language& language) {
   Node& textArea = chat.AddChild("TextArea");
   textArea.Stretch();
   MissionDisplayerPanel& bar = BuildMissionBar(chat, textArea);
-  MissionState mission;
-  mission.active = true;
-  mission.missionName = language.missionName;
-  mission.currentProgress = mission.highestProgress = 64;
-  mission.rewardTiers = Tiers();
+  const MissionState mission = Mission(language, TWO_GOALS_IN);
   bar.Refresh(&mission);
+  return bar;
 }
+
+void ShowBar(Node& canvas, const Language& language) { BuildBar(canvas, language); }
 
 void Draw(int height, const std::string& aspect, const std::vector<testing::Picture<Language>>& pictures) {
   testing::Pictures(height).DrawAll(aspect, Languages(), pictures, SETTLE_SECONDS);
@@ -104,6 +115,56 @@ TEST(MissionPicturesTest, TheBarRunsTheWayTheLanguageReads) {
     const Node* firstGoal = track->FindChildPath("milestone");
     ASSERT_TRUE(firstGoal);
     EXPECT_EQ(firstGoal->WorldRect().Center().x > track->WorldRect().Center().x, fromTheRight);
+    testing::Pictures::Close();
+  }
+}
+
+// While the fill moves, a spark rides its end, leftwards in Arabic, over a glow that shows meanwhile, and the track
+// swells within the card; the spark and the glow go when it stops.
+TEST(MissionPicturesTest, ASparkRidesTheFillWhileItMoves) {
+  constexpr float AFTER = 90;
+  for (const Language& language : Languages()) {
+    SCOPED_TRACE(language.name);
+    const bool fromTheRight = language.code == LanguageCode::AR;
+    testing::Pictures pictures(testing::PICTURE_HEIGHT_9_16);
+    Node& canvas = pictures.Open(language.code);
+    MissionDisplayerPanel& bar = BuildBar(canvas, language);
+    pictures.frames.StepSeconds(SETTLE_SECONDS);
+    const Node* content = canvas.FindChildPath("Chat/missionBar/missionContent");
+    ASSERT_TRUE(content);
+    const Node* spark = content->FindChildPath("progressEffect");
+    const Node* glow = content->FindChildPath("spikeyGlow");
+    ASSERT_TRUE(spark && glow);
+    EXPECT_FALSE(spark->ActiveSelf());
+    EXPECT_FALSE(glow->ActiveSelf());
+    const float before = spark->WorldRect().Center().x;
+
+    const MissionState gain = Mission(language, AFTER);
+    bar.Refresh(&gain);
+    pictures.Render(std::string("mission-bar-filling-") + language.name + "-9x16", FILL_SECONDS / 4);
+    EXPECT_TRUE(spark->ActiveSelf());
+    EXPECT_TRUE(glow->ActiveSelf());
+    const float moved = spark->WorldRect().Center().x - before;
+    EXPECT_GT(std::abs(moved), 1);
+    EXPECT_EQ(moved < 0, fromTheRight);
+    const Image& fill = *bar.progressFill;
+    const Rect track = fill.GetNode().WorldRect();
+    const float along = fromTheRight ? 1 - fill.FillAmount() : fill.FillAmount();
+    EXPECT_NEAR(spark->WorldRect().Center().x, track.x + track.width * along, 1);
+    EXPECT_NEAR(glow->WorldRect().Center().x, spark->WorldRect().Center().x, 1);
+    // The track swells meanwhile, and neither it nor a goal marker leaves the card.
+    const Rect card = content->WorldRect();
+    const Node& trackNode = *content->FindChildPath("track");
+    EXPECT_GT(trackNode.Scale().x, 1);
+    for (size_t index = 0; index < trackNode.ChildCount(); ++index) {
+      const Rect part = trackNode.Child(index).WorldRect();
+      EXPECT_GE(part.x, card.x) << trackNode.Child(index).Name();
+      EXPECT_LE(part.x + part.width, card.x + card.width) << trackNode.Child(index).Name();
+    }
+
+    pictures.frames.StepSeconds(FILL_SECONDS);
+    EXPECT_FALSE(spark->ActiveSelf());
+    EXPECT_FALSE(glow->ActiveSelf());
     testing::Pictures::Close();
   }
 }
