@@ -250,8 +250,9 @@ void BuildGameScene(Scene& scene) {
   WireLocalization();
   WireInterstitialGate();
 
-  // ---- Limited-time offer: its badge, and the offer itself at the first video from the second launch on.
-  BuildLimitedTimerBadge(root);
+  // ---- Limited-time offer: its badge, under the voice-over toggle (the side tabs fill the left edge's room above the
+  // chat), and the offer itself at the first video from the second launch on.
+  BuildLimitedTimerBadge(root, hudBottom + Style::CONFIDENCE_CARD_GAP + Style::TOUCH_TARGET + Style::SIDE_OFFER_GAP);
   ZB_EpisodePlayer::OnVideoPlaying.Connect(player, [](float) { LimitedTimeOffersPanel::TryShowOnSessionStart(); });
 
   // ---- Gates: the remove-ads offer after the chapter-end interstitial.

@@ -521,12 +521,12 @@ Node& BuildLimitedTimeOffersPanel(Node& container) {
   return root;
 }
 
-LimitedTimerDisplayer& BuildLimitedTimerBadge(Node& parent) {
+LimitedTimerDisplayer& BuildLimitedTimerBadge(Node& parent, float topEdge) {
   Node& badge = parent.AddChild("limitedTimerBadge", false);
-  badge.SetAnchors({0, 1}, {0, 1});
-  badge.SetPivot({0, 1});
+  badge.SetAnchors({1, 1}, {1, 1});
+  badge.SetPivot({1, 1});
   badge.SetSizeDelta({Style::OFFER_BADGE_WIDTH, Style::OFFER_BADGE_HEIGHT});
-  badge.SetAnchoredPosition({Style::OFFER_BADGE_MARGIN, -Style::OFFER_BADGE_TOP});
+  badge.SetAnchoredPosition({-Style::OFFER_BADGE_MARGIN, -topEdge});
   ShadowBehind(badge, Style::OFFER_BADGE_HEIGHT / 2);
   Node& face = badge.AddChild("face");
   face.Stretch();
@@ -543,8 +543,8 @@ LimitedTimerDisplayer& BuildLimitedTimerBadge(Node& parent) {
   displayer.timerText = &timer;
   displayer.canvasGroup = &group;
   displayer.slideDuration = Style::OFFER_SLIDE_SECONDS;
-  displayer.visibleX = Style::OFFER_BADGE_MARGIN;
-  displayer.hiddenX = -(Style::OFFER_BADGE_WIDTH + Style::SHADOW_SOFTNESS);
+  displayer.visibleX = -Style::OFFER_BADGE_MARGIN;
+  displayer.hiddenX = Style::OFFER_BADGE_WIDTH + Style::SHADOW_SOFTNESS;
   badge.SetActive(true);
   return displayer;
 }

@@ -15,8 +15,8 @@ class Node;
 
 Node& BuildShopPanel(Node& container);
 Node& BuildLimitedTimeOffersPanel(Node& container);
-// On the left edge under the top bar, hidden until its chapter flow slides it in.
-LimitedTimerDisplayer& BuildLimitedTimerBadge(Node& parent);
+// On the right edge, its top edge topEdge below the parent's, hidden past the edge until its chapter flow slides it in.
+LimitedTimerDisplayer& BuildLimitedTimerBadge(Node& parent, float topEdge);
 // Both panels' templates, for the panel manager's list.
 std::vector<PanelTemplate> ShopPanelTemplates();
 

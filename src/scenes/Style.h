@@ -298,7 +298,6 @@ inline constexpr float OFFER_BADGE_WIDTH = 36 * GRID;
 inline constexpr float OFFER_BADGE_HEIGHT = TOUCH_TARGET;
 inline constexpr float OFFER_BADGE_ICON_X = 4 * GRID;
 inline constexpr float OFFER_BADGE_MARGIN = 3 * GRID;
-inline constexpr float OFFER_BADGE_TOP = 34 * GRID;
 inline constexpr float OFFER_SLIDE_SECONDS = 0.7f;
 
 // ---- Scene effects: the particle layer over the game, drawn at a third of the screen's pixels.

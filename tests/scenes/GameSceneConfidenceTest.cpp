@@ -65,7 +65,8 @@ TEST_F(GameSceneConfidenceTest, MissionProgressGlowsAtTheScreensEdges) {
 }
 
 // The meter overlaps neither the top bar nor the mission bar, even once a banner lifts the chat with the mission bar
-// towards it; the side offer tabs stack in the room between, clear of both and of each other.
+// towards it; the side offer tabs stack in the room between, clear of both and of each other, and the limited offer's
+// badge hangs there under the voice-over toggle.
 void GameSceneConfidenceTest::ExpectMeterClear(float height) {
   Build(height);
   ZB_EpisodePlayer::OnEpisodeStarted.Emit(1);
@@ -88,6 +89,10 @@ void GameSceneConfidenceTest::ExpectMeterClear(float height) {
   EXPECT_LE(reward.Max().y, meter.Min().y);
   EXPECT_LE(noAds.Max().y, reward.Min().y);
   EXPECT_GE(noAds.Min().y, mission.Max().y + lift);
+  const Rect voiceOver = Find("GameCanvas/TopBar/voiceOverButton").WorldRect();
+  const Rect offerBadge = Find("GameCanvas/limitedTimerBadge").WorldRect();
+  EXPECT_LE(offerBadge.Max().y, voiceOver.Min().y);
+  EXPECT_GE(offerBadge.Min().y, mission.Max().y + lift);
 }
 
 // The meter belongs to a chapter's play: a first launch with no chapter yet shows none, nor does a chapter's end.

@@ -11,6 +11,7 @@
 #include "game/store/shop/ShopPanel.h"
 #include "scenes/Pictures.h"
 #include "scenes/ShopTemplates.h"
+#include "scenes/Style.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ constexpr float SETTLE_SECONDS = 2;
 constexpr const char* DIAMONDS = "1250";
 constexpr const char* TICKETS = "7";
 constexpr const char* BADGE_TIME = "2d 23h";
+// Under a top bar, as in play.
+constexpr float BADGE_TOP = 34 * Style::GRID;
 
 struct Language {
   const char* name;
@@ -70,7 +73,7 @@ void ShowOffer(Node& canvas, const Language&) {
 }
 
 void ShowBadge(Node& canvas, const Language&) {
-  LimitedTimerDisplayer& badge = BuildLimitedTimerBadge(canvas);
+  LimitedTimerDisplayer& badge = BuildLimitedTimerBadge(canvas, BADGE_TOP);
   badge.SlideIn();
   badge.timerText->SetText(BADGE_TIME);
 }
