@@ -1,11 +1,13 @@
 #include "engine/render/Canvas.h"
 
+#include "engine/core/Object.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace lorimend {
 namespace {
@@ -18,6 +20,19 @@ const Canvas* EnclosingCanvas(const Canvas& canvas) {
     }
   }
   return nullptr;
+}
+
+int Depth(const Canvas& canvas) {
+  int depth = 0;
+  for (const Node* node = canvas.GetNode().Parent(); node; node = node->Parent()) ++depth;
+  return depth;
+}
+
+// Every canvas that has been enabled, so that fitting them each frame visits a few canvases rather than the whole
+// tree. One that is destroyed reads as null and one that is disabled is dropped, until it is enabled again.
+std::vector<Ref<Canvas>>& EnabledCanvases() {
+  static std::vector<Ref<Canvas>> canvases;
+  return canvases;
 }
 
 }  // namespace
@@ -87,16 +102,24 @@ void Canvas::Fit() {
 }
 
 void Canvas::FitAll() {
-  for (Canvas* canvas : SceneManager::Get().FindAll<Canvas>()) {
-    if (canvas->IsActiveAndEnabled() && canvas->IsRoot()) canvas->Fit();
+  auto& canvases = EnabledCanvases();
+  std::erase_if(canvases, [](const Ref<Canvas>& canvas) { return !canvas || !canvas->IsActiveAndEnabled(); });
+  std::vector<Canvas*> nested;
+  for (const Ref<Canvas>& canvas : canvases) {
+    if (canvas->IsRoot()) {
+      canvas->Fit();
+    } else {
+      nested.push_back(canvas.Get());
+    }
   }
-  // Nested ones take their roots' scale, which is now settled.
-  for (Canvas* canvas : SceneManager::Get().FindAll<Canvas>()) {
-    if (canvas->IsActiveAndEnabled() && !canvas->IsRoot()) canvas->Fit();
-  }
+  // Nested ones take their parents' scale, outer ones first, so each takes one that is settled.
+  std::sort(nested.begin(), nested.end(), [](const Canvas* a, const Canvas* b) { return Depth(*a) < Depth(*b); });
+  for (Canvas* canvas : nested) canvas->Fit();
 }
 
 void Canvas::OnEnable() {
+  auto& canvases = EnabledCanvases();
+  if (std::find(canvases.begin(), canvases.end(), this) == canvases.end()) canvases.emplace_back(*this);
   Fit();
   SceneManager::Get().MarkChanged();
 }

@@ -51,11 +51,29 @@ TEST_F(CanvasTest, RefitsWhenTheScreenChanges) {
   auto& canvas = Root().AddChild("canvas").Add<Canvas>();
   Node& nested = canvas.GetNode().AddChild("nested");
   auto& inner = nested.Add<Canvas>();
+  // One nested a level deeper, given its canvas before its parent's; and one away while the screen changes.
+  Node& middle = nested.AddChild("middle");
+  auto& deepest = middle.AddChild("deepest").Add<Canvas>();
+  auto& between = middle.Add<Canvas>();
+  auto& away = Root().AddChild("away").Add<Canvas>();
+  away.SetEnabled(false);
   SceneManager::Get().SetScreenSize({540, 960});
   Canvas::FitAll();
   EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 0.5f);
   EXPECT_FLOAT_EQ(inner.ScaleFactor(), 0.5f);
+  EXPECT_FLOAT_EQ(between.ScaleFactor(), 0.5f);
+  EXPECT_FLOAT_EQ(deepest.ScaleFactor(), 0.5f);
   EXPECT_EQ(canvas.GetNode().Size(), Canvas::REFERENCE_SIZE);
+  EXPECT_FLOAT_EQ(away.ScaleFactor(), 1);
+  // Back, it fits the screen as it is now; a destroyed canvas is simply no longer fitted.
+  away.SetEnabled(true);
+  EXPECT_FLOAT_EQ(away.ScaleFactor(), 0.5f);
+  between.GetNode().Destroy();
+  frames.Step();
+  SceneManager::Get().SetScreenSize({1080, 1920});
+  Canvas::FitAll();
+  EXPECT_FLOAT_EQ(away.ScaleFactor(), 1);
+  EXPECT_FLOAT_EQ(inner.ScaleFactor(), 1);
 }
 
 TEST_F(CanvasTest, DrawOrderFollowsSortOrderThenTreeOrder) {

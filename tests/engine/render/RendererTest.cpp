@@ -448,6 +448,46 @@ TEST_F(ShownRendererTest, AFrameInWhichNothingChangedIsNotDrawn) {
   EXPECT_FALSE(SceneManager::Get().TakeChanged());
 }
 
+TEST_F(ShownRendererTest, WhatItsGroupsMakeFullyTransparentMarksTheFrameOnlyWhenItShows) {
+  // A group of alpha 0 over a box, and between them perhaps a group that ignores it or a canvas drawn on its own.
+  enum class Between { Nothing, HalfGroup, IgnoringGroup, OwnCanvas };
+  struct Case {
+    float outerAlpha;
+    Between between;
+    bool marks;
+  };
+  for (auto [outerAlpha, between, marks] : {Case{0, Between::Nothing, false},
+                                            {0, Between::HalfGroup, false},
+                                            {0.5f, Between::Nothing, true},
+                                            {0, Between::IgnoringGroup, true},
+                                            {0, Between::OwnCanvas, true}}) {
+    SceneManager::Get().UnloadAll();
+    SceneManager::Get().LoadNow("drawing");
+    Node& root = SceneManager::Get().Active()->Root().AddChild("canvas");
+    root.Add<Canvas>();
+    Node& outer = Place(root, "outer", {0, 0, 1080, 1920});
+    auto& outerGroup = outer.Add<CanvasGroup>();
+    outerGroup.SetAlpha(outerAlpha);
+    Node& inner = Place(outer, "inner", {0, 0, 1080, 1920});
+    if (between == Between::HalfGroup) inner.Add<CanvasGroup>().SetAlpha(0.5f);
+    if (between == Between::IgnoringGroup) inner.Add<CanvasGroup>().SetIgnoreParentGroups(true);
+    if (between == Between::OwnCanvas) inner.Add<Canvas>().SetOverrideSorting(true);
+    auto& box = Box(inner, {0, 0, 400, 400}, RED);
+    SCOPED_TRACE(::testing::Message() << outerAlpha << " " << static_cast<int>(between));
+    frames.Step();
+    const int64_t drawn = renderer->DrawnFrames();
+
+    box.SetColor(GREEN);
+    EXPECT_EQ(SceneManager::Get().TakeChanged(), marks);
+    // Shown again, it is drawn as it is now: nothing is left of how it was while it was transparent.
+    outerGroup.SetAlpha(1);
+    frames.Step();
+    EXPECT_EQ(renderer->DrawnFrames(), drawn + 1);
+    const Color shown = between == Between::HalfGroup ? testing::Over(GREEN.WithAlpha(0.5f), INK) : GREEN;
+    EXPECT_TRUE(SameColor(CanvasPixel(Shot(), {200, 200}), shown));
+  }
+}
+
 TEST_F(RendererTest, AHeadlessRendererDrawsOnlyWhenAskedForAPicture) {
   Box(*canvasNode, {0, 0, 400, 400}, RED);
   frames.Step(3);
