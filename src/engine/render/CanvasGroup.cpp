@@ -30,6 +30,13 @@ void CanvasGroup::SetAlpha(float alpha) {
   SceneManager::Get().MarkChanged();
 }
 
+// Whether the parents' opacity counts changes what the subtree draws, as the group's own opacity does.
+void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
+  if (ignore == _ignoreParentGroups) return;
+  _ignoreParentGroups = ignore;
+  SceneManager::Get().MarkChanged();
+}
+
 float CanvasGroup::EffectiveAlpha(const Node& node) {
   float alpha = 1;
   ForEachGroup(node, [&](const CanvasGroup& group) { alpha *= group._alpha; });

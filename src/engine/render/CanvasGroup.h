@@ -16,7 +16,7 @@ class CanvasGroup : public DrawScope {
   bool BlocksRaycasts() const { return _blocksRaycasts; }
   void SetBlocksRaycasts(bool blocks) { _blocksRaycasts = blocks; }
   bool IgnoreParentGroups() const { return _ignoreParentGroups; }
-  void SetIgnoreParentGroups(bool ignore) { _ignoreParentGroups = ignore; }
+  void SetIgnoreParentGroups(bool ignore);
 
   // The product of the groups above a node (itself included), as input and drawing see it.
   static float EffectiveAlpha(const Node& node);

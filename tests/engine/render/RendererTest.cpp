@@ -488,6 +488,22 @@ TEST_F(ShownRendererTest, WhatItsGroupsMakeFullyTransparentMarksTheFrameOnlyWhen
   }
 }
 
+// A group under a transparent parent that starts ignoring its parents shows its subtree at once.
+TEST_F(ShownRendererTest, AGroupThatStartsIgnoringItsParentsShowsAtOnce) {
+  Node& outer = Place(*canvasNode, "outer", {0, 0, 1080, 1920});
+  outer.Add<CanvasGroup>().SetAlpha(0);
+  Node& inner = Place(outer, "inner", {0, 0, 1080, 1920});
+  auto& innerGroup = inner.Add<CanvasGroup>();
+  Box(inner, {0, 0, 400, 400}, RED);
+  frames.Step();
+  const int64_t drawn = renderer->DrawnFrames();
+
+  innerGroup.SetIgnoreParentGroups(true);
+  frames.Step();
+  EXPECT_EQ(renderer->DrawnFrames(), drawn + 1);
+  EXPECT_TRUE(SameColor(CanvasPixel(Shot(), {200, 200}), RED));
+}
+
 TEST_F(RendererTest, AHeadlessRendererDrawsOnlyWhenAskedForAPicture) {
   Box(*canvasNode, {0, 0, 400, 400}, RED);
   frames.Step(3);
