@@ -150,14 +150,20 @@ class GameManagerAdsTest : public GameManagerTest {
 
   void TapClose() { testing::CloseSandboxAd(frames); }
 
+  // Starts the game with an interstitial loaded, and counts each interstitial the game reports finished.
+  void StartWithInterstitialReady() {
+    Start();
+    EXPECT_TRUE(services::TarsidoGame::Ads::IsInterstitialReady());
+    counting = GameManager::OnInterstitialFinished.Connect([this] { ++finished; });
+  }
+
   testing::SandboxAdsModule ads;
+  int finished = 0;
+  ScopedConnection counting;
 };
 
 TEST_F(GameManagerAdsTest, AReadyInterstitialStartsWithoutHoldingTheEndCardAndIsReportedOnceShown) {
-  Start();
-  ASSERT_TRUE(services::TarsidoGame::Ads::IsInterstitialReady());
-  int finished = 0;
-  ScopedConnection counting = GameManager::OnInterstitialFinished.Connect([&] { ++finished; });
+  StartWithInterstitialReady();
   testing::LogCapture log;
 
   EXPECT_EQ(Gate(2), 1);
@@ -176,10 +182,7 @@ class GameManagerFailingAdTest : public GameManagerAdsTest {
 };
 
 TEST_F(GameManagerFailingAdTest, AnInterstitialThatFailsToShowStillLeadsToTheRemoveAdsOffer) {
-  Start();
-  ASSERT_TRUE(services::TarsidoGame::Ads::IsInterstitialReady());
-  int finished = 0;
-  ScopedConnection counting = GameManager::OnInterstitialFinished.Connect([&] { ++finished; });
+  StartWithInterstitialReady();
   testing::LogCapture log;
 
   EXPECT_EQ(Gate(2), 1);
