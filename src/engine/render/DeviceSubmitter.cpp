@@ -109,13 +109,15 @@ SDL_Rect DeviceSubmitter::DevicePixels(const Rect& world, Vec2 scale, float targ
   return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
-void DeviceSubmitter::Submit(const DrawList& list, Vec2 scale, float targetHeight, std::optional<Rect> within) {
+void DeviceSubmitter::Submit(const DrawList& list, Vec2 scale, float targetHeight, std::optional<Rect> within,
+                             int firstIndex) {
   const auto& vertices = list.Vertices();
   const auto& indices = list.Indices();
   const std::optional<SDL_Rect> bound =
       within ? std::optional(DevicePixels(*within, scale, targetHeight)) : std::nullopt;
   for (const DrawList::Batch& batch : list.Batches()) {
-    if (batch.indexCount == 0) continue;
+    const int skipped = std::clamp(firstIndex - batch.firstIndex, 0, batch.indexCount);
+    if (skipped == batch.indexCount) continue;
     if (batch.clipped || bound) {
       SDL_Rect clip = batch.clipped ? DevicePixels(batch.clip, scale, targetHeight) : *bound;
       if (batch.clipped && bound && !SDL_IntersectRect(&clip, &*bound, &clip)) continue;
@@ -124,8 +126,8 @@ void DeviceSubmitter::Submit(const DrawList& list, Vec2 scale, float targetHeigh
     } else {
       SDL_RenderSetClipRect(_device, nullptr);
     }
-    auto first = indices.begin() + batch.firstIndex;
-    auto last = first + batch.indexCount;
+    auto first = indices.begin() + batch.firstIndex + skipped;
+    auto last = indices.begin() + batch.firstIndex + batch.indexCount;
     auto [lowest, highest] = std::minmax_element(first, last);
     int base = *lowest;
     _vertices.clear();
@@ -166,7 +168,7 @@ void DeviceSubmitter::Submit(const DrawList& list, Vec2 scale, float targetHeigh
                                    _indices.data(), static_cast<int>(_indices.size()));
     }
     if (refused != 0)
-      Log::Error("[Renderer] A batch of {} triangles was refused: {}", batch.indexCount / 3, SDL_GetError());
+      Log::Error("[Renderer] A batch of {} triangles was refused: {}", (last - first) / 3, SDL_GetError());
   }
   SDL_RenderSetClipRect(_device, nullptr);
 }

@@ -29,8 +29,10 @@ class DeviceSubmitter {
   DeviceSubmitter& operator=(const DeviceSubmitter&) = delete;
 
   // scale turns draw-list units into device pixels; the device counts rows down from targetHeight. With `within`
-  // (world space), only the device pixels that rectangle touches are drawn.
-  void Submit(const DrawList& list, Vec2 scale, float targetHeight, std::optional<Rect> within = std::nullopt);
+  // (world space), only the device pixels that rectangle touches are drawn. Triangles listed before `firstIndex`
+  // are left out: something drawn later hides them.
+  void Submit(const DrawList& list, Vec2 scale, float targetHeight, std::optional<Rect> within = std::nullopt,
+              int firstIndex = 0);
   // The device pixels a world rectangle touches, rows counted down from targetHeight.
   static SDL_Rect DevicePixels(const Rect& world, Vec2 scale, float targetHeight);
   bool Software() const { return _software; }

@@ -1,5 +1,7 @@
 #include "engine/render/DrawList.h"
 
+#include "engine/render/Texture.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,6 +16,11 @@ Rect Bounds(std::span<const Vertex> vertices) {
     max = glm::max(max, vertex.position);
   }
   return {min.x, min.y, max.x - min.x, max.y - min.y};
+}
+
+bool Covers(const Rect& outer, const Rect& inner) {
+  return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
+         outer.y + outer.height >= inner.y + inner.height;
 }
 
 bool Overlaps(const Rect& a, const Rect& b) {
@@ -115,6 +122,8 @@ void DrawList::AddQuad(const Texture* texture, const Vec2 corners[4], const Rect
 
 void DrawList::AddTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
   if (vertices.empty() || indices.empty() || Alpha() <= 0) return;
+  const bool ownOpacity = texture && texture->Format() == TextureFormat::Target;
+  if (!ownOpacity && std::ranges::all_of(vertices, [](const Vertex& vertex) { return vertex.color.a <= 0; })) return;
   if (const Rect* clip = Clip(); clip && (clip->Empty() || !Overlaps(*clip, Bounds(vertices)))) return;
   if (_fades.empty()) {
     BatchFor(texture);
@@ -220,6 +229,29 @@ void DrawList::Clear() {
   _clips.clear();
   _alphas.clear();
   _fades.clear();
+}
+
+std::optional<int> DrawList::CoverStart(const Rect& region) const {
+  for (size_t batch = _batches.size(); batch-- > 0;) {
+    const Batch& drawn = _batches[batch];
+    // A video picture has no transparent pixels; any other texture may.
+    if (drawn.texture && drawn.texture->Format() != TextureFormat::Yuv420) continue;
+    if (drawn.clipped && !Covers(drawn.clip, region)) continue;
+    for (int corner = drawn.firstIndex + drawn.indexCount - 6; corner >= drawn.firstIndex; corner -= 3) {
+      const auto index = [&](int offset) {
+        return _indices[static_cast<size_t>(corner) + static_cast<size_t>(offset)];
+      };
+      const auto vertex = [&](int offset) { return _vertices[static_cast<size_t>(index(offset))]; };
+      // Two triangles that share a diagonal, as a quad is listed.
+      if (index(0) != index(3) || index(2) != index(4)) continue;
+      const std::array<Vertex, 4> quad{vertex(0), vertex(1), vertex(2), vertex(5)};
+      const bool upright = quad[0].position.x == quad[1].position.x && quad[1].position.y == quad[2].position.y &&
+                           quad[2].position.x == quad[3].position.x && quad[3].position.y == quad[0].position.y;
+      const bool opaque = std::ranges::all_of(quad, [](const Vertex& point) { return point.color.a >= 1; });
+      if (upright && opaque && Covers(Bounds(quad), region)) return corner;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace lorimend

@@ -1,13 +1,16 @@
 #pragma once
 // What a frame draws: triangles in world space (window pixels, origin bottom left, y up), each batch with one
 // texture, under a clip rectangle, a group opacity and soft edges. Consecutive triangles with the same texture and
-// clip are drawn in one call; anything wholly outside the clip, or wholly faded out, is dropped before it costs a draw.
+// clip are drawn in one call; anything wholly outside the clip, or wholly faded out, is dropped before it costs a draw,
+// and so is a triangle whose colour is clear at every corner, unless it shows a drawn target, whose pixels carry
+// their own opacity.
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -56,6 +59,9 @@ class DrawList {
   const std::vector<Vertex>& Vertices() const { return _vertices; }
   const std::vector<int>& Indices() const { return _indices; }
   const std::vector<Batch>& Batches() const { return _batches; }
+  // Where, in Indices(), the last opaque upright quad that covers all of `region` begins, in a colour or a video
+  // picture: what comes before it is hidden there and need not be drawn. None when nothing covers it.
+  std::optional<int> CoverStart(const Rect& region) const;
   void Clear();
 
  private:

@@ -156,16 +156,29 @@ void Renderer::Show() {
 }
 
 void Renderer::ClearAndSubmit(Vec2 size, Vec2 world, std::optional<Rect> within) {
-  SDL_SetRenderDrawColor(_native, Channel(CLEAR_COLOR.r), Channel(CLEAR_COLOR.g), Channel(CLEAR_COLOR.b), 255);
-  SDL_RenderSetClipRect(_native, nullptr);
+  const Vec2 scale = size / world;
+  const SDL_Rect whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+  SDL_Rect region = whole;
+  // What changed can reach past the edges, where nothing is drawn.
   if (within) {
-    // A clear ignores the clip rectangle; an opaque fill of the clear colour is the same clear, only smaller.
-    const SDL_Rect region = DeviceSubmitter::DevicePixels(*within, size / world, size.y);
-    SDL_RenderFillRect(_native, &region);
-  } else {
-    SDL_RenderClear(_native);
+    const SDL_Rect changed = DeviceSubmitter::DevicePixels(*within, scale, size.y);
+    SDL_IntersectRect(&whole, &changed, &region);
   }
-  _submitter.Submit(_list, size / world, size.y, within);
+  // The whole device pixels drawn, in world space: a cover must hide every one of them.
+  const Rect drawn{static_cast<float>(region.x) / scale.x, (size.y - static_cast<float>(region.y + region.h)) / scale.y,
+                   static_cast<float>(region.w) / scale.x, static_cast<float>(region.h) / scale.y};
+  const std::optional<int> cover = _list.CoverStart(drawn);
+  SDL_RenderSetClipRect(_native, nullptr);
+  if (!cover) {
+    SDL_SetRenderDrawColor(_native, Channel(CLEAR_COLOR.r), Channel(CLEAR_COLOR.g), Channel(CLEAR_COLOR.b), 255);
+    // A clear ignores the clip rectangle; an opaque fill of the clear colour is the same clear, only smaller.
+    if (within) {
+      SDL_RenderFillRect(_native, &region);
+    } else {
+      SDL_RenderClear(_native);
+    }
+  }
+  _submitter.Submit(_list, scale, size.y, within, cover.value_or(0));
   SDL_RenderSetClipRect(_native, nullptr);
 }
 

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace lorimend {
 namespace {
@@ -502,6 +504,86 @@ TEST_F(ShownRendererTest, AGroupThatStartsIgnoringItsParentsShowsAtOnce) {
   frames.Step();
   EXPECT_EQ(renderer->DrawnFrames(), drawn + 1);
   EXPECT_TRUE(SameColor(CanvasPixel(Shot(), {200, 200}), RED));
+}
+
+TEST_F(ShownRendererTest, WhatAnOpaqueCoverHidesIsLeftOutAndEverythingElseStillShows) {
+  // Over a red floor a cover of some kind, and a small box above it that then changes, drawing a partial frame.
+  enum class Cover { Colour, Video, Translucent, Picture, Short, Clipped };
+  struct Case {
+    Cover cover;
+    bool hides;
+    Vec2 floorShowsAt;
+  };
+  const Vec2 NOWHERE{-1, -1};
+  for (auto [cover, hides, floorShowsAt] : {Case{Cover::Colour, true, NOWHERE},
+                                            {Cover::Video, true, NOWHERE},
+                                            {Cover::Translucent, false, NOWHERE},
+                                            {Cover::Picture, false, NOWHERE},
+                                            {Cover::Short, false, {600, 1850}},
+                                            {Cover::Clipped, false, {600, 1500}}}) {
+    SCOPED_TRACE(static_cast<int>(cover));
+    Node& scene = Place(*canvasNode, "scene", {0, 0, 1080, 1920});
+    Box(scene, {0, 0, 1080, 1920}, RED, "floor");
+    Node* holder = &scene;
+    if (cover == Cover::Clipped) {
+      holder = &Place(scene, "clip", {0, 0, 1080, 1000});
+      holder->Add<ClipRect>();
+    }
+    const Rect whole{0, 0, 1080, 1920};
+    Color shown = BLUE;
+    std::shared_ptr<Texture> texture;
+    if (cover == Cover::Video) {
+      // Full-range white in limited-range video levels.
+      constexpr int SIDE = 4;
+      texture = Texture::Create(TextureFormat::Yuv420, SIDE, SIDE);
+      ASSERT_TRUE(texture);
+      const std::vector<uint8_t> luma(SIDE * SIDE, 235), chroma(SIDE * SIDE / 4, 128);
+      ASSERT_TRUE(texture->UpdateYuv(luma.data(), SIDE, chroma.data(), SIDE / 2, chroma.data(), SIDE / 2));
+      shown = Color::White();
+    } else if (cover == Cover::Picture) {
+      texture = Texture::Create(TextureFormat::Rgba, 1, 1);
+      ASSERT_TRUE(texture);
+      const uint8_t pixel[4] = {static_cast<uint8_t>(std::lround(BLUE.r * 255)),
+                                static_cast<uint8_t>(std::lround(BLUE.g * 255)),
+                                static_cast<uint8_t>(std::lround(BLUE.b * 255)), 255};
+      ASSERT_TRUE(texture->UpdateRgba(pixel, 4));
+    }
+    if (texture) {
+      Place(*holder, "cover", whole).Add<TextureImage>().SetTexture(texture);
+    } else if (cover == Cover::Translucent) {
+      Box(*holder, whole, BLUE.WithAlpha(0.5f), "cover");
+      shown = testing::Over(BLUE.WithAlpha(0.5f), RED);
+    } else {
+      Box(*holder, cover == Cover::Short ? Rect{0, 0, 1080, 1800} : whole, BLUE, "cover");
+    }
+    auto& above = Box(scene, {100, 100, 200, 200}, GREEN, "above");
+    frames.Step();
+    for (Color aboveColor : {GREEN, RED}) {
+      above.SetColor(aboveColor);
+      frames.Step();
+      // The floor, drawn first, covers everything itself.
+      EXPECT_EQ(renderer->LastDrawList().CoverStart({0, 0, WIDTH, HEIGHT}).value_or(0) > 0, hides);
+      Bitmap shot = Shot();
+      EXPECT_TRUE(SameColor(CanvasPixel(shot, {200, 200}), aboveColor));
+      EXPECT_TRUE(SameColor(CanvasPixel(shot, {600, 600}), shown));
+      if (floorShowsAt != NOWHERE) EXPECT_TRUE(SameColor(CanvasPixel(shot, floorShowsAt), RED));
+    }
+    scene.Destroy();
+    frames.Step();
+  }
+}
+
+TEST_F(RendererTest, WhatIsClearAtEveryCornerAddsNothingToDrawUnlessItShowsADrawnTarget) {
+  Box(*canvasNode, {0, 0, 400, 400}, RED.WithAlpha(0), "clear");
+  auto target = Texture::Create(TextureFormat::Target, 4, 4);
+  ASSERT_TRUE(target);
+  auto& drawn = Place(*canvasNode, "drawn", {0, 0, 400, 400}).Add<TextureImage>();
+  drawn.SetTexture(target);
+  drawn.SetColor(Color::White().WithAlpha(0));
+  Shot();
+  const auto& batches = renderer->LastDrawList().Batches();
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batches[0].texture, target.get());
 }
 
 TEST_F(RendererTest, AHeadlessRendererDrawsOnlyWhenAskedForAPicture) {
