@@ -1,11 +1,11 @@
 #include "story/StoryActor.h"
 
+#include "engine/core/Approximately.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace lorimend {
 namespace {
@@ -22,12 +22,6 @@ constexpr Rect WHOLE_TEXTURE{0, 0, 1, 1};
 // A crop can outgrow a sprite narrower than a pixel, leaving no room to move in; its corner then stays at the
 // sprite's, where std::clamp would be undefined.
 float KeepInside(float edge, float low, float high) { return std::max(std::min(edge, high), low); }
-
-bool Approximately(float a, float b) {
-  float tolerance =
-      std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8 * std::numeric_limits<float>::denorm_min());
-  return std::fabs(b - a) < tolerance;
-}
 
 float SquaredLength(Vec2 v) { return v.x * v.x + v.y * v.y; }
 

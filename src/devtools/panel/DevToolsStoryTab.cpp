@@ -2,6 +2,7 @@
 
 #include "devtools/panel/DevToolsPanel.h"
 #include "devtools/ui/DevToolsUI.h"
+#include "engine/core/Approximately.h"
 #include "engine/core/DependencyResolver.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/widgets/Button.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <utility>
 
@@ -30,8 +30,6 @@ using Tone = DevToolsUI::Tone;
 
 constexpr float STATS_ROW_GAP = 12;
 constexpr float GRID_GAP = 12;
-// Chapter ids are small decimals read from JSON: two that differ by this share of the larger are one chapter.
-constexpr float CHAPTER_EPSILON_SHARE = 1e-6f;
 
 std::shared_ptr<StoryCreatorData> ChapterOf(const ZB_EpisodePlayer& player) {
   if (player.Chapter()) return player.Chapter();
@@ -90,10 +88,7 @@ std::vector<float> DevToolsStoryTab::ResolveChapters() {
   return ids;
 }
 
-bool DevToolsStoryTab::SameChapter(float a, float b) {
-  const float floor = std::numeric_limits<float>::min() * 8;
-  return std::abs(a - b) < std::max(CHAPTER_EPSILON_SHARE * std::max(std::abs(a), std::abs(b)), floor);
-}
+bool DevToolsStoryTab::SameChapter(float a, float b) { return Approximately(a, b); }
 
 std::string DevToolsStoryTab::ChapterButtonText(float chapterId, bool isCurrent) {
   return (isCurrent ? "▶ CH" : "CH") + R2CloudConfig::ChapterIdString(chapterId);

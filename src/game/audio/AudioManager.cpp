@@ -1,5 +1,6 @@
 #include "game/audio/AudioManager.h"
 
+#include "engine/core/Approximately.h"
 #include "engine/core/Clock.h"
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Format.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <random>
 
 namespace lorimend {
@@ -31,11 +31,6 @@ constexpr double SEGMENT_END_LEAD = 0.02;
 constexpr double SEGMENT_START_SLACK = 0.05;
 constexpr float SAME_TRACK_FADE_SECONDS = 0.3f;
 constexpr float SWAP_FADE_SECONDS = 1;
-
-bool Approximately(float a, float b) {
-  float magnitude = std::max(std::fabs(a), std::fabs(b));
-  return std::fabs(a - b) < std::max(1e-6f * magnitude, std::numeric_limits<float>::denorm_min() * 8);
-}
 
 std::mt19937& Random() {
   static std::mt19937 random{std::random_device{}()};

@@ -1,5 +1,6 @@
 #include "game/chat/ZB_MessageElement.h"
 
+#include "engine/core/Approximately.h"
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Format.h"
 #include "engine/motion/PopIn.h"
@@ -27,7 +28,6 @@
 #include <array>
 #include <climits>
 #include <cmath>
-#include <limits>
 
 namespace lorimend {
 namespace {
@@ -60,13 +60,6 @@ constexpr float GAMMA = 2.4f;
 constexpr float CONTRAST_FLARE = 0.05f;
 
 constexpr std::string_view LEFT_TO_RIGHT_MARK = "\u200E";
-
-constexpr float RELATIVE_TOLERANCE = 1e-6f;
-constexpr float ABSOLUTE_TOLERANCE = 8 * std::numeric_limits<float>::min();
-
-bool ApproximatelyZero(float value) {
-  return std::abs(value) < std::max(RELATIVE_TOLERANCE * std::abs(value), ABSOLUTE_TOLERANCE);
-}
 
 bool IsBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });

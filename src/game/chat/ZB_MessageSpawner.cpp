@@ -1,5 +1,6 @@
 #include "game/chat/ZB_MessageSpawner.h"
 
+#include "engine/core/Approximately.h"
 #include "engine/core/Clock.h"
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Wait.h"
@@ -17,20 +18,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 namespace lorimend {
 namespace {
 
 constexpr float BOTTOM = 0;
-constexpr float RELATIVE_TOLERANCE = 1e-6f;
-constexpr float ABSOLUTE_TOLERANCE = 8 * std::numeric_limits<float>::min();
-
-bool Approximately(float a, float b) {
-  return std::abs(b - a) < std::max(RELATIVE_TOLERANCE * std::max(std::abs(a), std::abs(b)), ABSOLUTE_TOLERANCE);
-}
-
 float OutCubicOf(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/choices/ZB_ChoiceButton.h"
 
+#include "engine/core/Approximately.h"
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -25,7 +26,6 @@
 
 #include <climits>
 #include <cmath>
-#include <limits>
 
 namespace lorimend {
 namespace {
@@ -41,12 +41,6 @@ constexpr float SELECTION_WAVE_DESC_DELAY = 0.08f;
 constexpr std::string_view THEME_LANGUAGE = "en";
 constexpr std::string_view GEM_ICON_PATH = "gem";
 constexpr float CHIP_STACK_GAP = 8;
-
-// Deltas this close to zero are rounding noise of the authoring tools, not costs.
-bool ApproximatelyZero(float value) {
-  const float magnitude = std::abs(value);
-  return magnitude < std::max(1e-6f * magnitude, 8 * std::numeric_limits<float>::denorm_min());
-}
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
@@ -195,6 +189,7 @@ void ZB_ChoiceButton::SetupChips(const ChoiceOption& option) {
   const ChoiceStory story = ChoiceStory::Current();
   if (!story.data) return;
   for (const VarDelta& cost : option.varCosts) {
+    // Deltas this close to zero are rounding noise of the authoring tools, not costs.
     if (ApproximatelyZero(cost.delta)) continue;
     const StoryVariable* variable = story.data->GetVariable(cost.varId);
     if (!variable) continue;

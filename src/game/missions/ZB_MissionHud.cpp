@@ -1,5 +1,6 @@
 #include "game/missions/ZB_MissionHud.h"
 
+#include "engine/core/Approximately.h"
 #include "engine/core/Clock.h"
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Format.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace lorimend {
 namespace {
@@ -31,11 +31,6 @@ constexpr float FONT_SIZE = 26;
 // The bar moves this many widths a second.
 constexpr float FILL_SPEED = 1.2f;
 constexpr float PERCENT = 100;
-
-bool Approximately(float a, float b) {
-  const float tolerance = std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 8 * std::numeric_limits<float>::min());
-  return std::abs(a - b) < tolerance;
-}
 
 // The rectangle between two offsets from its anchors.
 void SetOffsets(Node& node, Vec2 min, Vec2 max) {

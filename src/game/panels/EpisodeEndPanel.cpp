@@ -1,5 +1,6 @@
 #include "game/panels/EpisodeEndPanel.h"
 
+#include "engine/core/Approximately.h"
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Wait.h"
@@ -36,7 +37,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <limits>
 #include <tuple>
 
 namespace lorimend {
@@ -48,11 +48,6 @@ constexpr std::string_view ZENBROOK = "zenbrook";
 constexpr std::string_view THEME_LANGUAGE = "en";
 // A chapter that costs a ticket when the price cannot be read.
 constexpr int FALLBACK_TICKET_COST = 1;
-
-bool Approximately(float a, float b) {
-  float tolerance = std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 8 * std::numeric_limits<float>::denorm_min());
-  return std::abs(a - b) < tolerance;
-}
 
 void SetActiveIfDifferent(Node* node, bool active) {
   if (node && node->ActiveSelf() != active) node->SetActive(active);

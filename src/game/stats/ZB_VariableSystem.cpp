@@ -1,5 +1,6 @@
 #include "game/stats/ZB_VariableSystem.h"
 
+#include "engine/core/Approximately.h"
 #include "engine/core/DependencyResolver.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr std::string_view OPTION_CLIP_PREFIX = "opt:";
 constexpr std::string_view PAID_CLIP_PREFIX = "paid:";
 
-// Only 0 and denormal values count: an authored 0.0001 is still a change the player should see.
-bool ApproximatelyZero(float value) {
-  float magnitude = std::fabs(value);
-  return magnitude < std::max(1e-6f * magnitude, std::numeric_limits<float>::denorm_min() * 8);
-}
-
 int32_t SaturatingAdd(int32_t value, int32_t delta) {
   int64_t sum = static_cast<int64_t>(value) + delta;
   return static_cast<int32_t>(
@@ -32,6 +27,7 @@ int32_t SaturatingAdd(int32_t value, int32_t delta) {
 
 void AppendVisible(std::vector<VarDelta>& queue, const std::vector<VarDelta>& deltas) {
   for (const VarDelta& entry : deltas) {
+    // Only 0 and denormal values are left out: an authored 0.0001 is still a change the player should see.
     if (!ApproximatelyZero(entry.delta)) queue.push_back(VarDelta{entry.varId, entry.delta});
   }
 }

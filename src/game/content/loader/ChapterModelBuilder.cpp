@@ -1,5 +1,6 @@
 #include "game/content/loader/ChapterModelBuilder.h"
 
+#include "engine/core/Approximately.h"
 #include "game/content/cloud/R2CloudConfig.h"
 #include "game/content/loader/ActorPortraitCatalog.h"
 #include "game/content/loader/ChapterPackage.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace lorimend {
 namespace {
@@ -20,14 +20,6 @@ namespace {
 float PositiveOr(float value, float fallback) { return value > 0 ? value : fallback; }
 
 std::string TextOr(const std::string& text, const char* fallback) { return text.empty() ? fallback : text; }
-
-// Within float tolerance of zero, as an exported (0, 0) centre is written.
-bool NearlyZero(float value) {
-  constexpr float RELATIVE_TOLERANCE = 0.000001f;
-  constexpr float SMALLEST_STEPS = 8;
-  float tolerance = std::max(RELATIVE_TOLERANCE * std::abs(value), SMALLEST_STEPS * std::numeric_limits<float>::min());
-  return std::abs(value) < tolerance;
-}
 
 std::vector<VarDelta> CopyDeltas(const std::vector<std::optional<VarDeltaDTO>>& deltas) {
   std::vector<VarDelta> copied;
@@ -45,7 +37,8 @@ ChapterModelBuilder::ChapterModelBuilder(std::string storyId, float chapterId, R
 float ChapterModelBuilder::NormalizeUnsetTime(float value) { return value >= 0 ? value : UNSET_TIME; }
 
 FloatPair ChapterModelBuilder::NormalizePortraitCenter(const std::optional<Vector2DTO>& center) {
-  if (!center || (NearlyZero(center->x) && NearlyZero(center->y))) return StoryActor::DefaultPortraitCenter;
+  if (!center || (ApproximatelyZero(center->x) && ApproximatelyZero(center->y)))
+    return StoryActor::DefaultPortraitCenter;
   return {std::clamp(center->x, 0.f, 1.f), std::clamp(center->y, 0.f, 1.f)};
 }
 

@@ -1,5 +1,6 @@
 #include "game/effects/confidence/ConfidenceBarController.h"
 
+#include "engine/core/Approximately.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -20,13 +21,6 @@ namespace lorimend {
 namespace {
 
 constexpr float HALF_RANGE = ConfidenceBarController::MID_VALUE - ConfidenceBarController::MIN_VALUE;
-constexpr float RELATIVE_TOLERANCE = 1e-6f;
-constexpr float ABSOLUTE_TOLERANCE = 8 * std::numeric_limits<float>::denorm_min();
-
-bool Approximately(float a, float b) {
-  return std::abs(b - a) < std::max(RELATIVE_TOLERANCE * std::max(std::abs(a), std::abs(b)), ABSOLUTE_TOLERANCE);
-}
-
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos; }
 
 float ClampValue(float value) {

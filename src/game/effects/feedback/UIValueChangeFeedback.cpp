@@ -1,5 +1,6 @@
 #include "game/effects/feedback/UIValueChangeFeedback.h"
 
+#include "engine/core/Approximately.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Wait.h"
@@ -24,14 +25,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <random>
 
 namespace lorimend {
 namespace {
-
-constexpr float RELATIVE_ZERO_TOLERANCE = 1e-6f;
-constexpr float ABSOLUTE_ZERO_TOLERANCE = 8 * std::numeric_limits<float>::denorm_min();
 
 // Intensity of a change: base + per unit of magnitude, at most 1.
 constexpr float GAIN_BASE_INTENSITY = 0.6f;
@@ -121,10 +118,7 @@ class UIValueChangeFeedback::OneShot {
   UIValueChangeFeedback& _feedback;
 };
 
-bool UIValueChangeFeedback::IsApproximatelyZero(float delta) {
-  float difference = std::abs(delta);
-  return difference < std::max(RELATIVE_ZERO_TOLERANCE * difference, ABSOLUTE_ZERO_TOLERANCE);
-}
+bool UIValueChangeFeedback::IsApproximatelyZero(float delta) { return ApproximatelyZero(delta); }
 
 void UIValueChangeFeedback::OnCreate() {
   if (!animatedRoot) animatedRoot = GetNode();
