@@ -104,7 +104,9 @@ void Canvas::Fit() {
 void Canvas::FitAll() {
   auto& canvases = EnabledCanvases();
   std::erase_if(canvases, [](const Ref<Canvas>& canvas) { return !canvas || !canvas->IsActiveAndEnabled(); });
-  std::vector<Canvas*> nested;
+  // Kept between frames: fitting runs every frame and should not allocate.
+  static std::vector<Canvas*> nested;
+  nested.clear();
   for (const Ref<Canvas>& canvas : canvases) {
     if (canvas->IsRoot()) {
       canvas->Fit();
