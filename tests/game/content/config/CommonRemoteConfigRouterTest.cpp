@@ -26,6 +26,7 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,21 +57,25 @@ bool FinishWith(SteppedFrames& frames, const TaskHandle& task) {
   return task.IsDone();
 }
 
-// The remote-configuration client of a launch: the values it holds active, by key, and fetches that end when the
-// test says so. A test cannot start a new process, and the gate's good fetch stands for the process, so the router's
-// launches read the values the test sets here.
+// The remote-configuration client of a launch: the values it holds active, by key, fetches that end when the test
+// says so, and a fault the sandbox's client never has. A test cannot start a new process, and the gate's good fetch
+// stands for the process, so the router's launches read the values the test sets here.
 class StepRemoteConfigClient final : public RemoteConfigService {
  public:
   Task<DependencyStatus> CheckAndFixDependencies() override { co_return DependencyStatus::Available; }
   Task<> SetConfigSettings(RemoteConfigSettings) override { co_return; }
   Task<bool> FetchAndActivate() override {
     ++fetches;
+    if (broken) throw std::runtime_error(BROKEN);
     bool fetched = held ? co_await *held : true;
     _status = fetched ? LastFetchStatus::Success : LastFetchStatus::Failure;
     co_return fetched;
   }
   Task<> Fetch(int64_t) override { co_return; }
-  Task<bool> Activate() override { co_return false; }
+  Task<bool> Activate() override {
+    if (broken) throw std::runtime_error(BROKEN);
+    co_return false;
+  }
   LastFetchStatus GetLastFetchStatus() const override { return _status; }
   RemoteConfigValue GetValue(std::string_view key) const override {
     auto found = values.find(key);
@@ -80,9 +85,11 @@ class StepRemoteConfigClient final : public RemoteConfigService {
 
   std::map<std::string, std::string, std::less<>> values;
   std::optional<Completion<bool>> held;
+  bool broken = false;
   int fetches = 0;
 
  private:
+  static constexpr const char* BROKEN = "the client broke";
   LastFetchStatus _status = LastFetchStatus::NoFetchYet;
 };
 
@@ -351,6 +358,24 @@ TEST_F(CommonRemoteConfigRouterTest, AModuleThatFetchedAtItsStartStillOpensTheGa
   EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus=Success ok=True"));
   EXPECT_TRUE(Router::IsRemoteFetched() && Router::IsRemoteConfigResolved());
   EXPECT_EQ(asset.data.ticketMax, 6);
+}
+
+TEST(RemoteConfigFetchGate, AFetchThatThrowsEndsAsAFailureAndIsTriedAgain) {
+  SteppedFrames frames;
+  auto client = std::make_shared<StepRemoteConfigClient>();
+  client->broken = true;
+  Vendor<RemoteConfigService>::Install(client);
+  LogCapture log;
+  Task<bool> broken = RemoteConfigFetchGate::EnsureFetchedAsync();
+  ASSERT_TRUE(FinishWith(frames, broken));
+  EXPECT_FALSE(broken.Result());
+  EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] fetch threw: the client broke"));
+  EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] activate persisted failed: the client broke"));
+  client->broken = false;
+  Task<bool> mended = RemoteConfigFetchGate::EnsureFetchedAsync();
+  ASSERT_TRUE(FinishWith(frames, mended));
+  EXPECT_TRUE(mended.Result());
+  EXPECT_EQ(client->fetches, 2);
 }
 
 // The gate over the sandbox's client and the content server on loopback, with what an earlier launch fetched and
