@@ -103,11 +103,12 @@ TEST_F(LaunchJourneyTest, AFirstLaunchGoesFromTheOverlayToTheFirstChaptersVideo)
   const std::string chapter = "/stories/wexborne/content/1.0/development/chapter_001/";
   std::vector<std::string> requests = ContentRequests();
   for (auto& request : requests) request = request.substr(0, request.find('?'));
-  // The pipeline loads the manifest and starts the story's theme; the chapter load forgets the manifest and fetches
-  // it again, then the package.
+  // The remote configuration and the common texts come first, while the consent card still holds the service
+  // modules; then the pipeline loads the manifest and starts the story's theme; the chapter load forgets the manifest
+  // and fetches it again, then the package.
   const std::string manifest = "/stories/wexborne/content/1.0/development/pathrouter_internal.json";
-  EXPECT_EQ(requests,
-            (std::vector<std::string>{manifest, "/themes/wexborne/theme.zip", manifest, chapter + "chapter_001.zip"}));
+  EXPECT_EQ(requests, (std::vector<std::string>{"/remote_config.json", "/common.json", manifest,
+                                                "/themes/wexborne/theme.zip", manifest, chapter + "chapter_001.zip"}));
 }
 
 TEST_F(LaunchJourneyTest, StartingOfflineWaitsOnTheNoInternetPanelAndGoesOnWhenTheNetworkReturns) {

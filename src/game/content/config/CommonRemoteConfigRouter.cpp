@@ -15,7 +15,6 @@
 #include "game/content/config/RcLog.h"
 #include "game/content/config/RemoteConfigFetchGate.h"
 #include "game/locale/LocalizationManager.h"
-#include "services/bootstrap/TarsidoGame.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,11 +65,12 @@ std::string FileUrl(const std::filesystem::path& path) {
   return text.find("://") == std::string::npos ? "file://" + text : text;
 }
 
-// Whether a task ended well within the limit; one still running is left to go on. Callers run this under their
-// own owner, so that it ends with them.
-Task<bool> EndedWell(Task<bool> task, double limitSeconds) {
+// Whether a task ended within the limit, without fault, with the answer wanted; one still running is left to go
+// on. Callers run this under their own owner, so that it ends with them.
+template <typename T>
+Task<bool> EndedWith(Task<T> task, T wanted, double limitSeconds) {
   co_await Until([task] { return task.IsDone(); }, limitSeconds);
-  co_return task.Succeeded() && task.Result();
+  co_return task.Succeeded() && task.Result() == wanted;
 }
 
 }  // namespace
@@ -205,19 +205,20 @@ Task<> CommonRemoteConfigRouter::RunRemoteStage() {
       co_await RealSeconds(OFFLINE_POLL_SECS);
       continue;
     }
-    if (!co_await Run(EndedWell(RemoteConfigDepsGate::EnsureAsync(), REMOTE_CONFIG_TIMEOUT_SECS))) {
+    if (!co_await Run(
+            EndedWith(RemoteConfigDepsGate::EnsureAsync(), DependencyStatus::Available, REMOTE_CONFIG_TIMEOUT_SECS))) {
       Log::Warning("[REMOTECFG][COMMON] remote config dependencies unavailable (attempt #{}) — retrying…", attempt);
       co_await RealSeconds(RETRY_DELAY_SECS);
       continue;
     }
-    if (!co_await Run(EndedWell(RemoteConfigFetchGate::EnsureFetchedAsync(), REMOTE_CONFIG_TIMEOUT_SECS))) {
+    if (!co_await Run(EndedWith(RemoteConfigFetchGate::EnsureFetchedAsync(), true, REMOTE_CONFIG_TIMEOUT_SECS))) {
       Log::Warning("[REMOTECFG][COMMON] RC gate not ready (attempt #{}) — retrying…", attempt);
       co_await RealSeconds(RETRY_DELAY_SECS);
       continue;
     }
     break;
   }
-  std::string text = services::TarsidoGame::Config::GetString(RC_COMMON_CONFIG_KEY, "");
+  std::string text = RemoteConfigFetchGate::ActivatedValue(RC_COMMON_CONFIG_KEY);
   RcLog::Dump(RC_COMMON_CONFIG_KEY, text);
   if (std::optional<CommonRemoteConfig> record = ParseConfigDocument(text)) {
     ApplyConfig(std::move(*record), SOURCE_LIVE);

@@ -2,32 +2,61 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/Wait.h"
-#include "services/bootstrap/TarsidoGame.h"
 #include "vendors/RemoteConfigService.h"
 #include "vendors/Vendors.h"
+
+#include <exception>
 
 namespace lorimend {
 namespace {
 
-using services::TarsidoGame;
+// Every fetch goes to the server, with the client's own default time-out.
+constexpr RemoteConfigSettings FETCH_EVERY_TIME{.fetchTimeoutMilliseconds = 0, .minimumFetchIntervalMilliseconds = 0};
+// A cache expiration that no value on hand is young enough for.
+constexpr int64_t FETCH_NOW = 0;
 
-// A fetch is judged by how the service's last fetch went, not by whether it brought new values: a fetch that finds
-// the values the module already fetched at its start activates nothing and is still a good one. A build without the
-// service has only the module's answer.
-LastFetchStatus FetchStatus(bool moduleAnswer) {
-  if (const RemoteConfigService* service = Vendor<RemoteConfigService>::Get()) return service->GetLastFetchStatus();
-  return moduleAnswer ? LastFetchStatus::Success : LastFetchStatus::Failure;
+// Only a client can answer that its dependencies are available, so past that check there is one.
+RemoteConfigService& CheckedClient() { return *Vendor<RemoteConfigService>::Get(); }
+
+// Whether the fetch reached the server; judged by how the client's last fetch went, not by whether it brought new
+// values: a fetch that finds the values the service modules already activated activates nothing and is still good.
+Task<bool> FetchAndActivateAsync() {
+  DependencyStatus dependencies = co_await RemoteConfigDepsGate::EnsureAsync();
+  if (dependencies != DependencyStatus::Available) {
+    Log::Warning("[REMOTECFG][GATE] remote config dependencies unavailable: {}", DependencyStatusName(dependencies));
+    co_return false;
+  }
+  RemoteConfigService& client = CheckedClient();
+  co_await client.SetConfigSettings(FETCH_EVERY_TIME);
+  co_await client.FetchAndActivate();
+  LastFetchStatus status = client.GetLastFetchStatus();
+  bool good = status == LastFetchStatus::Success;
+  Log::Info("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus={} ok={}", LastFetchStatusName(status), BoolText(good));
+  co_return good;
+}
+
+// Activates the values the client fetched and kept on an earlier launch, so that a launch that cannot fetch still
+// reads those. Without a client there are none.
+Task<> TryActivatePersisted() {
+  RemoteConfigService* client = Vendor<RemoteConfigService>::Get();
+  if (!client) co_return;
+  try {
+    co_await client->Activate();
+  } catch (...) {
+    Log::Warning("[REMOTECFG][GATE] activate persisted failed: {}", DescribeError(std::current_exception()));
+  }
 }
 
 }  // namespace
 
-Task<bool> RemoteConfigDepsGate::CheckAsync() {
-  co_await Until([] { return TarsidoGame::IsReady(); });
-  co_return true;
+Task<DependencyStatus> RemoteConfigDepsGate::CheckAsync() {
+  RemoteConfigService* client = Vendor<RemoteConfigService>::Get();
+  if (!client) co_return DependencyStatus::UnavailableMissing;
+  co_return co_await client->CheckAndFixDependencies();
 }
 
-Task<bool> RemoteConfigDepsGate::EnsureAsync() {
+Task<DependencyStatus> RemoteConfigDepsGate::EnsureAsync() {
+  // A check that throws as it starts ends as a failed task, and so is started again by the next call.
   if (!_task || _task->Failed() || _task->IsStopped()) _task = CheckAsync();
   return *_task;
 }
@@ -43,39 +72,50 @@ Task<bool> RemoteConfigFetchGate::EnsureFetchedAsync() {
 }
 
 Task<bool> RemoteConfigFetchGate::FetchOnceAsync() {
+  bool good = false;
   try {
-    co_await RemoteConfigDepsGate::EnsureAsync();
-    LastFetchStatus status = FetchStatus(co_await TarsidoGame::Config::FetchAsync());
-    bool good = status == LastFetchStatus::Success;
-    Log::Info("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus={} ok={}", LastFetchStatusName(status),
-              BoolText(good));
-    co_return good;
+    good = co_await FetchAndActivateAsync();
   } catch (...) {
     Log::Warning("[REMOTECFG][GATE] fetch threw: {}", DescribeError(std::current_exception()));
   }
-  co_return false;
+  if (!good) co_await TryActivatePersisted();
+  co_return good;
+}
+
+std::string RemoteConfigFetchGate::ActivatedValue(std::string_view key) {
+  const RemoteConfigService* client = Vendor<RemoteConfigService>::Get();
+  return client ? client->GetValue(key).StringValue() : std::string();
 }
 
 Task<std::optional<std::string>> RemoteCommonConfig::FetchJsonAsync(std::string key) {
   Log::Info("[RC] fetch: ensuring remote config dependencies…");
-  if (!TarsidoGame::IsReady()) {
+  DependencyStatus dependencies = co_await RemoteConfigDepsGate::EnsureAsync();
+  if (dependencies != DependencyStatus::Available) {
     Log::Warning("[RC] fetch: remote config dependencies NOT available ({}) — cannot reach Remote Config.",
-                 "services not ready");
+                 DependencyStatusName(dependencies));
     co_return std::nullopt;
   }
+  RemoteConfigService& client = CheckedClient();
   Log::Info("[RC] fetch: FetchAsync(now) for '{}'…", key);
-  bool fetched = false;
+  bool fetched = true;
   try {
-    fetched = co_await TarsidoGame::Config::FetchAsync();
+    co_await client.Fetch(FETCH_NOW);
   } catch (...) {
+    fetched = false;
     Log::Warning("[RC] fetch: FetchAsync threw ({}) — will use last activated value if any.",
                  DescribeError(std::current_exception()));
   }
-  std::string value = TarsidoGame::Config::GetString(key, "");
-  std::string_view source = TarsidoGame::Config::HasKey(key) ? "Remote" : "Default";
+  bool activated = false;
+  try {
+    activated = co_await client.Activate();
+  } catch (...) {
+    Log::Warning("[RC] fetch: ActivateAsync threw ({}).", DescribeError(std::current_exception()));
+  }
+  RemoteConfigValue value = client.GetValue(key);
   Log::Info("[RC] fetch: done — fetched={} activated={} source={} key='{}' length={} lastStatus={}", BoolText(fetched),
-            BoolText(fetched), source, key, value.size(), LastFetchStatusName(FetchStatus(fetched)));
-  co_return value;
+            BoolText(activated), ValueSourceName(value.source), key, value.text.size(),
+            LastFetchStatusName(client.GetLastFetchStatus()));
+  co_return std::move(value.text);
 }
 
 }  // namespace lorimend

@@ -11,9 +11,8 @@
 #include "game/content/config/RcLog.h"
 #include "game/content/config/RemoteConfigFetchGate.h"
 #include "game/locale/LocalizationManager.h"
+#include "services/bootstrap/ServicesLaunch.h"
 #include "services/bootstrap/TarsidoGame.h"
-#include "services/core/TarsidoSDK.h"
-#include "services/core/modules/IRemoteConfigModule.h"
 #include "services/remoteconfig/CloudRemoteConfigModule.h"
 #include "testing/ContentServer.h"
 #include "testing/LogCapture.h"
@@ -24,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,7 @@ using testing::TempFolder;
 
 constexpr double LAUNCH_SECONDS = 3;
 constexpr const char* BUNDLE_PATH = "/common.json";
+constexpr const char* REMOTE_PATH = "/remote_config.json";
 constexpr const char* BUNDLE =
     R"({"schemaVersion":1,"config":{"story":{"storyId":"ignored"}},)"
     R"("localization":{"entries":[{"key":"play","translations":[{"language":0,"value":"Start"}]}]}})";
@@ -47,38 +50,47 @@ constexpr const char* EMPTY_BUNDLE = R"({"localization":{"entries":[]}})";
 // The default file is the test's own, so that the shipped catalog may name whichever story ships.
 constexpr const char* DEFAULT_FILE = R"({"schemaVersion":1,"config":{"story":{"storyId":"wexborne"}}})";
 
-// The remote-configuration module: values by key, and fetches that end when the test says so.
-class StepRemoteConfig final : public services::IRemoteConfigModule {
+// Steps frames until the task has ended, as long as a loopback request may need; true when it did.
+bool FinishWith(SteppedFrames& frames, const TaskHandle& task) {
+  constexpr int ENOUGH_FRAMES = 600;
+  for (int frame = 0; frame < ENOUGH_FRAMES && !task.IsDone(); ++frame) frames.Step();
+  return task.IsDone();
+}
+
+// The remote-configuration client of a launch: the values it holds active, by key, fetches that end when the test
+// says so, and a fault the sandbox's client never has. A test cannot start a new process, and the gate's good fetch
+// stands for the process, so the router's launches read the values the test sets here.
+class StepRemoteConfigClient final : public RemoteConfigService {
  public:
-  std::string ModuleName() const override { return "StepRemoteConfig"; }
-  bool IsReady() const override { return true; }
-  Task<> InitializeAsync() override { co_return; }
-  void Shutdown() override {}
-
-  Task<bool> FetchAsync() override {
+  Task<DependencyStatus> CheckAndFixDependencies() override { co_return DependencyStatus::Available; }
+  Task<> SetConfigSettings(RemoteConfigSettings) override { co_return; }
+  Task<bool> FetchAndActivate() override {
     ++fetches;
-    if (held) co_return co_await *held;
-    co_return succeeds;
+    if (broken) throw std::runtime_error(BROKEN);
+    bool fetched = held ? co_await *held : true;
+    _status = fetched ? LastFetchStatus::Success : LastFetchStatus::Failure;
+    co_return fetched;
   }
-  bool GetBool(std::string_view, bool defaultValue) const override { return defaultValue; }
-  int GetInt(std::string_view, int defaultValue) const override { return defaultValue; }
-  int64_t GetLong(std::string_view, int64_t defaultValue) const override { return defaultValue; }
-  float GetFloat(std::string_view, float defaultValue) const override { return defaultValue; }
-  std::optional<std::string> GetString(std::string_view key, std::string_view) const override {
-    auto found = values.find(std::string(key));
-    if (found == values.end()) return std::nullopt;
-    return found->second;
+  Task<> Fetch(int64_t) override { co_return; }
+  Task<bool> Activate() override {
+    if (broken) throw std::runtime_error(BROKEN);
+    co_return false;
   }
-  bool HasKey(std::string_view key) const override { return values.contains(std::string(key)); }
-  Signal<>& OnFetched() override { return _fetched; }
+  LastFetchStatus GetLastFetchStatus() const override { return _status; }
+  RemoteConfigValue GetValue(std::string_view key) const override {
+    auto found = values.find(key);
+    if (found == values.end()) return {};
+    return {found->second, ValueSource::Remote};
+  }
 
-  std::map<std::string, std::string> values;
-  bool succeeds = true;
+  std::map<std::string, std::string, std::less<>> values;
   std::optional<Completion<bool>> held;
+  bool broken = false;
   int fetches = 0;
 
  private:
-  Signal<> _fetched;
+  static constexpr const char* BROKEN = "the client broke";
+  LastFetchStatus _status = LastFetchStatus::NoFetchYet;
 };
 
 class CommonRemoteConfigRouterTest : public ::testing::Test {
@@ -90,8 +102,7 @@ class CommonRemoteConfigRouterTest : public ::testing::Test {
     cloud.devBaseUrl = server.BaseUrl();
     cloud.OnEnable();
     server.Serve(BUNDLE_PATH, BUNDLE);
-    services::TarsidoSDK::Register(std::shared_ptr<services::IRemoteConfigModule>(remote));
-    services::TarsidoGame::NotifyReady();
+    Vendor<RemoteConfigService>::Install(remote);
     Router::findConfigAsset = [this] { return &asset; };
     SceneManager::Get().Register("boot", [](Scene&) {});
     SceneManager::Get().LoadNow("boot");
@@ -128,7 +139,7 @@ class CommonRemoteConfigRouterTest : public ::testing::Test {
   ContentServer server;
   R2CloudConfig cloud;
   CommonRemoteConfigAsset asset;
-  std::shared_ptr<StepRemoteConfig> remote = std::make_shared<StepRemoteConfig>();
+  std::shared_ptr<StepRemoteConfigClient> remote = std::make_shared<StepRemoteConfigClient>();
   LocalizationManager* localization = nullptr;
 
  private:
@@ -333,14 +344,13 @@ TEST_F(CommonRemoteConfigRouterTest, ASlowFetchIsWaitedForEightSecondsAndThenSha
 }
 
 TEST_F(CommonRemoteConfigRouterTest, AModuleThatFetchedAtItsStartStillOpensTheGate) {
-  server.Serve("/remote_config.json", R"({"common_config_json":"{\"config\":{\"ticketMax\":6}}"})");
+  server.Serve(REMOTE_PATH, R"({"common_config_json":"{\"config\":{\"ticketMax\":6}}"})");
   auto service = std::make_shared<SandboxRemoteConfig>(RemoteConfigSandboxSettings{.contentUrl = server.BaseUrl()});
   Vendor<RemoteConfigService>::Install(service);
-  auto module = std::make_shared<services::CloudRemoteConfigModule>(*service);
-  Task<> start = module->InitializeAsync();
-  for (int frame = 0; frame < 600 && !start.IsDone(); ++frame) frames.Step();
-  ASSERT_TRUE(start.Succeeded() && module->IsReady());
-  services::TarsidoSDK::Register(std::shared_ptr<services::IRemoteConfigModule>(module));
+  services::CloudRemoteConfigModule module(*service);
+  Task<> start = module.InitializeAsync();
+  ASSERT_TRUE(FinishWith(frames, start));
+  ASSERT_TRUE(start.Succeeded() && module.IsReady());
 
   // The values are already active, so the gate's fetch activates nothing new, and still succeeded.
   LogCapture log;
@@ -350,75 +360,152 @@ TEST_F(CommonRemoteConfigRouterTest, AModuleThatFetchedAtItsStartStillOpensTheGa
   EXPECT_EQ(asset.data.ticketMax, 6);
 }
 
-TEST(RemoteConfigFetchGate, AFetchThatDidNotReachTheServerIsTriedAgain) {
+TEST(RemoteConfigFetchGate, AFetchThatThrowsEndsAsAFailureAndIsTriedAgain) {
+  SteppedFrames frames;
+  auto client = std::make_shared<StepRemoteConfigClient>();
+  client->broken = true;
+  Vendor<RemoteConfigService>::Install(client);
+  LogCapture log;
+  Task<bool> broken = RemoteConfigFetchGate::EnsureFetchedAsync();
+  ASSERT_TRUE(FinishWith(frames, broken));
+  EXPECT_FALSE(broken.Result());
+  EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] fetch threw: the client broke"));
+  EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] activate persisted failed: the client broke"));
+  client->broken = false;
+  Task<bool> mended = RemoteConfigFetchGate::EnsureFetchedAsync();
+  ASSERT_TRUE(FinishWith(frames, mended));
+  EXPECT_TRUE(mended.Result());
+  EXPECT_EQ(client->fetches, 2);
+}
+
+// The gate over the sandbox's client and the content server on loopback, with what an earlier launch fetched and
+// kept in the persistent folder.
+class RemoteConfigFetchGateTest : public ::testing::Test {
+ protected:
+  static constexpr const char* KEY = "motd";
+
+  void SetUp() override { Folders::Install(Folders::Resolve({.dataDir = folder.Path()})); }
+
+  static std::string Values(const std::string& value) { return fmt::format(R"({{"{}":"{}"}})", KEY, value); }
+
+  // This launch's client, the process's one.
+  void InstallClient(bool dependenciesMissing = false) {
+    Vendor<RemoteConfigService>::Install(std::make_shared<SandboxRemoteConfig>(
+        RemoteConfigSandboxSettings{.contentUrl = server.BaseUrl(), .failInitialization = dependenciesMissing}));
+  }
+
+  void EarlierLaunchFetched(const std::string& value) {
+    server.Serve(REMOTE_PATH, Values(value));
+    SandboxRemoteConfig earlier(RemoteConfigSandboxSettings{.contentUrl = server.BaseUrl()});
+    Task<bool> fetch = earlier.FetchAndActivate();
+    ASSERT_TRUE(FinishWith(frames, fetch) && fetch.Result());
+  }
+
+  Task<bool> Fetched() {
+    Task<bool> fetch = RemoteConfigFetchGate::EnsureFetchedAsync();
+    EXPECT_TRUE(FinishWith(frames, fetch));
+    return fetch;
+  }
+
   TempFolder folder;
-  Folders::Install(Folders::Resolve({.dataDir = folder.Path()}));
   SteppedFrames frames;
   ContentServer server;
-  server.Serve("/remote_config.json", "", 500);
-  auto service = std::make_shared<SandboxRemoteConfig>(RemoteConfigSandboxSettings{.contentUrl = server.BaseUrl()});
-  Vendor<RemoteConfigService>::Install(service);
-  services::TarsidoSDK::Register(
-      std::shared_ptr<services::IRemoteConfigModule>(std::make_shared<services::CloudRemoteConfigModule>(*service)));
-  services::TarsidoGame::NotifyReady();
   LogCapture log;
-  Task<bool> fetch = RemoteConfigFetchGate::EnsureFetchedAsync();
-  for (int frame = 0; frame < 600 && !fetch.IsDone(); ++frame) frames.Step();
-  ASSERT_TRUE(fetch.Succeeded());
+};
+
+TEST_F(RemoteConfigFetchGateTest, WithoutItsDependenciesItActivatesWhatAnEarlierLaunchFetched) {
+  EarlierLaunchFetched("earlier");
+  InstallClient(true);
+  Task<bool> fetch = Fetched();
   EXPECT_FALSE(fetch.Result());
+  EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] remote config dependencies unavailable: UnavailableMissing"));
+  EXPECT_EQ(RemoteConfigFetchGate::ActivatedValue(KEY), "earlier");
+  // The check's answer stands: the next fetch fails the same way, and neither asks the server.
+  EXPECT_FALSE(Fetched().Result());
+  EXPECT_EQ(server.Count(REMOTE_PATH), 1);
+}
+
+TEST_F(RemoteConfigFetchGateTest, AFailedFetchFallsBackToAnEarlierLaunchAndIsRetriedUntilOneSucceeds) {
+  EarlierLaunchFetched("earlier");
+  InstallClient();
+  server.Serve(REMOTE_PATH, "", 500);
+  Task<bool> failed = Fetched();
+  EXPECT_FALSE(failed.Result());
+  EXPECT_TRUE(RemoteConfigFetchGate::Retryable(failed));
   EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus=Failure ok=False"));
-  EXPECT_TRUE(RemoteConfigFetchGate::Retryable(fetch));
-}
+  EXPECT_EQ(RemoteConfigFetchGate::ActivatedValue(KEY), "earlier");
 
-TEST(RemoteConfigFetchGate, ASuccessfulFetchStandsAndAFailedOneIsReplaced) {
-  SteppedFrames frames;
-  auto remote = std::make_shared<StepRemoteConfig>();
-  services::TarsidoSDK::Register(std::shared_ptr<services::IRemoteConfigModule>(remote));
-  Completion<bool> held;
-  remote->held = held;
-  Task<bool> first = RemoteConfigFetchGate::EnsureFetchedAsync();
-  Task<bool> second = RemoteConfigFetchGate::EnsureFetchedAsync();
-  EXPECT_FALSE(first.IsDone());
-  // Nothing is fetched before the services are up.
-  EXPECT_EQ(remote->fetches, 0);
-  services::TarsidoGame::NotifyReady();
-  frames.Step(2);
-  EXPECT_EQ(remote->fetches, 1);
-  held.Complete(false);
-  frames.Step();
-  EXPECT_TRUE(first.IsDone() && second.IsDone());
-  EXPECT_FALSE(first.Result());
-  EXPECT_TRUE(RemoteConfigFetchGate::Retryable(first));
-
-  remote->held.reset();
-  LogCapture log;
-  Task<bool> third = RemoteConfigFetchGate::EnsureFetchedAsync();
-  frames.Step(2);
-  EXPECT_TRUE(third.IsDone() && third.Result());
+  // Callers share the fetch that runs, and the one that succeeded stands for the process.
+  server.Serve(REMOTE_PATH, Values("later"));
+  Task<bool> running = RemoteConfigFetchGate::EnsureFetchedAsync();
+  Task<bool> good = Fetched();
+  EXPECT_EQ(running.Core(), good.Core());
+  EXPECT_TRUE(good.Result());
   EXPECT_TRUE(log.Contains("[REMOTECFG][GATE] FetchAndActivate lastFetchStatus=Success ok=True"));
-  Task<bool> fourth = RemoteConfigFetchGate::EnsureFetchedAsync();
-  EXPECT_TRUE(fourth.IsDone() && fourth.Result());
-  EXPECT_EQ(remote->fetches, 2);
+  EXPECT_EQ(RemoteConfigFetchGate::ActivatedValue(KEY), "later");
+  EXPECT_EQ(RemoteConfigFetchGate::EnsureFetchedAsync().Core(), good.Core());
+  EXPECT_EQ(server.Count(REMOTE_PATH), 3);
 }
 
-TEST(RemoteConfigFetchGate, TheRouterRetriesWhileTheServicesAreNotUp) {
+TEST_F(RemoteConfigFetchGateTest, TheSingleKeyFetchAsksTheServerAndActivates) {
+  server.Serve(REMOTE_PATH, Values("fresh"));
+  InstallClient();
+  Task<std::optional<std::string>> fetch = RemoteCommonConfig::FetchJsonAsync(KEY);
+  ASSERT_TRUE(FinishWith(frames, fetch));
+  EXPECT_EQ(fetch.Result(), "fresh");
+  EXPECT_TRUE(
+      log.Contains("[RC] fetch: done — fetched=True activated=True source=Remote key='motd' length=5 "
+                   "lastStatus=Success"));
+}
+
+TEST(RemoteConfigDepsGate, WithoutAClientTheRouterKeepsItsBaseConfigAndAsksAgain) {
   TempFolder folder;
   Folders::Install(Folders::Resolve({.dataDir = folder.Path()}));
   SteppedFrames frames;
   CommonRemoteConfigAsset asset;
   Router::findConfigAsset = [&] { return &asset; };
-  services::TarsidoSDK::Register(std::shared_ptr<services::IRemoteConfigModule>(std::make_shared<StepRemoteConfig>()));
   LogCapture log;
   SceneManager::Get().Persistent().Root().AddChild(Router::NODE_NAME).Add<Router>();
-  frames.StepSeconds(Router::REMOTE_CONFIG_TIMEOUT_SECS + Router::RETRY_DELAY_SECS +
-                     Router::REMOTE_CONFIG_TIMEOUT_SECS + 1);
+  frames.StepSeconds(Router::RETRY_DELAY_SECS + 1);
+  Task<DependencyStatus> check = RemoteConfigDepsGate::EnsureAsync();
+  ASSERT_TRUE(check.IsDone());
+  EXPECT_EQ(check.Result(), DependencyStatus::UnavailableMissing);
   EXPECT_TRUE(log.Contains("[REMOTECFG][COMMON] remote config dependencies unavailable (attempt #1) — retrying…"));
   EXPECT_TRUE(log.Contains("[REMOTECFG][COMMON] remote config dependencies unavailable (attempt #2) — retrying…"));
   EXPECT_TRUE(Router::IsApplied());
-  EXPECT_FALSE(Router::IsRemoteConfigResolved());
-  services::TarsidoGame::NotifyReady();
-  frames.StepSeconds(Router::RETRY_DELAY_SECS + 1);
-  EXPECT_TRUE(Router::IsRemoteConfigResolved());
+  EXPECT_FALSE(Router::IsRemoteFetched());
+}
+
+// The service modules started as the app starts them, beside the router, with an ad network slow to start.
+class RouterBesideTheServicesTest : public testing::ServicesLaunch {
+ protected:
+  static constexpr float SLOW_ADS_START_SECONDS = 5;
+
+  void SetUp() override {
+    ServicesLaunch::SetUp();
+    server.Serve(REMOTE_PATH, R"({"common_config_json":"{\"config\":{\"ticketMax\":6}}"})");
+    changeSandbox = [this](SandboxSettings& settings) {
+      settings.remoteConfig.contentUrl = server.BaseUrl();
+      settings.ads.initializeSeconds = SLOW_ADS_START_SECONDS;
+      settings.consent.consentRequired = false;
+    };
+    Router::findConfigAsset = [this] { return &asset; };
+  }
+
+  ContentServer server;
+  CommonRemoteConfigAsset asset;
+};
+
+TEST_F(RouterBesideTheServicesTest, TheFetchedValueAppliesWhileTheAdsModuleIsStillStarting) {
+  Launch();
+  SceneManager::Get().Persistent().Root().AddChild(Router::NODE_NAME).Add<Router>();
+  ASSERT_TRUE(StepUntil(Router::IsRemoteConfigResolved));
+  EXPECT_FALSE(services::TarsidoGame::IsReady());
+  EXPECT_EQ(asset.data.ticketMax, 6);
+  // The modules' own remote configuration, once up, reads the same value.
+  ASSERT_TRUE(StepUntil(services::TarsidoGame::IsReady, SLOW_ADS_START_SECONDS + 1));
+  EXPECT_EQ(services::TarsidoGame::Config::GetString(Router::RC_COMMON_CONFIG_KEY, ""),
+            R"({"config":{"ticketMax":6}})");
 }
 
 TEST(RcLog, LongValuesAreLoggedInNumberedPiecesOnFlatLines) {
