@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/io/Folders.h"
+#include "engine/io/Workers.h"
 
 #include <sqlite3.h>
 
@@ -16,6 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int BUSY_TIMEOUT_MILLISECONDS = 2000;
+// The log is copied into the file once it holds this many pages, the size at which the library itself would.
+constexpr int CHECKPOINT_PAGES = 1000;
 constexpr const char* SIDE_FILES[] = {"-wal", "-shm"};
 
 // Owns a prepared statement.
@@ -49,6 +52,31 @@ std::optional<std::string> PragmaText(sqlite3* db, const char* sql, std::string&
   }
   const unsigned char* text = sqlite3_column_text(statement.Get(), 0);
   return std::string(text ? reinterpret_cast<const char*>(text) : "");
+}
+
+// Copies the log into the file through a connection of its own, so that the disk's sync waits on a worker. Passive:
+// it never holds up a commit, and the log starts over at the first commit after it.
+std::string CheckpointFile(const fs::path& file) {
+  sqlite3* db = nullptr;
+  std::string problem;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    problem = db ? sqlite3_errmsg(db) : "out of memory";
+  } else {
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MILLISECONDS);
+    // A connection learns that the file keeps a log when it first reads it.
+    auto mode = PragmaText(db, "PRAGMA journal_mode", problem);
+    if (mode && *mode != "wal") problem = "the file keeps no log";
+    if (problem.empty() &&
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+      problem = sqlite3_errmsg(db);
+  }
+  sqlite3_close(db);
+  return problem;
+}
+
+Task<> Checkpoint(fs::path file) {
+  std::string problem = co_await Workers::Run([file] { return CheckpointFile(file); });
+  if (!problem.empty()) Log::Warning("[Preferences] cannot checkpoint {}: {}", file.string(), problem);
 }
 
 std::string Timestamp() {
@@ -95,8 +123,12 @@ std::optional<std::string> Preferences::TryOpen() {
   if (mode && *mode != "wal") problem = "cannot switch to WAL mode";
   auto check = mode && problem.empty() ? PragmaText(_db, "PRAGMA quick_check", problem) : std::nullopt;
   if (check && *check != "ok") problem = "integrity check failed: " + *check;
-  bool ready = check && problem.empty() && Execute(_db, "PRAGMA synchronous=FULL", problem) &&
+  // A commit is written through to the file before it returns, so it survives the program being killed; only the
+  // sync to the disk, which can stall a frame for a fifth of a second, waits for the checkpoint. A power cut can take
+  // back the last commits, never leave the file half written.
+  bool ready = check && problem.empty() && Execute(_db, "PRAGMA synchronous=NORMAL", problem) &&
                Execute(_db, "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY, value)", problem);
+  if (ready) sqlite3_wal_hook(_db, &Preferences::AfterCommit, this);
   if (ready) {
     Statement select(_db, "SELECT key, value FROM preferences");
     int step = select ? sqlite3_step(select.Get()) : SQLITE_ERROR;
@@ -148,6 +180,13 @@ void Preferences::MoveAside(const std::string& problem) {
   }
   Log::Error("[Preferences] {} is unreadable ({}); moved aside to {} and starting fresh", _file.string(), problem,
              aside.string());
+}
+
+int Preferences::AfterCommit(void* self, sqlite3* /*db*/, const char* /*name*/, int pages) {
+  auto& preferences = *static_cast<Preferences*>(self);
+  if (pages >= CHECKPOINT_PAGES && !preferences._checkpoint.IsRunning())
+    preferences._checkpoint = Checkpoint(preferences._file);
+  return SQLITE_OK;
 }
 
 void Preferences::Close() {

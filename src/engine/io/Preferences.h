@@ -1,9 +1,11 @@
 #pragma once
 // The key-value preference store: integers, floats and strings by key, in an SQLite file in WAL mode. Reads come
 // from memory. Changes are buffered until Flush, which writes them all in one transaction: a flush is a commit, and a
-// kill at any instant leaves the file as of the last flush, never half written. A file that cannot be read is moved
-// aside under a timestamped name, never deleted, and a fresh store takes its place.
+// kill at any instant leaves the file as of the last flush, never half written. The log is checkpointed on a worker. A
+// file that cannot be read is moved aside under a timestamped name, never deleted, and a fresh store takes its place.
 // Main thread only.
+
+#include "engine/core/Task.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -52,6 +54,8 @@ class Preferences {
   void MoveAside(const std::string& problem);
   void Close();
   void Put(std::string_view key, std::optional<Value> value);
+  // Called by the library after each commit with the pages the log holds.
+  static int AfterCommit(void* self, sqlite3* db, const char* name, int pages);
 
   std::filesystem::path _file;
   sqlite3* _db = nullptr;
@@ -59,6 +63,7 @@ class Preferences {
   // Keys changed since the last flush; nothing means deleted.
   std::map<std::string, std::optional<Value>, std::less<>> _pending;
   bool _clearAll = false;
+  Task<> _checkpoint;
 };
 
 }  // namespace lorimend

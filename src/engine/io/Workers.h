@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -110,6 +111,14 @@ class Workers {
   template <typename F>
   [[nodiscard]] static detail::JobAwaiter<detail::JobResult<F>, F> Run(F function, CancelToken cancel = CancelToken()) {
     return detail::JobAwaiter<detail::JobResult<F>, F>(std::move(function), std::move(cancel));
+  }
+
+  // Destroys what it is given on a worker, for things whose end blocks: a thread to join, large buffers to free.
+  // Nothing waits for it; at exit, what is still queued ends with the pool.
+  template <typename... Things>
+  static void Discard(Things&&... things) {
+    auto held = std::make_shared<std::tuple<std::decay_t<Things>...>>(std::forward<Things>(things)...);
+    detail::SubmitToWorkers([held = std::move(held)]() mutable { held.reset(); });
   }
 };
 

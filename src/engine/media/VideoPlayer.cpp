@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/io/Workers.h"
 #include "engine/media/AudioDevice.h"
 #include "engine/media/AudioStream.h"
 #include "engine/media/MediaInput.h"
@@ -129,8 +130,9 @@ void VideoPlayer::StartDecoder() {
   _decoder = std::make_unique<VideoDecoder>(*path, _startFrame, _time, wantSound, _skipOnDrop);
 }
 
+// Ending a decoder waits for the picture it is decoding and frees its codec: milliseconds that a frame cannot spare.
 void VideoPlayer::Unprepare() {
-  _decoder.reset();
+  if (_decoder) Workers::Discard(std::move(_decoder));
   _sound.reset();
   _prepared = _playing = _playWhenPrepared = _atEnd = _seeking = false;
   _seekFrame = _startFrame = -1;
@@ -155,8 +157,11 @@ void VideoPlayer::Pause() {
 void VideoPlayer::Stop() {
   bool hadPicture = _picture != nullptr;
   Unprepare();
-  _picture.reset();
-  if (hadPicture) SceneManager::Get().MarkChanged();
+  if (hadPicture) {
+    // The last picture may hold the last of the decoder's buffers.
+    Workers::Discard(std::move(_picture));
+    SceneManager::Get().MarkChanged();
+  }
 }
 
 void VideoPlayer::SetTime(double seconds) {
@@ -171,7 +176,7 @@ void VideoPlayer::SetTime(double seconds) {
   _time = seconds;
   // While the file opens, the decoder starts over from the new place.
   if (_decoder) {
-    _decoder.reset();
+    Workers::Discard(std::move(_decoder));
     StartDecoder();
   }
 }
@@ -190,7 +195,7 @@ void VideoPlayer::SetFrame(int64_t frame) {
   _startFrame = frame;
   _time = FrameRate() > 0 ? static_cast<double>(frame) / FrameRate() : 0;
   if (_decoder) {
-    _decoder.reset();
+    Workers::Discard(std::move(_decoder));
     StartDecoder();
   }
 }

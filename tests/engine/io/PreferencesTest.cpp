@@ -2,6 +2,7 @@
 #include "engine/io/InstanceLock.h"
 #include "engine/io/Preferences.h"
 #include "testing/LogCapture.h"
+#include "testing/SteppedFrames.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::LogCapture;
 using testing::ReadFile;
+using testing::SteppedFrames;
 using testing::TempFolder;
 using testing::WriteFile;
 
@@ -187,6 +189,29 @@ TEST_F(PreferencesTest, SurvivesAKillAtAnyInstant) {
   EXPECT_GE(counter, reported);
   EXPECT_EQ(preferences.GetString("blob"),
             std::string(4096, static_cast<char>('a' + counter % 26)) + std::to_string(counter));
+}
+
+// The log is copied into the file on a worker: without that it would grow with every flush for as long as the game
+// runs. Each flush here writes a few pages, so the log passes the checkpoint size several times over.
+TEST_F(PreferencesTest, TheLogIsCheckpointedAndStaysBounded) {
+  constexpr int FLUSHES = 2500;
+  constexpr std::uintmax_t MAX_LOG_BYTES = 8u << 20;
+  SteppedFrames frames;
+  {
+    Preferences preferences(file);
+    for (int count = 1; count <= FLUSHES; ++count) {
+      preferences.SetInt("counter", count);
+      preferences.SetString("blob", std::string(4096, static_cast<char>('a' + count % 26)));
+      ASSERT_TRUE(preferences.Flush());
+      frames.Step();
+    }
+    EXPECT_LT(fs::file_size(file.string() + "-wal"), MAX_LOG_BYTES);
+    EXPECT_GT(fs::file_size(file), 0u);
+  }
+  frames.Step(2);
+  Preferences preferences(file);
+  EXPECT_EQ(preferences.GetInt("counter"), FLUSHES);
+  EXPECT_EQ(preferences.GetString("blob"), std::string(4096, static_cast<char>('a' + FLUSHES % 26)));
 }
 
 TEST(InstanceLock, ASecondInstanceOnTheSameFolderIsTurnedAway) {

@@ -116,5 +116,23 @@ TEST(Workers, ACallersTokenReachesTheJob) {
   EXPECT_EQ(task.Result(), 1);
 }
 
+// Records the thread it ends on.
+struct EndsSomewhere {
+  std::atomic<std::thread::id>* endedOn;
+  explicit EndsSomewhere(std::atomic<std::thread::id>* where) : endedOn(where) {}
+  EndsSomewhere(const EndsSomewhere&) = delete;
+  EndsSomewhere& operator=(const EndsSomewhere&) = delete;
+  ~EndsSomewhere() { endedOn->store(std::this_thread::get_id()); }
+};
+
+TEST(Workers, WhatIsDiscardedEndsOnAWorker) {
+  SteppedFrames frames;
+  std::atomic<std::thread::id> endedOn;
+  Workers::Discard(std::make_unique<EndsSomewhere>(&endedOn));
+  StepUntil(frames, [&] { return endedOn.load() != std::thread::id(); });
+  EXPECT_NE(endedOn.load(), std::thread::id());
+  EXPECT_NE(endedOn.load(), std::this_thread::get_id());
+}
+
 }  // namespace
 }  // namespace lorimend
