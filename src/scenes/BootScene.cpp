@@ -41,6 +41,8 @@ constexpr float ICON_Y = Style::BOOT_TITLE_Y + TITLE_HEIGHT / 2 + ICON_GAP + Sty
 constexpr float GLOW_Y = (Style::BOOT_TITLE_Y + ICON_Y) / 2;
 constexpr float GLOW_ALPHA = 0.18f;
 constexpr float GLOW_FALLOFF = 2;
+// A glow has no edges to keep sharp; a quarter of the density is a sixteenth of the texture, made on the first frame.
+constexpr float GLOW_PIXELS_PER_UNIT = 0.25f;
 constexpr float BAR_WIDTH = 70 * Style::GRID;
 constexpr float BAR_HEIGHT = 1.5f * Style::GRID;
 constexpr float BAR_Y = 30 * Style::GRID;
@@ -105,7 +107,7 @@ void BuildLoadingOverlay(Node& sceneRoot) {
   Node& glow = root.AddChild("Glow");
   glow.Place({0.5f, 0.5f}, {Style::BOOT_GLOW_SIZE, Style::BOOT_GLOW_SIZE}, {0, GLOW_Y});
   auto& glowImage = glow.Add<Image>();
-  glowImage.SetSprite(Shapes::RadialGlow(Style::BOOT_GLOW_SIZE, GLOW_FALLOFF, 1.f));
+  glowImage.SetSprite(Shapes::RadialGlow(Style::BOOT_GLOW_SIZE, GLOW_FALLOFF, GLOW_PIXELS_PER_UNIT));
   glowImage.SetColor(Style::ACCENT.WithAlpha(GLOW_ALPHA));
   root.Add<BootLoadingEffect>().background = &glowImage;
 

@@ -48,8 +48,8 @@ constexpr float FETCH_RING_Y = 15 * Style::GRID;
 constexpr float FETCH_GLOW_SIZE = 1000;
 constexpr float FETCH_GLOW_ALPHA = 0.2f;
 constexpr float FETCH_GLOW_FALLOFF = 1.6f;
-// A glow has no edges to keep sharp; half the density is a quarter of the texture.
-constexpr float GLOW_PIXELS_PER_UNIT = 0.5f;
+// A glow has no edges to keep sharp; a quarter of the density is a sixteenth of the texture.
+constexpr float GLOW_PIXELS_PER_UNIT = 0.25f;
 // The words hang under the ring, however many lines the title takes in a language.
 constexpr float FETCH_WORDS_TOP = FETCH_RING_Y - FETCH_RING_SIZE / 2 - 6 * Style::GRID;
 constexpr float BUBBLE_WIDTH = 20 * Style::GRID;

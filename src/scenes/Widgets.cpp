@@ -27,6 +27,8 @@ namespace {
 
 // Shapes are drawn at the reference density; the canvas scales them with everything else.
 constexpr float PIXELS_PER_UNIT = 1;
+// A blurred edge loses nothing drawn from half the pixels, and takes a quarter of the time to make.
+constexpr float SHADOW_PIXELS_PER_UNIT = 0.5f;
 constexpr float CLOSE_SIZE = Style::TOUCH_TARGET;
 constexpr float CLOSE_STROKE = 1.25f * Style::GRID;
 constexpr float CLOSE_ARM = 6 * Style::GRID;
@@ -84,7 +86,7 @@ Image& ShadowBehind(Node& parent, float radius) {
   constexpr float REACH = Style::SHADOW_SOFTNESS;
   node.Stretch({-REACH, -REACH, -REACH - Style::SHADOW_DROP, -REACH + Style::SHADOW_DROP});
   auto& image = node.Add<Image>();
-  image.SetSprite(Shapes::SoftShadow(radius, Style::SHADOW_SOFTNESS, PIXELS_PER_UNIT));
+  image.SetSprite(Shapes::SoftShadow(radius, Style::SHADOW_SOFTNESS, SHADOW_PIXELS_PER_UNIT));
   image.SetType(Image::Type::Sliced);
   image.SetColor(Style::SHADOW);
   image.SetRaycastTarget(false);

@@ -13,8 +13,6 @@ std::optional<int> HexDigit(char digit) {
   return std::nullopt;
 }
 
-uint32_t Channel(float value) { return static_cast<uint32_t>(std::lround(std::clamp(value, 0.f, 1.f) * 255.f)); }
-
 }  // namespace
 
 std::optional<Color> Color::Parse(std::string_view text) {
@@ -35,7 +33,10 @@ std::optional<Color> Color::Parse(std::string_view text) {
   return Color{channels[0], channels[1], channels[2], channels[3]};
 }
 
-uint32_t Color::ToRgba8() const { return Channel(r) << 24 | Channel(g) << 16 | Channel(b) << 8 | Channel(a); }
+uint32_t Color::ToRgba8() const {
+  return uint32_t{ChannelByte(r)} << 24 | uint32_t{ChannelByte(g)} << 16 | uint32_t{ChannelByte(b)} << 8 |
+         ChannelByte(a);
+}
 
 Color Lerp(const Color& from, const Color& to, float t) {
   return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,

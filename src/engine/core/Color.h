@@ -29,4 +29,13 @@ struct Color {
 
 Color Lerp(const Color& from, const Color& to, float t);
 
+// A channel as 8 bits, clamped and rounded to the nearest; NaN comes out as 0. Inline and without a library call:
+// generated pictures take it for every pixel.
+constexpr uint8_t ChannelByte(float value) {
+  if (!(value > 0.f)) return 0;
+  if (value >= 1.f) return 255;
+  // Only positive values get here, which adding a half and cutting off rounds to the nearest.
+  return static_cast<uint8_t>(value * 255.f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
+}
+
 }  // namespace lorimend

@@ -6,11 +6,6 @@
 #include <cmath>
 
 namespace lorimend {
-namespace {
-
-uint8_t Channel(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.f, 1.f) * 255.f)); }
-
-}  // namespace
 
 Bitmap::Bitmap(int width, int height)
     : _width(std::max(width, 0)),
@@ -30,10 +25,10 @@ Color Bitmap::At(int x, int y) const {
 void Bitmap::Set(int x, int y, const Color& color) {
   if (x < 0 || y < 0 || x >= _width || y >= _height) return;
   uint8_t* pixel = &_pixels[Offset(x, y)];
-  pixel[0] = Channel(color.r);
-  pixel[1] = Channel(color.g);
-  pixel[2] = Channel(color.b);
-  pixel[3] = Channel(color.a);
+  pixel[0] = ChannelByte(color.r);
+  pixel[1] = ChannelByte(color.g);
+  pixel[2] = ChannelByte(color.b);
+  pixel[3] = ChannelByte(color.a);
 }
 
 std::shared_ptr<Texture> Bitmap::Upload() const {

@@ -16,8 +16,6 @@
 namespace lorimend {
 namespace {
 
-uint8_t Channel(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.f, 1.f) * 255.f)); }
-
 uint8_t MidChannel(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + b + 1) / 2); }
 
 SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
@@ -133,10 +131,10 @@ void DeviceSubmitter::Submit(const DrawList& list, Vec2 scale, float targetHeigh
     _vertices.clear();
     for (int index = base; index <= *highest; ++index) {
       const Vertex& vertex = vertices[static_cast<size_t>(index)];
-      _vertices.push_back(
-          {{vertex.position.x * scale.x, targetHeight - vertex.position.y * scale.y},
-           {Channel(vertex.color.r), Channel(vertex.color.g), Channel(vertex.color.b), Channel(vertex.color.a)},
-           {vertex.uv.x, vertex.uv.y}});
+      _vertices.push_back({{vertex.position.x * scale.x, targetHeight - vertex.position.y * scale.y},
+                           {ChannelByte(vertex.color.r), ChannelByte(vertex.color.g), ChannelByte(vertex.color.b),
+                            ChannelByte(vertex.color.a)},
+                           {vertex.uv.x, vertex.uv.y}});
     }
     SDL_Texture* texture = batch.texture ? batch.texture->Native() : nullptr;
     int refused = 0;

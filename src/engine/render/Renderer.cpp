@@ -20,8 +20,6 @@
 namespace lorimend {
 namespace {
 
-uint8_t Channel(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.f, 1.f) * 255.f)); }
-
 SDL_Renderer* MakeDevice(SDL_Window* window, bool software) {
   constexpr Uint32 ACCELERATED = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
   constexpr Uint32 SOFTWARE = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
@@ -170,7 +168,8 @@ void Renderer::ClearAndSubmit(Vec2 size, Vec2 world, std::optional<Rect> within)
   const std::optional<int> cover = _list.CoverStart(drawn);
   SDL_RenderSetClipRect(_native, nullptr);
   if (!cover) {
-    SDL_SetRenderDrawColor(_native, Channel(CLEAR_COLOR.r), Channel(CLEAR_COLOR.g), Channel(CLEAR_COLOR.b), 255);
+    SDL_SetRenderDrawColor(_native, ChannelByte(CLEAR_COLOR.r), ChannelByte(CLEAR_COLOR.g), ChannelByte(CLEAR_COLOR.b),
+                           255);
     // A clear ignores the clip rectangle; an opaque fill of the clear colour is the same clear, only smaller.
     if (within) {
       SDL_RenderFillRect(_native, &region);
