@@ -28,8 +28,10 @@ constexpr const char* DEFAULT_FAMILIES =
     "Inter, Noto Sans, Noto Sans Arabic, Noto Sans Hebrew, Noto Sans Devanagari, Noto Sans Thai, Noto Sans CJK SC";
 // Metrics are read once per family at a size large enough to make their rounding vanish.
 constexpr float METRICS_SIZE = 1000;
-// Halvings of the range between the smallest and largest size when shrinking to fit.
-constexpr int SHRINK_STEPS = 10;
+// Sizes tried while shrinking to fit lie on a grid of this step up from the smallest. A size the program has not
+// shaped at before costs the font library a fresh load, a hundred times the shaping itself; on a grid, labels share
+// the sizes they try, and a search needs fewer of them than halving down to a hundredth of a unit did.
+constexpr float SHRINK_STEP = 0.25f;
 // Every font's glyph for what it cannot show.
 constexpr PangoGlyph NOTDEF = 0;
 // Rounding slack when comparing the text's extent with its rectangle.
@@ -124,14 +126,17 @@ class Shaping {
     ShapedText smallest = Build(low, hasMspace);
     if (!smallest.fits) return smallest;
     best = std::move(smallest);
-    for (int step = 0; step < SHRINK_STEPS; ++step) {
-      float middle = (low + high) / 2;
-      ShapedText attempt = Build(middle, hasMspace);
+    // The text fits at grid step `fitting` and not at `failing`, the first step at or above the largest size.
+    int fitting = 0;
+    int failing = static_cast<int>(std::ceil((high - low) / SHRINK_STEP));
+    while (failing - fitting > 1) {
+      int middle = (fitting + failing) / 2;
+      ShapedText attempt = Build(low + static_cast<float>(middle) * SHRINK_STEP, hasMspace);
       if (attempt.fits) {
-        low = middle;
+        fitting = middle;
         best = std::move(attempt);
       } else {
-        high = middle;
+        failing = middle;
       }
     }
     return best;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace lorimend {
@@ -162,9 +163,11 @@ TEST_F(LabelTest, ShrinksToTheLargestSizeThatFitsTheBox) {
       EXPECT_GE(bounds.y, rect.y - 0.5f) << text;
       EXPECT_LE(bounds.Max().y, rect.Max().y + 0.5f) << text;
     }
+    // Sizes are tried a quarter apart from the smallest, so that labels share them: the next one up does not fit.
+    EXPECT_FLOAT_EQ(std::fmod(size - 10, 0.25f), 0) << text;
     if (size < 80) {
-      Label& larger = MakeLabel(text, box, size + 1);
-      EXPECT_FALSE(larger.Fits()) << text << " would fit at " << size + 1;
+      Label& larger = MakeLabel(text, box, size + 0.25f);
+      EXPECT_FALSE(larger.Fits()) << text << " would fit at " << size + 0.25f;
     }
   }
 }
