@@ -114,11 +114,16 @@ class Workers {
   }
 
   // Destroys what it is given on a worker, for things whose end blocks: a thread to join, large buffers to free.
-  // Nothing waits for it; at exit, what is still queued ends with the pool.
+  // Nothing awaits it, but like any job it counts as busy until it is done; at exit, what is still queued ends with
+  // the pool.
   template <typename... Things>
   static void Discard(Things&&... things) {
     auto held = std::make_shared<std::tuple<std::decay_t<Things>...>>(std::forward<Things>(things)...);
-    detail::SubmitToWorkers([held = std::move(held)]() mutable { held.reset(); });
+    Scheduler::Get().AddBusy();
+    detail::SubmitToWorkers([held = std::move(held)]() mutable {
+      held.reset();
+      Scheduler::Get().RemoveBusy();
+    });
   }
 };
 
